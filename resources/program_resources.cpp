@@ -1,0 +1,19 @@
+#include "resources/program_resources.h"
+
+namespace resources {
+
+namespace {
+win::HINSTANCE g_instance = 0;
+}
+
+win::HINSTANCE InstallProgramResources() {
+  if (g_instance != 0) return g_instance;
+  g_instance = win::RegisterModule("QUORVEL", "quorvel");
+  win::AddModuleResources(g_instance, StoreResources());
+  win::AddModuleResources(g_instance, ShellResources());
+  return g_instance;
+}
+
+win::HINSTANCE ProgramInstance() { return g_instance; }
+
+}  // namespace resources

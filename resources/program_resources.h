@@ -1,0 +1,22 @@
+// The program's resources: string tables, data resources and, later, menus,
+// dialogs, cursors and bitmaps. Each area keeps its own table in its own file
+// of this folder; InstallProgramResources registers them all with the
+// platform for the program's module.
+#pragma once
+
+#include "platform/kernel/kernel.h"
+
+namespace resources {
+
+// Registers the program's module and every table below (once); returns the
+// program's instance handle. Safe to call again.
+win::HINSTANCE InstallProgramResources();
+
+// The instance handle given by InstallProgramResources, 0 before it.
+win::HINSTANCE ProgramInstance();
+
+// The tables, one per area (each defined in its own file).
+const win::ResourceTable& StoreResources();     // store_strings.cpp
+const win::ResourceTable& ShellResources();     // shell_strings.cpp
+
+}  // namespace resources
