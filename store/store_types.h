@@ -34,4 +34,21 @@ struct Point {
   int16_t h;
 };
 
+// One point of a point list or connector route: 8 bytes, x first.
+struct RoutePoint {
+  FixedCoord x;
+  FixedCoord y;
+};
+
+// The four geometry values of a shape or of its text, in record order.
+struct ObjectGeometry {
+  FixedCoord centerX;
+  FixedCoord centerY;
+  FixedCoord height;
+  FixedCoord width;
+};
+
+// 16-bit tag of an attribute item.
+using AttributeTag = uint16_t;
+
 }  // namespace store

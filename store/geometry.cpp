@@ -1,0 +1,198 @@
+#include "store/geometry.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "shell/settings_values.h"
+
+namespace store {
+
+// ---- Units ----
+
+FixedCoord IntToFixedCoord(int16_t v) { return static_cast<FixedCoord>(v) * 8192; }
+
+int16_t FixedCoordToInt(FixedCoord x) {
+  int32_t whole = x >> 13;  // arithmetic shift
+  if (x & 0x1000) whole += 1;
+  return static_cast<int16_t>(whole);
+}
+
+int16_t QuarterUnitsToInt(int16_t v) {
+  int q = v / 4;
+  int r = v % 4;
+  if (v > 0 && r >= 2) q += 1;
+  return static_cast<int16_t>(q);
+}
+
+int16_t IntToQuarterUnits(int16_t v) {
+  return static_cast<int16_t>(static_cast<uint16_t>(v) * 4u);
+}
+
+int32_t FixedMultiply(ScaleFactor factor, int32_t value) {
+  if (factor == 0x00010000) return value;
+  if (factor == 0x00020000)
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(value));
+  if (factor == 0x00008000) return value >> 1;
+  bool negative = (factor < 0) != (value < 0);
+  uint64_t magF = factor < 0 ? 0ull - static_cast<uint64_t>(static_cast<int64_t>(factor))
+                             : static_cast<uint64_t>(factor);
+  uint64_t magV = value < 0 ? 0ull - static_cast<uint64_t>(static_cast<int64_t>(value))
+                            : static_cast<uint64_t>(value);
+  uint64_t product = (magF * magV) >> 16;
+  uint64_t result = negative ? 0ull - product : product;
+  return static_cast<int32_t>(static_cast<uint32_t>(result));
+}
+
+ScaleFactor FixedRatio(int32_t denominator, int32_t numerator) {
+  // A zero denominator has no ratio; 1.0 leaves whatever it scales as it is.
+  if (denominator == 0) return kScaleOne;
+  double q = static_cast<double>(numerator) / static_cast<double>(denominator) * 65536.0;
+  int64_t whole = static_cast<int64_t>(q);  // |q| <= 2^47, truncated toward zero
+  return static_cast<ScaleFactor>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
+}
+
+// ---- Rectangles ----
+
+void SetRectCorners(Rect* rect, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  rect->top = top;
+  rect->left = left;
+  rect->bottom = bottom;
+  rect->right = right;
+}
+
+void MoveRectBy(Rect* rect, int16_t dh, int16_t dv) {
+  rect->left = static_cast<int16_t>(rect->left + dh);
+  rect->right = static_cast<int16_t>(rect->right + dh);
+  rect->top = static_cast<int16_t>(rect->top + dv);
+  rect->bottom = static_cast<int16_t>(rect->bottom + dv);
+}
+
+int16_t RectsAreEqual(const Rect* a, const Rect* b) {
+  return a->top == b->top && a->left == b->left && a->bottom == b->bottom &&
+         a->right == b->right;
+}
+
+void InsetRectSides(Rect* rect, int16_t dh, int16_t dv) {
+  rect->left = static_cast<int16_t>(rect->left + dh);
+  rect->right = static_cast<int16_t>(rect->right - dh);
+  rect->top = static_cast<int16_t>(rect->top + dv);
+  rect->bottom = static_cast<int16_t>(rect->bottom - dv);
+  if (rect->right - rect->left < 1 || rect->bottom - rect->top < 1) *rect = Rect{0, 0, 0, 0};
+}
+
+int16_t IntersectRects(const Rect* a, const Rect* b, Rect* out) {
+  if (a->right < b->left || a->bottom < b->top || a->left > b->right || b->bottom < a->top) {
+    *out = Rect{0, 0, 0, 0};
+    return 0;
+  }
+  Rect r;
+  r.top = a->top > b->top ? a->top : b->top;
+  r.left = a->left > b->left ? a->left : b->left;
+  r.bottom = a->bottom < b->bottom ? a->bottom : b->bottom;
+  r.right = a->right < b->right ? a->right : b->right;
+  *out = r;
+  return 1;
+}
+
+void UniteRects(const Rect* a, const Rect* b, Rect* out) {
+  Rect r;
+  r.top = a->top < b->top ? a->top : b->top;
+  r.left = a->left < b->left ? a->left : b->left;
+  r.bottom = a->bottom > b->bottom ? a->bottom : b->bottom;
+  r.right = a->right > b->right ? a->right : b->right;
+  *out = r;
+}
+
+int16_t RectContainsPoint(const Point* point, const Rect* rect) {
+  return rect->top <= point->v && point->v < rect->bottom && rect->left <= point->h &&
+         point->h < rect->right;
+}
+
+int16_t RectIsEmpty(const Rect* rect) {
+  int32_t height = static_cast<int32_t>(rect->bottom) - rect->top;
+  int32_t width = static_cast<int32_t>(rect->right) - rect->left;
+  return height <= 0 || width <= 0;
+}
+
+void RectFromWindowsRect(Rect* out, const win::RECT* in) {
+  Rect r{in->top, in->left, in->bottom, in->right};
+  *out = r;
+}
+
+void RectToWindowsRect(win::RECT* out, const Rect* in) {
+  win::RECT r{in->left, in->top, in->right, in->bottom};
+  *out = r;
+}
+
+// ---- Angles ----
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+int32_t CentreH(const Rect* r) { return (static_cast<int32_t>(r->left) + r->right) / 2; }
+int32_t CentreV(const Rect* r) { return (static_cast<int32_t>(r->top) + r->bottom) / 2; }
+}  // namespace
+
+void PointToAngle(const Rect* rect, Point point, int16_t* angle) {
+  int64_t dx = static_cast<int64_t>(point.h) - CentreH(rect);
+  int64_t width = static_cast<int64_t>(rect->right) - rect->left;
+  int64_t height = static_cast<int64_t>(rect->bottom) - rect->top;
+  int64_t dy = CentreV(rect) - static_cast<int64_t>(point.v);
+  // A rectangle of zero width cannot scale the vertical distance by
+  // height / width; its points are measured as on a circle.
+  if (width != 0) dy = dy * height / width;
+  if (dy < 0) dy = -dy;
+  double a = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * (1.0 / kPi) * 180.0;
+  *angle = static_cast<int16_t>(a);
+}
+
+void AngleToPoint(const Rect* rect, int16_t angle, win::POINT* out) {
+  double t = angle * (1.0 / 180.0) * kPi;
+  int32_t halfW = (static_cast<int32_t>(rect->right) - rect->left) / 2;
+  int32_t halfH = (static_cast<int32_t>(rect->bottom) - rect->top) / 2;
+  int32_t h = CentreH(rect) + static_cast<int32_t>(std::cos(t) * halfW);
+  int32_t v = CentreV(rect) + static_cast<int32_t>(std::sin(t) * halfH);
+  out->x = static_cast<int16_t>(h);
+  out->y = static_cast<int16_t>(v);
+}
+
+// ---- The grid ----
+
+namespace {
+
+// The grid pitch in page units, or 0 when GridSize gives no usable pitch.
+int32_t GridPitch() {
+  int32_t size = shell::GetDocumentSettings().GridSize;
+  return size >= 1 ? size * 4 : 0;
+}
+
+int16_t RoundValue(int16_t x, int32_t p) {
+  if (p <= 0) return x;
+  int32_t q = (x / p) * p;
+  int32_t r = std::abs(static_cast<int32_t>(x)) % p;
+  int32_t half = p / 2;
+  if (x > 0) {
+    if (r >= half) q += p;
+  } else if (r > half) {
+    q -= p;
+  }
+  return static_cast<int16_t>(q);
+}
+
+}  // namespace
+
+void RoundToGrid(int16_t out[2], int16_t a, int16_t b) {
+  int32_t p = GridPitch();
+  out[0] = RoundValue(a, p);
+  out[1] = RoundValue(b, p);
+}
+
+void SnapToGrid(int16_t pair[2], int16_t a, int16_t b) {
+  if (shell::GetUserSettings().ObjectGrid) RoundToGrid(pair, a, b);
+}
+
+void DrawGridDots(win::HDC /*dc*/, const win::RECT* /*pageRect*/) {
+  // Drawing arrives with the drawing layer: the dots then go at every grid
+  // point of the rectangle, when they lie far enough apart on the device.
+}
+
+}  // namespace store

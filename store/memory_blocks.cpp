@@ -1,0 +1,601 @@
+#include "store/memory_blocks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kernel/kernel.h"
+#include "shell/setting_ids.h"
+#include "shell/settings.h"
+#include "store/utility.h"
+
+namespace store {
+namespace {
+
+constexpr uint16_t kStrNoMoreHandles = 247;  // "No more handles left (Out of Memory)"
+
+// A handle is not an address here (pointers are 64-bit): it names a
+// descriptor as (pool number + 1) in the high word and the slot in the low
+// word, so every handle is above 0xFFFF and a DataHandle can tell it from a
+// 16-bit global handle.
+constexpr uint32_t MakeHandle(uint32_t pool, uint32_t slot) {
+  return ((pool + 1) << 16) | slot;
+}
+
+struct PoolEntry {
+  BlockDescriptor* pool;
+  win::HGLOBAL handle;
+  uint16_t inUse;  // descriptors taken, so that full pools are skipped at once
+};
+
+struct HandleLayer {
+  bool started = false;
+  bool localHeaps = true;
+  int16_t lastError = kMemOk;
+  // Descriptor pools.
+  win::HGLOBAL directoryHandle = 0;
+  PoolEntry* directory = nullptr;
+  uint32_t poolCount = 0;
+  int32_t currentPool = -1;
+  // Sub-heaps.
+  win::HGLOBAL subHeapListHandle = 0;
+  win::HGLOBAL* subHeaps = nullptr;
+  uint32_t subHeapCount = 0;
+  int32_t lastSubHeap = -1;
+  // The largest block a fresh sub-heap can hold (measured on the first one);
+  // larger blocks go to plain global blocks instead of wasting sub-heaps.
+  uint32_t emptySubHeapRoom = 0;
+};
+
+HandleLayer& Layer() {
+  static HandleLayer layer;
+  return layer;
+}
+
+void* LockedPointer(win::HGLOBAL h) {
+  // The blocks of this layer stay locked for life: fetching the address
+  // again after a reallocation must not pile up lock counts.
+  void* p = win::GlobalLock(h);
+  if (p) win::GlobalUnlock(h);
+  return p;
+}
+
+win::HGLOBAL HandleOfPointer(const void* p) {
+  return p ? win::LOWORD(win::GlobalHandle(p)) : 0;
+}
+
+// ---- Descriptor pools ----
+
+bool GrowPoolDirectory(HandleLayer& s, win::HGLOBAL pool, BlockDescriptor* p) {
+  uint32_t bytes = (s.poolCount + 1) * sizeof(PoolEntry);
+  win::HGLOBAL h;
+  if (s.directoryHandle == 0) {
+    h = win::GlobalAlloc(win::GHND, bytes);
+    if (!h) return false;
+    if (!win::GlobalLock(h)) {
+      win::GlobalFree(h);
+      return false;
+    }
+  } else {
+    h = win::GlobalReAlloc(s.directoryHandle, bytes, win::GMEM_MOVEABLE | win::GMEM_ZEROINIT);
+    if (!h) return false;
+  }
+  s.directoryHandle = h;
+  s.directory = static_cast<PoolEntry*>(LockedPointer(h));
+  s.directory[s.poolCount] = PoolEntry{p, pool, 0};
+  ++s.poolCount;
+  return true;
+}
+
+// A new zero-filled pool, locked, appended to the directory; its index or -1.
+int32_t AddDescriptorPool(HandleLayer& s) {
+  if (s.poolCount >= 0xFFFF) return -1;
+  win::HGLOBAL h = win::GlobalAlloc(win::GHND, kDescriptorsPerPool * sizeof(BlockDescriptor));
+  if (!h) return -1;
+  auto* p = static_cast<BlockDescriptor*>(win::GlobalLock(h));
+  if (!p || !GrowPoolDirectory(s, h, p)) {
+    if (p) win::GlobalUnlock(h);
+    win::GlobalFree(h);
+    return -1;
+  }
+  return static_cast<int32_t>(s.poolCount - 1);
+}
+
+int32_t ScanPool(const HandleLayer& s, uint32_t pool) {
+  const PoolEntry& e = s.directory[pool];
+  if (e.inUse >= kDescriptorsPerPool) return -1;
+  for (int i = 0; i < kDescriptorsPerPool; ++i) {
+    if (e.pool[i].inUseMark != kDescriptorInUse) return i;
+  }
+  return -1;
+}
+
+// A free descriptor as its handle, 0 when none can be had.
+BlockHandle FindFreeDescriptor(HandleLayer& s) {
+  if (s.currentPool >= 0) {
+    int32_t slot = ScanPool(s, static_cast<uint32_t>(s.currentPool));
+    if (slot >= 0) return MakeHandle(static_cast<uint32_t>(s.currentPool), static_cast<uint32_t>(slot));
+  }
+  for (uint32_t i = 0; i < s.poolCount; ++i) {
+    s.currentPool = static_cast<int32_t>(i);
+    int32_t slot = ScanPool(s, i);
+    if (slot >= 0) return MakeHandle(i, static_cast<uint32_t>(slot));
+  }
+  int32_t added = AddDescriptorPool(s);
+  if (added < 0) {
+    s.currentPool = -1;
+    return 0;
+  }
+  s.currentPool = added;
+  return MakeHandle(static_cast<uint32_t>(added), 0);
+}
+
+BlockDescriptor* Decode(const HandleLayer& s, BlockHandle h, PoolEntry** entry = nullptr) {
+  uint32_t pool = h >> 16;
+  uint32_t slot = h & 0xFFFF;
+  if (pool == 0 || pool > s.poolCount || slot >= static_cast<uint32_t>(kDescriptorsPerPool))
+    return nullptr;
+  if (entry) *entry = &s.directory[pool - 1];
+  return &s.directory[pool - 1].pool[slot];
+}
+
+// ---- Sub-heaps ----
+
+// Makes a sub-heap's segment the data segment of the local-heap calls for the
+// life of this object.
+class SwitchDataSegment {
+ public:
+  explicit SwitchDataSegment(win::HGLOBAL segment) : previous_(win::SetDataSegment(segment)) {}
+  ~SwitchDataSegment() { win::SetDataSegment(previous_); }
+  SwitchDataSegment(const SwitchDataSegment&) = delete;
+  SwitchDataSegment& operator=(const SwitchDataSegment&) = delete;
+
+ private:
+  win::HGLOBAL previous_;
+};
+
+uint32_t RoomNeeded(uint32_t n) { return (n + 6 + 3) & ~3u; }
+
+bool SubHeapHasRoom(win::HGLOBAL segment, uint32_t n) {
+  SwitchDataSegment use(segment);
+  return win::LocalCompact(0) >= RoomNeeded(n);
+}
+
+// A new sub-heap appended to the list (and made the last-used one); its
+// index or -1, with nothing kept on failure.
+int32_t AddSubHeap(HandleLayer& s) {
+  win::HGLOBAL seg = win::GlobalAlloc(win::GHND, kSubHeapSize);
+  if (!seg) return -1;
+  if (!win::GlobalLock(seg) || !win::LocalInit(seg, 0, kSubHeapSize - 1)) {
+    win::GlobalFree(seg);
+    return -1;
+  }
+  uint32_t bytes = (s.subHeapCount + 1) * sizeof(win::HGLOBAL);
+  win::HGLOBAL list = s.subHeapListHandle == 0
+                          ? win::GlobalAlloc(win::GHND, bytes)
+                          : win::GlobalReAlloc(s.subHeapListHandle, bytes,
+                                               win::GMEM_MOVEABLE | win::GMEM_ZEROINIT);
+  if (!list) {
+    win::GlobalFree(seg);
+    return -1;
+  }
+  if (s.subHeapListHandle == 0) win::GlobalLock(list);
+  s.subHeapListHandle = list;
+  s.subHeaps = static_cast<win::HGLOBAL*>(LockedPointer(list));
+  s.subHeaps[s.subHeapCount] = seg;
+  if (s.emptySubHeapRoom == 0) {
+    SwitchDataSegment use(seg);
+    s.emptySubHeapRoom = win::LocalCompact(0);
+  }
+  s.lastSubHeap = static_cast<int32_t>(s.subHeapCount);
+  ++s.subHeapCount;
+  return s.lastSubHeap;
+}
+
+int32_t FindSubHeap(HandleLayer& s, uint32_t n) {
+  if (s.lastSubHeap >= 0 && SubHeapHasRoom(s.subHeaps[s.lastSubHeap], n)) return s.lastSubHeap;
+  for (uint32_t i = 0; i < s.subHeapCount; ++i) {
+    if (static_cast<int32_t>(i) == s.lastSubHeap) continue;
+    if (SubHeapHasRoom(s.subHeaps[i], n)) {
+      s.lastSubHeap = static_cast<int32_t>(i);
+      return s.lastSubHeap;
+    }
+  }
+  return AddSubHeap(s);
+}
+
+void* SubHeapAlloc(win::HGLOBAL segment, uint32_t n, uint16_t* localHandle) {
+  SwitchDataSegment use(segment);
+  win::HLOCAL h = win::LocalAlloc(win::LPTR, static_cast<win::UINT>(n));
+  if (!h) return nullptr;
+  void* p = win::LocalLock(h);
+  if (!p) {
+    win::LocalFree(h);
+    return nullptr;
+  }
+  *localHandle = h;
+  return p;
+}
+
+void* GlobalBlockData(uint32_t n, uint16_t* localHandle) {
+  win::HGLOBAL h = win::GlobalAlloc(win::GPTR, n);
+  if (!h) return nullptr;
+  void* p = win::GlobalLock(h);
+  if (!p) {
+    win::GlobalFree(h);
+    return nullptr;
+  }
+  *localHandle = 0;
+  return p;
+}
+
+// ---- Block data ----
+
+void* AllocBlockData(HandleLayer& s, uint16_t* localHandle, uint32_t n) {
+  if (n == 0) n = 1;
+  if (!s.localHeaps) return GlobalBlockData(n, localHandle);
+  // A block no sub-heap could ever hold lives in a global block of its own.
+  if (s.emptySubHeapRoom != 0 && RoomNeeded(n) > s.emptySubHeapRoom)
+    return GlobalBlockData(n, localHandle);
+  int32_t heap = FindSubHeap(s, n);
+  if (heap >= 0) {
+    if (void* p = SubHeapAlloc(s.subHeaps[heap], n, localHandle)) return p;
+  }
+  heap = AddSubHeap(s);
+  if (heap >= 0) {
+    if (void* p = SubHeapAlloc(s.subHeaps[heap], n, localHandle)) return p;
+  }
+  if (s.emptySubHeapRoom != 0 && RoomNeeded(n) > s.emptySubHeapRoom)
+    return GlobalBlockData(n, localHandle);
+  return nullptr;
+}
+
+void FreeBlockData(uint16_t localHandle, void* data) {
+  win::HGLOBAL seg = HandleOfPointer(data);
+  if (!seg) return;
+  if (localHandle == 0) {
+    win::GlobalUnlock(seg);
+    win::GlobalFree(seg);
+    return;
+  }
+  SwitchDataSegment use(seg);
+  win::LocalFree(localHandle);
+}
+
+void* ResizeGlobalData(void* data, uint32_t n) {
+  win::HGLOBAL h = HandleOfPointer(data);
+  if (!h) return nullptr;
+  win::HGLOBAL r = win::GlobalReAlloc(h, n, win::GMEM_MOVEABLE | win::GMEM_ZEROINIT);
+  if (!r) return nullptr;
+  return LockedPointer(r);
+}
+
+// The new data pointer (and *localHandle), or null with the old block intact.
+void* ResizeBlockData(HandleLayer& s, uint16_t* localHandle, void* data, uint32_t newSize,
+                      uint32_t oldSize) {
+  if (!s.localHeaps) {
+    *localHandle = 0;
+    return ResizeGlobalData(data, newSize == 0 ? 1 : newSize);
+  }
+  if (newSize == oldSize) return data;
+  uint32_t n = newSize == 0 ? 1 : newSize;
+  if (*localHandle == 0) {
+    // A block that outgrew the sub-heaps stays a global block.
+    return ResizeGlobalData(data, n);
+  }
+  win::HGLOBAL seg = HandleOfPointer(data);
+  {
+    SwitchDataSegment use(seg);
+    win::HLOCAL r = win::LocalReAlloc(*localHandle, static_cast<win::UINT>(n),
+                                      win::LMEM_ZEROINIT | win::LMEM_NOCOMPACT);
+    if (r) {
+      *localHandle = r;
+      return win::LocalLock(r);
+    }
+  }
+  uint16_t freshHandle = 0;
+  void* fresh = AllocBlockData(s, &freshHandle, n);
+  if (!fresh) return nullptr;
+  std::memcpy(fresh, data, std::min(oldSize, newSize));
+  FreeBlockData(*localHandle, data);
+  *localHandle = freshHandle;
+  return fresh;
+}
+
+void ShowOutOfMemory() { ShowErrorMessage(kStrNoMoreHandles); }
+
+}  // namespace
+
+// ---- Layer life ----
+
+int16_t InitHandleLayer() {
+  HandleLayer& s = Layer();
+  if (s.started) return 1;
+  if (AddDescriptorPool(s) < 0) return 0;
+  s.currentPool = 0;
+  s.localHeaps = shell::ReadSettingInt(shell::kSectionDebug, shell::kKeyLocalHeaps, 1) != 0;
+  s.started = true;
+  return 1;
+}
+
+bool UsingLocalHeaps() { return Layer().localHeaps; }
+
+BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
+  BlockDescriptor* d = Decode(Layer(), h);
+  return d && d->inUseMark == kDescriptorInUse ? d : nullptr;
+}
+
+uint32_t CountDescriptorPools() { return Layer().poolCount; }
+uint32_t CountSubHeaps() { return Layer().subHeapCount; }
+
+// ---- Handle operations ----
+
+BlockHandle AllocHandle(uint32_t n) {
+  HandleLayer& s = Layer();
+  if (n > kMaxBlockSize) {
+    // No message for an impossible size, but callers that test the last
+    // error must see the failure.
+    s.lastError = kMemOutOfMemory;
+    return 0;
+  }
+  if (!s.started) InitHandleLayer();
+  BlockHandle h = FindFreeDescriptor(s);
+  PoolEntry* entry = nullptr;
+  BlockDescriptor* d = h ? Decode(s, h, &entry) : nullptr;
+  uint16_t localHandle = 0;
+  void* data = d ? AllocBlockData(s, &localHandle, n) : nullptr;
+  if (!data) {
+    ShowOutOfMemory();
+    s.lastError = kMemOutOfMemory;
+    return 0;
+  }
+  d->data = data;
+  d->size = n;
+  d->localHandle = localHandle;
+  d->inUseMark = kDescriptorInUse;
+  d->lockFlag = 0;
+  ++entry->inUse;
+  s.lastError = kMemOk;
+  return h;
+}
+
+void FreeHandle(BlockHandle h) {
+  HandleLayer& s = Layer();
+  PoolEntry* entry = nullptr;
+  BlockDescriptor* d = Decode(s, h, &entry);
+  // A freed or made-up handle is treated as null: freeing its data again
+  // would free someone else's block.
+  if (!d || d->inUseMark != kDescriptorInUse) {
+    s.lastError = kMemNullHandle;
+    return;
+  }
+  s.lastError = kMemOk;
+  FreeBlockData(d->localHandle, d->data);
+  d->data = nullptr;
+  d->inUseMark = 0;
+  --entry->inUse;
+}
+
+uint32_t GetHandleSize(BlockHandle h) {
+  HandleLayer& s = Layer();
+  BlockDescriptor* d = GetBlockDescriptor(h);
+  if (!d) {
+    s.lastError = kMemNullHandle;
+    return 0;
+  }
+  s.lastError = kMemOk;
+  return d->size;
+}
+
+void ResizeHandle(BlockHandle h, uint32_t n) {
+  HandleLayer& s = Layer();
+  BlockDescriptor* d = GetBlockDescriptor(h);
+  if (!d) {
+    s.lastError = kMemNullHandle;
+    return;
+  }
+  uint16_t localHandle = d->localHandle;
+  void* data = n > kMaxBlockSize ? nullptr
+                                 : ResizeBlockData(s, &localHandle, d->data, n, d->size);
+  if (!data) {
+    ShowOutOfMemory();
+    s.lastError = kMemOutOfMemory;
+    return;
+  }
+  d->data = data;
+  d->size = n;
+  d->localHandle = localHandle;
+  s.lastError = kMemOk;
+}
+
+int16_t LockHandle(BlockHandle h) {
+  BlockDescriptor* d = GetBlockDescriptor(h);
+  if (!d) {
+    Layer().lastError = kMemNullHandle;
+    return 0;
+  }
+  d->lockFlag = 1;
+  return 1;
+}
+
+int16_t UnlockHandle(BlockHandle h) {
+  BlockDescriptor* d = GetBlockDescriptor(h);
+  if (!d) {
+    Layer().lastError = kMemNullHandle;
+    return 0;
+  }
+  d->lockFlag = 0;
+  return 1;
+}
+
+int16_t GetLastMemError() { return Layer().lastError; }
+
+void* GetHandleData(BlockHandle h) {
+  BlockDescriptor* d = GetBlockDescriptor(h);
+  return d ? d->data : nullptr;
+}
+
+int16_t CopyHandle(BlockHandle* h) {
+  BlockDescriptor* d = GetBlockDescriptor(*h);
+  uint32_t size = d ? d->size : 0;
+  BlockHandle copy = AllocHandle(size);
+  if (!copy) return kMemOutOfMemory;
+  d = GetBlockDescriptor(*h);  // the pool directory may have moved
+  if (d && size) std::memcpy(GetHandleData(copy), d->data, size);
+  *h = copy;
+  return 0;
+}
+
+// ---- Data handles ----
+
+DataHandle AllocDataBlock(uint32_t n) {
+  if (n <= kMaxSmallDataSize) return AllocHandle(n);
+  if (n > 0xFFFFFFFFu - 4) return 0;
+  win::HGLOBAL h = win::GlobalAlloc(win::GHND, n + 4);
+  if (!h) return 0;
+  auto* p = static_cast<uint8_t*>(win::GlobalLock(h));
+  if (!p) {
+    win::GlobalFree(h);
+    return 0;
+  }
+  std::memcpy(p, &n, 4);
+  win::GlobalUnlock(h);
+  return h;
+}
+
+void* LockDataBlock(DataHandle h) {
+  if (IsBlockHandle(h)) {
+    if (!LockHandle(h)) return nullptr;
+    return GetHandleData(h);
+  }
+  if (h == 0) return nullptr;
+  auto* p = static_cast<uint8_t*>(win::GlobalLock(static_cast<win::HGLOBAL>(h)));
+  return p ? p + 4 : nullptr;
+}
+
+void UnlockDataBlock(DataHandle h) {
+  if (IsBlockHandle(h)) {
+    UnlockHandle(h);
+  } else if (h != 0) {
+    win::GlobalUnlock(static_cast<win::HGLOBAL>(h));
+  }
+}
+
+void FreeDataBlock(DataHandle h) {
+  if (IsBlockHandle(h)) {
+    FreeHandle(h);
+  } else if (h != 0) {
+    win::GlobalFree(static_cast<win::HGLOBAL>(h));
+  }
+}
+
+uint32_t GetDataBlockSize(DataHandle h) {
+  if (IsBlockHandle(h)) return GetHandleSize(h);
+  if (h == 0) return 0;
+  auto g = static_cast<win::HGLOBAL>(h);
+  auto* p = static_cast<uint8_t*>(win::GlobalLock(g));
+  if (!p) return 0;
+  uint32_t n;
+  std::memcpy(&n, p, 4);
+  win::GlobalUnlock(g);
+  return n;
+}
+
+DataHandle ResizeDataBlock(DataHandle h, uint32_t n) {
+  if (h == 0) return 0;
+  if (n > 0xFFFFFFFFu - 4) return 0;
+  if (!IsBlockHandle(h)) {
+    auto g = static_cast<win::HGLOBAL>(h);
+    win::HGLOBAL r = win::GlobalReAlloc(g, n + 4, win::GMEM_MOVEABLE | win::GMEM_ZEROINIT);
+    if (!r) return 0;
+    auto* p = static_cast<uint8_t*>(win::GlobalLock(r));
+    if (!p) return 0;
+    std::memcpy(p, &n, 4);
+    win::GlobalUnlock(r);
+    return r;
+  }
+  if (n <= kMaxBlockSize) {
+    ResizeHandle(h, n);
+    return GetLastMemError() == kMemOk ? h : 0;
+  }
+  // Growing past a block handle's limit: the data moves to a global block.
+  BlockDescriptor* d = GetBlockDescriptor(h);
+  if (!d) return 0;
+  win::HGLOBAL g = win::GlobalAlloc(win::GHND, n + 4);
+  if (!g) return 0;
+  auto* p = static_cast<uint8_t*>(win::GlobalLock(g));
+  if (!p) {
+    win::GlobalFree(g);
+    return 0;
+  }
+  std::memcpy(p, &n, 4);
+  std::memcpy(p + 4, d->data, std::min(d->size, n));
+  win::GlobalUnlock(g);
+  FreeHandle(h);
+  return g;
+}
+
+// ---- Far buffers ----
+
+void* AllocFar(uint32_t n) {
+  if (n == 0) return nullptr;
+  win::HGLOBAL h = win::GlobalAlloc(win::GPTR, n);
+  if (!h) return nullptr;
+  void* p = win::GlobalLock(h);
+  if (!p) win::GlobalFree(h);
+  return p;
+}
+
+void FreeFar(void* p) {
+  win::HGLOBAL h = HandleOfPointer(p);
+  if (!h) return;
+  win::GlobalUnlock(h);
+  win::GlobalFree(h);
+}
+
+void* ReallocFar(void* p, uint32_t n) {
+  win::HGLOBAL h = HandleOfPointer(p);
+  if (!h) return nullptr;
+  win::HGLOBAL r = win::GlobalReAlloc(h, n, win::GMEM_MOVEABLE | win::GMEM_ZEROINIT);
+  if (!r) return nullptr;
+  return LockedPointer(r);
+}
+
+uint32_t GetFarBufferSize(const void* p) {
+  win::HGLOBAL h = HandleOfPointer(p);
+  return h ? win::GlobalSize(h) : 0;
+}
+
+void MoveHugeMemory(const void* source, void* destination, uint32_t n) {
+  // Memory is flat here, so no range ever crosses a segment end: one
+  // overlap-safe move covers every case.
+  if (n == 0 || source == destination) return;
+  std::memmove(destination, source, n);
+}
+
+// ---- Entry points the method layer calls ----
+
+void* AllocFarBuffer(uint32_t n) { return AllocFar(n); }
+void FreeFarBuffer(void* p) { FreeFar(p); }
+void* ReallocFarBuffer(void* p, uint32_t n) { return ReallocFar(p, n); }
+DataHandle AllocDataHandle(uint32_t n) { return AllocDataBlock(n); }
+DataHandle ResizeDataHandle(DataHandle h, uint32_t n) { return ResizeDataBlock(h, n); }
+void* LockDataHandle(DataHandle h) { return LockDataBlock(h); }
+void UnlockDataHandle(DataHandle h) { UnlockDataBlock(h); }
+void FreeDataHandle(DataHandle h) { FreeDataBlock(h); }
+uint32_t GetDataHandleSize(DataHandle h) { return GetDataBlockSize(h); }
+
+void* FillBytes(void* pointer, uint16_t count, uint8_t value) {
+  if (pointer && count) std::memset(pointer, value, count);
+  return pointer;
+}
+
+int32_t CompareBytes(const void* a, const void* b, uint32_t count) {
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (x[i] != y[i]) return static_cast<int32_t>(x[i]) - static_cast<int32_t>(y[i]);
+  }
+  return 0;
+}
+
+}  // namespace store

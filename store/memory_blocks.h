@@ -1,0 +1,100 @@
+// Memory blocks and handles: the three kinds of memory every variable-size
+// piece of engine data lives in.
+//
+// - BlockHandle: a resizable block of at most 65,504 bytes behind a 32-bit
+//   handle whose value is always above 0xFFFF, with a last-error code.
+// - DataHandle: a BlockHandle for small data, or a moveable global block
+//   with a 4-byte size prefix once the data outgrows a block handle.
+// - FarBuffer: a fixed, zero-filled global block addressed by its pointer.
+//
+// Block data is carved from sub-heaps (global segments of 65,504 bytes run
+// as local heaps) so that thousands of small blocks share few global
+// handles; [Debug] LocalHeaps=0 turns them off for diagnosis.
+#pragma once
+
+#include <cstdint>
+
+#include "store/store_types.h"
+
+namespace store {
+
+constexpr uint32_t kMaxBlockSize = 65504;
+constexpr uint32_t kMaxSmallDataSize = 20000;
+constexpr uint16_t kDescriptorInUse = 1093;
+constexpr int kDescriptorsPerPool = 1000;
+constexpr uint32_t kSubHeapSize = 65504;
+
+// Last-error codes of the handle operations.
+constexpr int16_t kMemOk = 0;
+constexpr int16_t kMemOutOfMemory = -108;
+constexpr int16_t kMemNullHandle = -109;
+
+// The record a BlockHandle stands for.
+struct BlockDescriptor {
+  void* data;             // valid for the block's life; moved only by a resize
+  uint32_t size;          // the size asked for (0 allowed)
+  uint16_t localHandle;   // the data's local handle in its sub-heap; 0 = global block
+  uint16_t inUseMark;     // kDescriptorInUse while allocated
+  uint16_t lockFlag;      // 1 after LockHandle, 0 after UnlockHandle
+};
+
+// ---- Layer life ----
+// Creates the first descriptor pool and reads [Debug] LocalHeaps (default 1).
+// Safe to call again: the layer starts once.
+int16_t InitHandleLayer();
+// Whether block data is carved from sub-heaps.
+bool UsingLocalHeaps();
+// The descriptor a handle stands for; null for null, malformed or freed
+// handles.
+BlockDescriptor* GetBlockDescriptor(BlockHandle h);
+
+// ---- Handle operations ----
+BlockHandle AllocHandle(uint32_t n);
+void FreeHandle(BlockHandle h);
+uint32_t GetHandleSize(BlockHandle h);
+void ResizeHandle(BlockHandle h, uint32_t n);
+int16_t LockHandle(BlockHandle h);    // nonzero when h is not null
+int16_t UnlockHandle(BlockHandle h);  // nonzero when h is not null
+int16_t GetLastMemError();
+// The data pointer of a handle (null for a null handle), without locking.
+void* GetHandleData(BlockHandle h);
+// Replaces *h by a copy of its block; the block passed in is untouched.
+// 0, or -108 when the copy cannot be allocated.
+int16_t CopyHandle(BlockHandle* h);
+
+// ---- Data handles ----
+DataHandle AllocDataBlock(uint32_t n);
+void* LockDataBlock(DataHandle h);
+void UnlockDataBlock(DataHandle h);
+void FreeDataBlock(DataHandle h);
+uint32_t GetDataBlockSize(DataHandle h);
+// The handle that now holds the data (possibly a different one), or 0 when
+// the resize failed and the old handle is left intact.
+DataHandle ResizeDataBlock(DataHandle h, uint32_t n);
+inline bool IsBlockHandle(DataHandle h) { return h > 0xFFFF; }
+
+// ---- Far buffers ----
+void* AllocFar(uint32_t n);
+void FreeFar(void* p);
+void* ReallocFar(void* p, uint32_t n);
+uint32_t GetFarBufferSize(const void* p);
+void MoveHugeMemory(const void* source, void* destination, uint32_t n);
+
+// ---- Entry points the method layer calls ----
+void* AllocFarBuffer(uint32_t n);
+void FreeFarBuffer(void* p);
+void* ReallocFarBuffer(void* p, uint32_t n);
+DataHandle AllocDataHandle(uint32_t n);
+DataHandle ResizeDataHandle(DataHandle h, uint32_t n);
+void* LockDataHandle(DataHandle h);
+void UnlockDataHandle(DataHandle h);
+void FreeDataHandle(DataHandle h);
+uint32_t GetDataHandleSize(DataHandle h);
+void* FillBytes(void* pointer, uint16_t count, uint8_t value);
+int32_t CompareBytes(const void* a, const void* b, uint32_t count);
+
+// ---- Diagnostics for tests and the about box ----
+uint32_t CountDescriptorPools();
+uint32_t CountSubHeaps();
+
+}  // namespace store

@@ -1,0 +1,322 @@
+// The object table: every drawing object is a 132-byte record addressed by its
+// ObjectId, read and written only through its numbered fields.
+//
+// A record is kept as its packed little-endian image (the same bytes the
+// native files store), and every field is reached through one table from
+// field number to {offset, width, signedness}. Field numbers of different
+// kinds share slots of the kind-specific area, so e.g. field 47 of a page and
+// field 54 read the same bytes.
+//
+// Every field write through an id first records an undo snapshot of the
+// object, which is what makes the engine's operations undoable. Ids come from
+// a free-id bitmap; the table grows by 496 records when no id is free.
+#pragma once
+
+#include <cstdint>
+
+#include "store/store_types.h"
+
+namespace store {
+
+constexpr int kObjectRecordSize = 132;
+// Records per chunk of the table, and the step by which the table grows.
+constexpr uint32_t kObjectTableChunk = 496;
+
+// The packed image of one object record.
+struct ObjectRecord {
+  uint8_t bytes[kObjectRecordSize];
+};
+
+// The numbered fields of an object record.
+enum class ObjectField : int32_t {
+  Child = 0,
+  Next = 1,
+  Parent = 2,
+  Kind = 3,
+  Flags = 4,
+  ObjectCode = 5,
+  UserData = 6,
+  NodeState = 7,
+  CenterX = 8,
+  CenterY = 9,
+  Height = 10,
+  Width = 11,
+  Shape = 12,
+  Fill = 13,
+  LineType = 14,
+  Thickness = 15,
+  Color = 16,
+  Text = 17,
+  TextOffset = 18,
+  TextParent = 19,
+  Picture = 20,
+  OutlinePoints = 21,
+  PointList = 22,
+  ConnectorPoints = 23,
+  PageNumber = 24,
+  RefineId = 25,
+  AttachId = 26,
+  RepId = 27,
+  Owned = 28,
+  OwnedEnd = 29,
+  VariableId = 30,
+  VariableType = 31,
+  WedgeStart = 32,
+  WedgeEnd = 33,
+  CornerWidth = 34,
+  CornerHeight = 35,
+  TextCenterX = 36,
+  TextCenterY = 37,
+  TextWidth = 38,
+  TextHeight = 39,
+  CRefineId = 40,
+  Unused41 = 41,  // no slot: reads 0, writes nothing
+  Orientation = 42,
+  HeadAtDestination = 43,
+  HeadAtSource = 44,
+  ConnectorFlags = 45,
+  Curvature = 46,
+  HeadWidth = 47,
+  HeadLength = 48,
+  CRepId = 49,
+  SourceEnd = 50,
+  DestinationEnd = 51,
+  ParentCoarseNode = 52,
+  PageName = 53,
+  TextsLaidOut = 54,
+  AttachCount = 55,
+  Zoom = 56,
+  Window = 57,
+  ScrollOrigin = 58,
+  PageCreated = 59,
+  PageModified = 60,
+  MasterPage = 61,
+  RecentObject0 = 62,
+  RecentObject1 = 63,
+  RecentObject2 = 64,
+  RecentObject3 = 65,
+  HeadSlot4 = 66,
+  HeadSlot5 = 67,
+  HeadSlot6 = 68,
+  HeadSlot7 = 69,
+  HeadSlot8 = 70,
+  HeadSlot9 = 71,
+};
+constexpr int32_t kLastObjectField = 71;
+
+// Where a field lives in the record image.
+struct FieldSlot {
+  int16_t offset;  // byte offset in the record; -1 for no slot
+  int8_t width;    // bytes: 1, 2 or 4; 0 for no slot
+  bool isSigned;   // 16-bit fields only: sign-extended when read
+};
+// The slot of a field number; {-1, 0, false} for 41 and numbers outside 0-71.
+FieldSlot GetFieldSlot(ObjectField field);
+
+// ObjectKind values (field 3).
+namespace ObjectKind {
+constexpr int32_t Diagram = 1;
+constexpr int32_t Page = 2;
+constexpr int32_t Node = 4;
+constexpr int32_t Connector = 8;
+constexpr int32_t Region = 16;
+constexpr int32_t Kind32 = 32;        // valid, never assigned by the engine
+constexpr int32_t RegionHead = 256;   // the fourth list head of a page
+}  // namespace ObjectKind
+
+// NodeState values (field 7).
+namespace NodeState {
+constexpr int16_t Plain = 0;
+constexpr int16_t Port = 1;
+constexpr int16_t Coarse = 2;
+constexpr int16_t Attached = 3;
+constexpr int16_t NotANode = 6;  // what GetNodeState answers for non-nodes
+}  // namespace NodeState
+
+// ShapeCode values (field 12).
+namespace ShapeCode {
+constexpr uint16_t Box = 1;
+constexpr uint16_t Ellipse = 2;
+constexpr uint16_t Polygon = 3;
+constexpr uint16_t RoundedBox = 4;
+constexpr uint16_t Wedge = 5;
+constexpr uint16_t Picture = 6;
+constexpr uint16_t Polyline = 7;
+constexpr uint16_t StraightConnector = 20;
+constexpr uint16_t CurvedTopConnector = 21;
+constexpr uint16_t CurvedSideConnector = 22;
+}  // namespace ShapeCode
+
+// ObjectFlag bits (field 4).
+namespace ObjectFlag {
+constexpr uint32_t INVISIBLE = 0x1;
+constexpr uint32_t MASK = 0x2;
+constexpr uint32_t OMIT = 0x4;
+constexpr uint32_t NOBOUND = 0x8;
+constexpr uint32_t TEXTCHILD = 0x10;
+constexpr uint32_t TEXTPARENT = 0x20;
+constexpr uint32_t USERDATA = 0x40;
+constexpr uint32_t NOSIZING = 0x80;
+constexpr uint32_t HIDE = 0x100;
+constexpr uint32_t TEMPLATE = 0x200;
+constexpr uint32_t NO_TEXT_WRAP = 0x400;
+constexpr uint32_t GROUPMEMBER_HIT = 0x800;  // set on group members with 0x1000
+constexpr uint32_t GROUPMEMBER = 0x1000;
+constexpr uint32_t GROUP = 0x2000;
+constexpr uint32_t DOMAIN_200000 = 0x200000;   // selection-domain filter bits
+constexpr uint32_t DOMAIN_400000 = 0x400000;
+constexpr uint32_t DOMAIN_1000000 = 0x1000000;
+}  // namespace ObjectFlag
+
+// The visual block: the fields CenterX through Color (32 bytes).
+struct VisualAttributes {
+  ObjectGeometry geometry;
+  uint16_t shape;
+  uint16_t fill;
+  int32_t lineType;
+  FixedCoord thickness;
+  uint32_t color;
+};
+
+// The fields CenterX through TextCenterY.
+struct ObjectAppearance {
+  VisualAttributes visuals;
+  int32_t text;
+  FixedCoord textCenterX;
+  FixedCoord textCenterY;
+};
+
+// The connector part of the kind-specific area (32 bytes).
+struct ConnectorData {
+  uint8_t headAtDestination;
+  uint8_t headAtSource;
+  uint8_t connectorFlags;
+  uint8_t orientation;
+  int32_t curvature;
+  uint16_t headWidth;
+  uint16_t headLength;
+  ObjectId cRefineId;
+  ObjectId cRepId;
+  ObjectId sourceEnd;
+  ObjectId destinationEnd;
+  DataHandle connectorPoints;
+};
+
+// The node part of the kind-specific area: its six slots (20 bytes).
+struct NodeData {
+  int16_t nodeState;
+  int32_t shapeSlotA;   // Picture / PointList / WedgeStart / CornerWidth
+  int32_t shapeSlotB;   // OutlinePoints / WedgeEnd / CornerHeight
+  int32_t stateLink;    // RefineId / AttachId / RepId / VariableId
+  int32_t owned;        // Owned; VariableType is its low 16 bits
+  int16_t ownedEnd;
+};
+
+// The page part of the kind-specific area (44 bytes).
+struct PageData {
+  ObjectId parentCoarseNode;
+  int32_t pageName;
+  uint16_t textsLaidOut;
+  uint16_t attachCount;
+  int32_t zoom;
+  int16_t pageNumber;
+  int16_t window;
+  int32_t scrollOrigin;
+  Rect windowRect;
+  int32_t pageCreated;
+  int32_t pageModified;
+  ObjectId masterPage;
+};
+
+// ---- Record access ----
+// The record of an id; id 0 and ids not below the capacity give the dummy
+// record, which always reads as zeros and which no write changes.
+ObjectRecord* GetObjectRecord(ObjectId id);
+bool IsDummyObjectRecord(const ObjectRecord* record);
+
+int32_t GetObjectField(ObjectId id, ObjectField field);
+int32_t GetObjectFieldForEdit(ObjectId id, ObjectField field, int16_t snapshot);
+void SetObjectField(ObjectId id, ObjectField field, int32_t value);
+// Reading and writing a record given by address, with no snapshot.
+int32_t GetRecordField(const ObjectRecord* record, ObjectField field);
+void SetRecordField(ObjectRecord* record, ObjectField field, int32_t value);
+
+void ReadObjectRecord(ObjectId id, ObjectRecord* out);
+void WriteObjectRecord(ObjectId id, const ObjectRecord* in);
+void ReadObjectAppearance(ObjectId id, ObjectAppearance* out);
+void ReadObjectVisuals(ObjectId id, VisualAttributes* out);
+void WriteObjectVisuals(ObjectId id, const VisualAttributes* in);
+void ReadConnectorData(ObjectId id, ConnectorData* out);
+void WriteConnectorData(ObjectId id, const ConnectorData* in);
+void WriteNodeData(ObjectId id, const NodeData* in);
+void WritePageData(ObjectId id, const PageData* in);
+void ReadShapeGeometry(ObjectId id, ObjectGeometry* out);
+void WriteShapeGeometry(ObjectId id, const ObjectGeometry* in);
+void GetTextGeometry(ObjectId id, ObjectGeometry* out);
+void SetTextGeometry(ObjectId id, const ObjectGeometry* in);
+void GetObjectGeometryRect(ObjectId id, Rect* out);
+void GeometryToRect(const ObjectGeometry* geometry, Rect* out);
+void MakeGeometry(ObjectGeometry* out, FixedCoord centerX, FixedCoord centerY,
+                  FixedCoord width, FixedCoord height);
+void RectToGeometry(ObjectGeometry* out, const Rect* rect);
+void GetPageWindowRect(ObjectId id, Rect* out);
+void SetPageWindowRect(ObjectId id, const Rect* in);
+void StorePageWindowRect(ObjectRecord* record, const Rect* in);
+// out[0] = the number n of ids before the first empty (1) slot, out[1..n]
+// the ids; out needs room for 5 entries.
+void GetRecentObjects(ObjectId listHead, ObjectId* out);
+
+// ---- Kind and state queries ----
+int32_t GetObjectKind(ObjectId id);
+bool IsNode(ObjectId id);
+bool IsConnector(ObjectId id);
+bool IsRegion(ObjectId id);
+bool IsPage(ObjectId id);
+int16_t GetNodeState(ObjectId id);
+bool IsPortNode(ObjectId id);
+bool IsCoarseNode(ObjectId id);
+bool IsAttachedNode(ObjectId id);
+ObjectId GetPortNodeRepId(ObjectId id);
+ObjectId GetPortNodeOwnedId(ObjectId id);
+uint16_t GetNodeTypeNameId(ObjectId id);
+int16_t GetNetNodeType(ObjectId id, int16_t* out);
+int16_t GetNodeShapeParameters(ObjectId id, int32_t* a, int32_t* b);
+
+// ---- Owned point data ----
+DataHandle GetPointListHandle(ObjectId id);
+int16_t SetPointListHandle(ObjectId id, DataHandle handle);
+// Copies the point list into the buffer (room for the whole list) and sets
+// the count to its size / 8 (0 when there is none). Result 1.
+int16_t GetObjectPoints(ObjectId id, int16_t* count, RoutePoint* buffer);
+// The same, but 0 for id 0.
+int16_t GetObjectPointsChecked(ObjectId id, int16_t* count, RoutePoint* buffer);
+
+// ---- Relations ----
+ObjectId GetPageOfObject(ObjectId id);
+int16_t GetConnectorEnds(ObjectId connector, ObjectId* source, ObjectId* destination);
+ObjectId FindPageParentNode(ObjectId page);
+bool IsValidObject(ObjectId id);
+bool IsCopyBufferObject(ObjectId id);
+
+// ---- Ids and the table ----
+uint32_t GetObjectTableCapacity();
+ObjectId NewObjectId();
+ObjectId FindFreeObjectId();
+ObjectId GrowFreeIds();
+void MarkObjectIdFree(ObjectId id);
+void MarkObjectIdUsed(ObjectId id);
+bool IsObjectIdFree(ObjectId id);
+uint32_t CountFreeObjectIds();
+void ClearObjectRecord(ObjectId id);
+void ResetObjectStore();
+void ResetFreeIdBitmap();
+int16_t InitFreeIdBitmap();
+// usedIdMap holds one 32-bit entry per id 0 .. count - 1; 0 marks a free id.
+void BuildFreeIdBitmap(const uint32_t* usedIdMap, uint32_t count);
+int16_t CreateObjectTable();
+int16_t object_table_create(uint32_t records);
+int16_t GrowObjectTable(uint32_t newCapacity);
+void CheckFreeMemory();
+void DestroyObjectTable();
+
+}  // namespace store

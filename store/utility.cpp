@@ -1,0 +1,176 @@
+#include "store/utility.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/kernel/kernel.h"
+#include "shell/document_names.h"
+#include "shell/string_loader.h"
+
+#if __has_include("platform/user/message_box.h")
+#include "platform/user/message_box.h"
+#else
+namespace win {
+constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_ICONSTOP = 0x0010;
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+}  // namespace win
+#endif
+
+namespace store {
+
+// ---- Error box ----
+
+void ShowErrorMessage(uint16_t id) {
+  // The box belongs to the window with the focus, which gets the focus back
+  // afterwards; until the window layer tracks the focus it has no owner.
+  std::string text = shell::LoadResString(id);
+  win::MessageBox(0, text.c_str(), nullptr, win::MB_OK | win::MB_ICONSTOP);
+}
+
+// ---- Waiting, keys and buttons ----
+
+void WaitTicks(uint32_t n) {
+  const win::DWORD start = win::GetTickCount();
+  for (;;) {
+    win::DWORD elapsedTicks = (win::GetTickCount() - start) >> 4;
+    if (elapsedTicks >= n) return;
+    // Wait for the rest in one go where it fits; the loop re-checks, so a
+    // clock that moves in coarser steps still ends the wait.
+    uint64_t remaining = (static_cast<uint64_t>(n) - elapsedTicks) * 16;
+    if (remaining > 0x7FFFFFFFu) remaining = 0x7FFFFFFFu;
+    win::WaitTicks(static_cast<win::DWORD>(remaining));
+  }
+}
+
+int16_t GetModifierKeys(ModifierRecord* out) {
+  // The keyboard state arrives with the window layer; until then no key is
+  // down and Caps Lock is off.
+  *out = ModifierRecord{0, 0, 0, 0};
+  return out->caps;
+}
+
+uint16_t IsKeyOrButtonDown(int16_t /*virtualKey*/) {
+  // The physical key state arrives with the window layer.
+  return 0;
+}
+
+int16_t PositiveModulo(int16_t value, int16_t m) {
+  if (m <= 0) return 0;
+  int r = value;
+  if (r > m || r < -m) r %= m;  // truncated toward zero
+  if (r < 0) r += m;
+  return static_cast<int16_t>(r);
+}
+
+// ---- Length-prefixed strings ----
+
+namespace {
+constexpr size_t kMaxPrefixedChars = 254;
+char g_toCopy[256];
+char g_fromCopy[256];
+char g_copyFromCopy[256];
+char g_copyToWork[256];
+}  // namespace
+
+char* ToLengthPrefixedString(char* text) {
+  size_t n = std::strlen(text);
+  if (n > kMaxPrefixedChars) n = kMaxPrefixedChars;
+  std::memmove(text + 1, text, n);
+  text[0] = static_cast<char>(static_cast<unsigned char>(n));
+  std::memcpy(g_toCopy, text, n + 1);
+  g_toCopy[n + 1] = '\0';
+  return g_toCopy;
+}
+
+char* FromLengthPrefixedString(char* text) {
+  size_t n = static_cast<unsigned char>(text[0]);
+  std::memmove(text, text + 1, n);
+  text[n] = '\0';
+  size_t len = std::strlen(text);  // an embedded zero ends both results
+  std::memcpy(g_fromCopy, text, len);
+  g_fromCopy[len] = '\0';
+  return g_fromCopy;
+}
+
+char* CopyToLengthPrefixedString(const char* text) {
+  size_t n = std::strlen(text);
+  if (n > kMaxPrefixedChars) n = kMaxPrefixedChars;
+  std::memcpy(g_copyToWork, text, n);
+  g_copyToWork[n] = '\0';
+  return ToLengthPrefixedString(g_copyToWork);
+}
+
+char* CopyFromLengthPrefixedString(const char* text) {
+  size_t n = static_cast<unsigned char>(text[0]);
+  size_t i = 0;
+  for (; i < n && text[1 + i] != '\0'; ++i) g_copyFromCopy[i] = text[1 + i];
+  g_copyFromCopy[i] = '\0';
+  return g_copyFromCopy;
+}
+
+}  // namespace store
+
+// ---- File paths ----
+
+namespace store {
+
+namespace {
+
+bool Fits(size_t length) { return length < static_cast<size_t>(kPathBufferSize); }
+
+// Stores the folder part of a path that holds a drive and folders.
+int16_t StoreDocumentDirectory(const char* path, const char* title) {
+  long n = static_cast<long>(std::strlen(path)) - static_cast<long>(std::strlen(title));
+  if (n <= 0) return 0;
+  char* dir = shell::DocumentDirectory();
+  size_t len = static_cast<size_t>(n);
+  if (len >= static_cast<size_t>(shell::kDocumentNameSize)) return 0;
+  std::memcpy(dir, path, len);
+  dir[len] = '\0';
+  return 1;
+}
+
+}  // namespace
+
+int16_t SplitFilePath(char* title, char* directory, char* path) {
+  if (win::GetFileTitle(path, title, kPathBufferSize) != 0) return 0;
+
+  bool hasColon = std::strchr(path, ':') != nullptr;
+  bool hasBackslash = std::strchr(path, '\\') != nullptr;
+  if (hasColon && hasBackslash) return StoreDocumentDirectory(path, title);
+
+  if (path[0] == '\\') {
+    std::string completed;
+    completed += static_cast<char>('A' + win::GetCurrentDrive());
+    completed += ':';
+    completed += path;
+    if (!Fits(completed.size())) return 0;
+    std::memcpy(path, completed.c_str(), completed.size() + 1);
+    return StoreDocumentDirectory(path, title);
+  }
+
+  // A relative path: resolved against the current directory, keeping the
+  // folders it names so that the file is used where the user meant it.
+  char current[kPathBufferSize] = {};
+  if (win::GetCurrentDirectory(current, kPathBufferSize) != 0) return 0;
+  std::string base = current;
+  if (!base.empty() && base.back() == '\\') base.pop_back();
+  size_t pathLen = std::strlen(path);
+  size_t titleLen = std::strlen(title);
+  std::string folders;  // the relative folders, without a closing backslash
+  if (pathLen > titleLen) {
+    folders.assign(path, pathLen - titleLen);
+    while (!folders.empty() && folders.back() == '\\') folders.pop_back();
+    // A drive-relative form ("C:name") names the current directory itself.
+    if (folders.size() >= 2 && folders[1] == ':') folders.erase(0, 2);
+  }
+  std::string folder = folders.empty() ? base : base + "\\" + folders;
+  std::string completed = folder + "\\" + title;
+  if (!Fits(completed.size()) || !Fits(folder.size())) return 0;
+  std::memcpy(directory, folder.c_str(), folder.size() + 1);
+  std::memcpy(path, completed.c_str(), completed.size() + 1);
+  return 1;
+}
+
+}  // namespace store
