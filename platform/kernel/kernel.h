@@ -102,7 +102,10 @@ LONG _llseek(HFILE file, LONG offset, int origin);    // -1 on error
 HFILE _lclose(HFILE file);                            // 0 on success
 
 // DOS-level file services that Windows 3.1 programs reach through the C
-// runtime: 0 on success, a negative DOS-style error otherwise.
+// runtime: 0 on success, a negative DOS-style error otherwise (-2 file not
+// found, -3 path not found, -5 access denied: renaming over an existing
+// file, deleting a directory or a read-only file). OpenFile reports the same
+// codes, positive, in OFSTRUCT.nErrCode.
 constexpr int FA_READONLY = 0x01;
 constexpr int FA_HIDDEN = 0x02;
 constexpr int FA_SYSTEM = 0x04;
@@ -114,12 +117,16 @@ int GetFileAttributes(LPCSTR path);  // FA_ bits, -1 when it does not exist
 int SetFileAttributes(LPCSTR path, int attributes);
 int GetCurrentDrive();               // 0 = A:, 2 = C:
 int SetCurrentDrive(int drive);
-int GetCurrentDirectory(LPSTR buffer, UINT size);  // "C:\\..." form
+// "C:\\..." form; the length copied, or when the buffer is too small the
+// size needed (with the zero) and an empty buffer.
+int GetCurrentDirectory(LPSTR buffer, UINT size);
 int SetCurrentDirectory(LPCSTR path);
 BYTE GetTempDrive(char driveLetter);
 constexpr BYTE TF_FORCEDRIVE = 0x80;
 UINT GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR tempFileName);
-// The POSIX path a program path names ("\\" and drive letters mapped).
+// The POSIX path a program path names ("\\" and drive letters mapped,
+// case-insensitive matching of names; see file_paths.h): its length, 0 when
+// the path is empty or the buffer too small.
 int ToHostPath(LPCSTR path, LPSTR buffer, UINT size);
 
 // ---- Profile strings ----
