@@ -4,20 +4,11 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
+#include "platform/user/message_box.h"
 #include "shell/document_names.h"
 #include "shell/settings_values.h"
-#include "store/memory_blocks.h"
 #include "shell/string_loader.h"
-
-#if __has_include("platform/user/message_box.h")
-#include "platform/user/message_box.h"
-#else
-namespace win {
-constexpr UINT MB_OK = 0x0000;
-constexpr UINT MB_ICONSTOP = 0x0010;
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-}  // namespace win
-#endif
+#include "store/memory_blocks.h"
 
 namespace store {
 
@@ -55,6 +46,17 @@ int16_t GetModifierKeys(ModifierRecord* out) {
 uint16_t IsKeyOrButtonDown(int16_t /*virtualKey*/) {
   // The physical key state arrives with the window layer.
   return 0;
+}
+
+void GetVisiblePageRect(win::HWND /*window*/, win::RECT* out) {
+  // Page windows and the MDI client arrive with the window layer; until
+  // then no part of any window is visible.
+  *out = win::RECT{0, 0, 0, 0};
+}
+
+int16_t IsRectVisibleInPageWindow(const Rect* /*rect*/, ObjectId /*page*/) {
+  // No page has a window until page windows exist.
+  return 666;
 }
 
 int16_t PositiveModulo(int16_t value, int16_t m) {
@@ -155,7 +157,8 @@ int16_t SplitFilePath(char* title, char* directory, char* path) {
   // A relative path: resolved against the current directory, keeping the
   // folders it names so that the file is used where the user meant it.
   char current[kPathBufferSize] = {};
-  if (win::GetCurrentDirectory(current, kPathBufferSize) != 0) return 0;
+  int got = win::GetCurrentDirectory(current, kPathBufferSize);
+  if (got <= 0 || got >= kPathBufferSize || current[0] == '\0') return 0;
   std::string base = current;
   if (!base.empty() && base.back() == '\\') base.pop_back();
   size_t pathLen = std::strlen(path);
