@@ -175,14 +175,26 @@ void AddModuleResources(HINSTANCE module, const ResourceTable& table);
 HMODULE GetModuleHandle(LPCSTR moduleName);
 int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 
+// At most size-1 bytes and a zero; the count copied, 0 when absent.
 int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size);
+// Names and types are numbers (MAKEINTRESOURCE, or "#123") or names, which
+// match case-insensitively. String resources are reached by LoadString only.
 HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type);
+// A moveable global block holding a copy of the bytes; loading it again
+// gives the same block and counts one more use.
 HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
-void* LockResource(HGLOBAL resource);
+void* LockResource(HGLOBAL resource);   // GlobalLock; UnlockResource unlocks
+inline BOOL UnlockResource(HGLOBAL resource) { return GlobalUnlock(resource); }
+// Counts one use off and frees the block after the last: 0 on success,
+// nonzero for a handle LoadResource did not give.
 BOOL FreeResource(HGLOBAL resource);
 DWORD SizeofResource(HINSTANCE module, HRSRC resource);
 
 // ---- System ----
+// $QUORVEL_WINDIR, else $XDG_CONFIG_HOME/quorvel, else ~/.config/quorvel
+// (read at every call), made when missing, in DOS form. The system
+// directory is its folder "system". Both return the length copied, or the
+// size needed when the buffer is too small.
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
 DWORD GetVersion();        // reads as Windows 3.10
@@ -202,8 +214,10 @@ LocalTime GetLocalTime();
 // waits never hang a test.
 void WaitTicks(DWORD milliseconds);
 
-// GetFileTitle: the file name part of a path; 0 on success, the size needed
-// when the buffer is too small, negative for an invalid path.
+// GetFileTitle: the file name part of a path (after the last "\\", "/" or
+// ":"); 0 on success, the size needed when the buffer is too small,
+// negative for an invalid path (empty, ending in a separator, or holding a
+// character no file name may hold: * ? " < > |).
 int GetFileTitle(LPCSTR path, LPSTR buffer, UINT size);
 
 }  // namespace win
