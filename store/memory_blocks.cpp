@@ -600,4 +600,24 @@ int32_t CompareBytes(const void* a, const void* b, uint32_t count) {
   return 0;
 }
 
+int16_t ReadFileBytes(int16_t file, void* buffer, uint32_t* count) {
+  if (*count == 0) return 1;
+  if (*count > 0x7FFFFFFFu) *count = 0x7FFFFFFFu;
+  win::LONG n = win::_hread(file, buffer, static_cast<win::LONG>(*count));
+  if (n < 0) {
+    *count = 0;
+    return 0;
+  }
+  *count = static_cast<uint32_t>(n);
+  return 1;
+}
+
+int16_t WriteFileBytes(int16_t file, const void* buffer, uint32_t count) {
+  if (count == 0) return 0;
+  if (count > 0x7FFFFFFFu) return -36;
+  win::LONG n = win::_hwrite(file, buffer, static_cast<win::LONG>(count));
+  if (n < 0) return -36;
+  return static_cast<uint32_t>(n) < count ? -34 : 0;
+}
+
 }  // namespace store

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <numeric>
 #include <vector>
 
@@ -284,6 +286,39 @@ TEST(MemoryServices, FillAndCompareBytes) {
   EXPECT_LT(CompareBytes(b, a, 1), 0);  // 1 < 9
   // Bytes compare as unsigned, like the standard comparison.
   EXPECT_GT(CompareBytes(b + 2, a + 2, 1), 0);
+}
+
+}  // namespace
+}  // namespace store
+
+namespace store {
+namespace {
+
+TEST(MemoryServices, ReadAndWriteFileBytes) {
+  std::string path = std::string(std::getenv("QUORVEL_WINDIR")) + "/bytes.bin";
+  win::HFILE f = win::_lcreat(path.c_str(), 0);
+  ASSERT_NE(f, win::HFILE_ERROR);
+  EXPECT_EQ(WriteFileBytes(f, "abcdef", 6), 0);
+  EXPECT_EQ(WriteFileBytes(f, "", 0), 0);
+  win::_lclose(f);
+
+  f = win::_lopen(path.c_str(), win::READ);
+  char buffer[16] = {};
+  uint32_t count = 4;
+  EXPECT_EQ(ReadFileBytes(f, buffer, &count), 1);
+  EXPECT_EQ(count, 4u);
+  count = 10;
+  EXPECT_EQ(ReadFileBytes(f, buffer + 4, &count), 1);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(std::string(buffer), "abcdef");
+  count = 10;
+  EXPECT_EQ(ReadFileBytes(f, buffer, &count), 1);  // end of file
+  EXPECT_EQ(count, 0u);
+  // Writing to a file opened for reading is an I/O error.
+  EXPECT_EQ(WriteFileBytes(f, "x", 1), -36);
+  win::_lclose(f);
+  count = 4;
+  EXPECT_EQ(ReadFileBytes(f, buffer, &count), 0);  // closed
 }
 
 }  // namespace
