@@ -241,6 +241,32 @@ TEST(MemoryBlocksSubHeaps, SmallBlocksShareFewGlobalHandles) {
   for (BlockHandle h : handles) FreeHandle(h);
 }
 
+TEST(MemoryBlocksSubHeaps, FreedRoomIsReusedBeforeNewSubHeapsAreMade) {
+  ASSERT_TRUE(InitHandleLayer());
+  SetLocalHeapsForTesting(true);
+  std::vector<BlockHandle> handles;
+  for (int i = 0; i < 10; ++i) {
+    BlockHandle h = AllocHandle(30000);
+    ASSERT_NE(h, 0u);
+    std::memset(GetHandleData(h), i + 1, 30000);
+    handles.push_back(h);
+  }
+  uint32_t heaps = CountSubHeaps();
+  EXPECT_GE(heaps, 5u);  // two such blocks per 64 KB sub-heap at most
+  for (int i = 0; i < 10; ++i) {
+    const auto* p = static_cast<const uint8_t*>(GetHandleData(handles[i]));
+    ASSERT_EQ(p[0], i + 1);
+    ASSERT_EQ(p[29999], i + 1);
+  }
+  for (int i = 0; i < 10; i += 2) FreeHandle(handles[i]);
+  for (int i = 0; i < 10; i += 2) {
+    handles[i] = AllocHandle(30000);
+    ASSERT_NE(handles[i], 0u);
+  }
+  EXPECT_EQ(CountSubHeaps(), heaps);
+  for (BlockHandle h : handles) FreeHandle(h);
+}
+
 TEST_P(MemoryBlocksTest, FarBuffers) {
   EXPECT_EQ(AllocFar(0), nullptr);
   EXPECT_EQ(ReallocFar(nullptr, 10), nullptr);
