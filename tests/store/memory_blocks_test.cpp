@@ -241,6 +241,21 @@ TEST(MemoryBlocksSubHeaps, SmallBlocksShareFewGlobalHandles) {
   for (BlockHandle h : handles) FreeHandle(h);
 }
 
+TEST(MemoryBlocksSubHeaps, WithoutSubHeapsEveryBlockIsAGlobalBlock) {
+  ASSERT_TRUE(InitHandleLayer());
+  SetLocalHeapsForTesting(false);
+  BlockHandle warm = AllocHandle(1);  // a descriptor pool exists
+  size_t before = win::testing::LiveGlobalBlockCount();
+  std::vector<BlockHandle> handles;
+  for (int i = 0; i < 50; ++i) handles.push_back(AllocHandle(40));
+  EXPECT_EQ(win::testing::LiveGlobalBlockCount() - before, 50u);
+  EXPECT_EQ(GetBlockDescriptor(handles[0])->localHandle, 0);
+  for (BlockHandle h : handles) FreeHandle(h);
+  EXPECT_EQ(win::testing::LiveGlobalBlockCount(), before);
+  FreeHandle(warm);
+  SetLocalHeapsForTesting(true);
+}
+
 TEST(MemoryBlocksSubHeaps, FreedRoomIsReusedBeforeNewSubHeapsAreMade) {
   ASSERT_TRUE(InitHandleLayer());
   SetLocalHeapsForTesting(true);
