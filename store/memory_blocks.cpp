@@ -272,14 +272,11 @@ void* ResizeGlobalData(void* data, uint32_t n) {
 // The new data pointer (and *localHandle), or null with the old block intact.
 void* ResizeBlockData(HandleLayer& s, uint16_t* localHandle, void* data, uint32_t newSize,
                       uint32_t oldSize) {
-  if (!s.localHeaps) {
-    *localHandle = 0;
-    return ResizeGlobalData(data, newSize == 0 ? 1 : newSize);
-  }
-  if (newSize == oldSize) return data;
+  if (s.localHeaps && newSize == oldSize) return data;
   uint32_t n = newSize == 0 ? 1 : newSize;
   if (*localHandle == 0) {
-    // A block that outgrew the sub-heaps stays a global block.
+    // A plain global block (sub-heaps off, or a block too large for one)
+    // stays a global block.
     return ResizeGlobalData(data, n);
   }
   win::HGLOBAL seg = HandleOfPointer(data);
@@ -318,6 +315,11 @@ int16_t InitHandleLayer() {
 }
 
 bool UsingLocalHeaps() { return Layer().localHeaps; }
+
+void SetLocalHeapsForTesting(bool on) {
+  InitHandleLayer();
+  Layer().localHeaps = on;
+}
 
 BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
   BlockDescriptor* d = Decode(Layer(), h);

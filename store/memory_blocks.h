@@ -44,6 +44,10 @@ struct BlockDescriptor {
 int16_t InitHandleLayer();
 // Whether block data is carved from sub-heaps.
 bool UsingLocalHeaps();
+// Tests only (the switch is otherwise read once at start-up): where new
+// blocks come from. Existing blocks keep working either way, since each
+// block's descriptor says where its data lives.
+void SetLocalHeapsForTesting(bool on);
 // The descriptor a handle stands for; null for null, malformed or freed
 // handles.
 BlockDescriptor* GetBlockDescriptor(BlockHandle h);
