@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/gdi/gdi.h"
+#include "shell/frame_resources.h"
 #include "shell/settings_values.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
@@ -238,9 +240,21 @@ void GetGridSnapOffset(int16_t* dh, int16_t* dv, ObjectId object) {
   *dv = static_cast<int16_t>(reference.top - rounded[1]);
 }
 
-void DrawGridDots(win::HDC /*dc*/, const win::RECT* /*pageRect*/) {
-  // Drawing arrives with the drawing layer: the dots then go at every grid
-  // point of the rectangle, when they lie far enough apart on the device.
+void DrawGridDots(win::HDC dc, const win::RECT* pageRect) {
+  int32_t p = GridPitch();
+  if (p <= 0 || p > 32767) return;
+  // Dots closer together on the device than the threshold would only grey
+  // the page over.
+  win::POINT pitch[2] = {{0, 0}, {static_cast<int16_t>(p), 0}};
+  if (!win::LPtoDP(dc, pitch, 2)) return;
+  if (std::abs(pitch[1].x - pitch[0].x) < shell::GetUserSettings().GridMinPelThreshold) return;
+
+  int16_t start[2];
+  RoundToGrid(start, pageRect->left, pageRect->top);
+  const win::COLORREF color = shell::GetGridDotColor();
+  for (int32_t v = start[1]; v <= pageRect->bottom; v += p)
+    for (int32_t h = start[0]; h <= pageRect->right; h += p)
+      win::SetPixel(dc, h, v, color);
 }
 
 }  // namespace store

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gdi/gdi.h"
 #include "shell/settings_values.h"
 #include "store/geometry.h"
 #include "store/memory_blocks.h"
@@ -252,6 +253,61 @@ TEST_F(GridSnapOffsetTest, PolygonUsesItsOutlineBounds) {
   store::GetGridSnapOffset(&dh, &dv, connector);
   EXPECT_EQ(dh, 3);
   EXPECT_EQ(dv, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A 100 x 100 white colour bitmap in a memory DC, one unit a pixel.
+class GridDotsTest : public GeometryTest {
+ protected:
+  void SetUp() override {
+    GeometryTest::SetUp();
+    dc_ = win::CreateCompatibleDC(0);
+    bitmap_ = win::CreateBitmap(100, 100, 1, 32, nullptr);
+    old_ = win::SelectObject(dc_, bitmap_);
+    win::RECT all{0, 0, 100, 100};
+    win::HBRUSH white = win::CreateSolidBrush(win::RGB(255, 255, 255));
+    win::FillRect(dc_, &all, white);
+    win::DeleteObject(white);
+  }
+  void TearDown() override {
+    win::SelectObject(dc_, old_);
+    win::DeleteObject(bitmap_);
+    win::DeleteDC(dc_);
+    GeometryTest::TearDown();
+  }
+  int Dots() {
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (win::GetPixel(dc_, x, y) == 0) ++n;
+    return n;
+  }
+  win::HDC dc_ = 0;
+  win::HBITMAP bitmap_ = 0;
+  win::HGDIOBJ old_ = 0;
+};
+
+TEST_F(GridDotsTest, DotsAtEveryGridPointOfTheRectangle) {
+  shell::GetDocumentSettings().GridSize = 10;  // every 40 units
+  win::RECT area{5, 0, 99, 90};
+  store::DrawGridDots(dc_, &area);
+  EXPECT_EQ(win::GetPixel(dc_, 40, 40), 0u);
+  EXPECT_EQ(win::GetPixel(dc_, 80, 80), 0u);
+  EXPECT_EQ(win::GetPixel(dc_, 41, 40), win::RGB(255, 255, 255));
+  EXPECT_EQ(Dots(), 9);  // h 0, 40, 80 (5 rounds to 0) by v 0, 40, 80
+}
+
+TEST_F(GridDotsTest, NothingWhenTheDotsWouldLieTooClose) {
+  shell::GetDocumentSettings().GridSize = 1;  // 4 pixels apart, threshold 5
+  win::RECT area{0, 0, 99, 99};
+  store::DrawGridDots(dc_, &area);
+  EXPECT_EQ(Dots(), 0);
+  shell::GetDocumentSettings().GridSize = 0;
+  store::DrawGridDots(dc_, &area);
+  EXPECT_EQ(Dots(), 0);
 }
 
 }  // namespace
