@@ -1,0 +1,285 @@
+// Path mapping, the current drive and directory, file attributes, renaming,
+// deleting and temporary file names.
+#include "platform/kernel/file_paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/kernel/codepage.h"
+#include "platform/kernel/file_errors.h"
+#include "platform/kernel/kernel.h"
+
+namespace win {
+namespace {
+
+constexpr int kDriveC = 2;
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::string Folded(std::string_view ansi) {
+  std::string out(ansi);
+  for (char& c : out) c = AnsiUpperChar(c);
+  return out;
+}
+
+// The entry of `folder` that matches `name` ignoring case, or "".
+std::string MatchIgnoringCase(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+  if (!dir) return {};
+  std::string wanted = Folded(Utf8ToAnsi(name));
+  std::vector<std::string> matches;
+  while (dirent* e = readdir(dir)) {
+    std::string entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (Folded(Utf8ToAnsi(entry)) == wanted) matches.push_back(entry);
+  }
+  closedir(dir);
+  if (matches.empty()) return {};
+  return *std::min_element(matches.begin(), matches.end());
+}
+
+std::string CurrentHostDirectory() {
+  std::vector<char> buffer(4096);
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+int CopyOut(const std::string& text, LPSTR buffer, UINT size) {
+  // The length copied; when it does not fit, the size needed (with the
+  // terminating zero) and an empty buffer.
+  if (text.size() + 1 > size) {
+    if (buffer && size > 0) buffer[0] = 0;
+    return static_cast<int>(text.size() + 1);
+  }
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return static_cast<int>(text.size());
+}
+
+}  // namespace
+
+namespace {
+
+// Resolves the components of `path` (UTF-8, "/" separated) one by one from
+// `resolved`, the host folder they start in ("" for the root).
+std::string Resolve(std::string resolved, const std::string& path) {
+  bool missing = false;
+  size_t pos = 0;
+  while (pos < path.size()) {
+    size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    std::string component = path.substr(pos, next - pos);
+    pos = next + 1;
+    if (component.empty() || component == ".") continue;
+    std::string candidate = resolved + "/" + component;
+    if (!missing && component != ".." && !Exists(candidate)) {
+      std::string match = MatchIgnoringCase(resolved, component);
+      if (match.empty()) {
+        missing = true;
+      } else {
+        candidate = resolved + "/" + match;
+      }
+    }
+    resolved = candidate;
+  }
+  return resolved.empty() ? "/" : resolved;
+}
+
+std::string WithHostSeparators(LPCSTR programPath) {
+  std::string path = AnsiToUtf8(programPath);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+std::string HostPathOf(LPCSTR programPath) {
+  if (!programPath || !*programPath) return {};
+  std::string path = WithHostSeparators(programPath);
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    path.erase(0, 2);
+    if (path.empty()) path = ".";
+  }
+  if (path[0] == '/') return Resolve("", path);
+  std::string cwd = CurrentHostDirectory();
+  return Resolve(cwd == "/" ? "" : cwd, path);
+}
+
+std::string HostPathIn(const std::string& hostFolder, LPCSTR relativePath) {
+  if (!relativePath || !*relativePath) return {};
+  std::string base = hostFolder;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return Resolve(base, WithHostSeparators(relativePath));
+}
+
+std::string ProgramPathOf(const std::string& hostPath) {
+  std::string out = "C:" + Utf8ToAnsi(hostPath);
+  std::replace(out.begin(), out.end(), '/', '\\');
+  if (out == "C:") out = "C:\\";
+  return out;
+}
+
+int ToHostPath(LPCSTR path, LPSTR buffer, UINT size) {
+  std::string host = HostPathOf(path);
+  if (host.empty() || !buffer || host.size() + 1 > size) return 0;
+  std::memcpy(buffer, host.c_str(), host.size() + 1);
+  return static_cast<int>(host.size());
+}
+
+int GetCurrentDrive() { return kDriveC; }
+
+int SetCurrentDrive(int drive) {
+  // One drive: C: (every drive letter in a path names the same root).
+  return drive == kDriveC ? 0 : -1;
+}
+
+int GetCurrentDirectory(LPSTR buffer, UINT size) {
+  return CopyOut(ProgramPathOf(CurrentHostDirectory()), buffer, size);
+}
+
+int SetCurrentDirectory(LPCSTR path) {
+  std::string host = HostPathOf(path);
+  if (host.empty()) return -kDosPathNotFound;
+  if (chdir(host.c_str()) != 0) {
+    int code = DosErrorOf(errno, host);
+    return -(code == kDosFileNotFound ? kDosPathNotFound : code);
+  }
+  return 0;
+}
+
+int GetFileAttributes(LPCSTR path) {
+  std::string host = HostPathOf(path);
+  struct stat st;
+  if (host.empty() || stat(host.c_str(), &st) != 0) return -1;
+  int attributes = 0;
+  if (S_ISDIR(st.st_mode)) {
+    attributes |= FA_DIRECTORY;
+  } else if (S_ISREG(st.st_mode)) {
+    attributes |= FA_ARCHIVE;
+  } else {
+    attributes |= FA_SYSTEM;  // devices, pipes, sockets
+  }
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= FA_READONLY;
+  std::string name = host.substr(host.find_last_of('/') + 1);
+  if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FA_HIDDEN;
+  return attributes;
+}
+
+int SetFileAttributes(LPCSTR path, int attributes) {
+  // Only read-only has a host form: the write bits. Hidden and system are
+  // a matter of the name or the kind of file and cannot be set.
+  std::string host = HostPathOf(path);
+  struct stat st;
+  if (host.empty() || stat(host.c_str(), &st) != 0) return -kDosFileNotFound;
+  mode_t mode = st.st_mode & 07777;
+  if (attributes & FA_READONLY) {
+    mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+  } else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    mode_t mask = umask(0);
+    umask(mask);
+    // Write where there is read, as the file would have been created.
+    mode |= ((mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 1) & ~mask;
+    mode |= S_IWUSR;
+  }
+  if (chmod(host.c_str(), mode) != 0) return -DosErrorOf(errno, host);
+  return 0;
+}
+
+int RenameFile(LPCSTR from, LPCSTR to) {
+  std::string source = HostPathOf(from);
+  std::string target = HostPathOf(to);
+  if (source.empty()) return -kDosFileNotFound;
+  if (target.empty()) return -kDosPathNotFound;
+  if (!Exists(source)) return -DosErrorOf(ENOENT, source);
+  // DOS never renames over an existing file.
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno == EINVAL || errno == ENOSYS) {  // a file system without the flag
+    if (Exists(target)) return -kDosAccessDenied;
+    if (rename(source.c_str(), target.c_str()) == 0) return 0;
+  }
+  if (errno == EEXIST) return -kDosAccessDenied;
+  if (errno == ENOENT) return -kDosPathNotFound;  // the source exists
+  return -DosErrorOf(errno, target);
+}
+
+int DeleteFile(LPCSTR path) {
+  std::string host = HostPathOf(path);
+  struct stat st;
+  if (host.empty() || lstat(host.c_str(), &st) != 0) {
+    return -DosErrorOf(ENOENT, host.empty() ? "/" : host);
+  }
+  // DOS refuses to delete a directory or a read-only file.
+  if (S_ISDIR(st.st_mode)) return -kDosAccessDenied;
+  if (!S_ISLNK(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    return -kDosAccessDenied;
+  }
+  if (unlink(host.c_str()) != 0) return -DosErrorOf(errno, host);
+  return 0;
+}
+
+BYTE GetTempDrive(char) { return 'C'; }
+
+UINT GetTempFileName(BYTE, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
+  std::error_code error;
+  std::string folder = std::filesystem::temp_directory_path(error).string();
+  if (error || folder.empty()) folder = "/tmp";
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+
+  std::string head = "~";
+  for (int i = 0; prefix && prefix[i] && i < 3; ++i) head += prefix[i];
+  auto nameOf = [&](UINT n) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(n));
+    return folder + "/" + AnsiToUtf8(head) + digits + ".TMP";
+  };
+
+  UINT chosen = unique;
+  if (unique == 0) {
+    // Try numbers from the clock on until a name is free, and create that
+    // file so nobody else takes it.
+    UINT start = static_cast<UINT>(GetTickCount() & 0xFFFF);
+    chosen = 0;
+    for (uint32_t i = 0; i < 0x10000; ++i) {
+      auto n = static_cast<UINT>((start + i) & 0xFFFF);
+      if (n == 0) continue;
+      int fd = open(nameOf(n).c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        close(fd);
+        chosen = n;
+        break;
+      }
+      if (errno != EEXIST) break;
+    }
+    if (chosen == 0) {
+      if (tempFileName) tempFileName[0] = 0;
+      return 0;
+    }
+  }
+  std::string dos = ProgramPathOf(nameOf(chosen));
+  if (tempFileName) {
+    // Callers give a buffer of 144 bytes, as Windows asks.
+    size_t n = std::min<size_t>(dos.size(), 143);
+    std::memcpy(tempFileName, dos.data(), n);
+    tempFileName[n] = 0;
+  }
+  return chosen;
+}
+
+}  // namespace win

@@ -1,0 +1,17 @@
+// Between the global allocator and the local heaps that live inside global
+// segments. Not for program code.
+#pragma once
+
+#include "platform/win_types.h"
+
+namespace win::detail {
+
+// The current bytes of a global block and their count; null for an invalid
+// or discarded handle. Does not lock. The pointer is good until the block is
+// resized or freed.
+BYTE* SegmentBytes(HGLOBAL segment, DWORD* size);
+
+// Called by GlobalFree so that a heap does not outlive its segment.
+void DropLocalHeap(HGLOBAL segment);
+
+}  // namespace win::detail

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/memory_testing.h"
+
+using namespace win;
+
+namespace {
+
+class GlobalMemory : public ::testing::Test {
+ protected:
+  void TearDown() override { win::testing::ResetMemoryTesting(); }
+};
+
+TEST_F(GlobalMemory, HandlesAreNonZeroSixteenBitAndReused) {
+  std::set<HGLOBAL> seen;
+  std::vector<HGLOBAL> handles;
+  for (int i = 0; i < 50; ++i) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 10);
+    ASSERT_NE(h, 0);
+    EXPECT_TRUE(seen.insert(h).second);
+    handles.push_back(h);
+  }
+  HGLOBAL freed = handles[20];
+  EXPECT_EQ(GlobalFree(freed), 0);
+  EXPECT_EQ(GlobalSize(freed), 0u);  // invalid now
+  HGLOBAL again = GlobalAlloc(GMEM_FIXED, 5);
+  EXPECT_EQ(again, freed);
+  handles[20] = again;
+  for (HGLOBAL h : handles) EXPECT_EQ(GlobalFree(h), 0);
+}
+
+TEST_F(GlobalMemory, SizeIsTheSizeAskedForAndZeroInit) {
+  HGLOBAL h = GlobalAlloc(GHND, 37);
+  EXPECT_EQ(GlobalSize(h), 37u);
+  auto* p = static_cast<BYTE*>(GlobalLock(h));
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 37; ++i) EXPECT_EQ(p[i], 0);
+  GlobalUnlock(h);
+  GlobalFree(h);
+  EXPECT_EQ(GlobalAlloc(GMEM_FIXED, 0), 0);
+  EXPECT_EQ(GlobalAlloc(GMEM_FIXED, 0x01000000), 0);
+}
+
+TEST_F(GlobalMemory, LockCountsOfMoveableBlocks) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 16);
+  EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u);
+  void* a = GlobalLock(h);
+  void* b = GlobalLock(h);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 2u);
+  EXPECT_NE(GlobalFree(h), 0);  // locked blocks are not freed
+  EXPECT_NE(GlobalUnlock(h), 0);   // still locked
+  EXPECT_EQ(GlobalUnlock(h), 0);   // now unlocked
+  EXPECT_EQ(GlobalUnlock(h), 0);   // already unlocked
+  EXPECT_EQ(GlobalFree(h), 0);
+  EXPECT_EQ(GlobalLock(h), nullptr);
+}
+
+TEST_F(GlobalMemory, FixedBlockPointerIsStableAndMapsBackFromInside) {
+  HGLOBAL h = GlobalAlloc(GPTR, 100);
+  auto* p = static_cast<BYTE*>(GlobalLock(h));
+  EXPECT_EQ(GlobalLock(h), p);
+  EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u);
+  EXPECT_EQ(LOWORD(GlobalHandle(p)), h);
+  EXPECT_EQ(LOWORD(GlobalHandle(p + 99)), h);
+  // Without GMEM_MOVEABLE a fixed block only resizes in place.
+  EXPECT_EQ(GlobalReAlloc(h, 4000, GMEM_ZEROINIT), 0);
+  EXPECT_EQ(GlobalSize(h), 100u);
+  EXPECT_EQ(GlobalReAlloc(h, 50, 0), h);
+  EXPECT_EQ(GlobalLock(h), p);
+  EXPECT_EQ(GlobalFree(h), 0);
+  EXPECT_EQ(LOWORD(GlobalHandle(p)), 0);
+}
+
+TEST_F(GlobalMemory, ReAllocKeepsContentsAndZeroesGrowth) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 8);
+  std::memcpy(GlobalLock(h), "abcdefgh", 8);
+  GlobalUnlock(h);
+  ASSERT_EQ(GlobalReAlloc(h, 3, GMEM_MOVEABLE), h);
+  ASSERT_EQ(GlobalReAlloc(h, 70000, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+  EXPECT_EQ(GlobalSize(h), 70000u);
+  auto* p = static_cast<BYTE*>(GlobalLock(h));
+  EXPECT_EQ(std::memcmp(p, "abc", 3), 0);
+  for (int i = 3; i < 70000; ++i) ASSERT_EQ(p[i], 0) << i;
+  EXPECT_EQ(LOWORD(GlobalHandle(p + 65536)), h);
+  // A locked moveable block does not move unless GMEM_MOVEABLE is passed.
+  EXPECT_EQ(GlobalReAlloc(h, 200000, 0), 0);
+  EXPECT_EQ(GlobalReAlloc(h, 200000, GMEM_MOVEABLE), h);
+  GlobalUnlock(h);
+  GlobalFree(h);
+}
+
+TEST_F(GlobalMemory, ModifyAndDiscard) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 10);
+  EXPECT_EQ(GlobalReAlloc(h, 0, GMEM_MODIFY | GMEM_MOVEABLE | GMEM_DISCARDABLE), h);
+  EXPECT_EQ(GlobalSize(h), 10u);
+  EXPECT_TRUE(GlobalFlags(h) & GMEM_DISCARDABLE);
+  EXPECT_EQ(GlobalReAlloc(h, 0, GMEM_MOVEABLE), h);  // discard
+  EXPECT_TRUE(GlobalFlags(h) & GMEM_DISCARDED);
+  EXPECT_EQ(GlobalLock(h), nullptr);
+  EXPECT_EQ(GlobalReAlloc(h, 20, GMEM_MOVEABLE), h);  // memory again
+  EXPECT_NE(GlobalLock(h), nullptr);
+  GlobalUnlock(h);
+  GlobalFree(h);
+  HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 0);
+  ASSERT_NE(empty, 0);
+  EXPECT_TRUE(GlobalFlags(empty) & GMEM_DISCARDED);
+  EXPECT_TRUE(GlobalFlags(empty) & GMEM_DDESHARE);
+  GlobalFree(empty);
+}
+
+TEST_F(GlobalMemory, InjectedFailures) {
+  size_t before = win::testing::LiveGlobalBlockCount();
+  win::testing::FailGlobalAllocAfter(2);
+  HGLOBAL a = GlobalAlloc(GMEM_MOVEABLE, 10);
+  HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE, 10);
+  EXPECT_NE(a, 0);
+  EXPECT_NE(b, 0);
+  EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 10), 0);
+  EXPECT_EQ(GlobalReAlloc(a, 20, GMEM_MOVEABLE), 0);
+  EXPECT_EQ(GlobalSize(a), 10u);  // unchanged by the failure
+  EXPECT_EQ(win::testing::LiveGlobalBlockCount(), before + 2);
+  win::testing::ClearGlobalAllocFaults();
+
+  win::testing::SetGlobalByteLimit(win::testing::LiveGlobalBytes() + 100);
+  EXPECT_EQ(GlobalReAlloc(a, 100, GMEM_MOVEABLE), a);
+  EXPECT_EQ(GlobalReAlloc(b, 101, GMEM_MOVEABLE), 0);
+  EXPECT_EQ(GlobalAlloc(GMEM_FIXED, 11), 0);
+  EXPECT_EQ(GlobalReAlloc(a, 5, GMEM_MOVEABLE), a);  // shrinking always works
+  win::testing::ClearGlobalAllocFaults();
+  GlobalFree(a);
+  GlobalFree(b);
+  EXPECT_EQ(win::testing::LiveGlobalBlockCount(), before);
+}
+
+TEST_F(GlobalMemory, FreeSpaceFigureIsInjectable) {
+  win::testing::SetFreeSpace(12345);
+  EXPECT_EQ(GetFreeSpace(0), 12345u);
+  EXPECT_EQ(GlobalCompact(0), 12345u);
+  win::testing::ClearFreeSpace();
+  EXPECT_GT(GetFreeSpace(0), 0u);
+}
+
+TEST_F(GlobalMemory, HmemcpyHandlesOverlap) {
+  char buffer[] = "0123456789";
+  hmemcpy(buffer + 2, buffer, 5);
+  EXPECT_STREQ(buffer, "0101234789");
+  hmemcpy(buffer, "x", 0);
+  EXPECT_EQ(buffer[0], '0');
+}
+
+// ---- Local heaps ----
+
+class LocalHeapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    segment_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 65504);
+    ASSERT_NE(segment_, 0);
+    base_ = static_cast<BYTE*>(GlobalLock(segment_));
+    ASSERT_TRUE(LocalInit(segment_, 0, 65503));
+    previous_ = SetDataSegment(segment_);
+  }
+  void TearDown() override {
+    SetDataSegment(previous_);
+    GlobalUnlock(segment_);
+    GlobalFree(segment_);
+  }
+  HGLOBAL segment_ = 0;
+  HGLOBAL previous_ = 0;
+  BYTE* base_ = nullptr;
+};
+
+TEST_F(LocalHeapTest, FixedBlocksLiveInsideTheSegment) {
+  HLOCAL a = LocalAlloc(LPTR, 10);
+  HLOCAL b = LocalAlloc(LPTR, 0);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  EXPECT_NE(a, b);
+  auto* p = static_cast<BYTE*>(LocalLock(a));
+  EXPECT_EQ(p, base_ + a);  // a fixed handle is the offset of its bytes
+  EXPECT_EQ(LocalSize(a), 10u);
+  EXPECT_EQ(LocalSize(b), 0u);
+  std::memset(p, 0xAB, 10);
+  EXPECT_EQ(LocalFree(a), 0);
+  EXPECT_EQ(LocalSize(a), 0u);
+  EXPECT_EQ(LocalFree(a), a);  // twice is an error
+  HLOCAL c = LocalAlloc(LPTR, 10);
+  auto* q = static_cast<BYTE*>(LocalLock(c));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(q[i], 0);
+  LocalFree(b);
+  LocalFree(c);
+}
+
+TEST_F(LocalHeapTest, CompactReportsLargestFreeBlockAndHeapFills) {
+  UINT largest = LocalCompact(0);
+  EXPECT_GT(largest, 65000u);
+  EXPECT_LT(largest, 65504u);
+  std::vector<HLOCAL> blocks;
+  while (HLOCAL h = LocalAlloc(LPTR, 1000)) blocks.push_back(h);
+  EXPECT_EQ(blocks.size(), 65u);
+  EXPECT_LT(LocalCompact(0), 1000u);
+  LocalFree(blocks[10]);
+  EXPECT_GE(LocalCompact(0), 1000u);
+  // Two neighbours freed merge into one block.
+  LocalFree(blocks[11]);
+  EXPECT_GE(LocalCompact(0), 2000u);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (i != 10 && i != 11) {
+      EXPECT_EQ(LocalFree(blocks[i]), 0);
+    }
+  }
+  EXPECT_EQ(LocalCompact(0), largest);
+}
+
+TEST_F(LocalHeapTest, ReAllocInPlaceWhenThereIsRoom) {
+  HLOCAL a = LocalAlloc(LPTR, 100);
+  HLOCAL b = LocalAlloc(LPTR, 100);
+  std::memcpy(LocalLock(a), "hello", 5);
+  // Shrink and grow again in place: the handle and data stay.
+  EXPECT_EQ(LocalReAlloc(a, 20, LMEM_ZEROINIT), a);
+  EXPECT_EQ(LocalReAlloc(a, 100, LMEM_ZEROINIT), a);
+  EXPECT_EQ(std::memcmp(LocalLock(a), "hello", 5), 0);
+  // No room behind a: a fixed block fails without LMEM_MOVEABLE...
+  EXPECT_EQ(LocalReAlloc(a, 500, LMEM_ZEROINIT), 0);
+  EXPECT_EQ(LocalSize(a), 100u);
+  // ...and moves with it, to a new handle.
+  HLOCAL moved = LocalReAlloc(a, 500, LMEM_MOVEABLE | LMEM_ZEROINIT);
+  ASSERT_NE(moved, 0);
+  EXPECT_NE(moved, a);
+  auto* p = static_cast<BYTE*>(LocalLock(moved));
+  EXPECT_EQ(std::memcmp(p, "hello", 5), 0);
+  for (int i = 5; i < 500; ++i) ASSERT_EQ(p[i], 0) << i;
+  // b grows in place into the space a left.
+  LocalFree(moved);
+  HLOCAL c = LocalAlloc(LPTR, 50);
+  (void)c;
+  EXPECT_EQ(LocalReAlloc(b, 3000, 0), b);
+  EXPECT_EQ(LocalSize(b), 3000u);
+}
+
+TEST_F(LocalHeapTest, MoveableBlocksCompactAndKeepTheirHandle) {
+  std::vector<HLOCAL> blocks;
+  for (int i = 0; i < 30; ++i) {
+    HLOCAL h = LocalAlloc(LHND, 1000);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(h & 3, 2);  // moveable handles differ from fixed ones
+    std::memset(LocalLock(h), i, 1000);
+    LocalUnlock(h);
+    blocks.push_back(h);
+  }
+  std::vector<HLOCAL> fixed;
+  while (HLOCAL h = LocalAlloc(LPTR | LMEM_NOCOMPACT, 1000)) fixed.push_back(h);
+  for (int i = 0; i < 30; i += 2) EXPECT_EQ(LocalFree(blocks[i]), 0);
+  // The freed holes are merged by sliding the moveable blocks down.
+  EXPECT_GE(LocalCompact(0), 15000u);
+  for (int i = 1; i < 30; i += 2) {
+    auto* p = static_cast<BYTE*>(LocalLock(blocks[i]));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], i);
+    EXPECT_EQ(p[999], i);
+    EXPECT_EQ(LocalUnlock(blocks[i]), 0);
+  }
+  // A locked moveable block stays where it is and cannot be freed.
+  void* locked = LocalLock(blocks[1]);
+  LocalFree(blocks[3]);
+  LocalCompact(0);
+  EXPECT_EQ(LocalLock(blocks[1]), locked);
+  EXPECT_NE(LocalFree(blocks[1]), 0);
+  EXPECT_NE(LocalUnlock(blocks[1]), 0);
+  EXPECT_EQ(LocalUnlock(blocks[1]), 0);
+  EXPECT_EQ(LocalFree(blocks[1]), 0);
+  // Discarding keeps the handle; it gets memory again on resize.
+  EXPECT_EQ(LocalReAlloc(blocks[5], 0, LMEM_MOVEABLE), blocks[5]);
+  EXPECT_EQ(LocalLock(blocks[5]), nullptr);
+  EXPECT_EQ(LocalReAlloc(blocks[5], 40, LMEM_MOVEABLE), blocks[5]);
+  EXPECT_EQ(LocalSize(blocks[5]), 40u);
+}
+
+TEST_F(LocalHeapTest, HeapsAreSelectedByDataSegment) {
+  HGLOBAL other = GlobalAlloc(GMEM_MOVEABLE, 4096);
+  ASSERT_TRUE(LocalInit(other, 0, 4095));
+  HLOCAL inFirst = LocalAlloc(LPTR, 10);
+  HGLOBAL was = SetDataSegment(other);
+  EXPECT_EQ(was, segment_);
+  EXPECT_LT(LocalCompact(0), 4096u);
+  EXPECT_EQ(LocalAlloc(LPTR, 5000), 0);
+  HLOCAL inOther = LocalAlloc(LPTR, 10);
+  EXPECT_NE(inOther, 0);
+  SetDataSegment(segment_);
+  EXPECT_EQ(LocalSize(inFirst), 10u);
+  LocalFree(inFirst);
+  GlobalFree(other);
+  SetDataSegment(other);
+  EXPECT_EQ(LocalAlloc(LPTR, 10), 0);  // its heap went with the segment
+  SetDataSegment(segment_);
+}
+
+}  // namespace
