@@ -19,7 +19,9 @@ void EnsureGui() {
   static int argc = 1;
   static char name[] = "quorvel";
   static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  // Qt is shut down at exit so it releases what it holds in fontconfig.
+  std::atexit([] { delete app; });
 }
 
 namespace {
@@ -27,11 +29,12 @@ namespace {
 // Slots by handle / 4; freed slots are reused oldest first, so a stale
 // handle is unlikely to name a new object soon after.
 std::vector<std::unique_ptr<GdiObject>>& Table() {
-  static std::vector<std::unique_ptr<GdiObject>> table(1);
+  // Never destroyed: images and regions must not outlive Qt at exit.
+  static auto& table = *new std::vector<std::unique_ptr<GdiObject>>(1);
   return table;
 }
 std::deque<size_t>& FreeTable() {
-  static std::deque<size_t> free;
+  static auto& free = *new std::deque<size_t>;
   return free;
 }
 constexpr size_t kMaxSlots = 0xFFFF / 4;

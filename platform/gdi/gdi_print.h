@@ -28,9 +28,10 @@ struct DEVMODE {
   int16_t dmYResolution;
   int16_t dmTTOption;
 };
-// The serialised size of DEVMODE (packed, little-endian, as a global block
-// holds it).
+// A DEVMODE has no padding: a global block holding one can be read through
+// the struct as it stands.
 constexpr UINT DEVMODE_BYTES = 68;
+static_assert(sizeof(DEVMODE) == DEVMODE_BYTES, "DEVMODE must be packed");
 constexpr DWORD DM_ORIENTATION = 0x0000001;
 constexpr DWORD DM_PAPERSIZE = 0x0000002;
 constexpr DWORD DM_PAPERLENGTH = 0x0000004;
@@ -57,14 +58,14 @@ constexpr const char* kPdfPrinterDevice = "PDF Printer";
 constexpr const char* kPdfPrinterDriver = "PDFPRN";
 constexpr const char* kPdfPrinterPort = "FILE:";
 
-void ReadDevMode(const void* bytes, DEVMODE* mode);   // DEVMODE_BYTES bytes
-void WriteDevMode(const DEVMODE* mode, void* bytes);
+// The built-in printer's defaults: Letter, portrait, 300 dots per inch.
 void DefaultDevMode(DEVMODE* mode);
 
-// Device mode: DEVMODE_BYTES bytes (see ReadDevMode), or null for the
-// defaults. driver and port may be null.
-HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const void* devMode);
-HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const void* devMode);
+// The built-in printer is named by its device or driver name; "DISPLAY"
+// gives the screen. devMode null: the printer's defaults. driver and port
+// may be null.
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE* devMode);
+HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE* devMode);
 
 struct DOCINFO {
   int16_t cbSize;

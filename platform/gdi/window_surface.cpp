@@ -15,7 +15,7 @@ struct Surface {
 };
 
 std::map<HWND, Surface>& Surfaces() {
-  static std::map<HWND, Surface> surfaces;
+  static auto& surfaces = *new std::map<HWND, Surface>;
   return surfaces;
 }
 
