@@ -140,11 +140,12 @@ int16_t StoreDocumentDirectory(const char* path, const char* title) {
 int16_t SplitFilePath(char* title, char* directory, char* path) {
   if (win::GetFileTitle(path, title, kPathBufferSize) != 0) return 0;
 
+  // The platform takes "/" as a separator as well as "\\".
   bool hasColon = std::strchr(path, ':') != nullptr;
-  bool hasBackslash = std::strchr(path, '\\') != nullptr;
-  if (hasColon && hasBackslash) return StoreDocumentDirectory(path, title);
+  bool hasSeparator = std::strpbrk(path, "\\/") != nullptr;
+  if (hasColon && hasSeparator) return StoreDocumentDirectory(path, title);
 
-  if (path[0] == '\\') {
+  if (path[0] == '\\' || path[0] == '/') {
     std::string completed;
     completed += static_cast<char>('A' + win::GetCurrentDrive());
     completed += ':';
@@ -166,7 +167,8 @@ int16_t SplitFilePath(char* title, char* directory, char* path) {
   std::string folders;  // the relative folders, without a closing backslash
   if (pathLen > titleLen) {
     folders.assign(path, pathLen - titleLen);
-    while (!folders.empty() && folders.back() == '\\') folders.pop_back();
+    while (!folders.empty() && (folders.back() == '\\' || folders.back() == '/'))
+      folders.pop_back();
     // A drive-relative form ("C:name") names the current directory itself.
     if (folders.size() >= 2 && folders[1] == ':') folders.erase(0, 2);
   }

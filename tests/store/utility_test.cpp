@@ -128,6 +128,14 @@ TEST_F(SplitFilePathTest, RootedPathGetsTheCurrentDrive) {
   EXPECT_STREQ(shell::DocumentDirectory(), "C:\\MODELS\\");
 }
 
+TEST_F(SplitFilePathTest, ForwardSlashesSeparateToo) {
+  char title[128] = {}, directory[128] = {}, path[128] = "/models/plant.qvd";
+  EXPECT_EQ(store::SplitFilePath(title, directory, path), 1);
+  EXPECT_STREQ(title, "plant.qvd");
+  EXPECT_STREQ(path, "C:/models/plant.qvd");
+  EXPECT_STREQ(shell::DocumentDirectory(), "C:/models/");
+}
+
 TEST_F(SplitFilePathTest, RelativePathKeepsItsFolders) {
   char title[128] = {}, directory[128] = {}, path[128] = "sub\\deeper\\PLANT.QVD";
   EXPECT_EQ(store::SplitFilePath(title, directory, path), 1);
@@ -142,6 +150,14 @@ TEST_F(SplitFilePathTest, BareNameLandsInTheCurrentDirectory) {
   EXPECT_EQ(store::SplitFilePath(title, directory, path), 1);
   EXPECT_EQ(std::string(path), current_ + "\\PLANT.QVD");
   EXPECT_EQ(std::string(directory), current_);
+}
+
+TEST_F(SplitFilePathTest, PathWithoutATitleFails) {
+  char title[128] = {}, directory[128] = "kept", path[128] = "C:\\MODELS\\";
+  EXPECT_EQ(store::SplitFilePath(title, directory, path), 0);
+  EXPECT_STREQ(path, "C:\\MODELS\\");
+  EXPECT_STREQ(directory, "kept");
+  EXPECT_STREQ(shell::DocumentDirectory(), "");
 }
 
 TEST_F(SplitFilePathTest, CompletedPathThatDoesNotFitFails) {
