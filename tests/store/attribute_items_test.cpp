@@ -9,6 +9,8 @@
 #include "platform/kernel/memory_testing.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
+#include "store/object_tree.h"
+#include "store/undo.h"
 #include "store/user_data_block.h"
 #include "tests/store/store_test_support.h"
 
@@ -218,6 +220,43 @@ TEST_F(AttributeItemsTest, ObjectsWithoutAListAnswerZero) {
   EXPECT_EQ(FindAttributeItem(object_, 1, &data, &n), 0);
   EXPECT_EQ(DeleteAttributeItem(object_, 1), 0);
   EXPECT_EQ(SetAttributeItem(0, 1, "a", 1), 0);  // no object
+}
+
+}  // namespace
+}  // namespace store
+
+namespace store {
+namespace {
+
+// Field writes and attribute-item changes record their undo snapshots, so one
+// undo step takes them back.
+TEST(StoreUndo, FieldAndAttributeChangesAreUndone) {
+  StoreTree tree = ResetStoreWithRoot();
+  ObjectId node = AddTestNode(AddTestPage(tree), 0, 0, 10, 10);
+  SetAttributeItem(node, 1, "old", 3);
+  ASSERT_EQ(ConfigureUndo(3, 1), 1);
+  EnableUndoRecording(1);
+
+  OpenUndoStep(0);
+  SetObjectField(node, ObjectField::ObjectCode, 101);
+  SetAttributeItem(node, 1, "newer", 5);
+  SetAttributeItem(node, 2, "two", 3);
+  ObjectId added = CreateChildObject(GetParent(node), kInsertLast);
+  CloseUndoStep();
+  EXPECT_EQ(GetObjectField(node, ObjectField::ObjectCode), 101);
+  EXPECT_TRUE(IsValidObject(added));
+
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(GetObjectField(node, ObjectField::ObjectCode), 0);
+  char buffer[8] = {};
+  uint32_t n = 0;
+  ASSERT_EQ(GetAttributeItemSize(node, 1, &n), 1);
+  EXPECT_EQ(n, 3u);
+  GetAttributeItem(node, 1, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, 3), "old");
+  EXPECT_EQ(GetAttributeItemSize(node, 2, &n), 0);
+  EXPECT_TRUE(IsObjectIdFree(added));
+  ConfigureUndo(0, 0);
 }
 
 }  // namespace

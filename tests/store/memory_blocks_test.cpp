@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <numeric>
 #include <vector>
 
@@ -239,6 +241,47 @@ TEST(MemoryBlocksSubHeaps, SmallBlocksShareFewGlobalHandles) {
   for (BlockHandle h : handles) FreeHandle(h);
 }
 
+TEST(MemoryBlocksSubHeaps, WithoutSubHeapsEveryBlockIsAGlobalBlock) {
+  ASSERT_TRUE(InitHandleLayer());
+  SetLocalHeapsForTesting(false);
+  BlockHandle warm = AllocHandle(1);  // a descriptor pool exists
+  size_t before = win::testing::LiveGlobalBlockCount();
+  std::vector<BlockHandle> handles;
+  for (int i = 0; i < 50; ++i) handles.push_back(AllocHandle(40));
+  EXPECT_EQ(win::testing::LiveGlobalBlockCount() - before, 50u);
+  EXPECT_EQ(GetBlockDescriptor(handles[0])->localHandle, 0);
+  for (BlockHandle h : handles) FreeHandle(h);
+  EXPECT_EQ(win::testing::LiveGlobalBlockCount(), before);
+  FreeHandle(warm);
+  SetLocalHeapsForTesting(true);
+}
+
+TEST(MemoryBlocksSubHeaps, FreedRoomIsReusedBeforeNewSubHeapsAreMade) {
+  ASSERT_TRUE(InitHandleLayer());
+  SetLocalHeapsForTesting(true);
+  std::vector<BlockHandle> handles;
+  for (int i = 0; i < 10; ++i) {
+    BlockHandle h = AllocHandle(30000);
+    ASSERT_NE(h, 0u);
+    std::memset(GetHandleData(h), i + 1, 30000);
+    handles.push_back(h);
+  }
+  uint32_t heaps = CountSubHeaps();
+  EXPECT_GE(heaps, 5u);  // two such blocks per 64 KB sub-heap at most
+  for (int i = 0; i < 10; ++i) {
+    const auto* p = static_cast<const uint8_t*>(GetHandleData(handles[i]));
+    ASSERT_EQ(p[0], i + 1);
+    ASSERT_EQ(p[29999], i + 1);
+  }
+  for (int i = 0; i < 10; i += 2) FreeHandle(handles[i]);
+  for (int i = 0; i < 10; i += 2) {
+    handles[i] = AllocHandle(30000);
+    ASSERT_NE(handles[i], 0u);
+  }
+  EXPECT_EQ(CountSubHeaps(), heaps);
+  for (BlockHandle h : handles) FreeHandle(h);
+}
+
 TEST_P(MemoryBlocksTest, FarBuffers) {
   EXPECT_EQ(AllocFar(0), nullptr);
   EXPECT_EQ(ReallocFar(nullptr, 10), nullptr);
@@ -284,6 +327,39 @@ TEST(MemoryServices, FillAndCompareBytes) {
   EXPECT_LT(CompareBytes(b, a, 1), 0);  // 1 < 9
   // Bytes compare as unsigned, like the standard comparison.
   EXPECT_GT(CompareBytes(b + 2, a + 2, 1), 0);
+}
+
+}  // namespace
+}  // namespace store
+
+namespace store {
+namespace {
+
+TEST(MemoryServices, ReadAndWriteFileBytes) {
+  std::string path = std::string(std::getenv("QUORVEL_WINDIR")) + "/bytes.bin";
+  win::HFILE f = win::_lcreat(path.c_str(), 0);
+  ASSERT_NE(f, win::HFILE_ERROR);
+  EXPECT_EQ(WriteFileBytes(f, "abcdef", 6), 0);
+  EXPECT_EQ(WriteFileBytes(f, "", 0), 0);
+  win::_lclose(f);
+
+  f = win::_lopen(path.c_str(), win::READ);
+  char buffer[16] = {};
+  uint32_t count = 4;
+  EXPECT_EQ(ReadFileBytes(f, buffer, &count), 1);
+  EXPECT_EQ(count, 4u);
+  count = 10;
+  EXPECT_EQ(ReadFileBytes(f, buffer + 4, &count), 1);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(std::string(buffer), "abcdef");
+  count = 10;
+  EXPECT_EQ(ReadFileBytes(f, buffer, &count), 1);  // end of file
+  EXPECT_EQ(count, 0u);
+  // Writing to a file opened for reading is an I/O error.
+  EXPECT_EQ(WriteFileBytes(f, "x", 1), -36);
+  win::_lclose(f);
+  count = 4;
+  EXPECT_EQ(ReadFileBytes(f, buffer, &count), 0);  // closed
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/kernel/memory_testing.h"
 #include "store/geometry.h"
 #include "store/memory_blocks.h"
 #include "store/object_tree.h"
@@ -455,6 +456,29 @@ TEST_F(ObjectTableTest, UserDataBlockAndPlainValue) {
   SetObjectFlags(head, ObjectFlag::USERDATA, 1);
   SetObjectField(head, ObjectField::UserData, static_cast<int32_t>(h));
   EXPECT_EQ(GetUserDataBlock(head), 0u);
+}
+
+}  // namespace
+}  // namespace store
+
+namespace store {
+namespace {
+
+TEST(ObjectTableMemory, LowFreeMemoryWarnsAndGoesOn) {
+  MessageBoxRecorder boxes;
+  ResetStoreWithRoot();
+  win::testing::SetFreeSpace(200 * 1024);  // above the 168 KB asked for
+  ResetObjectStore();
+  EXPECT_EQ(boxes.count(), 0);
+  boxes.Expect(1025);
+  win::testing::SetFreeSpace(100 * 1024);
+  ResetObjectStore();
+  EXPECT_EQ(boxes.count(), 1);
+  EXPECT_EQ(GetObjectTableCapacity(), 496u);  // the table was made all the same
+  for (int i = 0; i < 500; ++i) NewObjectId();  // growing warns again
+  EXPECT_EQ(boxes.count(), 2);
+  EXPECT_EQ(GetObjectTableCapacity(), 992u);
+  win::testing::ResetMemoryTesting();
 }
 
 }  // namespace
