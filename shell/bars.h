@@ -34,4 +34,8 @@ using BarCellCallback = int16_t (*)(uint16_t cellType, int16_t x, int16_t y, voi
 int16_t ForEachBarCell(uint16_t barMask, uint16_t cellTypeMask, BarCellCallback callback,
                        void* callerData);
 
+// Draws a sunken bevel `width` lines wide just inside the rectangle: the
+// shadow colour on the top and left, the highlight on the right and bottom.
+void DrawSunkenBevel(win::HDC dc, const win::RECT* rect, int width);
+
 }  // namespace shell

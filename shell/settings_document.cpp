@@ -11,16 +11,13 @@
 #include "shell/printer_setup.h"
 #include "shell/settings.h"
 #include "shell/settings_values.h"
+#include "shell/system_colors.h"
 
 namespace shell {
 
 namespace {
 
 constexpr uint16_t kDS = kSectionDocumentSettings;
-
-// The system's window-text and window colours, palette entries 0 and 15.
-uint32_t SystemWindowTextColor() { return 0x00000000; }
-uint32_t SystemWindowColor() { return 0x00FFFFFF; }
 
 int32_t ReadLong(uint16_t key, int32_t def) {
   return static_cast<int32_t>(ReadSettingLong(kDS, key, static_cast<uint32_t>(def)));
@@ -106,11 +103,11 @@ void ReadDocumentSettings() {
   d.AttachMorph = ReadInt(kKeyAttachMorph, def.AttachMorph);
 
   uint32_t* palette = GetDocumentPalette();
-  palette[0] = SystemWindowTextColor();
+  palette[0] = SystemColor(kColorWindowText);
   for (int i = 0; i < 14; ++i)
     palette[i + 1] = ReadSettingLong(kDS, static_cast<uint16_t>(kKeyColor1 + i),
                                      kDefaultPaletteColors[i]);
-  palette[15] = SystemWindowColor();
+  palette[15] = SystemColor(kColorWindow);
 
   BracketSettings& b = GetBracketSettings();
   ReadBracket(b.DelimBegin, kKeyDelimBegin, kBracketDefaultsFirstId);

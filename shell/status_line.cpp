@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "engine/selection_state.h"
+#include "platform/gdi/gdi.h"
 #include "shell/bars.h"
 #include "shell/string_loader.h"
+#include "shell/system_colors.h"
 #include "store/hook_table.h"
 #include "store/object_table.h"
 
@@ -40,13 +42,10 @@ uint16_t KindNameId(store::ObjectId object) {
   }
 }
 
-// Painting the cell: the cell's rectangle inside its bevel filled with the
-// button face, a sunken zoom box at the right end ("400%" fits), a 6-pixel
-// gap, and the text area with its own sunken bevel, in the cell's font.
-// The drawing itself arrives with the drawing layer.
-int16_t PaintStatusCell(const TextCell& /*cell*/, const char* /*text*/, const char* /*zoom*/) {
-  return 1;
-}
+// The bar window's device context, 0 while the bar window is missing or
+// hidden. Bar windows arrive with the window layer.
+win::HDC GetVisibleBarDC(win::HWND /*bar*/) { return 0; }
+void ReleaseBarDC(win::HWND /*bar*/, win::HDC /*dc*/) {}
 
 int16_t FindFirstTextCell(uint16_t, int16_t, int16_t, void* cellData, void* callerData) {
   *static_cast<const TextCell**>(callerData) = static_cast<const TextCell*>(cellData);
@@ -129,7 +128,62 @@ int16_t DrawStatusText(const char* text, const char* zoom) {
   const TextCell* cell = nullptr;
   ForEachBarCell(kBarRibbon | kBarIconBar, kCellMaskText, FindFirstTextCell, &cell);
   if (cell == nullptr || cell->barWindow == 0) return 0;
-  return PaintStatusCell(*cell, g_state.drawnText.c_str(), zoom);
+  win::HDC dc = GetVisibleBarDC(cell->barWindow);
+  if (dc == 0) return 0;
+  PaintStatusCell(dc, *cell, g_state.drawnText.c_str(), zoom);
+  ReleaseBarDC(cell->barWindow, dc);
+  return 1;
+}
+
+void PaintStatusCell(win::HDC dc, const TextCell& cell, const char* text, const char* zoom) {
+  win::SetTextColor(dc, SystemColor(kColorButtonText));
+  win::SetBkColor(dc, SystemColor(kColorButtonFace));
+  win::HBRUSH face = win::CreateSolidBrush(SystemColor(kColorButtonFace));
+  char faceName[sizeof cell.face + 1] = {};
+  std::memcpy(faceName, cell.face, sizeof cell.face);
+  win::HFONT font = win::CreateFont(cell.fontHeight, 0, 0, 0, 0, 0, 0, 0, win::DEFAULT_CHARSET,
+                                    0, 0, 0, 0, faceName);
+  win::HGDIOBJ oldFont = font != 0 ? win::SelectObject(dc, font) : 0;
+  const int bevel = cell.bevelWidth;
+
+  win::RECT area = cell.rect;
+  auto shrink = [](win::RECT* r, int by) {
+    r->left = static_cast<int16_t>(r->left + by);
+    r->top = static_cast<int16_t>(r->top + by);
+    r->right = static_cast<int16_t>(r->right - by);
+    r->bottom = static_cast<int16_t>(r->bottom - by);
+  };
+  shrink(&area, bevel);
+  win::FillRect(dc, &area, face);
+
+  if (zoom != nullptr) {
+    // The zoom box at the right end, wide enough for " 400%".
+    int width = win::LOWORD(win::GetTextExtent(dc, " 400%%", 6));
+    win::RECT box = area;
+    box.left = static_cast<int16_t>(area.right - width);
+    DrawSunkenBevel(dc, &box, bevel);
+    win::RECT inner = box;
+    shrink(&inner, bevel);
+    win::DrawText(dc, zoom, -1, &inner,
+                  win::DT_SINGLELINE | win::DT_CENTER | win::DT_VCENTER | win::DT_NOPREFIX);
+    win::RECT gap = area;
+    gap.right = box.left;
+    gap.left = static_cast<int16_t>(box.left - 6);
+    win::FillRect(dc, &gap, face);
+    area.right = gap.left;
+  }
+
+  DrawSunkenBevel(dc, &area, bevel);
+  shrink(&area, bevel);
+  area.left = static_cast<int16_t>(area.left + 5);
+  win::DrawText(dc, text != nullptr ? text : "", -1, &area,
+                win::DT_SINGLELINE | win::DT_LEFT | win::DT_VCENTER | win::DT_NOPREFIX);
+
+  if (font != 0) {
+    win::SelectObject(dc, oldFont);
+    win::DeleteObject(font);
+  }
+  win::DeleteObject(face);
 }
 
 const StatusLineState& GetStatusLineState() { return g_state; }

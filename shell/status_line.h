@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win_types.h"
+#include "shell/bars.h"
+
 namespace shell {
 
 // Modes of UpdateStatusLine.
@@ -27,6 +30,12 @@ void ClearStatusText();                   // mode 0
 // Paints the text, and the zoom box when `zoom` is not null, into the
 // status cell; 0 when there is no visible status cell.
 int16_t DrawStatusText(const char* text, const char* zoom);
+
+// Paints into a text cell on a device context: the cell inside its bevel in
+// the button face, with `zoom` the zoom box at its right end (a sunken
+// bevel, the text centred) and a 6-pixel gap, then the text area in a
+// sunken bevel with the text left-aligned 5 pixels in, vertically centred.
+void PaintStatusCell(win::HDC dc, const TextCell& cell, const char* text, const char* zoom);
 
 // The normal status line: "Type: " and the description, and for a
 // selection of two or more (without a method-layer description) " of N

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/selection_state.h"
+#include "platform/gdi/gdi.h"
 #include "resources/program_resources.h"
 #include "shell/status_line.h"
 #include "shell/string_loader.h"
@@ -152,6 +153,65 @@ TEST(LoadResString, EachCallOwnsItsText) {
   resources::InstallProgramResources();
   EXPECT_EQ(shell::LoadResString(20) + shell::LoadResString(16), "Type: Arrow");
   EXPECT_EQ(shell::LoadResString(65000), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The status cell painted into a 300 x 30 colour bitmap.
+class StatusCellPaintTest : public testing::Test {
+ protected:
+  static constexpr win::COLORREF kFace = 0x00C0C0C0;
+  static constexpr win::COLORREF kShadow = 0x00808080;
+  static constexpr win::COLORREF kHighlight = 0x00FFFFFF;
+
+  void SetUp() override {
+    dc_ = win::CreateCompatibleDC(0);
+    bitmap_ = win::CreateBitmap(300, 30, 1, 32, nullptr);
+    old_ = win::SelectObject(dc_, bitmap_);
+    cell_ = shell::TextCell{1, win::RECT{0, 0, 300, 26}, 2, 14, {}};
+    std::strcpy(cell_.face, "MS Sans Serif");
+  }
+  void TearDown() override {
+    win::SelectObject(dc_, old_);
+    win::DeleteObject(bitmap_);
+    win::DeleteDC(dc_);
+  }
+  win::COLORREF At(int x, int y) { return win::GetPixel(dc_, x, y); }
+  int DarkPixels(int left, int right) {
+    int n = 0;
+    for (int y = 4; y < 22; ++y)
+      for (int x = left; x < right; ++x)
+        if (At(x, y) == 0) ++n;
+    return n;
+  }
+  win::HDC dc_ = 0;
+  win::HBITMAP bitmap_ = 0;
+  win::HGDIOBJ old_ = 0;
+  shell::TextCell cell_{};
+};
+
+TEST_F(StatusCellPaintTest, TextAreaAndZoomBoxWithAGapBetween) {
+  shell::PaintStatusCell(dc_, cell_, "Type: Arrow", "400%");
+  EXPECT_EQ(At(2, 2), kShadow);  // the text area's bevel, inside the cell's
+  int boxLeft = 296;
+  while (boxLeft > 100 && At(boxLeft, 12) != kShadow) --boxLeft;
+  while (At(boxLeft - 1, 12) == kShadow) --boxLeft;  // the bevel is 2 wide
+  ASSERT_GT(boxLeft, 200);
+  EXPECT_EQ(At(boxLeft - 3, 12), kFace);       // the 6-pixel gap
+  EXPECT_EQ(At(boxLeft - 6, 12), kFace);
+  EXPECT_EQ(At(boxLeft - 7, 12), kHighlight);  // the text area ends before it
+  EXPECT_EQ(At(297, 23), kHighlight);          // the box's bevel
+  EXPECT_GT(DarkPixels(boxLeft + 2, 296), 0);  // "400%" fits in the box
+  EXPECT_GT(DarkPixels(9, 100), 0);            // the text, 5 pixels in
+  EXPECT_EQ(DarkPixels(4, 9), 0);
+}
+
+TEST_F(StatusCellPaintTest, FixedTextHasNoZoomBox) {
+  shell::PaintStatusCell(dc_, cell_, "Remapping Fonts...", nullptr);
+  EXPECT_EQ(At(297, 12), kHighlight);  // the text area reaches the cell's end
+  EXPECT_EQ(At(250, 12), kFace);
 }
 
 }  // namespace
