@@ -126,7 +126,7 @@ TEST_F(Profile, IntegersReadLeadingDigits) {
     int def;
     UINT expected;
   } cases[] = {
-      {"Plain", 7, 12}, {"Tail", 7, 12},  {"Word", 7, 7},       {"Neg", 7, 0},
+      {"Plain", 7, 12}, {"Tail", 7, 12},  {"Word", 7, 7},       {"Neg", 7, 0xFFFB},
       {"Big", 7, 4464}, {"Hex", 7, 0},    {"Missing", 7, 7},    {"Missing", -1, 0xFFFF},
   };
   for (const Case& c : cases) {
