@@ -391,13 +391,15 @@ bool WalkRecords(const std::vector<uint8_t>& bits, F each) {
 }
 
 struct PlayState {
-  std::vector<HGDIOBJ> table;
+  std::vector<HGDIOBJ> table;  // one slot more than the header's count, never used
+  UINT objects = 0;
   HGDIOBJ pen, brush, font;
 };
 
 PlayState BeginPlay(Dc* d, const std::vector<uint8_t>& bits) {
   PlayState s;
-  s.table.assign(std::max<size_t>(1, GetWord(bits.data() + 10)), 0);
+  s.objects = GetWord(bits.data() + 10);
+  s.table.assign(s.objects + 1u, 0);
   s.pen = d->st.pen;
   s.brush = d->st.brush;
   s.font = d->st.font;
@@ -425,7 +427,7 @@ BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
   std::vector<uint8_t> bits = m->meta;  // playing may touch the handle table
   if (!CheckMetaHeader(bits.data(), bits.size())) return FALSE;
   PlayState s = BeginPlay(d, bits);
-  UINT n = static_cast<UINT>(s.table.size());
+  UINT n = s.objects;
   HANDLETABLE* t = reinterpret_cast<HANDLETABLE*>(s.table.data());
   bool ok = WalkRecords(bits, [&](METARECORD* r) { return PlayMetaFileRecord(dc, t, r, n) != 0; });
   EndPlay(dc, s);
@@ -439,7 +441,7 @@ BOOL EnumMetaFile(HDC dc, HMETAFILE metafile, MFENUMPROC proc, LPARAM data) {
   std::vector<uint8_t> bits = m->meta;
   if (!CheckMetaHeader(bits.data(), bits.size())) return FALSE;
   PlayState s = BeginPlay(d, bits);
-  int n = static_cast<int>(s.table.size());
+  int n = static_cast<int>(s.objects);
   HANDLETABLE* t = reinterpret_cast<HANDLETABLE*>(s.table.data());
   bool ok = WalkRecords(bits, [&](METARECORD* r) { return proc(dc, t, r, n, data) != 0; });
   EndPlay(dc, s);
