@@ -121,6 +121,10 @@ void MetaForgetObject(HGDIOBJ object) {
       if (r->objects[i] == object) {
         Emit(r, META_DELETEOBJECT, {static_cast<uint16_t>(i)});
         r->objects[i] = 0;
+        // The player goes back to the stock object; so does the record.
+        if (d->st.pen == object) d->st.pen = 0;
+        if (d->st.brush == object) d->st.brush = 0;
+        if (d->st.font == object) d->st.font = 0;
       }
     }
   }
