@@ -337,7 +337,14 @@ int16_t UpdateTextMetrics(store::BlockHandle textBlock) {
   if (dc == 0) return 0;
   int16_t style = GetTextBlockField(textBlock, TextBlockField::Style);
   win::LOGFONT lf{};
-  lf.lfHeight = GetTextBlockField(textBlock, TextBlockField::FontLineHeight);
+  // The font is asked for by its character height (the point size), as the
+  // text is drawn. Asking by the stored font height, which this very call
+  // sets to the cell height plus the external leading, would grow the text by
+  // that leading every time a document is read; only a text without a point
+  // size is measured by its font height.
+  int16_t pointSize = GetTextBlockField(textBlock, TextBlockField::CharHeight);
+  lf.lfHeight = pointSize > 0 ? static_cast<int16_t>(-pointSize)
+                              : GetTextBlockField(textBlock, TextBlockField::FontLineHeight);
   lf.lfWeight = (style & 0x01) ? win::FW_BOLD : win::FW_NORMAL;
   lf.lfItalic = (style & 0x02) ? 1 : 0;
   lf.lfUnderline = (style & 0x04) ? 1 : 0;

@@ -95,7 +95,8 @@ int16_t FontTablesEqual(store::DataHandle a, store::DataHandle b);
 
 // ---- Text metrics ----
 // Line height, point size and font height of a text block from its font on
-// the printer: 1, or 0 without a table or context.
+// the printer (asked for by its point size, so that measuring again changes
+// nothing): 1, or 0 without a table or context.
 int16_t UpdateTextMetrics(store::BlockHandle textBlock);
 
 // ---- Remapping ----

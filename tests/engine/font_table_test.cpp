@@ -195,8 +195,9 @@ TEST_F(FontTableTest, TextMetricsComeFromTheFontOnThePrinter) {
   store::BlockHandle text = NewTextBlock(store::Rect{0, 0, 20, 100}, store::Rect{0, 0, 20, 100});
   EXPECT_EQ(UpdateTextMetrics(0), 0);
 
-  // The expected metrics: the default (Arial) font of cell height 48, bold.
-  win::HFONT font = win::CreateFont(48, 0, 0, 0, win::FW_BOLD, 0, 0, 0, win::DEFAULT_CHARSET, 0, 0,
+  // The expected metrics: the default (Arial) font of character height 40,
+  // bold.
+  win::HFONT font = win::CreateFont(-40, 0, 0, 0, win::FW_BOLD, 0, 0, 0, win::DEFAULT_CHARSET, 0, 0,
                                     0, win::FF_SWISS, "Arial");
   win::HGDIOBJ old = win::SelectObject(printer, font);
   win::TEXTMETRIC tm{};
@@ -207,7 +208,8 @@ TEST_F(FontTableTest, TextMetricsComeFromTheFontOnThePrinter) {
   for (int16_t index : {t.defaultIndex, static_cast<int16_t>(t.count + 5), static_cast<int16_t>(-3)}) {
     SetTextBlockField(text, TextBlockField::Font, index);
     SetTextBlockField(text, TextBlockField::Style, 0x01);
-    SetTextBlockField(text, TextBlockField::FontLineHeight, 48);
+    SetTextBlockField(text, TextBlockField::CharHeight, 40);
+    SetTextBlockField(text, TextBlockField::FontLineHeight, 7);
     ASSERT_EQ(UpdateTextMetrics(text), 1);
     EXPECT_EQ(GetTextBlockField(text, TextBlockField::LineHeight), tm.tmHeight + tm.tmExternalLeading)
         << index;
@@ -217,6 +219,18 @@ TEST_F(FontTableTest, TextMetricsComeFromTheFontOnThePrinter) {
               tm.tmHeight - tm.tmInternalLeading);
     EXPECT_EQ(GetTextBlockField(text, TextBlockField::Font), index);  // the index itself stays
   }
+  // Measuring again (a document read once more) changes nothing, although
+  // the font has an external leading.
+  ASSERT_GT(tm.tmExternalLeading, 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(UpdateTextMetrics(text), 1);
+  EXPECT_EQ(GetTextBlockField(text, TextBlockField::FontLineHeight), tm.tmHeight + tm.tmExternalLeading);
+  EXPECT_EQ(GetTextBlockField(text, TextBlockField::CharHeight), 40);
+
+  // A text without a point size is measured by its font height.
+  SetTextBlockField(text, TextBlockField::CharHeight, 0);
+  SetTextBlockField(text, TextBlockField::FontLineHeight, 100);
+  ASSERT_EQ(UpdateTextMetrics(text), 1);
+  EXPECT_EQ(GetTextBlockField(text, TextBlockField::CharHeight), 100 - 11);
   FreeFontTable();
   EXPECT_EQ(UpdateTextMetrics(text), 0);
   DisposeTextBlock(text);
