@@ -509,6 +509,14 @@ int16_t WritePictureBits(win::HFILE file, BlockHandle picture) {
 int16_t ConvertPicturePoints(BlockHandle picture) {
   PictureRecord record{};
   if (!ReadPictureRecord(picture, &record) || record.metafile == 0) return 0;
+  // Four page units to the point: a size that would not fit any more stays
+  // as it was rather than wrapping round.
+  int32_t width = record.width * 4, height = record.height * 4;
+  if (width < -32768 || width > 32767 || height < -32768 || height > 32767 ||
+      record.frame.left + width < -32768 || record.frame.left + width > 32767 ||
+      record.frame.top + height < -32768 || record.frame.top + height > 32767) {
+    return 0;
+  }
   win::HDC dc = win::CreateMetaFile(nullptr);
   if (dc == 0) return 0;
   win::SaveDC(dc);
@@ -522,8 +530,8 @@ int16_t ConvertPicturePoints(BlockHandle picture) {
   uint32_t size = 0;
   if (!CloseAndMeasure(dc, &metafile, &size)) return 0;
   win::DeleteMetaFile(record.metafile);
-  record.width = static_cast<int16_t>(record.width * 4);
-  record.height = static_cast<int16_t>(record.height * 4);
+  record.width = static_cast<int16_t>(width);
+  record.height = static_cast<int16_t>(height);
   record.frame.right = static_cast<int16_t>(record.frame.left + record.width);
   record.frame.bottom = static_cast<int16_t>(record.frame.top + record.height);
   record.size = size;

@@ -264,6 +264,17 @@ TEST_F(PicturePlaybackTest, PictureOfVersions23To26GetsItsExtentComment) {
   EXPECT_EQ(w, 1764);
   EXPECT_EQ(h, 882);
 
+  // A size in points too large for page units stays as it was.
+  win::HMETAFILE huge = PlainMetafile(100, 100);
+  BlockHandle large = AllocHandle(kPictureRecordSize);
+  WritePictureRecord(large, PictureRecord{win::MetaFileByteSize(huge), {0, 0, 100, 9000}, huge, 9000, 100});
+  EXPECT_EQ(ConvertPicturePoints(large), 0);
+  PictureRecord unchanged{};
+  ReadPictureRecord(large, &unchanged);
+  EXPECT_EQ(unchanged.width, 9000);
+  EXPECT_EQ(unchanged.metafile, huge);
+  DeletePictureMetafile(large);
+
   // A record without a metafile stays as it was.
   BlockHandle empty = AllocHandle(kPictureRecordSize);
   WritePictureRecord(empty, PictureRecord{});

@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "picture_test_support.h"
+#include "shell/drawing_context.h"
 #include "store/memory_blocks.h"
 #include "store/pictures.h"
 #include "undo_test_support.h"
@@ -183,6 +184,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStored{"OddCount", 1, 1, 0}, BadStored{"Truncated", -40, -40, 0},
                       BadStored{"HugeSize", 1000000, 0, 0}),
     [](const ::testing::TestParamInfo<BadStored>& i) { return std::string(i.param.name); });
+
+TEST_F(PictureFormatTest, StoredMetafileWithGarbageRecordsIsHarmless) {
+  // A well-formed header over records of every length and function.
+  std::vector<uint8_t> records;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 400; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    records.push_back(static_cast<uint8_t>(seed >> 16));
+  }
+  std::vector<uint8_t> bits = WithHeader(records, 3, 50);
+  PictureRecord r{static_cast<uint32_t>(bits.size()), {0, 0, 50, 50}, 0, 50, 50};
+  uint8_t stored[kPictureRecordSize];
+  EncodePictureRecord(r, stored);
+  BlockHandle picture = PictureFromStoredBytes(stored, bits.data(), static_cast<uint32_t>(bits.size()));
+  if (picture == 0) return;  // refused outright: also sound
+  testing::Surface surface(60, 60);
+  shell::SetDrawingContext(surface.dc());
+  Rect rect{0, 0, 50, 50};
+  DrawPictureMetafile(picture, &rect);
+  EXPECT_EQ(AddPictureExtentComment(picture), 0);  // the copy stops at the first bad record
+  Rect area{0, 0, 50, 50};
+  BlockHandle outer = OpenPictureMetafile(&area);
+  DrawPictureMetafile(picture, &rect);
+  ClosePictureMetafile();
+  shell::SetDrawingContext(0);
+  DeletePictureMetafile(outer);
+  DeletePictureMetafile(picture);
+}
 
 TEST_F(PictureFormatTest, CopiesOwnTheirMetafile) {
   Rect rect{0, 0, 50, 80};
