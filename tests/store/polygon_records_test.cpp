@@ -74,6 +74,20 @@ TEST_F(PolygonTest, BlockGrowsByFourSlotsWhenTheTwelfthPointArrives) {
   DeletePolygon(bigger);
 }
 
+TEST_F(PolygonTest, PointsBeyondTheLargestBlockAreDroppedNotStoredPastIt) {
+  BlockHandle polygon = BeginPolygon();
+  for (int i = 0; i < 17000; ++i) AddPolygonPoint(static_cast<int16_t>(i % 1000), static_cast<int16_t>(i / 1000));
+  EndPolygon();
+  // 58 + 16 x 4090 bytes is the last size the block can grow to.
+  EXPECT_EQ(GetHandleSize(polygon), 65498u);
+  EXPECT_EQ(GetPolygonSize(polygon), 65498);
+  EXPECT_EQ(GetPolygonPointCount(polygon), 16372);
+  Rect r = GetPolygonBounds(polygon);
+  EXPECT_EQ(r.right, 999);
+  EXPECT_EQ(r.bottom, 16);  // the points kept reach row 16 only
+  DeletePolygon(polygon);
+}
+
 TEST_F(PolygonTest, DegeneratePolygonsHaveSoundBounds) {
   BlockHandle none = Record({});
   EXPECT_EQ(GetPolygonSize(none), 10);
@@ -297,7 +311,7 @@ TEST_F(ShapeDrawingTest, FrameOnlyPictureIsAPlainRectangleAndUnknownShapesDrawNo
   EXPECT_EQ(Pixels(), blank);
 }
 
-TEST_F(ShapeDrawingTest, PolygonsAndRoundedBoxesDrawLikeTheirPrimitives) {
+TEST_F(ShapeDrawingTest, PolygonsWedgesAndRoundedBoxesDrawLikeTheirPrimitives) {
   ObjectId polygon = MakeShape(ShapeCode::Polygon);
   SetPointListHandle(polygon, PointList({{5, 5}, {50, 10}, {20, 50}, {5, 5}}));
   RecomputePolygonGeometry(polygon);
@@ -308,6 +322,21 @@ TEST_F(ShapeDrawingTest, PolygonsAndRoundedBoxesDrawLikeTheirPrimitives) {
   win::POINT points[] = {{5, 5}, {50, 10}, {20, 50}, {5, 5}};
   win::Polygon(dc_, points, 4);
   EXPECT_EQ(Pixels(), drawn);
+
+  // A wedge is a pie with a fill and an arc without one; only the low words
+  // of a and b count.
+  Clear();
+  SetObjectField(polygon, ObjectField::Fill, 1);
+  DrawObjectShape(0, ShapeCode::Wedge, &rect, 0x10000 + 0, 90, polygon);
+  int pie = 0;
+  for (win::COLORREF c : Pixels()) pie += c != win::RGB(255, 255, 255);
+  Clear();
+  SetObjectField(polygon, ObjectField::Fill, 0);
+  DrawObjectShape(0, ShapeCode::Wedge, &rect, 0, 0x10000 + 90, polygon);
+  int arc = 0;
+  for (win::COLORREF c : Pixels()) arc += c != win::RGB(255, 255, 255);
+  EXPECT_GT(arc, 0);
+  EXPECT_GT(pie, arc);
 
   Clear();
   DrawObjectShape(0, ShapeCode::RoundedBox, &rect, 3 * 8192, 7 * 8192, polygon);
