@@ -431,27 +431,29 @@ void InvertRect(HDC dc, const RECT* rect) {
 
 void DrawFocusRect(HDC dc, const RECT* rect) {
   Dc* d = DcOf(dc);
-  if (!d || !rect || IsMeta(dc)) return;
-  QImage* img = Target(d);
-  if (!img) return;
-  QRect r = DevRect(d, rect);
-  if (r.isEmpty()) return;
-  // A dotted frame drawn by XOR, every other pixel, so drawing it again
-  // removes it.
-  QRegion clip = EffectiveClip(d);
-  auto flip = [&](int x, int y) {
-    if (!clip.contains(QPoint(x, y))) return;
-    uint32_t& px = reinterpret_cast<uint32_t*>(img->scanLine(y))[x];
-    px = (px ^ 0x00FFFFFFu) | 0xFF000000u;
-  };
-  for (int x = r.left(); x <= r.right(); ++x) {
-    if ((x + r.top()) % 2 == 0) flip(x, r.top());
-    if (r.bottom() != r.top() && (x + r.bottom()) % 2 == 0) flip(x, r.bottom());
+  if (!d || !rect) return;
+  int l = rect->left, t = rect->top, w = rect->right - rect->left, h = rect->bottom - rect->top;
+  if (w <= 0 || h <= 0) return;
+  // A dotted frame inverted through a gray pattern, every other pixel, so
+  // drawing it again removes it. Built from blits, so a metafile records it.
+  static const uint8_t kGray[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0,
+                                    0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+  HBITMAP bm = CreateBitmap(8, 8, 1, 1, kGray);
+  HBRUSH gray = CreatePatternBrush(bm);
+  DeleteObject(bm);
+  COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+  COLORREF bk = SetBkColor(dc, RGB(255, 255, 255));
+  HGDIOBJ prev = SelectObject(dc, gray);
+  PatBlt(dc, l, t, w, 1, PATINVERT);
+  if (h > 1) PatBlt(dc, l, t + h - 1, w, 1, PATINVERT);
+  if (h > 2) {
+    PatBlt(dc, l, t + 1, 1, h - 2, PATINVERT);
+    if (w > 1) PatBlt(dc, l + w - 1, t + 1, 1, h - 2, PATINVERT);
   }
-  for (int y = r.top() + 1; y < r.bottom(); ++y) {
-    if ((r.left() + y) % 2 == 0) flip(r.left(), y);
-    if (r.right() != r.left() && (r.right() + y) % 2 == 0) flip(r.right(), y);
-  }
+  if (prev && prev != gray) SelectObject(dc, prev);
+  SetTextColor(dc, text);
+  SetBkColor(dc, bk);
+  DeleteObject(gray);
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
