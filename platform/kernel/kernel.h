@@ -26,17 +26,28 @@ constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 constexpr UINT GMEM_DISCARDED = 0x4000;  // GlobalFlags
 constexpr UINT GMEM_LOCKCOUNT = 0x00FF;  // GlobalFlags
 
+// Handles are 1-65535, freed ones handed out again. New bytes always read as
+// zero. A moveable block of 0 bytes starts discarded; a fixed one of 0
+// bytes, or one above 16 MB - 64 KB, is refused (0).
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+// GMEM_MODIFY changes only the attributes. Size 0 discards an unlocked
+// moveable block. Otherwise a fixed or locked block resizes in place unless
+// GMEM_MOVEABLE is passed; an unlocked moveable block may move. 0 on
+// failure, the block then unchanged.
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
+// The block's bytes (null when discarded); counts a lock on moveable
+// blocks only. A fixed block always gives the same pointer.
 void* GlobalLock(HGLOBAL mem);
 BOOL GlobalUnlock(HGLOBAL mem);   // nonzero while still locked
-DWORD GlobalSize(HGLOBAL mem);    // 0 for an invalid handle
-HGLOBAL GlobalFree(HGLOBAL mem);  // 0 on success, the handle on failure
-UINT GlobalFlags(HGLOBAL mem);
-DWORD GlobalHandle(const void* ptr);  // low word: the handle, 0 if none
-DWORD GlobalCompact(DWORD minFree);
-DWORD GetFreeSpace(UINT flags);
-void hmemcpy(void* dest, const void* src, LONG bytes);
+DWORD GlobalSize(HGLOBAL mem);    // the size asked for; 0 for an invalid handle
+HGLOBAL GlobalFree(HGLOBAL mem);  // 0 on success, the handle on failure (locked too)
+UINT GlobalFlags(HGLOBAL mem);    // lock count, GMEM_DISCARDABLE/DISCARDED/DDESHARE
+// The block holding any address inside it: low word the handle, high word
+// the selector (the same value); 0 if none.
+DWORD GlobalHandle(const void* ptr);
+DWORD GlobalCompact(DWORD minFree);  // the largest block that could be had
+DWORD GetFreeSpace(UINT flags);      // see memory_testing.h to set it
+void hmemcpy(void* dest, const void* src, LONG bytes);  // overlap allowed
 
 // ---- Local heaps ----
 // A local heap lives inside a global segment. The local calls act on the
@@ -51,7 +62,14 @@ constexpr UINT LMEM_MODIFY = 0x0080;
 constexpr UINT LHND = LMEM_MOVEABLE | LMEM_ZEROINIT;
 constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
 
+// Fixed local handles are the offsets of their bytes in the segment
+// (LocalLock gives segment + handle); moveable ones are offsets of handle-
+// table entries plus 2. Sizes are the sizes asked for. Fixed blocks move
+// only when LocalReAlloc is passed LMEM_MOVEABLE (the handle then changes);
+// unlocked moveable blocks move on LocalReAlloc and LocalCompact.
 HGLOBAL SetDataSegment(HGLOBAL segment);
+// `end` is the heap's last byte offset; a start of 0 leaves the first 16
+// bytes of the segment out, as Windows does.
 BOOL LocalInit(HGLOBAL segment, UINT start, UINT end);
 HLOCAL LocalAlloc(UINT flags, UINT bytes);
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags);
@@ -175,14 +193,26 @@ void AddModuleResources(HINSTANCE module, const ResourceTable& table);
 HMODULE GetModuleHandle(LPCSTR moduleName);
 int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 
+// At most size-1 bytes and a zero; the count copied, 0 when absent.
 int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size);
+// Names and types are numbers (MAKEINTRESOURCE, or "#123") or names, which
+// match case-insensitively. String resources are reached by LoadString only.
 HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type);
+// A moveable global block holding a copy of the bytes; loading it again
+// gives the same block and counts one more use.
 HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
-void* LockResource(HGLOBAL resource);
+void* LockResource(HGLOBAL resource);   // GlobalLock; UnlockResource unlocks
+inline BOOL UnlockResource(HGLOBAL resource) { return GlobalUnlock(resource); }
+// Counts one use off and frees the block after the last: 0 on success,
+// nonzero for a handle LoadResource did not give.
 BOOL FreeResource(HGLOBAL resource);
 DWORD SizeofResource(HINSTANCE module, HRSRC resource);
 
 // ---- System ----
+// $QUORVEL_WINDIR, else $XDG_CONFIG_HOME/quorvel, else ~/.config/quorvel
+// (read at every call), made when missing, in DOS form. The system
+// directory is its folder "system". Both return the length copied, or the
+// size needed when the buffer is too small.
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
 DWORD GetVersion();        // reads as Windows 3.10
@@ -202,8 +232,10 @@ LocalTime GetLocalTime();
 // waits never hang a test.
 void WaitTicks(DWORD milliseconds);
 
-// GetFileTitle: the file name part of a path; 0 on success, the size needed
-// when the buffer is too small, negative for an invalid path.
+// GetFileTitle: the file name part of a path (after the last "\\", "/" or
+// ":"); 0 on success, the size needed when the buffer is too small,
+// negative for an invalid path (empty, ending in a separator, or holding a
+// character no file name may hold: * ? " < > |).
 int GetFileTitle(LPCSTR path, LPSTR buffer, UINT size);
 
 }  // namespace win

@@ -1,0 +1,202 @@
+// Profile strings on files, and the Windows directory they live in.
+//
+// Every call reads the file afresh (the files are small and tests change
+// them under the program). A write builds the whole new text, writes it to a
+// temporary file in the same folder, flushes it to disk and renames it over
+// the old file, so a failure at any point leaves either the old file or the
+// new one, never a mix.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/kernel/file_paths.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_format.h"
+#include "platform/kernel/profile_testing.h"
+
+namespace win {
+namespace {
+
+int g_failBeforeRename = 0;
+
+// The Windows directory as a host path, created when missing.
+std::string WindowsDirectoryHost() {
+  std::string dir;
+  if (const char* windir = getenv("QUORVEL_WINDIR"); windir && *windir) {
+    dir = windir;
+  } else if (const char* xdg = getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    dir = std::string(xdg) + "/quorvel";
+  } else if (const char* home = getenv("HOME"); home && *home) {
+    dir = std::string(home) + "/.config/quorvel";
+  } else {
+    dir = "/tmp/quorvel";
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  std::filesystem::path absolute = std::filesystem::absolute(dir, ignored);
+  std::string result = absolute.lexically_normal().string();
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+// The host path of a profile file: a bare name lives in the Windows
+// directory.
+std::string ProfileHostPath(LPCSTR file) {
+  if (!file || !*file) return {};
+  if (std::strpbrk(file, "\\/:") == nullptr) {
+    return HostPathIn(WindowsDirectoryHost(), file);
+  }
+  return HostPathOf(file);
+}
+
+bool ReadWhole(const std::string& host, std::string* text) {
+  text->clear();
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char chunk[8192];
+  for (;;) {
+    ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text->append(chunk, static_cast<size_t>(got));
+  }
+  close(fd);
+  return true;
+}
+
+std::vector<profile::Line> Load(const std::string& host) {
+  std::string text;
+  ReadWhole(host, &text);
+  return profile::Parse(text);
+}
+
+bool WriteAtomically(const std::string& host, const std::string& text) {
+  // Beside the real file when the name is a link, so the link stays.
+  std::string target = host;
+  char real[PATH_MAX];
+  if (realpath(host.c_str(), real)) target = real;
+
+  struct stat old;
+  bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && access(target.c_str(), W_OK) != 0) return false;  // read-only stays so
+
+  size_t slash = target.find_last_of('/');
+  std::string folder = target.substr(0, slash);
+  std::string temp = folder + "/." + target.substr(slash + 1) + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < text.size()) {
+    ssize_t put = write(fd, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) ok = false;
+    else done += static_cast<size_t>(put);
+  }
+  if (ok) {
+    mode_t mode;
+    if (exists) {
+      mode = old.st_mode & 07777;
+    } else {
+      mode_t mask = umask(0);
+      umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ok = fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  }
+  if (close(fd) != 0) ok = false;
+  if (ok && g_failBeforeRename > 0) {
+    --g_failBeforeRename;
+    return false;  // as if the program ended here: the temporary file stays
+  }
+  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  int dirFd = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return true;
+}
+
+bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+UINT CopyDirectory(const std::string& dos, LPSTR buffer, UINT size) {
+  // The length copied; when the buffer is too small, the size needed.
+  if (!buffer || dos.size() + 1 > size) return static_cast<UINT>(dos.size() + 1);
+  std::memcpy(buffer, dos.c_str(), dos.size() + 1);
+  return static_cast<UINT>(dos.size());
+}
+
+}  // namespace
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+  return CopyDirectory(ProgramPathOf(WindowsDirectoryHost()), buffer, size);
+}
+
+UINT GetSystemDirectory(LPSTR buffer, UINT size) {
+  std::string dir = WindowsDirectoryHost() + "/system";
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  return CopyDirectory(ProgramPathOf(dir), buffer, size);
+}
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                            int size, LPCSTR file) {
+  if (!buffer || size <= 0) return 0;
+  std::vector<profile::Line> lines = Load(ProfileHostPath(file));
+  if (!section) return profile::CopyList(profile::ListSections(lines), buffer, size);
+  if (!key) return profile::CopyList(profile::ListKeys(lines, section), buffer, size);
+  std::optional<std::string> value = profile::FindValue(lines, section, key);
+  if (!value) value = profile::TrimRight(defaultValue ? defaultValue : "");
+  return profile::CopyValue(*value, buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
+  if (!section || !key) return static_cast<uint16_t>(defaultValue);
+  std::vector<profile::Line> lines = Load(ProfileHostPath(file));
+  std::optional<std::string> value = profile::FindValue(lines, section, key);
+  if (!value) return static_cast<uint16_t>(defaultValue);
+  return static_cast<UINT>(profile::ReadLeadingInt(*value, defaultValue));
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+  if (!section) return (!key && !value) ? TRUE : FALSE;  // all null: a flush, nothing to do
+  // A line break would let the text start lines of its own (a new section,
+  // other keys): such writes are refused.
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return FALSE;
+  if (key && std::strchr(key, '=')) return FALSE;
+  if (std::strchr(section, ']')) return FALSE;
+  std::string host = ProfileHostPath(file);
+  if (host.empty()) return FALSE;
+  std::vector<profile::Line> lines = Load(host);
+  if (!profile::Apply(lines, section, key, value)) return TRUE;
+  return WriteAtomically(host, profile::Serialize(lines)) ? TRUE : FALSE;
+}
+
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size) {
+  return GetPrivateProfileString(section, key, defaultValue, buffer, size, "win.ini");
+}
+
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
+  return GetPrivateProfileInt(section, key, defaultValue, "win.ini");
+}
+
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
+  return WritePrivateProfileString(section, key, value, "win.ini");
+}
+
+namespace testing {
+void FailProfileWritesBeforeRename(int count) { g_failBeforeRename = count < 0 ? 0 : count; }
+}  // namespace testing
+
+}  // namespace win

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_testing.h"
+
+using namespace win;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Profile : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = std::getenv("QUORVEL_WINDIR"); }
+  void TearDown() override { win::testing::FailProfileWritesBeforeRename(0); }
+  void Put(const std::string& text, const std::string& name = "test.ini") {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+  }
+  std::string Text(const std::string& name = "test.ini") {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string dir_;
+};
+
+const char kSample[] =
+    "; settings\r\n"
+    "[Shell]\r\n"
+    "  Grid = 12 \r\n"
+    "Title=\"  Quoted  \"\r\n"
+    "Single='x'\r\n"
+    "Half=\"open\n"                      // LF only: both line ends are read
+    "Empty=\r\n"
+    "grid=99\r\n"                        // a second match: the first wins
+    "NoEquals\r\n"
+    "\r\n"
+    "[shell]\r\n"                        // a second header of the same section
+    "Other=1\r\n"
+    "[Numbers]\r\n"
+    "Plain=12\r\n"
+    "Tail=12abc\r\n"
+    "Word=abc\r\n"
+    "Neg=-5\r\n"
+    "Big=70000\r\n"
+    "Hex=0x10\r\n";
+
+TEST_F(Profile, ReadsValuesByWindowsRules) {
+  Put(kSample);
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* def;
+    const char* expected;
+  } cases[] = {
+      {"Shell", "Grid", "d", "12"},
+      {"SHELL", "gRID", "d", "12"},
+      {"  shell ", " grid ", "d", "12"},
+      {"Shell", "Title", "d", "  Quoted  "},
+      {"Shell", "Single", "d", "x"},
+      {"Shell", "Half", "d", "\"open"},
+      {"Shell", "Empty", "d", ""},
+      {"Shell", "Other", "d", "d"},          // in the second header: not seen
+      {"Shell", "NoEquals", "d", "d"},
+      {"Shell", "Missing", "def  ", "def"},  // trailing blanks of the default go
+      {"Shell", "Missing", "  def", "  def"},
+      {"Shell", "Missing", nullptr, ""},
+      {"Nowhere", "Grid", "d", "d"},
+      {"; settings", "x", "d", "d"},
+  };
+  for (const Case& c : cases) {
+    char buf[64];
+    int n = GetPrivateProfileString(c.section, c.key, c.def, buf, sizeof buf, "test.ini");
+    EXPECT_STREQ(buf, c.expected) << c.section << "/" << c.key;
+    EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected)));
+  }
+}
+
+TEST_F(Profile, ListsAndTruncation) {
+  Put(kSample);
+  char buf[128];
+  int n = GetPrivateProfileString(nullptr, nullptr, "d", buf, sizeof buf, "test.ini");
+  EXPECT_EQ(std::string(buf, static_cast<size_t>(n) + 1), std::string("Shell\0Numbers\0\0", 15));
+  EXPECT_EQ(n, 14);
+  n = GetPrivateProfileString("numbers", nullptr, "d", buf, sizeof buf, "test.ini");
+  EXPECT_EQ(std::string(buf, static_cast<size_t>(n) + 1),
+            std::string("Plain\0Tail\0Word\0Neg\0Big\0Hex\0\0", 29));
+  n = GetPrivateProfileString("Nowhere", nullptr, "d", buf, sizeof buf, "test.ini");
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(buf[0], 0);
+  EXPECT_EQ(buf[1], 0);
+
+  struct Case {
+    const char* section;
+    const char* key;
+    int size;
+    int result;
+    std::string bytes;  // what the buffer holds, zeros included
+  } cases[] = {
+      {"Shell", "Grid", 2, 1, std::string("1\0", 2)},
+      {"Shell", "Grid", 1, 0, std::string("\0", 1)},
+      {"Shell", "Grid", 3, 2, std::string("12\0", 3)},
+      {nullptr, nullptr, 8, 6, std::string("Shell\0\0\0", 8)},  // cut list: size-2
+      {nullptr, nullptr, 6, 4, std::string("Shel\0\0", 6)},
+      {nullptr, nullptr, 2, 0, std::string("\0\0", 2)},
+      {"Numbers", nullptr, 12, 10, std::string("Plain\0Tail\0\0", 12)},
+  };
+  for (const Case& c : cases) {
+    char small[32];
+    std::memset(small, 'x', sizeof small);
+    int got = GetPrivateProfileString(c.section, c.key, "", small, c.size, "test.ini");
+    EXPECT_EQ(got, c.result) << c.size;
+    EXPECT_EQ(std::string(small, c.bytes.size()), c.bytes) << c.size;
+    EXPECT_EQ(small[c.size], 'x') << "wrote past the buffer";
+  }
+}
+
+TEST_F(Profile, IntegersReadLeadingDigits) {
+  Put(kSample);
+  struct Case {
+    const char* key;
+    int def;
+    UINT expected;
+  } cases[] = {
+      {"Plain", 7, 12}, {"Tail", 7, 12},  {"Word", 7, 7},       {"Neg", 7, 0xFFFB},
+      {"Big", 7, 4464}, {"Hex", 7, 0},    {"Missing", 7, 7},    {"Missing", -1, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPrivateProfileInt("Numbers", c.key, c.def, "test.ini"), c.expected) << c.key;
+  }
+  EXPECT_EQ(GetPrivateProfileInt("Shell", "Grid", 0, "test.ini"), 12);
+}
+
+TEST_F(Profile, WritesKeepOtherLinesAndOrder) {
+  Put("; head comment\n[A]\nx=1\n; about y\ny=2\n\n[B]\nz=3\n");
+  EXPECT_TRUE(WritePrivateProfileString("a", "X", "10", "test.ini"));     // replace
+  EXPECT_TRUE(WritePrivateProfileString("A", "new", "n", "test.ini"));     // add to section
+  EXPECT_TRUE(WritePrivateProfileString("C", "k", "v", "test.ini"));       // new section
+  EXPECT_EQ(Text(),
+            "; head comment\r\n[A]\r\nx=10\r\n; about y\r\ny=2\r\nnew=n\r\n\r\n"
+            "[B]\r\nz=3\r\n\r\n[C]\r\nk=v\r\n");
+  EXPECT_TRUE(WritePrivateProfileString("A", "y", nullptr, "test.ini"));   // delete key
+  EXPECT_TRUE(WritePrivateProfileString("b", nullptr, nullptr, "test.ini"));  // delete section
+  EXPECT_TRUE(WritePrivateProfileString("Gone", "k", nullptr, "test.ini"));   // nothing to do
+  EXPECT_EQ(Text(), "; head comment\r\n[A]\r\nx=10\r\n; about y\r\nnew=n\r\n\r\n[C]\r\nk=v\r\n");
+  char buf[16];
+  GetPrivateProfileString("A", "x", "", buf, sizeof buf, "test.ini");
+  EXPECT_STREQ(buf, "10");
+  // Line breaks in what is written would make lines of their own: refused.
+  EXPECT_FALSE(WritePrivateProfileString("A", "x", "1\r\n[Evil]", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("A]\n", "x", "1", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("A", "x=y", "1", "test.ini"));
+  GetPrivateProfileString("A", "x", "", buf, sizeof buf, "test.ini");
+  EXPECT_STREQ(buf, "10");
+}
+
+TEST_F(Profile, NewFileWinIniAndExplicitPaths) {
+  EXPECT_TRUE(WriteProfileString("Windows", "Device", "PDF"));
+  EXPECT_EQ(Text("win.ini"), "[Windows]\r\nDevice=PDF\r\n");
+  char buf[32];
+  EXPECT_EQ(GetProfileString("windows", "device", "", buf, sizeof buf), 3);
+  EXPECT_EQ(GetProfileInt("windows", "device", 5), 5u);
+  // A bare name finds the file whatever the case it is asked with.
+  EXPECT_EQ(GetPrivateProfileString("WINDOWS", "DEVICE", "", buf, sizeof buf, "WIN.INI"), 3);
+  // A path with a folder is used as given.
+  fs::create_directories(dir_ + "/sub");
+  std::string path = dir_ + "/sub/own.ini";
+  EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", path.c_str()));
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (dir_ + "/nodir/x.ini").c_str()));
+}
+
+TEST_F(Profile, WindowsDirectoryNameBeyondWindows1252) {
+  // The folder's name has no DOS form; files in it are still reached.
+  std::string other = dir_ + "/\xE6\x97\xA5\xE6\x9C\xAC";
+  setenv("QUORVEL_WINDIR", other.c_str(), 1);
+  EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "quorvel.ini"));
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 4, "QUORVEL.INI"), 4u);
+  char buf[8];
+  EXPECT_EQ(GetPrivateProfileString("S", "K", "", buf, sizeof buf, "Quorvel.Ini"), 1);
+  EXPECT_TRUE(fs::exists(other + "/quorvel.ini"));
+  setenv("QUORVEL_WINDIR", dir_.c_str(), 1);
+}
+
+TEST_F(Profile, FailedWriteLeavesTheOldFile) {
+  Put("[A]\r\nx=1\r\n");
+  win::testing::FailProfileWritesBeforeRename(1);
+  EXPECT_FALSE(WritePrivateProfileString("A", "x", "2", "test.ini"));
+  EXPECT_EQ(Text(), "[A]\r\nx=1\r\n");
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, "test.ini"), 1u);
+  EXPECT_TRUE(WritePrivateProfileString("A", "x", "3", "test.ini"));
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, "test.ini"), 3u);
+}
+
+TEST_F(Profile, WindowsDirectoryFollowsTheEnvironment) {
+  char buf[512];
+  UINT n = GetWindowsDirectory(buf, sizeof buf);
+  std::string dos = "C:" + dir_;
+  for (char& c : dos) {
+    if (c == '/') c = '\\';
+  }
+  EXPECT_EQ(std::string(buf), dos);
+  EXPECT_EQ(n, dos.size());
+  EXPECT_EQ(GetWindowsDirectory(buf, 3), dos.size() + 1);  // too small: the size needed
+
+  std::string other = dir_ + "/elsewhere";
+  setenv("QUORVEL_WINDIR", other.c_str(), 1);
+  GetWindowsDirectory(buf, sizeof buf);
+  EXPECT_TRUE(fs::is_directory(other));  // made when missing
+  EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "q.ini"));
+  EXPECT_TRUE(fs::exists(other + "/q.ini"));
+
+  unsetenv("QUORVEL_WINDIR");
+  setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+  GetWindowsDirectory(buf, sizeof buf);
+  EXPECT_EQ(std::string(buf), dos + "\\quorvel");
+  EXPECT_GT(GetSystemDirectory(buf, sizeof buf), 0u);
+  EXPECT_EQ(std::string(buf), dos + "\\quorvel\\system");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("QUORVEL_WINDIR", dir_.c_str(), 1);
+}
+
+}  // namespace
