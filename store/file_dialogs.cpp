@@ -10,7 +10,7 @@
 #include "shell/text_picture_exchange.h"
 #include "store/document_files.h"
 #include "store/file_layer.h"
-#include "store/file_message_box.h"
+#include "platform/user/message_box.h"
 #include "store/file_types.h"
 #include "store/hook_table.h"
 
@@ -140,8 +140,8 @@ uint32_t ChooseSaveFile(uint16_t templateId, uint32_t typeMask, uint32_t default
 
   if (s.ofn.nFileOffset & win::OFN_INVALIDNAME_BIT) {
     std::string text = std::string(path) + shell::LoadResString(kInvalidNameText);
-    FileMessageBox(s.ofn.hwndOwner, text.c_str(), s.ofn.lpstrTitle,
-                   kFileBoxOk | kFileBoxIconExclamation);
+    win::MessageBox(s.ofn.hwndOwner, text.c_str(), s.ofn.lpstrTitle,
+                   win::MB_OK | win::MB_ICONEXCLAMATION);
     return 0;
   }
   uint32_t type = TypeFromFilterIndex(typeMask, s.ofn.nFilterIndex);
@@ -149,9 +149,9 @@ uint32_t ChooseSaveFile(uint16_t templateId, uint32_t typeMask, uint32_t default
     AddDefaultExtension(type, path, fileTitle, bufferSize);
     if (win::GetFileAttributes(path) >= 0) {
       std::string text = std::string(path) + shell::LoadResString(kReplaceFileText);
-      int answer = FileMessageBox(s.ofn.hwndOwner, text.c_str(), s.ofn.lpstrTitle,
-                                  kFileBoxYesNo | kFileBoxDefButton2 | kFileBoxIconExclamation);
-      if (answer != kFileBoxIdYes) return 0;
+      int answer = win::MessageBox(s.ofn.hwndOwner, text.c_str(), s.ofn.lpstrTitle,
+                                  win::MB_YESNO | win::MB_DEFBUTTON2 | win::MB_ICONEXCLAMATION);
+      if (answer != win::IDYES) return 0;
     }
   }
   SetDirectoryFromPath(directory, path, bufferSize);

@@ -6,7 +6,8 @@
 
 #include "platform/kernel/kernel.h"
 #include "shell/string_loader.h"
-#include "store/file_message_box.h"
+#include "platform/user/message_box.h"
+#include "store/utility.h"
 
 namespace store {
 namespace {
@@ -189,8 +190,12 @@ namespace {
 
 void ShowCodeMessage(uint16_t id, int16_t code) {
   if (id == 0) return;
+  if (id != 73) {
+    ShowErrorMessage(id);
+    return;
+  }
   std::string text = shell::LoadResString(id);
-  if (id == 73) {
+  {
     // The code goes in place of the placeholder; the text itself is never
     // used as a format.
     size_t at = text.find("%d");
@@ -209,7 +214,7 @@ int16_t ReportFileWriteError(int16_t code) {
 void ShowFileReadError(int16_t code) { ShowCodeMessage(FileReadErrorMessageId(code), code); }
 
 void ShowFileErrorText(const char* text) {
-  FileMessageBox(0, text, nullptr, kFileBoxOk | kFileBoxIconStop);
+  win::MessageBox(0, text, nullptr, win::MB_OK | win::MB_ICONSTOP);
 }
 
 }  // namespace store

@@ -1,12 +1,12 @@
 #include "platform/commdlg/file_dialog.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <deque>
 
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/modal_answers.h"
 
 namespace win {
 namespace {
@@ -14,7 +14,6 @@ namespace {
 struct DialogState {
   std::deque<FileDialogAnswer> answers;
   FileDialogRequest last;
-  UnansweredFileDialogHandler unanswered;
   DWORD error = 0;
 };
 
@@ -27,12 +26,15 @@ const char* KindName(FileDialogKind kind) {
   return kind == FileDialogKind::Open ? "GetOpenFileName" : "GetSaveFileName";
 }
 
+// Reported as an unanswered modal call; the handler's result is taken as
+// the dialog's (0 for a cancel).
 FileDialogAnswer ReportUnanswered(const FileDialogRequest& request) {
-  std::fprintf(stderr,
-               "quorvel: %s \"%s\" ran without a queued answer; a test must answer it "
-               "(win::AnswerFileDialog or win::CancelFileDialog)\n",
-               KindName(request.kind), request.title.c_str());
-  std::abort();
+  std::string description = "\"" + request.title + "\"";
+  if (request.templateId) description += " template " + std::to_string(request.templateId);
+  description += " (answer it with win::AnswerFileDialog or win::CancelFileDialog)";
+  FileDialogAnswer answer;
+  answer.cancel = ReportUnansweredModal(KindName(request.kind), description.c_str()) == 0;
+  return answer;
 }
 
 std::vector<std::pair<std::string, std::string>> ParseFilter(LPCSTR filter) {
@@ -131,8 +133,6 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
   if (!state.answers.empty()) {
     answer = state.answers.front();
     state.answers.pop_front();
-  } else if (state.unanswered) {
-    answer = state.unanswered(request);
   } else {
     answer = ReportUnanswered(request);
   }
@@ -235,9 +235,5 @@ void CancelFileDialog() {
 size_t PendingFileDialogAnswers() { return State().answers.size(); }
 void ClearFileDialogAnswers() { State().answers.clear(); }
 const FileDialogRequest& LastFileDialogRequest() { return State().last; }
-
-void SetUnansweredFileDialogHandler(UnansweredFileDialogHandler handler) {
-  State().unanswered = std::move(handler);
-}
 
 }  // namespace win

@@ -10,12 +10,11 @@
 // Without a screen the dialogs are answered by the test that runs them: it
 // queues answers (a file name with an optional filter index, or cancel)
 // before the call, and each dialog takes the next one. A dialog that finds
-// no answer calls the unanswered-dialog handler, which by default reports
-// the dialog on stderr and aborts, so a forgotten answer fails the test
-// instead of blocking it. The on-screen form comes with the host.
+// no answer is reported as an unanswered modal call
+// (platform/kernel/modal_answers.h), never left waiting: a handler result
+// of 0 cancels it. The on-screen form comes with the host.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,10 +120,5 @@ size_t PendingFileDialogAnswers();
 void ClearFileDialogAnswers();
 // The request of the last dialog run.
 const FileDialogRequest& LastFileDialogRequest();
-
-// Called for a dialog without an answer; its result is the answer taken.
-using UnansweredFileDialogHandler = std::function<FileDialogAnswer(const FileDialogRequest&)>;
-// Null restores the default (report and abort).
-void SetUnansweredFileDialogHandler(UnansweredFileDialogHandler handler);
 
 }  // namespace win

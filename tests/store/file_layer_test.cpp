@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
-#include "store/file_message_box.h"
+#include "platform/user/message_box.h"
 
 namespace store {
 namespace {
@@ -26,22 +26,24 @@ class FileLayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::getenv("QUORVEL_WINDIR");
-    SetFileMessageBoxHandler([this](const std::string& text, const std::string& caption,
-                                    uint16_t style) {
-      boxes_.push_back(text);
-      captions_.push_back(caption);
-      styles_.push_back(style);
-      return kFileBoxIdOk;
-    });
+    win::ClearMessageBoxLog();
+    win::ClearMessageBoxAnswers();
+    win::AnswerMessageBoxIf([](const win::MessageBoxRecord&) { return true; }, win::IDOK);
   }
-  void TearDown() override { SetFileMessageBoxHandler(nullptr); }
+  void TearDown() override {
+    win::ClearMessageBoxAnswers();
+    win::ClearMessageBoxLog();
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const win::MessageBoxRecord& b : win::MessageBoxLog()) texts.push_back(b.text);
+    return texts;
+  }
   std::string Path(const std::string& name) { return dir_ + "/" + name; }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
   std::string dir_;
-  std::vector<std::string> boxes_, captions_;
-  std::vector<uint16_t> styles_;
 };
 
 TEST_F(FileLayerTest, ReadsReportShortfallAndEndOfFile) {
@@ -78,7 +80,7 @@ TEST_F(FileLayerTest, ReadsReportShortfallAndEndOfFile) {
   EXPECT_EQ(FileGetPosition(f, &position), kFileOk);
   EXPECT_EQ(position, 3);
   EXPECT_EQ(CloseFile(f), kFileOk);
-  EXPECT_TRUE(boxes_.empty()) << "primitives never show messages";
+  EXPECT_TRUE(Boxes().empty()) << "primitives never show messages";
 }
 
 TEST_F(FileLayerTest, WritesCreateRenameDelete) {
@@ -173,24 +175,23 @@ TEST_F(FileLayerTest, MessagesForCodes) {
   for (const Case& c : cases) {
     EXPECT_EQ(FileWriteErrorMessageId(c.code), c.writeId) << c.code;
     EXPECT_EQ(FileReadErrorMessageId(c.code), c.readId) << c.code;
-    boxes_.clear();
+    win::ClearMessageBoxLog();
     if (c.writeId != 73) {
       EXPECT_EQ(ReportFileWriteError(c.code), 0);
     } else {
       ShowFileReadError(c.code);
     }
-    ASSERT_EQ(boxes_.size(), 1u) << c.code;
-    EXPECT_EQ(boxes_[0], c.text) << c.code;
-    EXPECT_EQ(styles_[0], kFileBoxOk | kFileBoxIconStop);
+    ASSERT_EQ(Boxes().size(), 1u) << c.code;
+    EXPECT_EQ(Boxes()[0], c.text) << c.code;
+    EXPECT_EQ(win::MessageBoxLog()[0].type, win::MB_OK | win::MB_ICONSTOP);
   }
-  boxes_.clear();
+  win::ClearMessageBoxLog();
   EXPECT_EQ(ReportFileWriteError(0), 0);
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(Boxes().empty());
   ReportFileWriteError(-99);
   ShowFileReadError(-99);
-  ASSERT_EQ(boxes_.size(), 2u);
-  EXPECT_EQ(boxes_[0], "An unknown system error has occurred (-99)");
-  EXPECT_EQ(boxes_[1], "An unknown system error has occurred (-99)");
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"An unknown system error has occurred (-99)",
+                                               "An unknown system error has occurred (-99)"}));
 }
 
 TEST_F(FileLayerTest, TemporaryNames) {
