@@ -3,7 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/gdi/gdi.h"
+#include "shell/frame_resources.h"
 #include "shell/settings_values.h"
+#include "store/memory_blocks.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
 
 namespace store {
 
@@ -190,9 +195,66 @@ void SnapToGrid(int16_t pair[2], int16_t a, int16_t b) {
   if (shell::GetUserSettings().ObjectGrid) RoundToGrid(pair, a, b);
 }
 
-void DrawGridDots(win::HDC /*dc*/, const win::RECT* /*pageRect*/) {
-  // Drawing arrives with the drawing layer: the dots then go at every grid
-  // point of the rectangle, when they lie far enough apart on the device.
+namespace {
+
+// The bounds of an outline polygon: the Rect after its 16-bit size word.
+bool OutlinePolygonBounds(BlockHandle polygon, Rect* out) {
+  if (polygon == 0 || GetHandleSize(polygon) < 10) return false;
+  const uint8_t* p = static_cast<const uint8_t*>(GetHandleData(polygon));
+  auto at = [p](int offset) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[offset] | (p[offset + 1] << 8)));
+  };
+  *out = Rect{at(2), at(4), at(6), at(8)};
+  return true;
+}
+
+}  // namespace
+
+void GetGridSnapOffset(int16_t* dh, int16_t* dv, ObjectId object) {
+  if (!shell::GetUserSettings().ObjectGrid) return;
+  Rect reference{};
+  switch (GetObjectField(object, ObjectField::Shape)) {
+    case ShapeCode::Box:
+    case ShapeCode::Ellipse:
+    case ShapeCode::RoundedBox:
+    case ShapeCode::Wedge:
+      GetObjectGeometryRect(object, &reference);
+      break;
+    case ShapeCode::Polygon:
+    case ShapeCode::Polyline: {
+      auto outline = static_cast<BlockHandle>(
+          GetObjectFieldForEdit(object, ObjectField::OutlinePoints, 1));
+      if (!OutlinePolygonBounds(outline, &reference)) return;
+      break;
+    }
+    case ShapeCode::Picture:
+      GetShapeRect(object, &reference);
+      break;
+    default:
+      // Connectors and other shapes have no reference corner: no offset.
+      return;
+  }
+  int16_t rounded[2];
+  RoundToGrid(rounded, reference.left, reference.top);
+  *dh = static_cast<int16_t>(reference.left - rounded[0]);
+  *dv = static_cast<int16_t>(reference.top - rounded[1]);
+}
+
+void DrawGridDots(win::HDC dc, const win::RECT* pageRect) {
+  int32_t p = GridPitch();
+  if (p <= 0 || p > 32767) return;
+  // Dots closer together on the device than the threshold would only grey
+  // the page over.
+  win::POINT pitch[2] = {{0, 0}, {static_cast<int16_t>(p), 0}};
+  if (!win::LPtoDP(dc, pitch, 2)) return;
+  if (std::abs(pitch[1].x - pitch[0].x) < shell::GetUserSettings().GridMinPelThreshold) return;
+
+  int16_t start[2];
+  RoundToGrid(start, pageRect->left, pageRect->top);
+  const win::COLORREF color = shell::GetGridDotColor();
+  for (int32_t v = start[1]; v <= pageRect->bottom; v += p)
+    for (int32_t h = start[0]; h <= pageRect->right; h += p)
+      win::SetPixel(dc, h, v, color);
 }
 
 }  // namespace store

@@ -66,7 +66,8 @@ void SnapToGrid(int16_t pair[2], int16_t a, int16_t b);
 // How far the object's reference corner lies past the nearest grid point;
 // nothing is written while ObjectGrid is off.
 void GetGridSnapOffset(int16_t* dh, int16_t* dv, ObjectId object);
-// The grid dots over a rectangle of page units.
+// The grid dots over a rectangle of page units, in the grid colour; none
+// when neighbouring dots would lie closer than GridMinPelThreshold pixels.
 void DrawGridDots(win::HDC dc, const win::RECT* pageRect);
 
 }  // namespace store

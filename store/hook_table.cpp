@@ -13,7 +13,7 @@ FilterLoopMessageHook g_filter_loop_message = nullptr;
 // on the way in; a function pointer converted there and back is unchanged.
 HookFunction ReadSlot(int16_t slot) {
   switch (slot) {
-#define QUORVEL_HOOK_READ(number, Name, params, args, empty) \
+#define QUORVEL_HOOK_READ(number, Name, setter, params, args, empty) \
   case kHook##Name:                                          \
     return reinterpret_cast<HookFunction>(g_hooks.Name);
     QUORVEL_HOOK_SLOTS(QUORVEL_HOOK_READ)
@@ -25,7 +25,7 @@ HookFunction ReadSlot(int16_t slot) {
 
 void WriteSlot(int16_t slot, HookFunction function) {
   switch (slot) {
-#define QUORVEL_HOOK_WRITE(number, Name, params, args, empty) \
+#define QUORVEL_HOOK_WRITE(number, Name, setter, params, args, empty) \
   case kHook##Name:                                           \
     g_hooks.Name = reinterpret_cast<Name##Hook>(function);    \
     break;
@@ -41,7 +41,7 @@ void WriteSlot(int16_t slot, HookFunction function) {
 std::array<int16_t, 92> BuildNumberMap() {
   std::array<int16_t, 92> map{};
   map.fill(-1);
-#define QUORVEL_HOOK_NUMBER(number, Name, params, args, empty) \
+#define QUORVEL_HOOK_NUMBER(number, Name, setter, params, args, empty) \
   if (number != 0) map[number] = kHook##Name;
   QUORVEL_HOOK_SLOTS(QUORVEL_HOOK_NUMBER)
 #undef QUORVEL_HOOK_NUMBER
@@ -58,8 +58,11 @@ const std::array<int16_t, 92>& NumberMap() {
 
 const HookTable& GetHookTable() { return g_hooks; }
 
-#define QUORVEL_HOOK_SETTER(number, Name, params, args, empty) \
+#define QUORVEL_HOOK_DEFINE_SETTER_0(Name)
+#define QUORVEL_HOOK_DEFINE_SETTER_1(Name) \
   void Set##Name##Hook(Name##Hook function) { g_hooks.Name = function; }
+#define QUORVEL_HOOK_SETTER(number, Name, setter, params, args, empty) \
+  QUORVEL_HOOK_DEFINE_SETTER_##setter(Name)
 QUORVEL_HOOK_SLOTS(QUORVEL_HOOK_SETTER)
 #undef QUORVEL_HOOK_SETTER
 

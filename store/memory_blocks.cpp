@@ -153,7 +153,12 @@ class SwitchDataSegment {
   win::HGLOBAL previous_;
 };
 
-uint32_t RoomNeeded(uint32_t n) { return (n + 6 + 3) & ~3u; }
+// The room a block of n bytes needs in a sub-heap. The platform's
+// LocalCompact reports the largest block that can still be allocated (its
+// own block header already taken off), so n itself is the figure; adding a
+// header again would leave the exact room of a freed block of the same size
+// unused for ever.
+uint32_t RoomNeeded(uint32_t n) { return n; }
 
 bool SubHeapHasRoom(win::HGLOBAL segment, uint32_t n) {
   SwitchDataSegment use(segment);
@@ -165,7 +170,12 @@ bool SubHeapHasRoom(win::HGLOBAL segment, uint32_t n) {
 int32_t AddSubHeap(HandleLayer& s) {
   win::HGLOBAL seg = win::GlobalAlloc(win::GHND, kSubHeapSize);
   if (!seg) return -1;
-  if (!win::GlobalLock(seg) || !win::LocalInit(seg, 0, kSubHeapSize - 1)) {
+  if (!win::GlobalLock(seg)) {
+    win::GlobalFree(seg);
+    return -1;
+  }
+  if (!win::LocalInit(seg, 0, kSubHeapSize - 1)) {
+    win::GlobalUnlock(seg);
     win::GlobalFree(seg);
     return -1;
   }
@@ -175,6 +185,7 @@ int32_t AddSubHeap(HandleLayer& s) {
                           : win::GlobalReAlloc(s.subHeapListHandle, bytes,
                                                win::GMEM_MOVEABLE | win::GMEM_ZEROINIT);
   if (!list) {
+    win::GlobalUnlock(seg);
     win::GlobalFree(seg);
     return -1;
   }
@@ -272,14 +283,11 @@ void* ResizeGlobalData(void* data, uint32_t n) {
 // The new data pointer (and *localHandle), or null with the old block intact.
 void* ResizeBlockData(HandleLayer& s, uint16_t* localHandle, void* data, uint32_t newSize,
                       uint32_t oldSize) {
-  if (!s.localHeaps) {
-    *localHandle = 0;
-    return ResizeGlobalData(data, newSize == 0 ? 1 : newSize);
-  }
-  if (newSize == oldSize) return data;
+  if (s.localHeaps && newSize == oldSize) return data;
   uint32_t n = newSize == 0 ? 1 : newSize;
   if (*localHandle == 0) {
-    // A block that outgrew the sub-heaps stays a global block.
+    // A plain global block (sub-heaps off, or a block too large for one)
+    // stays a global block.
     return ResizeGlobalData(data, n);
   }
   win::HGLOBAL seg = HandleOfPointer(data);
@@ -318,6 +326,11 @@ int16_t InitHandleLayer() {
 }
 
 bool UsingLocalHeaps() { return Layer().localHeaps; }
+
+void SetLocalHeapsForTesting(bool on) {
+  InitHandleLayer();
+  Layer().localHeaps = on;
+}
 
 BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
   BlockDescriptor* d = Decode(Layer(), h);
@@ -596,6 +609,26 @@ int32_t CompareBytes(const void* a, const void* b, uint32_t count) {
     if (x[i] != y[i]) return static_cast<int32_t>(x[i]) - static_cast<int32_t>(y[i]);
   }
   return 0;
+}
+
+int16_t ReadFileBytes(int16_t file, void* buffer, uint32_t* count) {
+  if (*count == 0) return 1;
+  if (*count > 0x7FFFFFFFu) *count = 0x7FFFFFFFu;
+  win::LONG n = win::_hread(file, buffer, static_cast<win::LONG>(*count));
+  if (n < 0) {
+    *count = 0;
+    return 0;
+  }
+  *count = static_cast<uint32_t>(n);
+  return 1;
+}
+
+int16_t WriteFileBytes(int16_t file, const void* buffer, uint32_t count) {
+  if (count == 0) return 0;
+  if (count > 0x7FFFFFFFu) return -36;
+  win::LONG n = win::_hwrite(file, buffer, static_cast<win::LONG>(count));
+  if (n < 0) return -36;
+  return static_cast<uint32_t>(n) < count ? -34 : 0;
 }
 
 }  // namespace store

@@ -44,6 +44,10 @@ struct BlockDescriptor {
 int16_t InitHandleLayer();
 // Whether block data is carved from sub-heaps.
 bool UsingLocalHeaps();
+// Tests only (the switch is otherwise read once at start-up): where new
+// blocks come from. Existing blocks keep working either way, since each
+// block's descriptor says where its data lives.
+void SetLocalHeapsForTesting(bool on);
 // The descriptor a handle stands for; null for null, malformed or freed
 // handles.
 BlockDescriptor* GetBlockDescriptor(BlockHandle h);
@@ -92,6 +96,11 @@ void FreeDataHandle(DataHandle h);
 uint32_t GetDataHandleSize(DataHandle h);
 void* FillBytes(void* pointer, uint16_t count, uint8_t value);
 int32_t CompareBytes(const void* a, const void* b, uint32_t count);
+// Reads up to *count bytes: 1 on success, also at the end of the file (where
+// *count becomes 0); 0 on a read error.
+int16_t ReadFileBytes(int16_t file, void* buffer, uint32_t* count);
+// Writes count bytes: 0, -34 for a short write, -36 for an I/O error.
+int16_t WriteFileBytes(int16_t file, const void* buffer, uint32_t count);
 
 // ---- Diagnostics for tests and the about box ----
 uint32_t CountDescriptorPools();

@@ -4,18 +4,11 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
-#include "shell/document_names.h"
-#include "shell/string_loader.h"
-
-#if __has_include("platform/user/message_box.h")
 #include "platform/user/message_box.h"
-#else
-namespace win {
-constexpr UINT MB_OK = 0x0000;
-constexpr UINT MB_ICONSTOP = 0x0010;
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-}  // namespace win
-#endif
+#include "shell/document_names.h"
+#include "shell/settings_values.h"
+#include "shell/string_loader.h"
+#include "store/memory_blocks.h"
 
 namespace store {
 
@@ -53,6 +46,17 @@ int16_t GetModifierKeys(ModifierRecord* out) {
 uint16_t IsKeyOrButtonDown(int16_t /*virtualKey*/) {
   // The physical key state arrives with the window layer.
   return 0;
+}
+
+void GetVisiblePageRect(win::HWND /*window*/, win::RECT* out) {
+  // Page windows and the MDI client arrive with the window layer; until
+  // then no part of any window is visible.
+  *out = win::RECT{0, 0, 0, 0};
+}
+
+int16_t IsRectVisibleInPageWindow(const Rect* /*rect*/, ObjectId /*page*/) {
+  // No page has a window until page windows exist.
+  return 666;
 }
 
 int16_t PositiveModulo(int16_t value, int16_t m) {
@@ -136,11 +140,12 @@ int16_t StoreDocumentDirectory(const char* path, const char* title) {
 int16_t SplitFilePath(char* title, char* directory, char* path) {
   if (win::GetFileTitle(path, title, kPathBufferSize) != 0) return 0;
 
+  // The platform takes "/" as a separator as well as "\\".
   bool hasColon = std::strchr(path, ':') != nullptr;
-  bool hasBackslash = std::strchr(path, '\\') != nullptr;
-  if (hasColon && hasBackslash) return StoreDocumentDirectory(path, title);
+  bool hasSeparator = std::strpbrk(path, "\\/") != nullptr;
+  if (hasColon && hasSeparator) return StoreDocumentDirectory(path, title);
 
-  if (path[0] == '\\') {
+  if (path[0] == '\\' || path[0] == '/') {
     std::string completed;
     completed += static_cast<char>('A' + win::GetCurrentDrive());
     completed += ':';
@@ -153,7 +158,8 @@ int16_t SplitFilePath(char* title, char* directory, char* path) {
   // A relative path: resolved against the current directory, keeping the
   // folders it names so that the file is used where the user meant it.
   char current[kPathBufferSize] = {};
-  if (win::GetCurrentDirectory(current, kPathBufferSize) != 0) return 0;
+  int got = win::GetCurrentDirectory(current, kPathBufferSize);
+  if (got <= 0 || got >= kPathBufferSize || current[0] == '\0') return 0;
   std::string base = current;
   if (!base.empty() && base.back() == '\\') base.pop_back();
   size_t pathLen = std::strlen(path);
@@ -161,7 +167,8 @@ int16_t SplitFilePath(char* title, char* directory, char* path) {
   std::string folders;  // the relative folders, without a closing backslash
   if (pathLen > titleLen) {
     folders.assign(path, pathLen - titleLen);
-    while (!folders.empty() && folders.back() == '\\') folders.pop_back();
+    while (!folders.empty() && (folders.back() == '\\' || folders.back() == '/'))
+      folders.pop_back();
     // A drive-relative form ("C:name") names the current directory itself.
     if (folders.size() >= 2 && folders[1] == ':') folders.erase(0, 2);
   }
@@ -171,6 +178,84 @@ int16_t SplitFilePath(char* title, char* directory, char* path) {
   std::memcpy(directory, folder.c_str(), folder.size() + 1);
   std::memcpy(path, completed.c_str(), completed.size() + 1);
   return 1;
+}
+
+}  // namespace store
+
+// ---- Text exchanged with text files and the clipboard ----
+
+namespace store {
+
+namespace {
+
+// The number of characters a text block really holds of the length given.
+uint32_t UsableLength(BlockHandle block, int32_t length) {
+  if (length <= 0) return 0;
+  uint32_t size = GetHandleSize(block);
+  return static_cast<uint32_t>(length) < size ? static_cast<uint32_t>(length) : size;
+}
+
+}  // namespace
+
+int16_t ConvertImportedText(BlockHandle* text, int32_t* length) {
+  const shell::UserSettings& settings = shell::GetUserSettings();
+  if (!settings.ConvertTabs) return 1;
+  // A negative count from the settings file would shrink the block it
+  // grows by; it keeps tabs as they are, like 0.
+  const uint32_t spaces = settings.SpacesPerTab > 0 ? static_cast<uint32_t>(settings.SpacesPerTab) : 0;
+
+  uint32_t n = UsableLength(*text, *length);
+  BlockHandle out = AllocHandle(n);
+  if (out == 0) return 0;
+  const uint8_t* in = static_cast<const uint8_t*>(GetHandleData(*text));
+  uint32_t written = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (written + spaces > GetHandleSize(out)) {
+      ResizeHandle(out, GetHandleSize(out) + 10 * spaces);
+      if (GetLastMemError() != kMemOk) {
+        FreeHandle(out);
+        return 0;
+      }
+    }
+    uint8_t c = in[i];
+    uint8_t* dst = static_cast<uint8_t*>(GetHandleData(out));
+    if (c == '\n' && i > 0 && in[i - 1] == '\r') continue;
+    if (c == '\t' && spaces != 0) {
+      std::memset(dst + written, ' ', spaces);
+      written += spaces;
+    } else {
+      dst[written++] = c;
+    }
+  }
+  FreeHandle(*text);
+  *text = out;
+  *length = static_cast<int32_t>(written);
+  return 1;
+}
+
+int16_t ConvertExportedText(BlockHandle* out, int32_t* length, BlockHandle source) {
+  const bool addLineFeeds = shell::GetUserSettings().ConvertTabs != 0;
+  uint32_t n = UsableLength(source, *length);
+  BlockHandle block = AllocHandle(n);
+  if (block == 0) return 0;
+  const uint8_t* in = static_cast<const uint8_t*>(GetHandleData(source));
+  uint32_t written = 0;
+  int16_t result = 1;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (written + 2 > GetHandleSize(block)) {
+      ResizeHandle(block, GetHandleSize(block) + 50);
+      if (GetLastMemError() != kMemOk) {
+        result = 0;
+        break;
+      }
+    }
+    uint8_t* dst = static_cast<uint8_t*>(GetHandleData(block));
+    dst[written++] = in[i];
+    if (addLineFeeds && in[i] == '\r') dst[written++] = '\n';
+  }
+  *out = block;
+  *length = static_cast<int32_t>(written);
+  return result;
 }
 
 }  // namespace store

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
 #include "shell/settings_values.h"
 #include "store/geometry.h"
+#include "store/memory_blocks.h"
+#include "store/object_table.h"
 
 namespace {
 
@@ -175,6 +180,134 @@ TEST_F(GeometryTest, SnapToGridFollowsObjectGrid) {
   store::SnapToGrid(pair, 21, 59);
   EXPECT_EQ(pair[0], 40);
   EXPECT_EQ(pair[1], 40);
+}
+
+}  // namespace
+
+namespace {
+
+class GridSnapOffsetTest : public GeometryTest {
+ protected:
+  void SetUp() override {
+    GeometryTest::SetUp();
+    store::InitHandleLayer();
+    ASSERT_EQ(store::CreateObjectTable(), 1);
+    ASSERT_EQ(store::InitFreeIdBitmap(), 1);
+    shell::GetDocumentSettings().GridSize = 10;  // pitch 40
+    shell::GetUserSettings().ObjectGrid = 1;
+  }
+  void TearDown() override {
+    store::ResetFreeIdBitmap();
+    store::DestroyObjectTable();
+    GeometryTest::TearDown();
+  }
+  static store::ObjectId Node(uint16_t shape) {
+    store::ObjectId id = store::NewObjectId();
+    store::SetObjectField(id, store::ObjectField::Kind, 4);
+    store::SetObjectField(id, store::ObjectField::Shape, shape);
+    return id;
+  }
+};
+
+TEST_F(GridSnapOffsetTest, BoxCornerOffsetFromTheNearestGridPoint) {
+  store::ObjectId box = Node(store::ShapeCode::Box);
+  store::ObjectGeometry g{};
+  store::MakeGeometry(&g, store::IntToFixedCoord(100), store::IntToFixedCoord(100),
+                      store::IntToFixedCoord(50), store::IntToFixedCoord(30));
+  store::WriteShapeGeometry(box, &g);
+  Rect r{};
+  store::GetObjectGeometryRect(box, &r);
+  ASSERT_EQ(r.left, 75);
+  ASSERT_EQ(r.top, 85);
+  int16_t dh = 0, dv = 0;
+  store::GetGridSnapOffset(&dh, &dv, box);
+  EXPECT_EQ(dh, -5);  // 75 rounds to 80
+  EXPECT_EQ(dv, 5);   // 85 rounds to 80
+
+  shell::GetUserSettings().ObjectGrid = 0;
+  dh = dv = 0;
+  store::GetGridSnapOffset(&dh, &dv, box);
+  EXPECT_EQ(dh, 0);
+  EXPECT_EQ(dv, 0);
+}
+
+TEST_F(GridSnapOffsetTest, PolygonUsesItsOutlineBounds) {
+  store::ObjectId polygon = Node(store::ShapeCode::Polygon);
+  int16_t dh = 7, dv = 7;
+  store::GetGridSnapOffset(&dh, &dv, polygon);  // no outline yet: nothing written
+  EXPECT_EQ(dh, 7);
+  EXPECT_EQ(dv, 7);
+
+  // size 10, bounds top 41, left 13, bottom 90, right 60, no points
+  const uint8_t bytes[10] = {10, 0, 41, 0, 13, 0, 90, 0, 60, 0};
+  store::BlockHandle outline = store::AllocHandle(sizeof bytes);
+  std::memcpy(store::GetHandleData(outline), bytes, sizeof bytes);
+  store::SetObjectField(polygon, store::ObjectField::OutlinePoints,
+                        static_cast<int32_t>(outline));
+  store::GetGridSnapOffset(&dh, &dv, polygon);
+  EXPECT_EQ(dh, 13);
+  EXPECT_EQ(dv, 1);
+
+  store::ObjectId connector = Node(store::ShapeCode::StraightConnector);
+  dh = dv = 3;
+  store::GetGridSnapOffset(&dh, &dv, connector);
+  EXPECT_EQ(dh, 3);
+  EXPECT_EQ(dv, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A 100 x 100 white colour bitmap in a memory DC, one unit a pixel.
+class GridDotsTest : public GeometryTest {
+ protected:
+  void SetUp() override {
+    GeometryTest::SetUp();
+    dc_ = win::CreateCompatibleDC(0);
+    bitmap_ = win::CreateBitmap(100, 100, 1, 32, nullptr);
+    old_ = win::SelectObject(dc_, bitmap_);
+    win::RECT all{0, 0, 100, 100};
+    win::HBRUSH white = win::CreateSolidBrush(win::RGB(255, 255, 255));
+    win::FillRect(dc_, &all, white);
+    win::DeleteObject(white);
+  }
+  void TearDown() override {
+    win::SelectObject(dc_, old_);
+    win::DeleteObject(bitmap_);
+    win::DeleteDC(dc_);
+    GeometryTest::TearDown();
+  }
+  int Dots() {
+    int n = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (win::GetPixel(dc_, x, y) == 0) ++n;
+    return n;
+  }
+  win::HDC dc_ = 0;
+  win::HBITMAP bitmap_ = 0;
+  win::HGDIOBJ old_ = 0;
+};
+
+TEST_F(GridDotsTest, DotsAtEveryGridPointOfTheRectangle) {
+  shell::GetDocumentSettings().GridSize = 10;  // every 40 units
+  win::RECT area{5, 0, 99, 90};
+  store::DrawGridDots(dc_, &area);
+  EXPECT_EQ(win::GetPixel(dc_, 40, 40), 0u);
+  EXPECT_EQ(win::GetPixel(dc_, 80, 80), 0u);
+  EXPECT_EQ(win::GetPixel(dc_, 41, 40), win::RGB(255, 255, 255));
+  EXPECT_EQ(Dots(), 9);  // h 0, 40, 80 (5 rounds to 0) by v 0, 40, 80
+}
+
+TEST_F(GridDotsTest, NothingWhenTheDotsWouldLieTooClose) {
+  shell::GetDocumentSettings().GridSize = 1;  // 4 pixels apart, threshold 5
+  win::RECT area{0, 0, 99, 99};
+  store::DrawGridDots(dc_, &area);
+  EXPECT_EQ(Dots(), 0);
+  shell::GetDocumentSettings().GridSize = 0;
+  store::DrawGridDots(dc_, &area);
+  EXPECT_EQ(Dots(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,399 @@
+#include "store/object_tree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/object_paths.h"
+#include "engine/text_block.h"
+#include "store/geometry.h"
+#include "store/id_lists.h"
+#include "store/object_table.h"
+
+namespace store {
+namespace {
+
+ObjectId Field(ObjectId id, ObjectField f) { return static_cast<ObjectId>(GetObjectField(id, f)); }
+
+// Chains are followed at most as many steps as the table has records, so a
+// damaged tree with a cycle cannot hang a walk.
+uint32_t StepLimit() { return GetObjectTableCapacity(); }
+
+// A private copy of a child chain.
+std::vector<ObjectId> ChildChain(ObjectId parent) {
+  std::vector<ObjectId> chain;
+  uint32_t limit = StepLimit();
+  for (ObjectId c = Field(parent, ObjectField::Child); c != 0 && chain.size() < limit;
+       c = Field(c, ObjectField::Next))
+    chain.push_back(c);
+  return chain;
+}
+
+// Copies a chain into a new id list for the caller.
+int16_t HandOut(const std::vector<ObjectId>& chain, int32_t* count, ObjectId** list) {
+  *count = 0;
+  *list = nullptr;
+  if (chain.empty()) return 1;
+  ObjectId* out = AllocIdList(static_cast<int32_t>(chain.size()));
+  if (!out) return 0;
+  std::copy(chain.begin(), chain.end(), out);
+  *list = out;
+  *count = static_cast<int32_t>(chain.size());
+  return 1;
+}
+
+bool IsEmptyRect(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
+
+void UniteInto(Rect* bounds, const Rect& r) {
+  if (IsEmptyRect(*bounds)) {
+    *bounds = r;
+    return;
+  }
+  bounds->top = std::min(bounds->top, r.top);
+  bounds->left = std::min(bounds->left, r.left);
+  bounds->bottom = std::max(bounds->bottom, r.bottom);
+  bounds->right = std::max(bounds->right, r.right);
+}
+
+int16_t WalkList(const std::vector<ObjectId>& members, int16_t withHeads, ObjectWalkFn fn,
+                 void* data, uint32_t depth);
+
+int16_t WalkSubtreeAt(ObjectId object, int16_t withHeads, ObjectWalkFn fn, void* data,
+                      uint32_t depth) {
+  if (depth > StepLimit()) return 1;
+  ObjectId head = Field(object, ObjectField::Child);
+  if (head == 0) return 1;
+  std::vector<ObjectId> members = ChildChain(head);
+  if (members.empty()) return 1;
+  if (withHeads && !fn(head, data)) return 0;
+  return WalkList(members, withHeads, fn, data, depth);
+}
+
+int16_t WalkList(const std::vector<ObjectId>& members, int16_t withHeads, ObjectWalkFn fn,
+                 void* data, uint32_t depth) {
+  for (ObjectId m : members) {
+    if (!fn(m, data)) return 0;
+    if (!WalkSubtreeAt(m, withHeads, fn, data, depth + 1)) return 0;
+  }
+  return 1;
+}
+
+int16_t CountOne(ObjectId, void* data) {
+  ++*static_cast<int32_t*>(data);
+  return 1;
+}
+
+// Calls the caller's function and goes on whatever it answers.
+struct WalkCall {
+  ObjectWalkFn fn;
+  void* data;
+};
+int16_t IgnoreResult(ObjectId object, void* data) {
+  auto* call = static_cast<WalkCall*>(data);
+  call->fn(object, call->data);
+  return 1;
+}
+
+int16_t ListPageList(ObjectId page, ObjectId (*header)(ObjectId), int32_t* count,
+                     ObjectId** list) {
+  *count = 0;
+  *list = nullptr;
+  if (!IsPage(page)) return 0;
+  return HandOut(ChildChain(header(page)), count, list);
+}
+
+}  // namespace
+
+// ---- Navigation ----
+
+ObjectId GetFirstChild(ObjectId id) { return Field(id, ObjectField::Child); }
+ObjectId GetNextSibling(ObjectId id) { return Field(id, ObjectField::Next); }
+ObjectId GetParent(ObjectId id) { return Field(id, ObjectField::Parent); }
+
+int32_t CountChildren(ObjectId id) { return static_cast<int32_t>(ChildChain(id).size()); }
+
+ObjectId GetPreviousSibling(ObjectId id) {
+  ObjectId parent = GetParent(id);
+  if (parent == 0) return 0;
+  ObjectId previous = 0;
+  uint32_t limit = StepLimit();
+  for (ObjectId c = GetFirstChild(parent); c != 0 && limit-- > 0; c = GetNextSibling(c)) {
+    if (c == id) return previous;
+    previous = c;
+  }
+  // Not in the chain: there is no previous sibling to relink.
+  return 0;
+}
+
+bool IsChildOf(ObjectId parent, ObjectId id) {
+  if (id == 0) return false;
+  uint32_t limit = StepLimit();
+  for (ObjectId c = GetFirstChild(parent); c != 0 && limit-- > 0; c = GetNextSibling(c))
+    if (c == id) return true;
+  return false;
+}
+
+ObjectId GetNodeHeader(ObjectId page) { return engine::GetChildByPath(page, 1, 1, 8); }
+ObjectId GetConnectorHeader(ObjectId page) { return engine::GetChildByPath(page, 2, 1, 8); }
+ObjectId GetRegionHeader(ObjectId page) { return engine::GetChildByPath(page, 3, 1, 8); }
+ObjectId GetPageListHeader(ObjectId object) { return engine::GetChildByPath(object, 1, 1, 8); }
+
+// ---- Linking ----
+
+int16_t InsertObject(ObjectId object, ObjectId parent, int32_t position) {
+  if (parent < 1 || parent >= GetObjectTableCapacity()) return 0;
+  if (object == 0 || object >= GetObjectTableCapacity()) return 0;
+  if (position == kInsertFirst) {
+    SetObjectField(object, ObjectField::Next, GetObjectField(parent, ObjectField::Child));
+    SetObjectField(object, ObjectField::Parent, static_cast<int32_t>(parent));
+    SetObjectField(parent, ObjectField::Child, static_cast<int32_t>(object));
+    return 1;
+  }
+  ObjectId after = 0;
+  if (position == kInsertLast) {
+    uint32_t limit = StepLimit();
+    for (ObjectId c = GetFirstChild(parent); c != 0 && limit-- > 0; c = GetNextSibling(c))
+      after = c;
+  } else {
+    auto wanted = static_cast<ObjectId>(position);
+    if (!IsChildOf(parent, wanted)) return 0;
+    after = wanted;
+  }
+  SetObjectField(object, ObjectField::Parent, static_cast<int32_t>(parent));
+  if (after == 0) {
+    SetObjectField(object, ObjectField::Next, 0);
+    SetObjectField(parent, ObjectField::Child, static_cast<int32_t>(object));
+  } else {
+    SetObjectField(object, ObjectField::Next, GetObjectField(after, ObjectField::Next));
+    SetObjectField(after, ObjectField::Next, static_cast<int32_t>(object));
+  }
+  return 1;
+}
+
+ObjectId CreateChildObject(ObjectId parent, int32_t position) {
+  ObjectId id = NewObjectId();
+  if (id == 0) return 0;
+  SetObjectField(id, ObjectField::Child, 0);
+  return InsertObject(id, parent, position) ? id : 0;
+}
+
+// ---- Flag word ----
+
+int16_t SetObjectFlags(ObjectId object, uint32_t mask, int16_t set) {
+  auto flags = static_cast<uint32_t>(GetObjectField(object, ObjectField::Flags));
+  if (set) {
+    flags |= mask;
+    if (flags & ObjectFlag::INVISIBLE) flags &= ~(ObjectFlag::GROUPMEMBER_HIT | ObjectFlag::DOMAIN_400000);
+  } else {
+    flags &= ~mask;
+  }
+  SetObjectField(object, ObjectField::Flags, static_cast<int32_t>(flags));
+  return 1;
+}
+
+void SetRecordFlags(ObjectRecord* record, int16_t mask, int16_t set) {
+  auto flags = static_cast<uint32_t>(GetRecordField(record, ObjectField::Flags));
+  auto m = static_cast<uint32_t>(static_cast<int32_t>(mask));
+  flags = set ? (flags | m) : (flags & ~m);
+  SetRecordField(record, ObjectField::Flags, static_cast<int32_t>(flags));
+}
+
+int16_t HasAnyObjectFlag(ObjectId object, uint16_t highMask, uint16_t lowMask) {
+  auto flags = static_cast<uint32_t>(GetObjectField(object, ObjectField::Flags));
+  uint32_t mask = (static_cast<uint32_t>(highMask) << 16) | lowMask;
+  return (flags & mask) != 0 ? 1 : 0;
+}
+
+// ---- Walks ----
+
+int16_t ListChildren(ObjectId parent, int32_t* count, ObjectId** list) {
+  return HandOut(ChildChain(parent), count, list);
+}
+
+int16_t WalkSubtree(ObjectId object, int16_t withHeads, ObjectWalkFn fn, void* data) {
+  return WalkSubtreeAt(object, withHeads, fn, data, 0);
+}
+
+int16_t ForEachPageObject(ObjectId page, uint16_t flags, ObjectWalkFn fn, void* data) {
+  struct ListPass {
+    ObjectId head;
+    uint16_t self;
+    uint16_t subtree;
+  };
+  const ListPass passes[] = {
+      {GetNodeHeader(page), kWalkNodes, kWalkNodeSubtrees},
+      {GetConnectorHeader(page), kWalkConnectors, kWalkConnectorSubtrees},
+  };
+  for (const ListPass& pass : passes) {
+    if (!(flags & (pass.self | pass.subtree)) || pass.head == 0) continue;
+    for (ObjectId o : ChildChain(pass.head)) {
+      if ((flags & pass.self) && !fn(o, data)) return 0;
+      if ((flags & pass.subtree) && !WalkSubtree(o, 0, fn, data)) return 0;
+    }
+  }
+  if (flags & kWalkRegionList) {
+    ObjectId head = GetRegionHeader(page);
+    if (head != 0) {
+      for (ObjectId o : ChildChain(head))
+        if (!fn(o, data)) return 0;
+    }
+  }
+  return 1;
+}
+
+int16_t ForEachPage(ObjectWalkFn fn, void* data) {
+  int16_t result = 1;
+  for (ObjectId page : ChildChain(GetPageListHeader(1))) {
+    result = fn(page, data);
+    if (!result) break;
+  }
+  return result;
+}
+
+int16_t ForEachDocumentObject(int16_t objectsOnly, ObjectId firstPage, ObjectWalkFn fn,
+                              void* data) {
+  std::vector<ObjectId> pages;
+  if (firstPage == 0) {
+    pages = ChildChain(GetPageListHeader(1));
+    if (!objectsOnly) {
+      fn(1, data);
+      fn(GetPageListHeader(1), data);
+    }
+  } else {
+    if (!IsValidObject(firstPage) || !IsPage(firstPage)) return 0;
+    uint32_t limit = StepLimit();
+    for (ObjectId p = firstPage; p != 0 && limit-- > 0; p = GetNextSibling(p)) pages.push_back(p);
+  }
+  const int16_t withHeads = objectsOnly ? 0 : 1;
+  WalkCall call{fn, data};
+  for (ObjectId page : pages) {
+    ObjectId nodes = GetNodeHeader(page);
+    ObjectId connectors = GetConnectorHeader(page);
+    if (!objectsOnly) {
+      fn(page, data);
+      fn(nodes, data);
+      fn(connectors, data);
+    }
+    for (ObjectId head : {nodes, connectors}) {
+      if (head == 0) continue;
+      for (ObjectId o : ChildChain(head)) {
+        fn(o, data);
+        // The results are ignored: this walk always runs to the end.
+        WalkSubtreeAt(o, withHeads, IgnoreResult, &call, 0);
+      }
+    }
+  }
+  return 1;
+}
+
+int16_t ListAllPages(int32_t* count, ObjectId** list) {
+  return HandOut(ChildChain(GetPageListHeader(1)), count, list);
+}
+
+int16_t ListPagesFrom(ObjectId page, int32_t* count, ObjectId** list) {
+  *count = 0;
+  *list = nullptr;
+  if (!IsValidObject(page) || !IsPage(page)) return 0;
+  std::vector<ObjectId> pages;
+  uint32_t limit = StepLimit();
+  for (ObjectId p = page; p != 0 && limit-- > 0; p = GetNextSibling(p)) pages.push_back(p);
+  return HandOut(pages, count, list);
+}
+
+int16_t ListPageNodes(ObjectId page, int32_t* count, ObjectId** list) {
+  return ListPageList(page, GetNodeHeader, count, list);
+}
+int16_t ListPageConnectors(ObjectId page, int32_t* count, ObjectId** list) {
+  return ListPageList(page, GetConnectorHeader, count, list);
+}
+int16_t ListPageRegions(ObjectId page, int32_t* count, ObjectId** list) {
+  return ListPageList(page, GetRegionHeader, count, list);
+}
+
+int32_t CountPageObjects(ObjectId page) {
+  if (!IsValidObject(page)) return 0;
+  int32_t n = 5;
+  for (ObjectId head : {GetNodeHeader(page), GetConnectorHeader(page)}) {
+    if (head == 0) continue;
+    for (ObjectId o : ChildChain(head)) {
+      ++n;
+      WalkSubtree(o, 1, CountOne, &n);
+    }
+  }
+  return n;
+}
+
+// ---- Bounds ----
+
+int16_t GetShapeRect(ObjectId object, Rect* out) {
+  auto shape = static_cast<uint16_t>(GetObjectField(object, ObjectField::Shape));
+  bool shapeOk = (shape >= ShapeCode::Box && shape <= ShapeCode::Polyline) ||
+                 (shape >= ShapeCode::StraightConnector && shape <= ShapeCode::CurvedSideConnector);
+  if (!shapeOk || GetObjectKind(object) == 0) return 0;
+  GetObjectGeometryRect(object, out);
+  return 1;
+}
+
+int16_t GetObjectExtent(ObjectId object, Rect* out) {
+  if (!GetShapeRect(object, out)) return 0;
+  auto shape = static_cast<uint16_t>(GetObjectField(object, ObjectField::Shape));
+  if (shape == ShapeCode::Box || shape == ShapeCode::Ellipse || shape == ShapeCode::RoundedBox ||
+      shape == ShapeCode::Wedge) {
+    int16_t half = static_cast<int16_t>(
+        FixedCoordToInt(GetObjectField(object, ObjectField::Thickness)) >> 1);
+    out->top = static_cast<int16_t>(out->top - half);
+    out->left = static_cast<int16_t>(out->left - half);
+    out->bottom = static_cast<int16_t>(out->bottom + half);
+    out->right = static_cast<int16_t>(out->right + half);
+  }
+  return 1;
+}
+
+namespace {
+void AccumulateAt(ObjectId object, Rect* bounds, int16_t includePages, uint32_t depth) {
+  if (object == 0 || depth > StepLimit()) return;
+  auto flags = static_cast<uint32_t>(GetObjectField(object, ObjectField::Flags));
+  if (flags & ObjectFlag::OMIT) return;
+  int32_t kind = GetObjectKind(object);
+  Rect geometry{};
+  GetObjectGeometryRect(object, &geometry);
+  bool allZero = geometry.top == 0 && geometry.left == 0 && geometry.bottom == 0 && geometry.right == 0;
+  bool skipOwn = kind == 0 || (flags & ObjectFlag::HIDE) ||
+                 (kind == ObjectKind::Page && !includePages) || allZero;
+  if (!skipOwn) {
+    Rect extent;
+    bool noBound = (flags & ObjectFlag::NOBOUND) && kind != ObjectKind::Page;
+    if (!noBound && GetObjectExtent(object, &extent)) UniteInto(bounds, extent);
+    auto text = static_cast<BlockHandle>(GetObjectField(object, ObjectField::Text));
+    if (text != 0) UniteInto(bounds, engine::GetTextBlockView(text));
+  }
+  for (ObjectId child : ChildChain(object)) {
+    if (GetObjectKind(child) == ObjectKind::RegionHead) continue;
+    AccumulateAt(child, bounds, includePages, depth + 1);
+  }
+}
+}  // namespace
+
+void AccumulateObjectBounds(ObjectId object, Rect* bounds, int16_t includePages) {
+  AccumulateAt(object, bounds, includePages, 0);
+}
+
+void GetObjectListBounds(const ObjectId* ids, int32_t count, Rect* out) {
+  *out = Rect{0, 0, 0, 0};
+  bool first = true;
+  for (int32_t i = 0; ids && i < count; ++i) {
+    Rect r;
+    if (!GetObjectExtent(ids[i], &r)) continue;
+    if (first) {
+      *out = r;
+      first = false;
+    } else {
+      out->top = std::min(out->top, r.top);
+      out->left = std::min(out->left, r.left);
+      out->bottom = std::max(out->bottom, r.bottom);
+      out->right = std::max(out->right, r.right);
+    }
+  }
+}
+
+}  // namespace store
