@@ -175,8 +175,9 @@ bool ResolveKey(InputEvent& e) {
   e.resolved = true;
   HWND target = GetFocus();
   UINT m = e.raw.message;
-  bool alt = (GetAsyncKeyState(VK_MENU) & 0x8000) != 0;
-  bool sys = (alt && !(GetAsyncKeyState(VK_CONTROL) & 0x8000)) || e.raw.wParam == VK_F10 ||
+  // The key state as of this event (updated just before it is settled).
+  bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  bool sys = (alt && !(GetKeyState(VK_CONTROL) & 0x8000)) || e.raw.wParam == VK_F10 ||
              (e.raw.wParam == VK_MENU);
   if (!target) {
     target = GetActiveWindow();
@@ -235,7 +236,12 @@ bool TakeTimer(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   if (!best) return false;
   *out = MSG{best->hwnd, WM_TIMER, static_cast<WPARAM>(best->id),
              best->proc ? PtrToLParam(reinterpret_cast<const void*>(best->proc)) : 0, now, {}};
-  if (remove) best->due = now + best->elapse;
+  if (remove) {
+    // The next tick keeps the timer's own rhythm; after a long gap there is
+    // one tick, not a pile of them.
+    best->due += best->elapse;
+    if (static_cast<int32_t>(now - best->due) >= 0) best->due = now + best->elapse;
+  }
   return true;
 }
 
