@@ -8,6 +8,7 @@
 // drive the program.
 #pragma once
 
+#include "platform/kernel/kernel.h"
 #include "platform/user/lparam_pointers.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user_types.h"
