@@ -256,6 +256,22 @@ bool Styles(Lexer& lx, DWORD base, DWORD* out) {
   return true;
 }
 
+// The same, keeping the named bits and the NOT bits apart.
+bool StyleTerms(Lexer& lx, DWORD* added, DWORD* removed) {
+  *added = *removed = 0;
+  for (;;) {
+    bool negate = lx.AcceptWord("NOT");
+    long term;
+    if (!Value(lx, &term)) return false;
+    if (negate)
+      *removed |= static_cast<DWORD>(term);
+    else
+      *added |= static_cast<DWORD>(term);
+    if (!lx.Accept('|') && !lx.Accept('+')) break;
+  }
+  return true;
+}
+
 bool Comma(Lexer& lx) {
   if (lx.Accept(',')) return true;
   lx.Fail("',' expected");
@@ -553,7 +569,11 @@ options:
         return false;
       item.style = base | s->style;
       if (lx.Accept(',')) {
-        if (!check(Styles(lx, item.style, &item.style))) return false;
+        DWORD added, removed;
+        if (!check(StyleTerms(lx, &added, &removed))) return false;
+        // A combo box's kind given explicitly replaces the default kind.
+        if (std::string(s->cls) == "COMBOBOX" && (added & 0x3)) item.style &= ~static_cast<DWORD>(0x3);
+        item.style = (item.style & ~removed) | added;
         if (lx.Accept(',') && !check(Styles(lx, 0, &item.exStyle))) return false;
       }
     }
