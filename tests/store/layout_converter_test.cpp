@@ -161,6 +161,8 @@ TEST(LayoutConverter, MalformedLayouts) {
       "SW,1.3*SW",  // group 1 has one element
       "123456789012SW",  // more than 11 digits
       "SW.*SW",
+      "SW,5",       // a count without an element
+      "SW,v",
   };
   for (const char* layout : bad) {
     EXPECT_EQ(Convert({0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, layout).result, kLayoutMalformed)
