@@ -9,10 +9,11 @@
 //
 // Without a screen the dialogs are answered by the test that runs them: it
 // queues answers (a file name with an optional filter index, or cancel)
-// before the call, and each dialog takes the next one. A dialog that finds
-// no answer is reported as an unanswered modal call
+// before the call, and each dialog takes the next one. Without a queued
+// answer the host's presenter (SetFileDialogPresenter) asks a person. A
+// dialog that finds neither is reported as an unanswered modal call
 // (platform/kernel/modal_answers.h), never left waiting: a handler result
-// of 0 cancels it. The on-screen form comes with the host.
+// of 0 cancels it.
 #pragma once
 
 #include <string>
@@ -120,5 +121,10 @@ size_t PendingFileDialogAnswers();
 void ClearFileDialogAnswers();
 // The request of the last dialog run.
 const FileDialogRequest& LastFileDialogRequest();
+
+// The host's on-screen dialog: fills the answer and returns true, or false
+// when it cannot show one. Null removes it.
+using FileDialogPresenter = bool (*)(const FileDialogRequest& request, FileDialogAnswer* answer);
+void SetFileDialogPresenter(FileDialogPresenter presenter);
 
 }  // namespace win

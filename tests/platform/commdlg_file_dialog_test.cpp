@@ -132,6 +132,24 @@ int RecordUnanswered(const char* kind, const char* description) {
   return 0;
 }
 
+bool PresentTyped(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  answer->name = request.kind == FileDialogKind::Save ? "typed.qvd" : "";
+  return request.kind == FileDialogKind::Save;
+}
+
+TEST_F(CommDlgFileTest, QueuedAnswersComeBeforeThePresenter) {
+  SetFileDialogPresenter(PresentTyped);
+  AnswerFileDialog("queued.qvd");
+  ASSERT_TRUE(GetSaveFileName(&ofn_));
+  EXPECT_STREQ(title_, "queued.qvd");
+  ASSERT_TRUE(GetSaveFileName(&ofn_));
+  EXPECT_STREQ(title_, "typed.qvd");
+  // A presenter that cannot show the dialog leaves it unanswered.
+  SetUnansweredModalHandler(RecordUnanswered);
+  EXPECT_FALSE(GetOpenFileName(&ofn_));
+  SetFileDialogPresenter(nullptr);
+}
+
 TEST_F(CommDlgFileTest, UnansweredDialogIsReportedAndCancels) {
   SetUnansweredModalHandler(RecordUnanswered);
   g_unanswered.clear();
