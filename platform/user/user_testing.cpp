@@ -9,6 +9,7 @@ void ResetQueue();
 void ResetInput();
 void ResetMenus();
 void ResetClipboard();
+void ResetOle();
 bool HasPendingWork();
 using PopupChooser = UINT (*)(HMENU menu, HWND owner);
 PopupChooser& PopupMenuChooser();
@@ -19,6 +20,7 @@ namespace win::testing {
 void ResetUserState() {
   SetPresenter(nullptr);
   detail::ResetWindows();
+  detail::ResetOle();
   detail::ResetQueue();
   detail::ResetInput();
   detail::ResetMenus();
