@@ -72,18 +72,11 @@ int CopyOut(const std::string& text, LPSTR buffer, UINT size) {
 
 }  // namespace
 
-std::string HostPathOf(LPCSTR programPath) {
-  if (!programPath || !*programPath) return {};
-  std::string path = AnsiToUtf8(programPath);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  if (path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
-    path.erase(0, 2);
-    if (path.empty()) path = ".";
-  }
-  if (path[0] != '/') path = CurrentHostDirectory() + "/" + path;
+namespace {
 
-  std::string resolved;
+// Resolves the components of `path` (UTF-8, "/" separated) one by one from
+// `resolved`, the host folder they start in ("" for the root).
+std::string Resolve(std::string resolved, const std::string& path) {
   bool missing = false;
   size_t pos = 0;
   while (pos < path.size()) {
@@ -104,6 +97,34 @@ std::string HostPathOf(LPCSTR programPath) {
     resolved = candidate;
   }
   return resolved.empty() ? "/" : resolved;
+}
+
+std::string WithHostSeparators(LPCSTR programPath) {
+  std::string path = AnsiToUtf8(programPath);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace
+
+std::string HostPathOf(LPCSTR programPath) {
+  if (!programPath || !*programPath) return {};
+  std::string path = WithHostSeparators(programPath);
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    path.erase(0, 2);
+    if (path.empty()) path = ".";
+  }
+  if (path[0] == '/') return Resolve("", path);
+  std::string cwd = CurrentHostDirectory();
+  return Resolve(cwd == "/" ? "" : cwd, path);
+}
+
+std::string HostPathIn(const std::string& hostFolder, LPCSTR relativePath) {
+  if (!relativePath || !*relativePath) return {};
+  std::string base = hostFolder;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return Resolve(base, WithHostSeparators(relativePath));
 }
 
 std::string ProgramPathOf(const std::string& hostPath) {

@@ -23,6 +23,9 @@ namespace win {
 
 // The host path (UTF-8) of a program path; empty for an empty path.
 std::string HostPathOf(LPCSTR programPath);
+// The host path of a relative program path taken from a host folder, with
+// the same matching of names.
+std::string HostPathIn(const std::string& hostFolder, LPCSTR relativePath);
 // The DOS form (Windows-1252) of an absolute host path.
 std::string ProgramPathOf(const std::string& hostPath);
 

@@ -26,17 +26,28 @@ constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 constexpr UINT GMEM_DISCARDED = 0x4000;  // GlobalFlags
 constexpr UINT GMEM_LOCKCOUNT = 0x00FF;  // GlobalFlags
 
+// Handles are 1-65535, freed ones handed out again. New bytes always read as
+// zero. A moveable block of 0 bytes starts discarded; a fixed one of 0
+// bytes, or one above 16 MB - 64 KB, is refused (0).
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+// GMEM_MODIFY changes only the attributes. Size 0 discards an unlocked
+// moveable block. Otherwise a fixed or locked block resizes in place unless
+// GMEM_MOVEABLE is passed; an unlocked moveable block may move. 0 on
+// failure, the block then unchanged.
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags);
+// The block's bytes (null when discarded); counts a lock on moveable
+// blocks only. A fixed block always gives the same pointer.
 void* GlobalLock(HGLOBAL mem);
 BOOL GlobalUnlock(HGLOBAL mem);   // nonzero while still locked
-DWORD GlobalSize(HGLOBAL mem);    // 0 for an invalid handle
-HGLOBAL GlobalFree(HGLOBAL mem);  // 0 on success, the handle on failure
-UINT GlobalFlags(HGLOBAL mem);
-DWORD GlobalHandle(const void* ptr);  // low word: the handle, 0 if none
-DWORD GlobalCompact(DWORD minFree);
-DWORD GetFreeSpace(UINT flags);
-void hmemcpy(void* dest, const void* src, LONG bytes);
+DWORD GlobalSize(HGLOBAL mem);    // the size asked for; 0 for an invalid handle
+HGLOBAL GlobalFree(HGLOBAL mem);  // 0 on success, the handle on failure (locked too)
+UINT GlobalFlags(HGLOBAL mem);    // lock count, GMEM_DISCARDABLE/DISCARDED/DDESHARE
+// The block holding any address inside it: low word the handle, high word
+// the selector (the same value); 0 if none.
+DWORD GlobalHandle(const void* ptr);
+DWORD GlobalCompact(DWORD minFree);  // the largest block that could be had
+DWORD GetFreeSpace(UINT flags);      // see memory_testing.h to set it
+void hmemcpy(void* dest, const void* src, LONG bytes);  // overlap allowed
 
 // ---- Local heaps ----
 // A local heap lives inside a global segment. The local calls act on the
@@ -51,7 +62,14 @@ constexpr UINT LMEM_MODIFY = 0x0080;
 constexpr UINT LHND = LMEM_MOVEABLE | LMEM_ZEROINIT;
 constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
 
+// Fixed local handles are the offsets of their bytes in the segment
+// (LocalLock gives segment + handle); moveable ones are offsets of handle-
+// table entries plus 2. Sizes are the sizes asked for. Fixed blocks move
+// only when LocalReAlloc is passed LMEM_MOVEABLE (the handle then changes);
+// unlocked moveable blocks move on LocalReAlloc and LocalCompact.
 HGLOBAL SetDataSegment(HGLOBAL segment);
+// `end` is the heap's last byte offset; a start of 0 leaves the first 16
+// bytes of the segment out, as Windows does.
 BOOL LocalInit(HGLOBAL segment, UINT start, UINT end);
 HLOCAL LocalAlloc(UINT flags, UINT bytes);
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags);

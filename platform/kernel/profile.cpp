@@ -51,8 +51,7 @@ std::string WindowsDirectoryHost() {
 std::string ProfileHostPath(LPCSTR file) {
   if (!file || !*file) return {};
   if (std::strpbrk(file, "\\/:") == nullptr) {
-    std::string inWindows = ProgramPathOf(WindowsDirectoryHost()) + "\\" + file;
-    return HostPathOf(inWindows.c_str());
+    return HostPathIn(WindowsDirectoryHost(), file);
   }
   return HostPathOf(file);
 }

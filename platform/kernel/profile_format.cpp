@@ -216,19 +216,20 @@ int CopyList(const std::vector<std::string>& items, char* buffer, int size) {
 unsigned ReadLeadingInt(std::string_view value, int defaultValue) {
   size_t i = 0;
   bool negative = false;
-  if (i < value.size() && value[i] == '-') {
-    negative = true;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) {
+    negative = value[i] == '-';
     ++i;
   }
   if (i >= value.size() || value[i] < '0' || value[i] > '9') {
     return static_cast<uint16_t>(defaultValue);
   }
-  if (negative) return 0;
   uint16_t result = 0;
   for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
     result = static_cast<uint16_t>(result * 10 + (value[i] - '0'));
   }
-  return result;
+  // A negative number comes back as its 16-bit two's complement, so a
+  // value written with "%i" reads back as the same 16-bit signed number.
+  return negative ? static_cast<uint16_t>(0x10000u - result) : result;
 }
 
 }  // namespace win::profile

@@ -51,9 +51,10 @@ bool Apply(std::vector<Line>& lines, std::string_view section, const char* key,
 int CopyValue(std::string_view value, char* buffer, int size);
 int CopyList(const std::vector<std::string>& items, char* buffer, int size);
 
-// GetPrivateProfileInt's reading of a value: leading digits; "-" before a
-// digit reads as 0 (Windows returns 0 for negative values); no digit at all
-// gives the default. Arithmetic is that of a 16-bit unsigned number.
+// GetPrivateProfileInt's reading of a value: leading digits after an
+// optional sign; no digit at all gives the default. Arithmetic is that of a
+// 16-bit number, so "-5" reads as 0xFFFB, which the caller's 16-bit signed
+// variable takes as -5.
 unsigned ReadLeadingInt(std::string_view value, int defaultValue);
 
 // Trailing blanks (spaces and tabs) removed.

@@ -3,6 +3,7 @@
 #include "platform/user/message_box.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 #include "platform/kernel/modal_answers.h"

@@ -126,7 +126,7 @@ TEST_F(Profile, IntegersReadLeadingDigits) {
     int def;
     UINT expected;
   } cases[] = {
-      {"Plain", 7, 12}, {"Tail", 7, 12},  {"Word", 7, 7},       {"Neg", 7, 0},
+      {"Plain", 7, 12}, {"Tail", 7, 12},  {"Word", 7, 7},       {"Neg", 7, 0xFFFB},
       {"Big", 7, 4464}, {"Hex", 7, 0},    {"Missing", 7, 7},    {"Missing", -1, 0xFFFF},
   };
   for (const Case& c : cases) {
@@ -172,6 +172,18 @@ TEST_F(Profile, NewFileWinIniAndExplicitPaths) {
   EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", path.c_str()));
   EXPECT_TRUE(fs::exists(path));
   EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", (dir_ + "/nodir/x.ini").c_str()));
+}
+
+TEST_F(Profile, WindowsDirectoryNameBeyondWindows1252) {
+  // The folder's name has no DOS form; files in it are still reached.
+  std::string other = dir_ + "/\xE6\x97\xA5\xE6\x9C\xAC";
+  setenv("QUORVEL_WINDIR", other.c_str(), 1);
+  EXPECT_TRUE(WritePrivateProfileString("S", "k", "v", "quorvel.ini"));
+  EXPECT_EQ(GetPrivateProfileInt("S", "k", 4, "QUORVEL.INI"), 4u);
+  char buf[8];
+  EXPECT_EQ(GetPrivateProfileString("S", "K", "", buf, sizeof buf, "Quorvel.Ini"), 1);
+  EXPECT_TRUE(fs::exists(other + "/quorvel.ini"));
+  setenv("QUORVEL_WINDIR", dir_.c_str(), 1);
 }
 
 TEST_F(Profile, FailedWriteLeavesTheOldFile) {

@@ -1,0 +1,94 @@
+// Printer device contexts. The built-in printer is a PDF device of 300 dots
+// per inch, Letter paper (A4 selectable through its device mode), so text
+// measured on its information context is the same on every machine.
+#pragma once
+
+#include "platform/win_types.h"
+
+namespace win {
+
+constexpr int CCHDEVICENAME = 32;
+struct DEVMODE {
+  char dmDeviceName[CCHDEVICENAME];
+  UINT dmSpecVersion;
+  UINT dmDriverVersion;
+  UINT dmSize;
+  UINT dmDriverExtra;
+  DWORD dmFields;
+  int16_t dmOrientation;
+  int16_t dmPaperSize;
+  int16_t dmPaperLength;  // tenths of a millimetre
+  int16_t dmPaperWidth;
+  int16_t dmScale;
+  int16_t dmCopies;
+  int16_t dmDefaultSource;
+  int16_t dmPrintQuality;
+  int16_t dmColor;
+  int16_t dmDuplex;
+  int16_t dmYResolution;
+  int16_t dmTTOption;
+};
+// A DEVMODE has no padding: a global block holding one can be read through
+// the struct as it stands.
+constexpr UINT DEVMODE_BYTES = 68;
+static_assert(sizeof(DEVMODE) == DEVMODE_BYTES, "DEVMODE must be packed");
+constexpr DWORD DM_ORIENTATION = 0x0000001;
+constexpr DWORD DM_PAPERSIZE = 0x0000002;
+constexpr DWORD DM_PAPERLENGTH = 0x0000004;
+constexpr DWORD DM_PAPERWIDTH = 0x0000008;
+constexpr DWORD DM_SCALE = 0x0000010;
+constexpr DWORD DM_COPIES = 0x0000100;
+constexpr DWORD DM_PRINTQUALITY = 0x0000400;
+constexpr DWORD DM_YRESOLUTION = 0x0002000;
+constexpr int16_t DMORIENT_PORTRAIT = 1;
+constexpr int16_t DMORIENT_LANDSCAPE = 2;
+constexpr int16_t DMPAPER_LETTER = 1;
+constexpr int16_t DMPAPER_A4 = 9;
+
+struct DEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+};
+constexpr WORD DN_DEFAULTPRN = 0x0001;
+
+// The built-in printer's names.
+constexpr const char* kPdfPrinterDevice = "PDF Printer";
+constexpr const char* kPdfPrinterDriver = "PDFPRN";
+constexpr const char* kPdfPrinterPort = "FILE:";
+
+// The built-in printer's defaults: Letter, portrait, 300 dots per inch.
+void DefaultDevMode(DEVMODE* mode);
+
+// The built-in printer is named by its device or driver name; "DISPLAY"
+// gives the screen. devMode null: the printer's defaults. driver and port
+// may be null.
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE* devMode);
+HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE* devMode);
+
+struct DOCINFO {
+  int16_t cbSize;
+  LPCSTR lpszDocName;
+  LPCSTR lpszOutput;  // a file path, or null for the printer's own file
+};
+int StartDoc(HDC dc, const DOCINFO* info);  // a job id > 0, or SP_ERROR
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);
+using ABORTPROC = BOOL (*)(HDC dc, int error);
+int SetAbortProc(HDC dc, ABORTPROC proc);
+constexpr int SP_ERROR = -1;
+constexpr int SP_APPABORT = -2;
+constexpr int SP_USERABORT = -3;
+constexpr int SP_OUTOFDISK = -4;
+constexpr int SP_OUTOFMEMORY = -5;
+
+// Where the built-in printer writes when a document names no file: this
+// path when set (tests), else quorvel-print-N.pdf in the Windows directory.
+void SetPdfPrinterOutput(LPCSTR path);
+// The pages of the last document finished on this process' PDF printer.
+int LastPrintedPageCount();
+
+}  // namespace win

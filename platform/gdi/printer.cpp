@@ -1,0 +1,347 @@
+// The built-in PDF printer: its DCs, device modes and print jobs.
+#include <QFile>
+#include <QPageSize>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gdi/gdi_printer_internal.h"
+
+namespace win::gdi {
+
+QImage* PrinterPage(Dc* dc) {
+  if (!dc->job || !dc->job->inPage) return nullptr;
+  return &dc->job->page;
+}
+
+void PrinterDestroy(Dc* dc) {
+  if (dc->job && dc->job->started) {
+    // A DC deleted in the middle of a job loses the job.
+    if (dc->job->painter) dc->job->painter->end();
+    dc->job->painter.reset();
+    dc->job->writer.reset();
+    QFile::remove(QString::fromStdString(dc->job->output));
+  }
+  dc->job.reset();
+}
+
+}  // namespace win::gdi
+
+namespace win {
+
+using namespace gdi;
+
+namespace {
+
+std::string& OutputOverride() {
+  static std::string path;
+  return path;
+}
+int& LastPages() {
+  static int pages = 0;
+  return pages;
+}
+
+bool SameName(LPCSTR a, const char* b) {
+  if (!a) return false;
+  for (; *a && *b; ++a, ++b) {
+    char x = *a, y = *b;
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+// The page in device pixels (300 dpi) and millimetres for a device mode.
+void PageSize(const DEVMODE& m, int* w, int* h, int* mmW, int* mmH) {
+  int tenthsW = 2159, tenthsH = 2794;  // Letter
+  if (m.dmPaperSize == DMPAPER_A4) {
+    tenthsW = 2100;
+    tenthsH = 2970;
+  } else if (m.dmPaperSize == 0 && m.dmPaperWidth > 0 && m.dmPaperLength > 0) {
+    tenthsW = m.dmPaperWidth;
+    tenthsH = m.dmPaperLength;
+  }
+  if (m.dmPaperSize == DMPAPER_LETTER || (m.dmPaperSize != DMPAPER_A4 && m.dmPaperSize != 0)) {
+    *w = 2550;
+    *h = 3300;
+  } else {
+    *w = static_cast<int>(RoundDiv(int64_t(tenthsW) * 300, 254));
+    *h = static_cast<int>(RoundDiv(int64_t(tenthsH) * 300, 254));
+  }
+  *mmW = (tenthsW + 5) / 10;
+  *mmH = (tenthsH + 5) / 10;
+  if (m.dmOrientation == DMORIENT_LANDSCAPE) {
+    std::swap(*w, *h);
+    std::swap(*mmW, *mmH);
+  }
+}
+
+HDC MakePrinterDc(LPCSTR driver, LPCSTR device, const DEVMODE* mode, bool info) {
+  bool display = SameName(driver, "DISPLAY") || (!device && !driver);
+  bool pdf = SameName(device, kPdfPrinterDevice) || SameName(driver, kPdfPrinterDriver);
+  if (!display && !pdf) return 0;
+  EnsureGui();
+  HDC h = NewObject(ObjKind::Dc);
+  if (!h) return 0;
+  GdiObject* o = Object(h);
+  o->dc = std::make_unique<Dc>();
+  Dc* d = o->dc.get();
+  d->self = h;
+  InitState(&d->st);
+  if (display) {
+    // The screen as an information context (or a DC without pixels).
+    d->dev = DevKind::Info;
+    d->devW = 1024;
+    d->devH = 768;
+    d->mmW = 271;
+    d->mmH = 203;
+    return h;
+  }
+  d->dev = info ? DevKind::Info : DevKind::Printer;
+  d->job = std::make_unique<PrintJob>();
+  DefaultDevMode(&d->job->mode);
+  if (mode) {
+    const DEVMODE& m = *mode;
+    if (m.dmFields & DM_ORIENTATION && (m.dmOrientation == DMORIENT_PORTRAIT || m.dmOrientation == DMORIENT_LANDSCAPE))
+      d->job->mode.dmOrientation = m.dmOrientation;
+    if (m.dmFields & DM_PAPERSIZE) d->job->mode.dmPaperSize = m.dmPaperSize;
+    if (m.dmFields & DM_PAPERLENGTH) d->job->mode.dmPaperLength = m.dmPaperLength;
+    if (m.dmFields & DM_PAPERWIDTH) d->job->mode.dmPaperWidth = m.dmPaperWidth;
+    if (m.dmFields & DM_COPIES && m.dmCopies > 0) d->job->mode.dmCopies = m.dmCopies;
+  }
+  d->logPixX = d->logPixY = 300;
+  PageSize(d->job->mode, &d->devW, &d->devH, &d->mmW, &d->mmH);
+  return h;
+}
+
+Dc* PrinterOf(HDC dc) {
+  Dc* d = DcOf(dc);
+  return d && d->dev == DevKind::Printer && d->job ? d : nullptr;
+}
+
+std::string DefaultOutput() {
+  if (!OutputOverride().empty()) return OutputOverride();
+  std::string dir;
+  if (const char* w = std::getenv("QUORVEL_WINDIR"); w && *w) {
+    dir = w;
+  } else if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
+    dir = std::string(x) + "/quorvel";
+  } else if (const char* home = std::getenv("HOME")) {
+    dir = std::string(home) + "/.config/quorvel";
+  } else {
+    dir = ".";
+  }
+  for (int n = 1; n < 10000; ++n) {
+    std::string p = dir + "/quorvel-print-" + std::to_string(n) + ".pdf";
+    if (!QFile::exists(QString::fromStdString(p))) return p;
+  }
+  return dir + "/quorvel-print.pdf";
+}
+
+}  // namespace
+
+void DefaultDevMode(DEVMODE* m) {
+  *m = DEVMODE{};
+  std::strncpy(m->dmDeviceName, kPdfPrinterDevice, CCHDEVICENAME - 1);
+  m->dmSpecVersion = 0x30A;
+  m->dmDriverVersion = 0x100;
+  m->dmSize = DEVMODE_BYTES;
+  m->dmDriverExtra = 0;
+  m->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES |
+                DM_PRINTQUALITY;
+  m->dmOrientation = DMORIENT_PORTRAIT;
+  m->dmPaperSize = DMPAPER_LETTER;
+  m->dmPaperLength = 2794;
+  m->dmPaperWidth = 2159;
+  m->dmScale = 100;
+  m->dmCopies = 1;
+  m->dmPrintQuality = 300;
+  m->dmColor = 1;
+  m->dmDuplex = 1;
+  m->dmYResolution = 300;
+}
+
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* devMode) {
+  return MakePrinterDc(driver, device, devMode, false);
+}
+
+HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* devMode) {
+  return MakePrinterDc(driver, device, devMode, true);
+}
+
+void SetPdfPrinterOutput(LPCSTR path) { OutputOverride() = path ? path : ""; }
+int LastPrintedPageCount() { return LastPages(); }
+
+int StartDoc(HDC dc, const DOCINFO* info) {
+  Dc* d = PrinterOf(dc);
+  if (!d || d->job->started) return SP_ERROR;
+  PrintJob& j = *d->job;
+  j.output = info && info->lpszOutput && *info->lpszOutput ? info->lpszOutput : DefaultOutput();
+  j.writer = std::make_unique<QPdfWriter>(QString::fromStdString(j.output));
+  j.writer->setResolution(300);
+  QPageSize size = j.mode.dmPaperSize == DMPAPER_A4 ? QPageSize(QPageSize::A4)
+                   : (j.mode.dmPaperSize == 0 && j.mode.dmPaperWidth > 0 && j.mode.dmPaperLength > 0)
+                       ? QPageSize(QSizeF(j.mode.dmPaperWidth / 10.0, j.mode.dmPaperLength / 10.0),
+                                   QPageSize::Millimeter)
+                       : QPageSize(QPageSize::Letter);
+  j.writer->setPageSize(size);
+  j.writer->setPageOrientation(j.mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+  j.writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  if (info && info->lpszDocName) j.writer->setTitle(QString::fromLatin1(info->lpszDocName));
+  j.writer->setCreator(QStringLiteral("Quorvel"));
+  j.started = true;
+  j.pages = 0;
+  return 1;
+}
+
+int StartPage(HDC dc) {
+  Dc* d = PrinterOf(dc);
+  if (!d || !d->job->started || d->job->inPage) return SP_ERROR;
+  PrintJob& j = *d->job;
+  j.page = QImage(d->devW, d->devH, QImage::Format_ARGB32);
+  if (j.page.isNull()) return SP_OUTOFMEMORY;
+  j.page.fill(0xFFFFFFFFu);
+  j.inPage = true;
+  return 1;
+}
+
+int EndPage(HDC dc) {
+  Dc* d = PrinterOf(dc);
+  if (!d || !d->job->inPage) return SP_ERROR;
+  PrintJob& j = *d->job;
+  j.inPage = false;
+  if (j.abort && !j.abort(dc, 0)) {
+    AbortDoc(dc);
+    return SP_APPABORT;
+  }
+  if (!j.painter) {
+    j.painter = std::make_unique<QPainter>();
+    if (!j.painter->begin(j.writer.get())) {
+      j.painter.reset();
+      return SP_ERROR;
+    }
+  } else if (!j.writer->newPage()) {
+    return SP_ERROR;
+  }
+  QRect target(0, 0, j.painter->device()->width(), j.painter->device()->height());
+  j.painter->drawImage(target, j.page.convertToFormat(QImage::Format_RGB32));
+  j.page = QImage();
+  ++j.pages;
+  return 1;
+}
+
+int EndDoc(HDC dc) {
+  Dc* d = PrinterOf(dc);
+  if (!d || !d->job->started) return SP_ERROR;
+  PrintJob& j = *d->job;
+  if (j.inPage) EndPage(dc);
+  if (!d->job || !j.started) return SP_ERROR;
+  bool ok = true;
+  if (j.painter) ok = j.painter->end();
+  j.painter.reset();
+  j.writer.reset();
+  j.started = false;
+  LastPages() = j.pages;
+  return ok ? 1 : SP_ERROR;
+}
+
+int AbortDoc(HDC dc) {
+  Dc* d = PrinterOf(dc);
+  if (!d || !d->job->started) return SP_ERROR;
+  PrintJob& j = *d->job;
+  if (j.painter) j.painter->end();
+  j.painter.reset();
+  j.writer.reset();
+  QFile::remove(QString::fromStdString(j.output));
+  j.started = false;
+  j.inPage = false;
+  j.page = QImage();
+  return 1;
+}
+
+int SetAbortProc(HDC dc, ABORTPROC proc) {
+  Dc* d = PrinterOf(dc);
+  if (!d) return SP_ERROR;
+  d->job->abort = proc;
+  return 1;
+}
+
+int Escape(HDC dc, int escape, int count, const void* in, void* out) {
+  Dc* d = DcOf(dc);
+  if (!d) return 0;
+  if (IsMeta(dc)) {
+    if (count < 0 || (count > 0 && !in)) return 0;
+    std::vector<uint16_t> w = {static_cast<uint16_t>(escape), static_cast<uint16_t>(count)};
+    const uint8_t* b = static_cast<const uint8_t*>(in);
+    for (int i = 0; i < count; i += 2) {
+      uint8_t lo = b[i], hi = i + 1 < count ? b[i + 1] : 0;
+      w.push_back(static_cast<uint16_t>(lo | (hi << 8)));
+    }
+    MetaRecordWords(dc, META_ESCAPE, w);
+    return 1;
+  }
+  bool printer = d->job != nullptr;
+  switch (escape) {
+    case QUERYESCSUPPORT: {
+      if (!in || count < 2) return 0;
+      int16_t e;
+      std::memcpy(&e, in, 2);
+      switch (e) {
+        case NEWFRAME: case ABORTDOC: case STARTDOC: case ENDDOC: case SETABORTPROC:
+        case GETPHYSPAGESIZE: case GETPRINTINGOFFSET: case QUERYESCSUPPORT:
+          return printer ? 1 : 0;
+        default:
+          return 0;
+      }
+    }
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET: {
+      if (!printer || !out) return 0;
+      POINT p{0, 0};
+      if (escape == GETPHYSPAGESIZE) {
+        p.x = static_cast<int16_t>(d->devW);
+        p.y = static_cast<int16_t>(d->devH);
+      }
+      std::memcpy(out, &p, sizeof p);
+      return 1;
+    }
+    case STARTDOC: {
+      DOCINFO di{sizeof(DOCINFO), static_cast<LPCSTR>(in), nullptr};
+      std::string name;
+      if (in && count > 0) {
+        name.assign(static_cast<const char*>(in), strnlen(static_cast<const char*>(in), static_cast<size_t>(count)));
+        di.lpszDocName = name.c_str();
+      }
+      int r = StartDoc(dc, &di);
+      if (r > 0) r = StartPage(dc);
+      return r;
+    }
+    case NEWFRAME: {
+      int r = EndPage(dc);
+      if (r > 0) r = StartPage(dc);
+      return r;
+    }
+    case ENDDOC: {
+      Dc* p = PrinterOf(dc);
+      if (p && p->job->inPage && p->job->pages == 0) {
+        // An untouched last frame opened by STARTDOC/NEWFRAME is not a page.
+      }
+      if (p && p->job->inPage) {
+        p->job->inPage = false;
+        p->job->page = QImage();
+      }
+      return EndDoc(dc);
+    }
+    case ABORTDOC:
+      return AbortDoc(dc);
+    case SETABORTPROC:
+      return SetAbortProc(dc, reinterpret_cast<ABORTPROC>(const_cast<void*>(in)));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace win
