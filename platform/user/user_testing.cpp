@@ -11,6 +11,7 @@ void ResetMenus();
 void ResetClipboard();
 void ResetOle();
 bool HasPendingWork();
+HWND InnermostModalDialog();
 using PopupChooser = UINT (*)(HMENU menu, HWND owner);
 PopupChooser& PopupMenuChooser();
 }  // namespace win::detail
@@ -33,5 +34,7 @@ void ResetUserState() {
 void SetPopupMenuChooser(PopupMenuChooser chooser) { detail::PopupMenuChooser() = chooser; }
 
 bool HasPendingMessages() { return detail::HasPendingWork(); }
+
+HWND ActiveModalDialog() { return detail::InnermostModalDialog(); }
 
 }  // namespace win::testing
