@@ -216,7 +216,7 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
 
 BOOL GetOpenFileName(OPENFILENAME* ofn) { return RunFileDialog(FileDialogKind::Open, ofn); }
 BOOL GetSaveFileName(OPENFILENAME* ofn) { return RunFileDialog(FileDialogKind::Save, ofn); }
-DWORD CommDlgExtendedError() { return State().error; }
+DWORD FileDialogExtendedError() { return State().error; }
 
 void QueueFileDialogAnswer(const FileDialogAnswer& answer) { State().answers.push_back(answer); }
 

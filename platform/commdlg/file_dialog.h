@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/commdlg/print_dialog.h"
 #include "platform/win_types.h"
 
 namespace win {
@@ -70,8 +71,8 @@ constexpr DWORD OFN_NOTESTFILECREATE = 0x00010000;
 // it could not accept and marks it so.
 constexpr UINT OFN_INVALIDNAME_BIT = 0x8000;
 
-// CommDlgExtendedError codes.
-constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
+// The file dialogs' own error codes (CDERR_STRUCTSIZE and the other codes
+// every common dialog shares come with print_dialog.h).
 constexpr DWORD CDERR_INITIALIZATION = 0x0002;
 constexpr DWORD FNERR_SUBCLASSFAILURE = 0x3001;
 constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
@@ -79,8 +80,10 @@ constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 
 BOOL GetOpenFileName(OPENFILENAME* ofn);
 BOOL GetSaveFileName(OPENFILENAME* ofn);
-// The error of the last dialog; 0 after success or a cancel.
-DWORD CommDlgExtendedError();
+// The error of the last file dialog; 0 after success or a cancel.
+// (CommDlgExtendedError reports the print dialog's until the common
+// dialogs share one error.)
+DWORD FileDialogExtendedError();
 
 // ---- Headless answers ----
 
