@@ -38,6 +38,19 @@ void DrawShape(Dc* d, const std::vector<QPoint>& fill, bool winding,
   const GdiObject* pen = DcPen(d);
   const GdiObject* brush = useBrush ? DcBrush(d) : nullptr;
   if (!pen && !brush) return;
+  if (!brush && PenWidth(d, pen) <= 1) {
+    // An outline alone goes straight to the target, segment by segment.
+    Plotter p = MakePlotter(d, d->st.rop2);
+    if (!p.ok() || outline.empty()) return;
+    DashState dash = DashFor(static_cast<int>(pen->pen.lopnStyle));
+    uint32_t px = PenPixel(d, pen), gap = DevicePixel(d, d->st.bkColor);
+    bool opaque = d->st.bkMode == OPAQUE;
+    for (size_t i = 1; i < outline.size(); ++i)
+      PlotLine(&p, outline[i - 1].x(), outline[i - 1].y(), outline[i].x(), outline[i].y(), &dash, px, gap, opaque);
+    if (closed && outline.size() > 1)
+      PlotLine(&p, outline.back().x(), outline.back().y(), outline.front().x(), outline.front().y(), &dash, px, gap, opaque);
+    return;
+  }
   int grow = pen ? PenWidth(d, pen) / 2 + 2 : 1;
   QRect box = Bounds(fill.empty() ? outline : fill, grow) | Bounds(outline, grow);
   Mask m = MakeMask(d, box);
@@ -242,6 +255,31 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   const GdiObject* brush = DcBrush(d);
   if (!pen && !brush) return TRUE;
   int w = pen ? PenWidth(d, pen) : 0;
+  if (w <= 1) {
+    // Interior and one-pixel ring never overlap: both go straight to the
+    // target.
+    Plotter p = MakePlotter(d, d->st.rop2);
+    if (!p.ok()) return TRUE;
+    if (brush) {
+      QRect in = pen ? QRect(QPoint(l + 1, t + 1), QPoint(r - 2, bt - 2))
+                     : QRect(QPoint(l, t), QPoint(r - 2, bt - 2));
+      PlotFill(&p, d, in, brush, 0);
+    }
+    if (pen) {
+      uint32_t px = PenPixel(d, pen), gap = DevicePixel(d, d->st.bkColor);
+      bool opaque = d->st.bkMode == OPAQUE;
+      if (r - l == 1 || bt - t == 1) {
+        PlotFill(&p, d, QRect(QPoint(l, t), QPoint(r - 1, bt - 1)), nullptr, px);
+      } else {
+        DashState dash = DashFor(static_cast<int>(pen->pen.lopnStyle));
+        PlotLine(&p, l, t, r - 1, t, &dash, px, gap, opaque);
+        PlotLine(&p, r - 1, t, r - 1, bt - 1, &dash, px, gap, opaque);
+        PlotLine(&p, r - 1, bt - 1, l, bt - 1, &dash, px, gap, opaque);
+        PlotLine(&p, l, bt - 1, l, t, &dash, px, gap, opaque);
+      }
+    }
+    return TRUE;
+  }
   if (pen && pen->pen.lopnStyle == PS_INSIDEFRAME && w > 1) {
     // The outline stays inside the rectangle.
     l += w / 2;
