@@ -11,6 +11,7 @@ void ResetMenus();
 void ResetClipboard();
 void ResetOle();
 bool HasPendingWork();
+void ForgetDoubleClick();
 HWND InnermostModalDialog();
 using PopupChooser = UINT (*)(HMENU menu, HWND owner);
 PopupChooser& PopupMenuChooser();
@@ -34,6 +35,8 @@ void ResetUserState() {
 void SetPopupMenuChooser(PopupMenuChooser chooser) { detail::PopupMenuChooser() = chooser; }
 
 bool HasPendingMessages() { return detail::HasPendingWork(); }
+
+void ForgetDoubleClick() { detail::ForgetDoubleClick(); }
 
 HWND ActiveModalDialog() { return detail::InnermostModalDialog(); }
 

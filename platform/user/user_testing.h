@@ -19,6 +19,10 @@ void SetPopupMenuChooser(PopupMenuChooser chooser);
 // inside a dialog's answer reads messages as that loop does.
 HWND ActiveModalDialog();
 
+// The next button press starts a new click, never the second of a double
+// click (without moving the clock).
+void ForgetDoubleClick();
+
 // Whether anything is waiting in the queue (posted, input, paint, a timer
 // that came due).
 bool HasPendingMessages();

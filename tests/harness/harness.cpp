@@ -139,7 +139,7 @@ void Click(HWND hwnd, int x, int y, Button button, int modifiers) {
   HoldModifiers(modifiers, false);
   PumpUntilIdle();
   // The next click is a new one, not the second of a double click.
-  AdvanceClock(GetDoubleClickTime() + 1);
+  win::testing::ForgetDoubleClick();
 }
 
 void DoubleClick(HWND hwnd, int x, int y, int modifiers) {
@@ -152,7 +152,7 @@ void DoubleClick(HWND hwnd, int x, int y, int modifiers) {
   FeedMouse(WM_LBUTTONUP, p);
   HoldModifiers(modifiers, false);
   PumpUntilIdle();
-  AdvanceClock(GetDoubleClickTime() + 1);
+  win::testing::ForgetDoubleClick();
 }
 
 void Drag(HWND hwnd, int x0, int y0, int x1, int y1, int modifiers) {
@@ -165,7 +165,7 @@ void Drag(HWND hwnd, int x0, int y0, int x1, int y1, int modifiers) {
   }
   HoldModifiers(modifiers, false);
   MouseUp(hwnd, x1, y1, Button::Left, modifiers);
-  AdvanceClock(GetDoubleClickTime() + 1);
+  win::testing::ForgetDoubleClick();
 }
 
 void ClickScreen(int x, int y, Button button) {
@@ -174,7 +174,7 @@ void ClickScreen(int x, int y, Button button) {
   FeedMouse(DownMessage(button), p);
   FeedMouse(DownMessage(button) + 1, p);
   PumpUntilIdle();
-  AdvanceClock(GetDoubleClickTime() + 1);
+  win::testing::ForgetDoubleClick();
 }
 
 void KeyDown(int vk) {
