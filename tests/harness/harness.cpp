@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/kernel/clock.h"
 #include "platform/kernel/modal_answers.h"
 #include "platform/gdi/window_surface.h"
@@ -205,6 +207,43 @@ void Type(const std::string& text) {
     }
     PressKey(vk, shift ? kShift : 0);
   }
+}
+
+void ClickScrollBar(HWND hwnd, int bar, int code) {
+  RECT wr, cr;
+  GetWindowRect(hwnd, &wr);
+  GetClientRect(hwnd, &cr);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  int minPos = 0, maxPos = 0;
+  GetScrollRange(hwnd, bar, &minPos, &maxPos);
+  int pos = GetScrollPos(hwnd, bar);
+  bool vert = bar == SB_VERT;
+  int length = vert ? cr.bottom : cr.right;
+  int arrow = GetSystemMetrics(vert ? SM_CYVSCROLL : SM_CXHSCROLL);
+  int track = std::max(1, length - 3 * arrow);
+  int range = std::max(1, maxPos - minPos);
+  int thumb = arrow + (pos - minPos) * track / range;
+  int along;
+  switch (code) {
+    case SB_LINEUP: along = arrow / 2; break;
+    case SB_LINEDOWN: along = length - arrow / 2; break;
+    case SB_PAGEUP: along = (arrow + thumb) / 2; break;
+    case SB_PAGEDOWN: along = (thumb + arrow + length - arrow) / 2; break;
+    default: ADD_FAILURE() << "no place on a scroll bar gives code " << code; return;
+  }
+  int across = (vert ? cr.right : cr.bottom) + GetSystemMetrics(vert ? SM_CXVSCROLL : SM_CYHSCROLL) / 2;
+  POINT p = vert ? POINT{static_cast<int16_t>(origin.x + across), static_cast<int16_t>(origin.y + along)}
+                 : POINT{static_cast<int16_t>(origin.x + along), static_cast<int16_t>(origin.y + across)};
+  ClickScreen(p.x, p.y);
+}
+
+void DragScrollThumb(HWND hwnd, int bar, int position) {
+  UINT m = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+  SendMessage(hwnd, m, SB_THUMBTRACK, MAKELPARAM(static_cast<WORD>(position), 0));
+  SendMessage(hwnd, m, SB_THUMBPOSITION, MAKELPARAM(static_cast<WORD>(position), 0));
+  SendMessage(hwnd, m, SB_ENDSCROLL, 0);
+  PumpUntilIdle();
 }
 
 bool ChooseMenu(HWND hwnd, UINT id) {

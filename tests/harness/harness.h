@@ -89,6 +89,15 @@ void PressKey(int virtualKey, int modifiers = 0);
 // Types the text as key strokes to the focus window (Shift as needed).
 void Type(const std::string& text);
 
+// A click on a window's own scroll bar (SB_VERT or SB_HORZ) where it gives
+// the scroll code: SB_LINEUP/SB_LINEDOWN on the arrows, SB_PAGEUP/
+// SB_PAGEDOWN beside the thumb. The window gets WM_VSCROLL/WM_HSCROLL with
+// the code, then SB_ENDSCROLL.
+void ClickScrollBar(HWND hwnd, int bar, int code);
+// Dragging the thumb of a window scroll bar to a position: SB_THUMBTRACK,
+// SB_THUMBPOSITION and SB_ENDSCROLL, as Windows sends them.
+void DragScrollThumb(HWND hwnd, int bar, int position);
+
 // ---- Menus ----
 // Chooses a command in the window's menu bar or system menu as a person
 // would: WM_INITMENU, WM_INITMENUPOPUP for each popup on the way, then

@@ -183,3 +183,39 @@ TEST_F(InputTest, ActivationMovesBetweenTopLevelWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_scrolls;
+LRESULT ScrollingProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_VSCROLL) g_scrolls.push_back("v" + std::to_string(wp));
+  if (m == WM_SIZE) g_scrolls.push_back("size " + std::to_string(LOWORD(lp)));
+  return DefWindowProc(hwnd, m, wp, lp);
+}
+
+TEST(WindowScrollBars, RangeShowsTheBarAndClicksGiveScrollCodes) {
+  harness::Session session;
+  g_scrolls.clear();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ScrollingProc;
+  wc.lpszClassName = "Scrolling";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("Scrolling", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 100, 100, 200, 200, 0, 0, 0, nullptr);
+  EXPECT_EQ(harness::ClientRect(w).right, 200 - 16);
+  // An empty range hides the bar: the client grows and says so.
+  g_scrolls.clear();
+  SetScrollRange(w, SB_VERT, 0, 0, TRUE);
+  EXPECT_EQ(harness::ClientRect(w).right, 200);
+  EXPECT_EQ(g_scrolls, std::vector<std::string>{"size 200"});
+  SetScrollRange(w, SB_VERT, 0, 100, TRUE);
+  SetScrollPos(w, SB_VERT, 50, TRUE);
+  EXPECT_EQ(SetScrollPos(w, SB_VERT, 500, TRUE), 50);
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 100);  // kept within the range
+  SetScrollPos(w, SB_VERT, 50, TRUE);
+  g_scrolls.clear();
+  harness::ClickScrollBar(w, SB_VERT, SB_LINEDOWN);
+  harness::ClickScrollBar(w, SB_VERT, SB_PAGEUP);
+  EXPECT_EQ(g_scrolls, (std::vector<std::string>{"v1", "v8", "v2", "v8"}));
+}
+
+}  // namespace
