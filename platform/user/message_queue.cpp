@@ -213,8 +213,19 @@ bool ResolveKey(InputEvent& e) {
 
 // Takes the first input message matching the filter; settles events as it
 // goes.
+}  // namespace
+
+using ScriptedInputSource = bool (*)();
+ScriptedInputSource& InputSource() {
+  static ScriptedInputSource source = nullptr;
+  return source;
+}
+
+namespace {
+
 bool TakeInput(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   QueueState& q = Q();
+  if (q.input.empty() && InputSource()) InputSource()();
   for (size_t i = 0; i < q.input.size(); ++i) {
     InputEvent& e = q.input[i];
     if (!e.resolved) {

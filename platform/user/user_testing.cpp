@@ -12,6 +12,8 @@ void ResetClipboard();
 void ResetOle();
 bool HasPendingWork();
 void ForgetDoubleClick();
+using ScriptedInputSource = bool (*)();
+ScriptedInputSource& InputSource();
 HWND InnermostModalDialog();
 using PopupChooser = UINT (*)(HMENU menu, HWND owner);
 PopupChooser& PopupMenuChooser();
@@ -30,6 +32,7 @@ void ResetUserState() {
   ClearDialogAnswers();
   ClearDialogLog();
   detail::PopupMenuChooser() = nullptr;
+  detail::InputSource() = nullptr;
 }
 
 void SetPopupMenuChooser(PopupMenuChooser chooser) { detail::PopupMenuChooser() = chooser; }
@@ -37,6 +40,8 @@ void SetPopupMenuChooser(PopupMenuChooser chooser) { detail::PopupMenuChooser() 
 bool HasPendingMessages() { return detail::HasPendingWork(); }
 
 void ForgetDoubleClick() { detail::ForgetDoubleClick(); }
+
+void SetScriptedInputSource(ScriptedInputSource source) { detail::InputSource() = source; }
 
 HWND ActiveModalDialog() { return detail::InnermostModalDialog(); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/modal_answers.h"
@@ -46,10 +47,25 @@ UINT DownMessage(Button b) {
 
 UINT PopupChooser(HMENU, HWND) { return g_popupAnswer; }
 
+std::deque<std::function<void()>>& Script() {
+  static std::deque<std::function<void()>> s;
+  return s;
+}
+
+bool FeedNextScripted() {
+  auto& s = Script();
+  if (s.empty()) return false;
+  auto next = std::move(s.front());
+  s.pop_front();
+  next();
+  return true;
+}
+
 }  // namespace
 
 void ResetPlatform() {
   win::testing::ResetUserState();
+  Script().clear();
   ClearMessageBoxAnswers();
   ClearMessageBoxLog();
   g_step = nullptr;
@@ -158,16 +174,29 @@ void DoubleClick(HWND hwnd, int x, int y, int modifiers) {
 }
 
 void Drag(HWND hwnd, int x0, int y0, int x1, int y1, int modifiers) {
-  MouseDown(hwnd, x0, y0, Button::Left, modifiers);
+  // The press, the moves and the release come one at a time, each when the
+  // program next looks for input, so a loop tracking the mouse sees them.
   HoldModifiers(modifiers, true);
+  POINT start = ScreenPoint(hwnd, x0, y0);
+  FeedMouse(WM_MOUSEMOVE, start);
+  FeedMouse(WM_LBUTTONDOWN, start);
   int steps = 4;
   for (int i = 1; i <= steps; ++i) {
-    FeedMouse(WM_MOUSEMOVE, ScreenPoint(hwnd, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps));
-    PumpUntilIdle();
+    POINT p = ScreenPoint(hwnd, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    QueueInput([p] { FeedMouse(WM_MOUSEMOVE, p); });
   }
-  HoldModifiers(modifiers, false);
-  MouseUp(hwnd, x1, y1, Button::Left, modifiers);
+  POINT end = ScreenPoint(hwnd, x1, y1);
+  QueueInput([end, modifiers] {
+    FeedMouse(WM_LBUTTONUP, end);
+    HoldModifiers(modifiers, false);
+  });
+  PumpUntilIdle();
   win::testing::ForgetDoubleClick();
+}
+
+void QueueInput(std::function<void()> feed) {
+  Script().push_back(std::move(feed));
+  win::testing::SetScriptedInputSource(FeedNextScripted);
 }
 
 void ClickScreen(int x, int y, Button button) {

@@ -77,8 +77,12 @@ void MouseDown(HWND hwnd, int x, int y, Button button = Button::Left, int modifi
 void MouseUp(HWND hwnd, int x, int y, Button button = Button::Left, int modifiers = 0);
 void Click(HWND hwnd, int x, int y, Button button = Button::Left, int modifiers = 0);
 void DoubleClick(HWND hwnd, int x, int y, int modifiers = 0);
-// Press at one point, move to another, release (with pumps in between).
+// Press at one point, move to another, release: the moves and the release
+// arrive one by one as the program looks for input, as a person's would.
 void Drag(HWND hwnd, int x0, int y0, int x1, int y1, int modifiers = 0);
+// Queues an input action (a FeedMouse or FeedKey call) to run when the
+// program next finds no input waiting.
+void QueueInput(std::function<void()> feed);
 // Mouse at a screen point (for non-client areas).
 void ClickScreen(int x, int y, Button button = Button::Left);
 

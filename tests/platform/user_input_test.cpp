@@ -219,3 +219,50 @@ TEST(WindowScrollBars, RangeShowsTheBarAndClicksGiveScrollCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_track;
+
+// Presses start a loop that reads the mouse itself until the release, after
+// a pause that tells a click from a drag.
+LRESULT TrackingProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_LBUTTONDOWN) {
+    WaitTicks(112);
+    if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
+      g_track.push_back("click");
+      return 0;
+    }
+    SetCapture(hwnd);
+    MSG msg;
+    for (int guard = 0; guard < 1000; ++guard) {
+      if (!PeekMessage(&msg, hwnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) continue;
+      if (msg.message == WM_MOUSEMOVE)
+        g_track.push_back("move " + std::to_string(LOWORD(msg.lParam)) + "," + std::to_string(HIWORD(msg.lParam)));
+      if (msg.message == WM_LBUTTONUP) {
+        g_track.push_back("up");
+        break;
+      }
+    }
+    ReleaseCapture();
+    return 0;
+  }
+  return DefWindowProc(hwnd, m, wp, lp);
+}
+
+TEST(TrackingLoops, ADragUnfoldsInsideTheProgramsOwnLoopAndAClickDoesNot) {
+  harness::Session session;
+  g_track.clear();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = TrackingProc;
+  wc.lpszClassName = "Tracking";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("Tracking", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, nullptr);
+  harness::Drag(w, 10, 10, 50, 30);
+  EXPECT_EQ(g_track, (std::vector<std::string>{"move 20,15", "move 30,20", "move 40,25", "move 50,30", "up"}));
+  g_track.clear();
+  harness::Click(w, 5, 5);
+  EXPECT_EQ(g_track, std::vector<std::string>{"click"});
+}
+
+}  // namespace
