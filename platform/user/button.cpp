@@ -427,11 +427,11 @@ void EraseControl(HWND control, HDC dc, WORD ctlType) {
 }
 
 void RegisterButtonClass() {
-  RegisterSystemClass("BUTTON", CS_DBLCLKS | CS_PARENTDC, ButtonProc, 0, 0, 0);
+  RegisterSystemClass("Button", CS_DBLCLKS | CS_PARENTDC, ButtonProc, 0, 0, 0);
 }
 
 void RegisterStaticClass() {
-  RegisterSystemClass("STATIC", CS_PARENTDC, StaticProc, 2, 0, 0);
+  RegisterSystemClass("Static", CS_PARENTDC, StaticProc, 2, 0, 0);
 }
 
 }  // namespace win::detail

@@ -488,7 +488,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterComboBoxClass() {
-  RegisterSystemClass("COMBOBOX", CS_DBLCLKS | CS_PARENTDC, ComboProc, 0, 0, 0);
+  RegisterSystemClass("ComboBox", CS_DBLCLKS | CS_PARENTDC, ComboProc, 0, 0, 0);
 }
 
 }  // namespace win::detail

@@ -495,7 +495,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterEditClass() {
-  RegisterSystemClass("EDIT", CS_DBLCLKS | CS_PARENTDC, EditProc, 0, LoadCursor(0, IDC_IBEAM), 0);
+  RegisterSystemClass("Edit", CS_DBLCLKS | CS_PARENTDC, EditProc, 0, LoadCursor(0, IDC_IBEAM), 0);
 }
 
 }  // namespace win::detail

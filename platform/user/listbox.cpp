@@ -452,7 +452,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterListBoxClass() {
-  RegisterSystemClass("LISTBOX", CS_DBLCLKS | CS_PARENTDC, ListBoxProc, 0, 0, 0);
+  RegisterSystemClass("ListBox", CS_DBLCLKS | CS_PARENTDC, ListBoxProc, 0, 0, 0);
 }
 
 }  // namespace win::detail

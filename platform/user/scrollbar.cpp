@@ -198,7 +198,7 @@ void FrameChanged(HWND hwnd, int oldW, int oldH) {
 }
 
 void RegisterScrollBarClass() {
-  RegisterSystemClass("SCROLLBAR", CS_DBLCLKS | CS_PARENTDC, ScrollBarProc, 0, 0, 0);
+  RegisterSystemClass("ScrollBar", CS_DBLCLKS | CS_PARENTDC, ScrollBarProc, 0, 0, 0);
 }
 
 }  // namespace win::detail

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <strings.h>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/modal_answers.h"
@@ -372,7 +373,7 @@ int Checked(HWND dialog, int id) { return static_cast<int>(IsDlgButtonChecked(di
 
 std::vector<std::string> ListItems(HWND h) {
   std::vector<std::string> out;
-  bool combo = ClassName(h) == "COMBOBOX";
+  bool combo = strcasecmp(ClassName(h).c_str(), "ComboBox") == 0;
   LRESULT n = SendMessage(h, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < n; ++i) {
     LRESULT len = SendMessage(h, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
@@ -385,7 +386,7 @@ std::vector<std::string> ListItems(HWND h) {
 }
 
 int ListSelection(HWND h) {
-  bool combo = ClassName(h) == "COMBOBOX";
+  bool combo = strcasecmp(ClassName(h).c_str(), "ComboBox") == 0;
   return static_cast<int>(SendMessage(h, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
 }
 
