@@ -360,3 +360,18 @@ TEST_F(DialogTest, StandardControlsPaintIntoTheirSurfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, QuitReadByAModalLoopEndsItAndReachesTheOuterLoop) {
+  harness::AnswerDialog(MAKEINTRESOURCE(2001), [](HWND) { PostQuitMessage(5); });
+  int r = DialogBox(g_instance, MAKEINTRESOURCE(2001), owner, InnerProc);
+  EXPECT_EQ(r, IDCANCEL);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 5);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+}  // namespace
