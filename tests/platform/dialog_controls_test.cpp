@@ -375,3 +375,50 @@ TEST_F(DialogTest, QuitReadByAModalLoopEndsItAndReachesTheOuterLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list and combo messages' results, including their errors.
+TEST_F(DialogTest, ListAndComboMessageResults) {
+  HWND dlg = Modeless();
+  HWND list = GetDlgItem(dlg, kList);
+  HWND combo = GetDlgItem(dlg, kCombo);
+  char buffer[32];
+  struct Case {
+    const char* what;
+    HWND target;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT expected;
+  } cases[] = {
+      {"count", list, LB_GETCOUNT, 0, 0, 3},
+      {"text of 1", list, LB_GETTEXT, 1, PtrToLParam(buffer), 3},  // "fig"
+      {"text of 9", list, LB_GETTEXT, 9, PtrToLParam(buffer), LB_ERR},
+      {"length of 2", list, LB_GETTEXTLEN, 2, 0, 4},
+      {"no selection yet", list, LB_GETCURSEL, 0, 0, LB_ERR},
+      {"select past the end", list, LB_SETCURSEL, 7, 0, LB_ERR},
+      {"select 2", list, LB_SETCURSEL, 2, 0, 2},
+      {"find prefix", list, LB_FINDSTRING, static_cast<WPARAM>(-1), PtrToLParam("F"), 1},
+      {"find exact", list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam("fi"), LB_ERR},
+      {"item data", list, LB_SETITEMDATA, 0, 77, 0},
+      {"read item data", list, LB_GETITEMDATA, 0, 0, 77},
+      {"multi only", list, LB_GETSELCOUNT, 0, 0, LB_ERR},
+      {"delete 0", list, LB_DELETESTRING, 0, 0, 2},
+      {"delete 9", list, LB_DELETESTRING, 9, 0, LB_ERR},
+      {"insert at 0", list, LB_INSERTSTRING, 0, PtrToLParam("zz"), 0},  // unsorted insert
+      {"combo count", combo, CB_GETCOUNT, 0, 0, 2},
+      {"combo exact", combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam("RED"), 1},
+      {"combo text length", combo, CB_GETLBTEXTLEN, 0, 0, 5},
+      {"combo bad index", combo, CB_GETLBTEXT, 5, PtrToLParam(buffer), CB_ERR},
+      {"combo select none", combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0, CB_ERR},
+      {"combo selection", combo, CB_GETCURSEL, 0, 0, CB_ERR},
+      {"combo dropped", combo, CB_GETDROPPEDSTATE, 0, 0, FALSE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SendMessage(c.target, c.message, c.wParam, c.lParam), c.expected) << c.what;
+  EXPECT_EQ(harness::ListItems(list), (std::vector<std::string>{"zz", "fig", "pear"}));
+  EXPECT_EQ(harness::ListSelection(list), 2);  // the selection moved with its item
+}
+
+}  // namespace
