@@ -52,6 +52,14 @@ BEGIN
 END
 )";
 
+const char kPageDialog[] = R"(DIALOG 2002 30, 40, 100, 40
+STYLE WS_CHILD | WS_VISIBLE
+BEGIN
+  EDITTEXT 301, 5, 5, 60, 12
+  AUTOCHECKBOX "&Page check", 302, 5, 20, 60, 10
+END
+)";
+
 std::vector<std::string> g_log;
 bool g_logNotifications = true;
 std::string g_innerText;
@@ -116,8 +124,9 @@ class DialogTest : public ::testing::Test {
     static const DataResource data[] = {
         {RT_DIALOG, MAKEINTRESOURCE(2000), kDialog, sizeof kDialog - 1},
         {RT_DIALOG, MAKEINTRESOURCE(2001), kInnerDialog, sizeof kInnerDialog - 1},
+        {RT_DIALOG, MAKEINTRESOURCE(2002), kPageDialog, sizeof kPageDialog - 1},
     };
-    AddModuleResources(g_instance, ResourceTable{nullptr, 0, data, 2});
+    AddModuleResources(g_instance, ResourceTable{nullptr, 0, data, 3});
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "Owner";
@@ -419,6 +428,41 @@ TEST_F(DialogTest, ListAndComboMessageResults) {
     EXPECT_EQ(SendMessage(c.target, c.message, c.wParam, c.lParam), c.expected) << c.what;
   EXPECT_EQ(harness::ListItems(list), (std::vector<std::string>{"zz", "fig", "pear"}));
   EXPECT_EQ(harness::ListSelection(list), 2);  // the selection moved with its item
+}
+
+}  // namespace
+
+namespace {
+
+BOOL PageProc(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG ? FALSE : FALSE; }
+
+TEST_F(DialogTest, ChildPageDialogLivesInsideItsDialogAndTakesItsOwnKeys) {
+  HWND dlg = Modeless();
+  HWND page = CreateDialog(g_instance, MAKEINTRESOURCE(2002), dlg, PageProc);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(GetParent(page), dlg);
+  EXPECT_TRUE(IsWindowVisible(page));
+  RECT r = harness::PlacementInParent(page);
+  RECT units{30, 40, 0, 0};
+  MapDialogRect(page, &units);  // in the page template's own units
+  EXPECT_EQ(r.left, units.left);
+  EXPECT_EQ(r.top, units.top);
+  // The loop offers each message to the page first, then to the dialog.
+  harness::SetLoopStep([dlg, page](MSG& msg) {
+    if (IsDialogMessage(page, &msg)) return;
+    if (IsDialogMessage(dlg, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  });
+  SetFocus(GetDlgItem(page, 301));
+  harness::Type("ab");
+  EXPECT_EQ(harness::ItemText(page, 301), "ab");
+  harness::PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), GetDlgItem(page, 302));
+  harness::PressKey('P', harness::kAlt);
+  EXPECT_EQ(harness::Checked(page, 302), 1);
+  DestroyWindow(dlg);
+  EXPECT_FALSE(IsWindow(page));
 }
 
 }  // namespace
