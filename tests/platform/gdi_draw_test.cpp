@@ -532,3 +532,42 @@ TEST(Dibs, LoadBitmapFindsTheModulesBitmapByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines reaching far outside the device are walked only where they cross
+// it; the pixels must be those of the whole line.
+TEST(Shapes, LongLinesClippedToTheDeviceKeepTheirPixels) {
+  Canvas small(60, 60), big(1460, 1460);
+  SetViewportOrg(big.dc, 700, 700);
+  uint32_t seed = 7;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % 1400) - 670;
+  };
+  for (int style : {PS_SOLID, PS_DASHDOT}) {
+    HPEN a = CreatePen(style, 0, kBlack), b = CreatePen(style, 0, kBlack);
+    SelectObject(small.dc, a);
+    SelectObject(big.dc, b);
+    SetBkMode(small.dc, TRANSPARENT);
+    SetBkMode(big.dc, TRANSPARENT);
+    for (int i = 0; i < 60; ++i) {
+      int x0 = next(), y0 = next(), x1 = next(), y1 = next();
+      if (i % 3 == 0) { x0 = -600; x1 = 650; }  // crossing for sure
+      MoveTo(small.dc, x0, y0);
+      LineTo(small.dc, x1, y1);
+      MoveTo(big.dc, x0, y0);
+      LineTo(big.dc, x1, y1);
+    }
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x)
+        ASSERT_EQ(GetPixel(small.dc, x, y), GetPixel(big.dc, x, y)) << style << " " << x << "," << y;
+    SelectObject(small.dc, GetStockObject(BLACK_PEN));
+    SelectObject(big.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(a);
+    DeleteObject(b);
+  }
+  EXPECT_GT(small.Count(kBlack), 100);
+}
+
+}  // namespace
