@@ -294,6 +294,13 @@ HDC CreateCompatibleDC(HDC dc) {
   if (!h) return 0;
   Dc* d = DcOf(h);
   d->st.bitmap = StockObject(-1);  // the 1x1 monochrome bitmap of a new memory DC
+  if (Dc* src = dc ? DcOf(dc) : nullptr) {
+    // A memory DC takes the resolution of the device it is made for.
+    d->logPixX = src->logPixX;
+    d->logPixY = src->logPixY;
+    d->mmW = src->mmW;
+    d->mmH = src->mmH;
+  }
   return h;
 }
 

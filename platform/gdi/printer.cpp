@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_printer_internal.h"
+#include "platform/kernel/kernel.h"
 
 namespace win::gdi {
 
@@ -147,21 +148,19 @@ Dc* PrinterOf(HDC dc) {
 
 std::string DefaultOutput() {
   if (!OutputOverride().empty()) return OutputOverride();
-  std::string dir;
-  if (const char* w = std::getenv("QUORVEL_WINDIR"); w && *w) {
-    dir = w;
-  } else if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
-    dir = std::string(x) + "/quorvel";
-  } else if (const char* home = std::getenv("HOME")) {
-    dir = std::string(home) + "/.config/quorvel";
-  } else {
-    dir = ".";
+  // The Windows directory, as the kernel resolves it on this machine.
+  char program[260];
+  char host[1024];
+  QString base = QStringLiteral(".");
+  if (GetWindowsDirectory(program, sizeof program) > 0 &&
+      ToHostPath(program, host, sizeof host) > 0) {
+    base = QString::fromLocal8Bit(host);
   }
   for (int n = 1; n < 10000; ++n) {
-    std::string p = dir + "/quorvel-print-" + std::to_string(n) + ".pdf";
-    if (!QFile::exists(QString::fromStdString(p))) return p;
+    QString p = base + QStringLiteral("/quorvel-print-%1.pdf").arg(n);
+    if (!QFile::exists(p)) return p.toStdString();
   }
-  return dir + "/quorvel-print.pdf";
+  return (base + QStringLiteral("/quorvel-print.pdf")).toStdString();
 }
 
 }  // namespace

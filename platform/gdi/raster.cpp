@@ -227,12 +227,15 @@ void MaskStroke(Mask* m, Dc* dc, const GdiObject* pen, const std::vector<QPoint>
   stroker.setWidth(w);
   stroker.setCapStyle(Qt::RoundCap);
   stroker.setJoinStyle(Qt::RoundJoin);
+  // The stroke is filled by the winding rule; simplifying it first is slow
+  // for long self-crossing outlines.
   QPainterPath outline = stroker.createStroke(path);
+  outline.setFillRule(Qt::WindingFill);
   QPainter p;
   BeginMaskPainter(&p, m);
   p.setPen(Qt::NoPen);
   p.setBrush(CodeColor(kPen));
-  p.drawPath(outline.simplified());
+  p.drawPath(outline);
   p.end();
 }
 
