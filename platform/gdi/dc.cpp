@@ -75,8 +75,17 @@ GdiObject* ObjectOf(HGDIOBJ handle, ObjKind kind) {
 void FreeObject(HGDIOBJ handle) {
   GdiObject* o = Object(handle);
   if (!o) return;
+  HGDIOBJ held[4] = {};
+  if (o->kind == ObjKind::Dc && o->dc) {
+    const DcState& st = o->dc->st;
+    held[0] = st.pen;
+    held[1] = st.brush;
+    held[2] = st.font;
+    held[3] = st.bitmap;
+  }
   Table()[handle / 4].reset();
   FreeTable().push_back(handle / 4);
+  for (HGDIOBJ h : held) ReleaseIfPending(h);
 }
 
 Dc* DcOf(HDC dc) {

@@ -457,14 +457,16 @@ TEST(Objects, StockObjectsSelectionAndDeletion) {
   HPEN pen = CreatePen(PS_DASH, 3, RGB(1, 2, 3));
   HGDIOBJ prev = SelectObject(dc, pen);
   EXPECT_EQ(prev, GetStockObject(BLACK_PEN));
-  EXPECT_FALSE(DeleteObject(pen));  // still selected
   LOGPEN lp;
   EXPECT_EQ(GetObject(pen, sizeof lp, &lp), static_cast<int>(sizeof lp));
   EXPECT_EQ(lp.lopnStyle, PS_DASH);
   EXPECT_EQ(lp.lopnWidth.x, 3);
   EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
-  EXPECT_EQ(SelectObject(dc, prev), pen);
+  // Deleted while selected: it stays usable until it is deselected.
   EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_EQ(GetObjectType(pen), OBJ_PEN);
+  EXPECT_EQ(SelectObject(dc, prev), pen);
+  EXPECT_EQ(GetObjectType(pen), 0);
   EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
   EXPECT_EQ(GetObjectType(GetStockObject(NULL_BRUSH)), OBJ_BRUSH);
   EXPECT_EQ(GetStockObject(HOLLOW_BRUSH), GetStockObject(NULL_BRUSH));
