@@ -140,9 +140,14 @@ bool SelectedAnywhere(HGDIOBJ object) {
     // A recording's selection is only a record: deleting the object is
     // recorded as a deletion.
     if (d->dev == DevKind::MetaFile) continue;
-    const DcState& s = d->st;
-    if (s.pen == object || s.brush == object || s.font == object || s.bitmap == object)
-      return true;
+    auto holds = [&](const DcState& s) {
+      return s.pen == object || s.brush == object || s.font == object || s.bitmap == object;
+    };
+    if (holds(d->st)) return true;
+    // A saved state will select its objects again when it is restored.
+    for (const DcState& s : d->saved) {
+      if (holds(s)) return true;
+    }
   }
   return false;
 }

@@ -467,6 +467,16 @@ TEST(Objects, StockObjectsSelectionAndDeletion) {
   EXPECT_EQ(GetObjectType(pen), OBJ_PEN);
   EXPECT_EQ(SelectObject(dc, prev), pen);
   EXPECT_EQ(GetObjectType(pen), 0);
+  // A saved state keeps its objects alive until it is restored and left.
+  HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
+  SelectObject(dc, brush);
+  SaveDC(dc);
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_EQ(GetObjectType(brush), OBJ_BRUSH);
+  EXPECT_TRUE(RestoreDC(dc, -1));
+  EXPECT_EQ(SelectObject(dc, GetStockObject(WHITE_BRUSH)), brush);
+  EXPECT_EQ(GetObjectType(brush), 0);
   EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
   EXPECT_EQ(GetObjectType(GetStockObject(NULL_BRUSH)), OBJ_BRUSH);
   EXPECT_EQ(GetStockObject(HOLLOW_BRUSH), GetStockObject(NULL_BRUSH));
