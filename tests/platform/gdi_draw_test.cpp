@@ -338,6 +338,22 @@ TEST(Blits, StretchDoublesPixels) {
   EXPECT_EQ(d.Row(1, 0, 4), "##..");
 }
 
+TEST(Blits, ShrinkingFollowsTheStretchMode) {
+  Canvas s(4, 1);
+  SetPixel(s.dc, 1, 0, kBlack);  // . # . .
+  struct {
+    int mode;
+    COLORREF left;
+  } cases[] = {{BLACKONWHITE, kBlack}, {WHITEONBLACK, kWhite}, {COLORONCOLOR, kWhite}};
+  for (auto& c : cases) {
+    Canvas d(2, 1);
+    SetStretchBltMode(d.dc, c.mode);
+    StretchBlt(d.dc, 0, 0, 2, 1, s.dc, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), c.left) << c.mode;
+    EXPECT_EQ(GetPixel(d.dc, 1, 0), kWhite) << c.mode;
+  }
+}
+
 TEST(Dibs, FourBitRoundTripKeepsTheSixteenColours) {
   Canvas c(16, 3);
   const COLORREF vga[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
