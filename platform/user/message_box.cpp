@@ -120,9 +120,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return answer;
 }
 
-// Weak, so that a window layer that brings its own MessageBeep (routed to
-// its presenter) takes the place of this one when both are linked.
-__attribute__((weak)) void MessageBeep(UINT type) {
+// Beeps are logged for tests and passed to the host's handler, if any.
+void MessageBeep(UINT type) {
   BeepHandler handler;
   {
     BoxState& s = State();
