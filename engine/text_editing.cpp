@@ -54,12 +54,6 @@ void InvalidateBand(store::BlockHandle block, int32_t top, int32_t bottom) {
   shell::InvalidatePageWindow(window, &band);
 }
 
-void InvalidateLine(store::BlockHandle block, int16_t line) {
-  int32_t lh = Field(block, F::LineHeight);
-  int32_t top = GetTextBlockFrame(block).top + line * lh;
-  InvalidateBand(block, top, top + lh);
-}
-
 // Width of the frame, 0 when it has none.
 int16_t FrameWidth(store::BlockHandle block) {
   store::Rect f = GetTextBlockFrame(block);
@@ -323,17 +317,13 @@ void RelayoutAfterTyping(store::BlockHandle block, int16_t delta) {
                                      std::max<int16_t>(lh, 1)) % std::max<int16_t>(lh, 1) - lh;
   bool wraps = Field(block, F::WrapMode) >= 0;
   int32_t oldEndTop = frame.top + static_cast<int32_t>(lineCount) * lh;
-  if (k > 0) {
-    int16_t prevStart = GetTextLineStart(block, static_cast<int16_t>(k - 1));
-    int16_t end = static_cast<int16_t>(prevStart + BreakTextLine(block, prevStart, length, width));
-    end = std::min(end, length);
-    if (end != GetTextLineStart(block, k)) {
-      SetTextLineStart(block, k, end);
-      InvalidateLine(block, static_cast<int16_t>(k - 1));
-      if (end >= length) InvalidateLine(block, k);
-    }
-  }
-  int16_t j = k;
+  // Lines are measured again from two lines above the caret line: the line
+  // before it may take a word that now fits, and the one before that may
+  // reach the caret when the line between was cut inside a word (its walk
+  // runs to the first character of the caret line). The walk may stop only
+  // from the caret line on.
+  int16_t first = static_cast<int16_t>(std::max(0, k - 2));
+  int16_t j = first;
   int16_t start = GetTextLineStart(block, j);
   bool reachedEnd = false;
   while (true) {
@@ -343,8 +333,9 @@ void RelayoutAfterTyping(store::BlockHandle block, int16_t delta) {
     }
     int16_t end = static_cast<int16_t>(std::min<int32_t>(start + BreakTextLine(block, start, length, width), length));
     int32_t top = frame.top + static_cast<int32_t>(j) * lh;
-    if (top <= lastWhole || !wraps) InvalidateBand(block, top, top + lh);
-    bool settled = j + 1 < lineCount && end == GetTextLineStart(block, static_cast<int16_t>(j + 1));
+    if (j < k || top <= lastWhole || !wraps) InvalidateBand(block, top, top + lh);
+    bool settled = j >= k && j + 1 < lineCount &&
+                   end == GetTextLineStart(block, static_cast<int16_t>(j + 1));
     if (settled) break;
     ++j;
     if (!EnsureLineCapacity(block, j)) {
