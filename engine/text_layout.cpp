@@ -236,6 +236,13 @@ void LayOut(store::BlockHandle block, int32_t* widest) {
   ResetLineCache();
   int16_t width = static_cast<int16_t>(frame.right - frame.left);
   int16_t length = Field(block, F::Length);
+  // A length beyond the buffer (a damaged record) is cut to the buffer.
+  store::BlockHandle buffer = GetTextBuffer(block);
+  uint32_t have = buffer ? store::GetHandleSize(buffer) : 0;
+  if (length < 0 || static_cast<uint32_t>(length) > have) {
+    length = static_cast<int16_t>(std::min<uint32_t>(have, INT16_MAX));
+    SetTextBlockField(block, F::Length, length);
+  }
   SetTextLineStart(block, 0, 0);
   int16_t offset = 0;
   int16_t line = 0;

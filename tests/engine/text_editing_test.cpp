@@ -13,6 +13,9 @@
 #include "engine/text_drawing.h"
 #include "engine/text_layout.h"
 #include "shell/printer_context.h"
+#include "store/hook_table.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
 #include "tests/store/undo_test_support.h"
 
 namespace engine {
@@ -183,6 +186,61 @@ TEST_F(TextEditingTest, ScrollingToTheCaretMovesByWholeLines) {
   Select(b, 0, 0);
   ScrollToCaret(0, b);
   EXPECT_EQ(GetTextBlockFrame(b).top, 0);
+}
+
+store::ObjectId g_hookObject = 99;
+int16_t g_hookTyped = -1;
+std::vector<store::ObjectId> g_deleted;
+int16_t RecordAfterTextEdit(store::ObjectId object, int16_t changed) {
+  g_hookObject = object;
+  g_hookTyped = changed;
+  return 1;
+}
+void RecordDelete(store::ObjectId object) {
+  g_deleted.push_back(object);
+  store::testing::DeleteObject(object);
+}
+
+TEST_F(TextEditingTest, EndingAnEmptyEditDeletesAFreeLabelButOnlyTheBlockOfABox) {
+  store::SetAfterTextEditHook(RecordAfterTextEdit);
+  SetTextObjectDeleter(RecordDelete);
+  for (bool label : {true, false}) {
+    g_deleted.clear();
+    store::ObjectId node = store::testing::MakeNode();
+    store::testing::SetText(node, "");
+    BlockHandle block = GetTextBlock(node);
+    if (label) {
+      store::SetObjectFlags(node, 0x8 | 0x80, 1);
+      SetTextBlockField(block, TextBlockField::WrapMode, -1);
+    }
+    ActivateTextBlock(block, node);
+    SetTextTyped(true);
+    EXPECT_EQ(ActiveTextBlock(), block);
+    EndTextEdit();
+    EXPECT_EQ(ActiveTextBlock(), 0u);
+    EXPECT_FALSE(TextWasTyped());
+    EXPECT_EQ(g_hookTyped, 1);
+    if (label) {
+      EXPECT_EQ(g_deleted, std::vector<store::ObjectId>{node});
+      EXPECT_EQ(g_hookObject, 0u);  // the label is gone: no id for the hook
+    } else {
+      EXPECT_TRUE(g_deleted.empty());
+      EXPECT_EQ(store::GetObjectField(node, store::ObjectField::Text), 0);
+      EXPECT_EQ(g_hookObject, node);
+    }
+  }
+  SetTextObjectDeleter(nullptr);
+}
+
+TEST_F(TextEditingTest, EndingAnEditKeepsAText) {
+  store::ObjectId node = store::testing::MakeNode();
+  store::testing::SetText(node, "kept");
+  BlockHandle block = GetTextBlock(node);
+  ActivateTextBlock(block, node);
+  EXPECT_EQ(GetTextBlockField(block, TextBlockField::Active), 1);
+  EndTextEdit();
+  EXPECT_EQ(GetTextBlockField(block, TextBlockField::Active), 0);
+  EXPECT_EQ(GetTextBlock(node), block);
 }
 
 }  // namespace
