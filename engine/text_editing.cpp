@@ -8,6 +8,7 @@
 #include "engine/text_block.h"
 #include "engine/text_drawing.h"
 #include "engine/text_layout.h"
+#include "engine/text_objects.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "shell/diagram_changed.h"
@@ -27,7 +28,6 @@ store::ObjectId g_activeObject = 0;
 bool g_typed = false;
 bool g_modified = false;
 int16_t g_caretHeight = -32767;  // no caret
-TextObjectDeleter g_deleter = nullptr;
 
 int16_t Field(store::BlockHandle b, F f) { return GetTextBlockField(b, f); }
 void SetField(store::BlockHandle b, F f, int16_t v) { SetTextBlockField(b, f, v); }
@@ -89,7 +89,6 @@ bool TextWasTyped() { return g_typed; }
 void SetTextTyped(bool typed) { g_typed = typed; }
 bool TextDocumentModified() { return g_modified; }
 void ClearTextDocumentModified() { g_modified = false; }
-void SetTextObjectDeleter(TextObjectDeleter deleter) { g_deleter = deleter; }
 
 void ActivateTextBlock(store::BlockHandle block, store::ObjectId object) {
   if (block == 0) return;
@@ -136,8 +135,9 @@ int16_t EndTextEdit() {
   if (current != 0 && store::IsValidObject(current) && GetTextBlock(current) == block &&
       Field(block, F::Length) == 0) {
     GetTextBlockForEdit(current);
-    if (IsLabelObject(current) && g_deleter != nullptr) {
-      g_deleter(current);
+    void (*deleteNode)(store::ObjectId) = GetTextObjectServices().deleteNode;
+    if (IsLabelObject(current) && deleteNode != nullptr) {
+      deleteNode(current);
       if (GetCurrentObject() == current) SetCurrentObject(0, 0);
       // The label no longer exists: the hook must not be handed its id.
       hookObject = 0;

@@ -28,13 +28,10 @@ void DeactivateTextBlock(store::BlockHandle block);
 // Deactivates the active block, if any, and nothing else.
 void CancelTextEdit();
 // Ends the edit: an empty text removes the object's block, or deletes a free
-// label; the AfterTextEdit hook gets the object (0 when it was deleted) and
+// label (through the object code's deleteNode service; without it the label
+// only loses its block); the AfterTextEdit hook gets the object (0 when it was deleted) and
 // the typed flag. Returns 0.
 int16_t EndTextEdit();
-// Deletes an object quietly (the object creation code registers it; until
-// then an empty free label keeps its object and only loses its block).
-using TextObjectDeleter = void (*)(store::ObjectId object);
-void SetTextObjectDeleter(TextObjectDeleter deleter);
 
 // ---- Caret and highlight ----
 void InvalidateTextBlock(store::BlockHandle block);

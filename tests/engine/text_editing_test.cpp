@@ -12,6 +12,7 @@
 #include "engine/text_block.h"
 #include "engine/text_drawing.h"
 #include "engine/text_layout.h"
+#include "engine/text_objects.h"
 #include "shell/printer_context.h"
 #include "store/hook_table.h"
 #include "store/object_table.h"
@@ -203,7 +204,7 @@ void RecordDelete(store::ObjectId object) {
 
 TEST_F(TextEditingTest, EndingAnEmptyEditDeletesAFreeLabelButOnlyTheBlockOfABox) {
   store::SetAfterTextEditHook(RecordAfterTextEdit);
-  SetTextObjectDeleter(RecordDelete);
+  GetTextObjectServices().deleteNode = RecordDelete;
   for (bool label : {true, false}) {
     g_deleted.clear();
     store::ObjectId node = store::testing::MakeNode();
@@ -229,7 +230,7 @@ TEST_F(TextEditingTest, EndingAnEmptyEditDeletesAFreeLabelButOnlyTheBlockOfABox)
       EXPECT_EQ(g_hookObject, node);
     }
   }
-  SetTextObjectDeleter(nullptr);
+  GetTextObjectServices().deleteNode = nullptr;
 }
 
 TEST_F(TextEditingTest, EndingAnEditKeepsAText) {
