@@ -70,9 +70,9 @@ int16_t GetCaretLineWidth(store::BlockHandle block);
 // least 15.
 int16_t GetWidestLineWidth(store::BlockHandle block, int16_t minimum);
 
-// Invalidates the page's window and lays out again the texts of the page,
-// its nodes and connectors. (Rendering keeps the page-level pass; until it
-// does, nothing is redrawn here.)
+// With the wait cursor: invalidates the page's window, lays out again the
+// texts of the page, its nodes and connectors (with their sub-objects and the
+// region list) and marks the page laid out (field 54).
 void RedrawPage(store::ObjectId page);
 
 }  // namespace engine
