@@ -1,4 +1,5 @@
 // Regions (device units) and the clip region of a DC.
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/raster.h"
 
 namespace win {
@@ -154,7 +155,12 @@ BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
 int SelectClipRgn(HDC dc, HRGN region) {
   Dc* d = DcOf(dc);
   if (!d) return ERROR;
-  if (IsMeta(dc)) return SIMPLEREGION;
+  if (IsMeta(dc)) {
+    GdiObject* o = region ? ObjectOf(region, ObjKind::Region) : nullptr;
+    if (region && !o) return ERROR;
+    MetaSelectClipRegion(dc, o ? &o->region : nullptr);
+    return o ? Kind(o->region) : SIMPLEREGION;
+  }
   if (!region) {
     d->st.hasClip = false;
     d->st.clip = QRegion();
