@@ -116,7 +116,15 @@ namespace {
 BOOL RegionBlit(HDC dc, HRGN region, HBRUSH brush, DWORD rop) {
   Dc* d = DcOf(dc);
   GdiObject* o = ObjectOf(region, ObjKind::Region);
-  if (!d || !o || IsMeta(dc)) return FALSE;
+  if (!d || !o) return FALSE;
+  if (IsMeta(dc)) {
+    // Recorded as pattern blits of the region's rectangles.
+    HGDIOBJ prev = brush ? SelectObject(dc, brush) : 0;
+    QRegion copy = o->region;
+    for (const QRect& r : copy) PatBlt(dc, r.left(), r.top(), r.width(), r.height(), rop);
+    if (prev && prev != brush) SelectObject(dc, prev);
+    return TRUE;
+  }
   HBRUSH keep = d->st.brush;
   if (brush) d->st.brush = brush;
   // Region coordinates are logical for these calls; the region is mapped

@@ -222,6 +222,11 @@ TEST(MetafilePlay, ClipRegionsAreRecordedAndPlayed) {
     PatBlt(dc, 0, 0, 20, 20, BLACKNESS);
     SelectClipRgn(dc, 0);
     PatBlt(dc, 0, 19, 20, 1, BLACKNESS);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRgn(dc, b, red);
+    FrameRgn(dc, a, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)), 1, 1);
+    InvertRgn(dc, b);
+    DeleteObject(red);
     DeleteObject(a);
     DeleteObject(b);
   };
@@ -232,7 +237,7 @@ TEST(MetafilePlay, ClipRegionsAreRecordedAndPlayed) {
   HMETAFILE mf = CloseMetaFile(rec);
   EXPECT_TRUE(PlayMetaFile(played.dc, mf));
   EXPECT_EQ(played.Pixels(20, 20), direct.Pixels(20, 20));
-  EXPECT_EQ(GetPixel(played.dc, 8, 8), 0xFFFFFFu);  // the hole of the XOR
+  EXPECT_EQ(GetPixel(played.dc, 8, 8), RGB(0, 255, 255));  // the XOR hole: red, inverted
   EXPECT_EQ(GetPixel(played.dc, 3, 3), 0u);
   DeleteMetaFile(mf);
 }
