@@ -68,6 +68,7 @@ store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* ge
   store::ObjectId page = store::CreateChildObject(diagram, store::kInsertLast);
   if (!page) return 0;
   store::SetObjectField(page, store::ObjectField::Kind, store::ObjectKind::Page);
+  store::SetObjectField(page, store::ObjectField::Shape, store::ShapeCode::Box);
   for (int i = 0; i < 4; ++i) {
     store::ObjectId head = store::CreateChildObject(page, store::kInsertLast);
     if (i == 3) store::SetObjectField(head, store::ObjectField::Kind, store::ObjectKind::RegionHead);

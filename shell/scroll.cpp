@@ -61,7 +61,12 @@ void ClientRectToPage(win::HDC dc, const win::RECT* pixels, store::Rect* out) {
 }
 
 void GetPageExtent(store::ObjectId page, store::Rect* rect) {
-  if (!store::GetShapeRect(page, rect)) *rect = store::Rect{0, 0, 0, 0};
+  // A page whose shape code is missing still has its geometry.
+  if (store::GetShapeRect(page, rect)) return;
+  if (store::IsPage(page))
+    store::GetObjectGeometryRect(page, rect);
+  else
+    *rect = store::Rect{0, 0, 0, 0};
 }
 
 void GetPageWindowExtent(win::HWND window, store::Rect* rect) { GetPageExtent(GetPageWindowPage(window), rect); }
