@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "shell/drawing_context.h"
 #include "shell/page_window.h"
 #include "shell/scroll.h"
 #include "shell/system_colors.h"
@@ -19,7 +20,22 @@ int16_t g_masterDrawing = 0;
 int16_t g_transferMode = 8;
 }  // namespace
 
-void PaintObject(store::ObjectId) {}
+void PaintObject(store::ObjectId object) {
+  // Until the renderer draws objects, a page draws its border (unless it
+  // hides it) so that its extent shows.
+  if (!store::IsPage(object) ||
+      (store::GetObjectField(object, store::ObjectField::Flags) & store::ObjectFlag::NOBOUND))
+    return;
+  win::HDC dc = shell::GetDrawingContext();
+  if (!dc) return;
+  store::Rect r;
+  if (!store::GetShapeRect(object, &r)) store::GetObjectGeometryRect(object, &r);
+  win::HGDIOBJ pen = win::SelectObject(dc, win::GetStockObject(win::BLACK_PEN));
+  win::HGDIOBJ brush = win::SelectObject(dc, win::GetStockObject(win::NULL_BRUSH));
+  win::Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  win::SelectObject(dc, brush);
+  win::SelectObject(dc, pen);
+}
 void SetMasterDrawing(int16_t on) { g_masterDrawing = on; }
 int16_t GetMasterDrawing() { return g_masterDrawing; }
 

@@ -34,6 +34,42 @@ TEST_F(PageWindowTest, PaintFillsThePageAndTheAreaOutsideItAndRestoresTheDrawing
   EXPECT_EQ(win::GetPixel(dc, 300, 600), win::GetSysColor(win::COLOR_APPWORKSPACE) & 0xFFFFFF);
 }
 
+TEST_F(PageWindowTest, SheetBoundariesOfAChartThreeAcrossAndTwoDown) {
+  shell::GetUserSettings().ShowPageBreaks = 1;
+  int16_t sheetW = 0, sheetH = 0;
+  shell::GetPrinterSheetSize(&sheetW, &sheetH);
+  store::ObjectId page = AddPage(static_cast<int16_t>(3 * sheetW), static_cast<int16_t>(2 * sheetH), 10,
+                                 store::ObjectFlag::NOBOUND);
+  int16_t across = 0, down = 0;
+  shell::GetPageChartSize(page, &across, &down);
+  ASSERT_EQ(across, 3);
+  ASSERT_EQ(down, 2);
+  win::HWND w = Open(page, 0, 0, 400, 300);
+  win::UpdateWindow(w);
+  win::HDC dc = shell::TakePageWindowContext(w);
+  const win::COLORREF line = 0x000000, paper = win::GetSysColor(win::COLOR_WINDOW) & 0xFFFFFF;
+  EXPECT_EQ(win::GetPixel(dc, sheetW, 1000), line);
+  EXPECT_EQ(win::GetPixel(dc, 2 * sheetW, 1000), line);
+  EXPECT_EQ(win::GetPixel(dc, 1000, sheetH), line);
+  EXPECT_EQ(win::GetPixel(dc, sheetW / 2, 1000), paper);
+  EXPECT_EQ(win::GetPixel(dc, 1000, sheetH / 2), paper);
+  // Nothing along the outer edges of the chart.
+  EXPECT_EQ(win::GetPixel(dc, 0, 1000), paper);
+  EXPECT_EQ(win::GetPixel(dc, 1000, 0), paper);
+  EXPECT_EQ(win::GetPixel(dc, 3 * sheetW - 40, 1000), paper);
+}
+
+TEST_F(PageWindowTest, ThePageBorderIsDrawnUnlessThePageHidesIt) {
+  store::ObjectId shown = AddPage(600, 450);
+  win::HWND w = Open(shown, 0, 0, 400, 300);
+  win::UpdateWindow(w);
+  EXPECT_EQ(win::GetPixel(shell::TakePageWindowContext(w), 0, 200), 0x000000u);
+  store::ObjectId hidden = AddPage(600, 450, 100, store::ObjectFlag::NOBOUND);
+  win::HWND h = Open(hidden, 20, 20, 400, 300);
+  win::UpdateWindow(h);
+  EXPECT_EQ(win::GetPixel(shell::TakePageWindowContext(h), 0, 200), win::GetSysColor(win::COLOR_WINDOW) & 0xFFFFFF);
+}
+
 TEST_F(PageWindowTest, AClickWhileTheFocusIsElsewhereOnlyBringsTheFocusBack) {
   win::HWND a = Open(AddPage(3000, 3000), 0, 0, 300, 240);
   win::HWND b = Open(AddPage(3000, 3000), 40, 40, 300, 240);
