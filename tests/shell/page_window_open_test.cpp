@@ -39,7 +39,9 @@ TEST_P(PageZoomMapping, WindowExtentIs288000OverTheZoomAndViewportTenInches) {
 INSTANTIATE_TEST_SUITE_P(Zooms, PageZoomMapping,
                          ::testing::Values(ZoomCase{10, 28800}, ZoomCase{25, 11520}, ZoomCase{50, 5760},
                                            ZoomCase{100, 2880}, ZoomCase{200, 1440}, ZoomCase{399, 721},
-                                           ZoomCase{400, 721}));
+                                           ZoomCase{400, 721},
+                                           // from damaged files: no zoom maps as 100, others are clamped
+                                           ZoomCase{0, 2880}, ZoomCase{5, 28800}, ZoomCase{1000, 721}));
 
 TEST_F(PageWindowTest, AtZoom100OneInchOfPageIsOneLogicalInchOfScreen) {
   win::HWND w = Open(AddPage(3000, 3000), 0, 0, 300, 200);
