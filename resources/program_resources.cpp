@@ -11,6 +11,7 @@ win::HINSTANCE InstallProgramResources() {
   g_instance = win::RegisterModule("QUORVEL", "quorvel");
   win::AddModuleResources(g_instance, StoreResources());
   win::AddModuleResources(g_instance, ShellResources());
+  win::AddModuleResources(g_instance, FileResources());
   return g_instance;
 }
 

@@ -18,5 +18,6 @@ win::HINSTANCE ProgramInstance();
 // The tables, one per area (each defined in its own file).
 const win::ResourceTable& StoreResources();     // store_strings.cpp
 const win::ResourceTable& ShellResources();     // shell_strings.cpp
+const win::ResourceTable& FileResources();      // file_strings.cpp
 
 }  // namespace resources

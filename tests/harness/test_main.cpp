@@ -7,19 +7,29 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/kernel/modal_answers.h"
+#include "tests/harness/harness.h"
+
 namespace {
 
 class FreshWindowsDirectory : public testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const testing::TestInfo&) override {
+  void OnTestStart(const testing::TestInfo& info) override {
+    // A modal call nobody answers fails the test instead of blocking;
+    // death tests keep the default handler, which aborts.
+    std::string suite = info.test_suite_name();
+    bool death = suite.size() >= 5 && (suite.ends_with("Death") || suite.ends_with("DeathTest"));
+    win::SetUnansweredModalHandler(death ? nullptr : harness::FailOnUnansweredModal);
     std::string pattern =
         (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) {
       dir_ = made;
       setenv("QUORVEL_WINDIR", made, 1);
     }
+    harness::ResetPlatform();
   }
   void OnTestEnd(const testing::TestInfo&) override {
+    harness::ResetPlatform();
     if (!dir_.empty()) {
       std::error_code ignored;
       std::filesystem::remove_all(dir_, ignored);

@@ -1,0 +1,463 @@
+// The COMBOBOX class: simple, drop-down and drop-down list combo boxes,
+// with an EDIT child (id 1001) for the first two. The list is kept in the
+// combo box itself; a presenter shows it when dropped.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/user/controls_internal.h"
+#include "platform/user/list_model.h"
+
+namespace win::detail {
+
+namespace {
+
+constexpr int kEditId = 1001;
+
+struct ComboData : ControlData {
+  ListModel list;
+  HWND edit = 0;
+  bool dropped = false;
+  bool extendedUi = false;
+  bool hasFocus = false;
+  int suppress = 0;  // programmatic edit changes in progress
+  HFONT font = 0;
+  int droppedHeight = 0;
+};
+
+WNDPROC g_editProc = nullptr;
+
+ComboData* Data(HWND hwnd) {
+  WindowRecord* w = Find(hwnd);
+  return w && w->control ? dynamic_cast<ComboData*>(w->control.get()) : nullptr;
+}
+
+DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+DWORD Kind(HWND hwnd) { return Style(hwnd) & 0x3; }
+bool OwnerDraw(HWND hwnd) { return (Style(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+
+void Changed(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
+}
+
+void SetEditText(HWND hwnd, ComboData* d, const std::string& text) {
+  if (!d->edit) return;
+  ++d->suppress;
+  SendMessage(d->edit, WM_SETTEXT, 0, PtrToLParam(text.c_str()));
+  if ((d = Data(hwnd))) {
+    SendMessage(d->edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    --d->suppress;
+  }
+}
+
+void SelectQuietly(HWND hwnd, ComboData* d, int index) {
+  d->list.cur = d->list.Valid(index) ? index : -1;
+  if (d->edit) {
+    std::string text = d->list.Valid(index) && d->list.hasStrings ? d->list.items[static_cast<size_t>(index)].text : "";
+    SetEditText(hwnd, d, text);
+  }
+  Changed(hwnd);
+}
+
+void Drop(HWND hwnd, bool show) {
+  ComboData* d = Data(hwnd);
+  if (!d || Kind(hwnd) == CBS_SIMPLE || d->dropped == show) return;
+  if (show) {
+    SendCommandToParent(hwnd, CBN_DROPDOWN);
+    if ((d = Data(hwnd))) d->dropped = true;
+  } else {
+    d->dropped = false;
+    SendCommandToParent(hwnd, CBN_CLOSEUP);
+  }
+  if (IsWindow(hwnd)) Changed(hwnd);
+}
+
+// A person's choice in the list.
+void UserPick(HWND hwnd, int index, bool cancel) {
+  ComboData* d = Data(hwnd);
+  if (!d) return;
+  bool dropdown = Kind(hwnd) != CBS_SIMPLE;
+  if (dropdown && !d->dropped) Drop(hwnd, true);
+  if (!(d = Data(hwnd))) return;
+  if (cancel) {
+    SendCommandToParent(hwnd, CBN_SELENDCANCEL);
+    if (dropdown) Drop(hwnd, false);
+    return;
+  }
+  if (!d->list.Valid(index)) return;
+  bool changed = d->list.cur != index;
+  SelectQuietly(hwnd, d, index);
+  if (changed) SendCommandToParent(hwnd, CBN_SELCHANGE);
+  if (!IsWindow(hwnd)) return;
+  SendCommandToParent(hwnd, CBN_SELENDOK);
+  if (IsWindow(hwnd) && dropdown) Drop(hwnd, false);
+}
+
+void StepSelection(HWND hwnd, int delta) {
+  ComboData* d = Data(hwnd);
+  if (!d || d->list.Count() == 0) return;
+  int next = d->list.cur < 0 ? 0 : std::clamp(d->list.cur + delta, 0, d->list.Count() - 1);
+  if (next == d->list.cur) return;
+  SelectQuietly(hwnd, d, next);
+  SendCommandToParent(hwnd, CBN_SELCHANGE);
+}
+
+bool HandleKey(HWND hwnd, WPARAM key) {
+  ComboData* d = Data(hwnd);
+  if (!d) return false;
+  bool alt = GetKeyState(VK_MENU) & 0x8000;
+  switch (key) {
+    case VK_F4:
+      Drop(hwnd, !d->dropped);
+      return true;
+    case VK_DOWN:
+      if (alt) {
+        Drop(hwnd, !d->dropped);
+        return true;
+      }
+      StepSelection(hwnd, 1);
+      return true;
+    case VK_UP:
+      if (alt) {
+        Drop(hwnd, !d->dropped);
+        return true;
+      }
+      StepSelection(hwnd, -1);
+      return true;
+    case VK_RETURN:
+      if (d->dropped) {
+        SendCommandToParent(hwnd, CBN_SELENDOK);
+        Drop(hwnd, false);
+        return true;
+      }
+      return false;
+    case VK_ESCAPE:
+      if (d->dropped) {
+        SendCommandToParent(hwnd, CBN_SELENDCANCEL);
+        Drop(hwnd, false);
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+// The edit child passes the list keys to its combo box.
+LRESULT ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND combo = GetParent(hwnd);
+  if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) &&
+      (wParam == VK_F4 || wParam == VK_UP || wParam == VK_DOWN ||
+       ((wParam == VK_RETURN || wParam == VK_ESCAPE) && Data(combo) && Data(combo)->dropped))) {
+    if (HandleKey(combo, wParam)) return 0;
+  }
+  if (message == WM_GETDLGCODE) {
+    LRESULT code = CallWindowProc(g_editProc, hwnd, message, wParam, lParam);
+    ComboData* d = Data(combo);
+    if (d && d->dropped) code |= DLGC_WANTALLKEYS;
+    return code;
+  }
+  return CallWindowProc(g_editProc, hwnd, message, wParam, lParam);
+}
+
+bool FocusInside(HWND combo, HWND focus) { return focus == combo || (focus && GetParent(focus) == combo); }
+
+void FocusEntered(HWND hwnd) {
+  ComboData* d = Data(hwnd);
+  if (!d || d->hasFocus) return;
+  d->hasFocus = true;
+  SendCommandToParent(hwnd, CBN_SETFOCUS);
+}
+
+void FocusLeft(HWND hwnd, HWND newFocus) {
+  ComboData* d = Data(hwnd);
+  if (!d || !d->hasFocus || FocusInside(hwnd, newFocus)) return;
+  d->hasFocus = false;
+  if (d->dropped) {
+    SendCommandToParent(hwnd, CBN_SELENDCANCEL);
+    Drop(hwnd, false);
+  }
+  if (IsWindow(hwnd)) SendCommandToParent(hwnd, CBN_KILLFOCUS);
+}
+
+LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ComboData* d = Data(hwnd);
+  if (!d && message != WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_NCCREATE: {
+      WindowRecord* w = Find(hwnd);
+      auto data = std::make_unique<ComboData>();
+      data->list.sorted = (w->style & CBS_SORT) != 0;
+      data->list.hasStrings = !(w->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) ||
+                              (w->style & CBS_HASSTRINGS);
+      data->list.itemHeight = 16;
+      w->control = std::move(data);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    case WM_CREATE: {
+      if (OwnerDraw(hwnd)) {
+        MEASUREITEMSTRUCT mis{};
+        mis.CtlType = ODT_COMBOBOX;
+        mis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
+        mis.itemHeight = 16;
+        SendMessage(GetParent(hwnd), WM_MEASUREITEM, mis.CtlID, PtrToLParam(&mis));
+        if (!(d = Data(hwnd))) return -1;
+        if (mis.itemHeight > 0) d->list.itemHeight = static_cast<int>(mis.itemHeight);
+      }
+      RECT r;
+      GetClientRect(hwnd, &r);
+      int fieldHeight = d->list.itemHeight + 6;
+      if (Kind(hwnd) != CBS_DROPDOWNLIST) {
+        DWORD es = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ((Style(hwnd) & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
+        int editWidth = r.right - (Kind(hwnd) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL));
+        HWND edit = CreateWindow("EDIT", "", es, 0, 0, editWidth, fieldHeight, hwnd,
+                                 static_cast<HMENU>(kEditId), GetWindowWord(hwnd, GWW_HINSTANCE), nullptr);
+        if (!(d = Data(hwnd))) return -1;
+        d->edit = edit;
+        if (edit) {
+          WNDPROC old = SubclassWindow(edit, ComboEditProc);
+          if (!g_editProc) g_editProc = old;
+        }
+      }
+      if (Kind(hwnd) != CBS_SIMPLE) {
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        d->droppedHeight = wr.bottom - wr.top;
+        SetWindowPos(hwnd, 0, 0, 0, wr.right - wr.left, fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      return 0;
+    }
+    case WM_DESTROY:
+      if (OwnerDraw(hwnd)) d->list.Reset(hwnd, ODT_COMBOBOX, true);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(static_cast<DWORD>(lParam)) == d->edit && d->edit) {
+        WORD code = HIWORD(static_cast<DWORD>(lParam));
+        switch (code) {
+          case EN_CHANGE:
+            if (!d->suppress) SendCommandToParent(hwnd, CBN_EDITCHANGE);
+            break;
+          case EN_UPDATE:
+            if (!d->suppress) SendCommandToParent(hwnd, CBN_EDITUPDATE);
+            break;
+          case EN_SETFOCUS: FocusEntered(hwnd); break;
+          case EN_KILLFOCUS: FocusLeft(hwnd, GetFocus()); break;
+          case EN_ERRSPACE: SendCommandToParent(hwnd, CBN_ERRSPACE); break;
+          default: break;
+        }
+      }
+      return 0;
+    case CBM_USERPICK:
+      UserPick(hwnd, static_cast<int16_t>(wParam), lParam == 1);
+      return 0;
+    case CBM_USERDBLCLK:
+      if (Kind(hwnd) == CBS_SIMPLE) {
+        UserPick(hwnd, static_cast<int16_t>(wParam), false);
+        if (IsWindow(hwnd)) SendCommandToParent(hwnd, CBN_DBLCLK);
+      }
+      return 0;
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+      const char* text = d->list.hasStrings ? LParamTo<const char>(lParam) : nullptr;
+      DWORD data = d->list.hasStrings ? 0 : static_cast<DWORD>(lParam);
+      int index = message == CB_ADDSTRING ? d->list.Add(hwnd, ODT_COMBOBOX, text ? text : "", data)
+                                          : d->list.Insert(static_cast<int16_t>(wParam), text ? text : "", data);
+      Changed(hwnd);
+      return index;
+    }
+    case CB_DELETESTRING: {
+      int r = d->list.Delete(hwnd, ODT_COMBOBOX, OwnerDraw(hwnd), static_cast<int16_t>(wParam));
+      if (IsWindow(hwnd)) Changed(hwnd);
+      return r < 0 ? CB_ERR : r;
+    }
+    case CB_RESETCONTENT:
+      d->list.Reset(hwnd, ODT_COMBOBOX, OwnerDraw(hwnd));
+      if ((d = Data(hwnd)) && d->edit) SetEditText(hwnd, d, "");
+      if (IsWindow(hwnd)) Changed(hwnd);
+      return CB_OKAY;
+    case CB_GETCOUNT:
+      return d->list.Count();
+    case CB_GETCURSEL:
+      return d->list.Valid(d->list.cur) ? d->list.cur : CB_ERR;
+    case CB_SETCURSEL: {
+      int i = static_cast<int16_t>(wParam);
+      SelectQuietly(hwnd, d, i);
+      return d->list.Valid(i) ? i : CB_ERR;
+    }
+    case CB_GETLBTEXT:
+      return CopyItemText(d->list, static_cast<int16_t>(wParam), LParamTo<char>(lParam));
+    case CB_GETLBTEXTLEN: {
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i)) return CB_ERR;
+      return d->list.hasStrings ? static_cast<LRESULT>(d->list.items[static_cast<size_t>(i)].text.size()) : 4;
+    }
+    case CB_SETITEMDATA: {
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i)) return CB_ERR;
+      d->list.items[static_cast<size_t>(i)].data = static_cast<DWORD>(lParam);
+      return CB_OKAY;
+    }
+    case CB_GETITEMDATA: {
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i)) return CB_ERR;
+      return static_cast<LRESULT>(d->list.items[static_cast<size_t>(i)].data);
+    }
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING: {
+      int start = static_cast<int16_t>(wParam);
+      int found = -1;
+      if (d->list.hasStrings) {
+        const char* text = LParamTo<const char>(lParam);
+        found = d->list.Find(start, text ? text : "", message == CB_FINDSTRINGEXACT);
+      } else {
+        for (int i = 0; i < d->list.Count() && found < 0; ++i)
+          if (d->list.items[static_cast<size_t>(i)].data == static_cast<DWORD>(lParam)) found = i;
+      }
+      if (found < 0) return CB_ERR;
+      if (message == CB_SELECTSTRING) SelectQuietly(hwnd, d, found);
+      return found;
+    }
+    case CB_GETITEMHEIGHT:
+      return d->list.itemHeight;
+    case CB_SETITEMHEIGHT:
+      if (LOWORD(static_cast<DWORD>(lParam)) == 0) return CB_ERR;
+      d->list.itemHeight = LOWORD(static_cast<DWORD>(lParam));
+      return CB_OKAY;
+    case CB_SHOWDROPDOWN:
+      Drop(hwnd, wParam != 0);
+      return TRUE;
+    case CB_GETDROPPEDSTATE:
+      return d->dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDCONTROLRECT: {
+      auto* r = LParamTo<RECT>(lParam);
+      if (r) {
+        GetWindowRect(hwnd, r);
+        if (d->droppedHeight) r->bottom = static_cast<int16_t>(r->top + d->droppedHeight);
+      }
+      return CB_OKAY;
+    }
+    case CB_SETEXTENDEDUI:
+      d->extendedUi = wParam != 0;
+      return CB_OKAY;
+    case CB_GETEXTENDEDUI:
+      return d->extendedUi ? TRUE : FALSE;
+    case CB_LIMITTEXT:
+      if (!d->edit) return CB_ERR;
+      SendMessage(d->edit, EM_LIMITTEXT, wParam, 0);
+      return TRUE;
+    case CB_GETEDITSEL:
+      if (!d->edit) return CB_ERR;
+      return SendMessage(d->edit, EM_GETSEL, 0, 0);
+    case CB_SETEDITSEL:
+      if (!d->edit) return CB_ERR;
+      SendMessage(d->edit, EM_SETSEL, 0, lParam);
+      return TRUE;
+    case CB_DIR:
+      return CB_ERR;
+    case WM_SETTEXT: {
+      const char* text = LParamTo<const char>(lParam);
+      if (d->edit) {
+        SetEditText(hwnd, d, text ? text : "");
+        return TRUE;
+      }
+      int found = d->list.Find(-1, text ? text : "", true);
+      if (found < 0) return CB_ERR;
+      SelectQuietly(hwnd, d, found);
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      if (d->edit) return SendMessage(d->edit, WM_GETTEXT, wParam, lParam);
+      char* buffer = LParamTo<char>(lParam);
+      if (!buffer || wParam == 0) return 0;
+      std::string t = d->list.Valid(d->list.cur) && d->list.hasStrings ? d->list.items[static_cast<size_t>(d->list.cur)].text : "";
+      size_t n = std::min<size_t>(wParam - 1u, t.size());
+      std::memcpy(buffer, t.data(), n);
+      buffer[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH: {
+      if (d->edit) return SendMessage(d->edit, WM_GETTEXTLENGTH, 0, 0);
+      return d->list.Valid(d->list.cur) ? static_cast<LRESULT>(d->list.items[static_cast<size_t>(d->list.cur)].text.size()) : 0;
+    }
+    case WM_SETFOCUS:
+      if (d->edit) {
+        SetFocus(d->edit);
+      } else {
+        FocusEntered(hwnd);
+        Changed(hwnd);
+      }
+      return 0;
+    case WM_KILLFOCUS:
+      FocusLeft(hwnd, wParam);
+      return 0;
+    case WM_GETDLGCODE: {
+      LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      if (d->dropped) code |= DLGC_WANTALLKEYS;
+      return code;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (HandleKey(hwnd, wParam)) return 0;
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CHAR: {
+      if (d->edit || !d->list.hasStrings || wParam < 32) return 0;
+      int found = d->list.Find(d->list.cur, std::string(1, static_cast<char>(wParam)), false);
+      if (found >= 0 && found != d->list.cur) {
+        SelectQuietly(hwnd, d, found);
+        SendCommandToParent(hwnd, CBN_SELCHANGE);
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      if (GetFocus() != hwnd && GetFocus() != d->edit) SetFocus(hwnd);
+      if (IsWindow(hwnd) && Kind(hwnd) != CBS_SIMPLE) Drop(hwnd, !Data(hwnd)->dropped);
+      return 0;
+    case WM_SETFONT:
+      d->font = wParam;
+      if (d->edit) SendMessage(d->edit, WM_SETFONT, wParam, lParam);
+      return 0;
+    case WM_GETFONT:
+      return d->font;
+    case WM_ENABLE:
+      if (d->edit) EnableWindow(d->edit, static_cast<BOOL>(wParam));
+      Changed(hwnd);
+      return 0;
+    case WM_ERASEBKGND:
+      EraseControl(hwnd, wParam, CTLCOLOR_LISTBOX);
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (OwnerDraw(hwnd) && Kind(hwnd) == CBS_DROPDOWNLIST) {
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_COMBOBOX;
+        dis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
+        dis.itemID = d->list.Valid(d->list.cur) ? static_cast<UINT>(d->list.cur) : 0xFFFF;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = (GetFocus() == hwnd ? (ODS_SELECTED | ODS_FOCUS) : 0) |
+                        (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+        dis.hwndItem = hwnd;
+        dis.hDC = dc;
+        RECT r;
+        GetClientRect(hwnd, &r);
+        r.right = static_cast<int16_t>(r.right - GetSystemMetrics(SM_CXVSCROLL));
+        dis.rcItem = r;
+        dis.itemData = d->list.Valid(d->list.cur) ? d->list.items[static_cast<size_t>(d->list.cur)].data : 0;
+        SendMessage(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, PtrToLParam(&dis));
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void RegisterComboBoxClass() {
+  RegisterSystemClass("COMBOBOX", CS_DBLCLKS | CS_PARENTDC, ComboProc, 0, 0, 0);
+}
+
+}  // namespace win::detail

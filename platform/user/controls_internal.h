@@ -1,0 +1,21 @@
+// Private messages of the built-in controls, for the host and the harness
+// to act on a control as a person would (the control then sends the
+// notifications a person's action sends). Not for program code.
+#pragma once
+
+#include "platform/user/user_types.h"
+
+namespace win::detail {
+
+// Combo box: the person picks item wParam from the list (dropping it first
+// for drop-down styles): CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK,
+// CBN_CLOSEUP as Windows sends them. lParam 1: the pick is cancelled
+// instead (CBN_SELENDCANCEL, CBN_CLOSEUP).
+constexpr UINT CBM_USERPICK = 0x7F01;
+// Combo box of CBS_SIMPLE style: a double click on item wParam.
+constexpr UINT CBM_USERDBLCLK = 0x7F02;
+// Scroll bar control: the person's action with scroll code wParam (an
+// SB_ code; SB_THUMBPOSITION with the position in lParam).
+constexpr UINT SBM_USERSCROLL = 0x7F03;
+
+}  // namespace win::detail

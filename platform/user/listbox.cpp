@@ -1,0 +1,427 @@
+// The LISTBOX class: single and multiple selection, sorted, owner-drawn
+// fixed, with or without strings. Programmatic changes notify nothing;
+// clicks and keys send LBN_ notifications to a LBS_NOTIFY list's parent.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/user/list_model.h"
+
+namespace win::detail {
+
+namespace {
+
+struct ListBoxData : ControlData {
+  ListModel list;
+  HFONT font = 0;
+  bool focused = false;
+  bool redraw = true;
+};
+
+ListBoxData* Data(HWND hwnd) {
+  WindowRecord* w = Find(hwnd);
+  return w && w->control ? dynamic_cast<ListBoxData*>(w->control.get()) : nullptr;
+}
+
+DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+bool OwnerDraw(HWND hwnd) { return (Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+
+void Notify(HWND hwnd, WORD code) {
+  if (Style(hwnd) & LBS_NOTIFY) SendCommandToParent(hwnd, code);
+}
+
+int Visible(HWND hwnd, ListBoxData* d) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  return std::max(1, (r.bottom - r.top) / std::max(1, d->list.itemHeight));
+}
+
+void Changed(HWND hwnd, ListBoxData* d) {
+  if (d->redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
+}
+
+void EnsureVisible(HWND hwnd, ListBoxData* d, int index) {
+  if (!d->list.Valid(index)) return;
+  int vis = Visible(hwnd, d);
+  if (index < d->list.top) d->list.top = index;
+  else if (index >= d->list.top + vis) d->list.top = index - vis + 1;
+}
+
+void UpdateScroll(HWND hwnd, ListBoxData* d) {
+  if (!(Style(hwnd) & WS_VSCROLL) && !(Find(hwnd)->vbar.maxPos)) return;
+  int max = std::max(0, d->list.Count() - Visible(hwnd, d));
+  SetScrollRange(hwnd, SB_VERT, 0, max, FALSE);
+  SetScrollPos(hwnd, SB_VERT, d->list.top, TRUE);
+}
+
+// A user's choice of an item: selection and LBN_SELCHANGE.
+void UserSelect(HWND hwnd, ListBoxData* d, int index, bool toggle) {
+  if (!d->list.Valid(index)) return;
+  if (d->list.multiple) {
+    ListItem& it = d->list.items[static_cast<size_t>(index)];
+    if (toggle) it.selected = !it.selected;
+    d->list.cur = index;
+    EnsureVisible(hwnd, d, index);
+    Changed(hwnd, d);
+    Notify(hwnd, LBN_SELCHANGE);
+    return;
+  }
+  bool changed = d->list.cur != index;
+  d->list.cur = index;
+  EnsureVisible(hwnd, d, index);
+  Changed(hwnd, d);
+  if (changed) Notify(hwnd, LBN_SELCHANGE);
+}
+
+void PaintItems(HWND hwnd, ListBoxData* d, HDC dc) {
+  if (!OwnerDraw(hwnd)) return;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int vis = Visible(hwnd, d);
+  for (int i = d->list.top; i < d->list.Count() && i < d->list.top + vis + 1; ++i) {
+    const ListItem& it = d->list.items[static_cast<size_t>(i)];
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_LISTBOX;
+    dis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
+    dis.itemID = static_cast<UINT>(i);
+    dis.itemAction = ODA_DRAWENTIRE;
+    bool sel = d->list.multiple ? it.selected : (i == d->list.cur);
+    dis.itemState = (sel ? ODS_SELECTED : 0) | ((d->focused && i == d->list.cur) ? ODS_FOCUS : 0) |
+                    (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+    dis.hwndItem = hwnd;
+    dis.hDC = dc;
+    int y = (i - d->list.top) * d->list.itemHeight;
+    SetRect(&dis.rcItem, 0, y, client.right, y + d->list.itemHeight);
+    dis.itemData = it.data;
+    SendMessage(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, PtrToLParam(&dis));
+  }
+}
+
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListBoxData* d = Data(hwnd);
+  if (!d && message != WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_NCCREATE: {
+      WindowRecord* w = Find(hwnd);
+      auto data = std::make_unique<ListBoxData>();
+      DWORD style = w->style;
+      data->list.sorted = (style & LBS_SORT) != 0;
+      data->list.multiple = (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+      data->list.hasStrings = !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
+      data->list.itemHeight = 16;
+      data->redraw = !(style & LBS_NOREDRAW);
+      w->control = std::move(data);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    case WM_CREATE:
+      if (Style(hwnd) & LBS_OWNERDRAWFIXED) {
+        MEASUREITEMSTRUCT mis{};
+        mis.CtlType = ODT_LISTBOX;
+        mis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
+        mis.itemHeight = static_cast<UINT>(d->list.itemHeight);
+        SendMessage(GetParent(hwnd), WM_MEASUREITEM, mis.CtlID, PtrToLParam(&mis));
+        if ((d = Data(hwnd)) && mis.itemHeight > 0) d->list.itemHeight = static_cast<int>(mis.itemHeight);
+      }
+      return 0;
+    case WM_DESTROY:
+      if (OwnerDraw(hwnd)) d->list.Reset(hwnd, ODT_LISTBOX, true);
+      return 0;
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+      const char* text = d->list.hasStrings ? LParamTo<const char>(lParam) : nullptr;
+      DWORD data = d->list.hasStrings ? 0 : static_cast<DWORD>(lParam);
+      int index = message == LB_ADDSTRING
+                      ? d->list.Add(hwnd, ODT_LISTBOX, text ? text : "", data)
+                      : d->list.Insert(static_cast<int16_t>(wParam), text ? text : "", data);
+      UpdateScroll(hwnd, d);
+      Changed(hwnd, d);
+      return index;
+    }
+    case LB_DELETESTRING: {
+      int r = d->list.Delete(hwnd, ODT_LISTBOX, OwnerDraw(hwnd), static_cast<int16_t>(wParam));
+      if ((d = Data(hwnd))) {
+        UpdateScroll(hwnd, d);
+        Changed(hwnd, d);
+      }
+      return r < 0 ? LB_ERR : r;
+    }
+    case LB_RESETCONTENT:
+      d->list.Reset(hwnd, ODT_LISTBOX, OwnerDraw(hwnd));
+      if ((d = Data(hwnd))) {
+        UpdateScroll(hwnd, d);
+        Changed(hwnd, d);
+      }
+      return 0;
+    case LB_GETTEXT:
+      return CopyItemText(d->list, static_cast<int16_t>(wParam), LParamTo<char>(lParam));
+    case LB_GETTEXTLEN: {
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i)) return LB_ERR;
+      return d->list.hasStrings ? static_cast<LRESULT>(d->list.items[static_cast<size_t>(i)].text.size()) : 4;
+    }
+    case LB_GETCOUNT:
+      return d->list.Count();
+    case LB_SETCURSEL: {
+      if (d->list.multiple) return LB_ERR;
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i)) {
+        d->list.cur = -1;
+        Changed(hwnd, d);
+        return LB_ERR;
+      }
+      d->list.cur = i;
+      EnsureVisible(hwnd, d, i);
+      UpdateScroll(hwnd, d);
+      Changed(hwnd, d);
+      return i;
+    }
+    case LB_GETCURSEL:
+      return d->list.Valid(d->list.cur) ? d->list.cur : LB_ERR;
+    case LB_SETSEL: {
+      if (!d->list.multiple) return LB_ERR;
+      int i = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+      if (i == -1) {
+        for (auto& it : d->list.items) it.selected = wParam != 0;
+      } else {
+        if (!d->list.Valid(i)) return LB_ERR;
+        d->list.items[static_cast<size_t>(i)].selected = wParam != 0;
+        d->list.cur = i;
+      }
+      Changed(hwnd, d);
+      return 0;
+    }
+    case LB_SELITEMRANGE: {
+      if (!d->list.multiple) return LB_ERR;
+      int a = LOWORD(static_cast<DWORD>(lParam)), b = HIWORD(static_cast<DWORD>(lParam));
+      for (int i = std::min(a, b); i <= std::max(a, b) && i < d->list.Count(); ++i)
+        d->list.items[static_cast<size_t>(i)].selected = wParam != 0;
+      Changed(hwnd, d);
+      return 0;
+    }
+    case LB_GETSEL: {
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i)) return LB_ERR;
+      return d->list.multiple ? (d->list.items[static_cast<size_t>(i)].selected ? 1 : 0) : (i == d->list.cur ? 1 : 0);
+    }
+    case LB_GETSELCOUNT: {
+      if (!d->list.multiple) return LB_ERR;
+      return static_cast<LRESULT>(std::count_if(d->list.items.begin(), d->list.items.end(),
+                                                [](const ListItem& it) { return it.selected; }));
+    }
+    case LB_GETSELITEMS: {
+      if (!d->list.multiple) return LB_ERR;
+      auto* out = LParamTo<int16_t>(lParam);
+      int n = 0;
+      for (int i = 0; i < d->list.Count() && n < static_cast<int>(wParam); ++i)
+        if (d->list.items[static_cast<size_t>(i)].selected) {
+          if (out) out[n] = static_cast<int16_t>(i);
+          ++n;
+        }
+      return n;
+    }
+    case LB_SETTOPINDEX: {
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i) && !(i == 0 && d->list.Count() == 0)) return LB_ERR;
+      d->list.top = i;
+      UpdateScroll(hwnd, d);
+      Changed(hwnd, d);
+      return 0;
+    }
+    case LB_GETTOPINDEX:
+      return d->list.top;
+    case LB_SETITEMDATA: {
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i)) return LB_ERR;
+      d->list.items[static_cast<size_t>(i)].data = static_cast<DWORD>(lParam);
+      return 0;
+    }
+    case LB_GETITEMDATA: {
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i)) return LB_ERR;
+      return static_cast<LRESULT>(d->list.items[static_cast<size_t>(i)].data);
+    }
+    case LB_GETITEMHEIGHT:
+      return d->list.itemHeight;
+    case LB_SETITEMHEIGHT:
+      if (LOWORD(static_cast<DWORD>(lParam)) == 0 || LOWORD(static_cast<DWORD>(lParam)) > 255) return LB_ERR;
+      d->list.itemHeight = LOWORD(static_cast<DWORD>(lParam));
+      Changed(hwnd, d);
+      return 0;
+    case LB_GETITEMRECT: {
+      int i = static_cast<int16_t>(wParam);
+      auto* r = LParamTo<RECT>(lParam);
+      if (!d->list.Valid(i) || !r) return LB_ERR;
+      RECT c;
+      GetClientRect(hwnd, &c);
+      int y = (i - d->list.top) * d->list.itemHeight;
+      SetRect(r, 0, y, c.right, y + d->list.itemHeight);
+      return 0;
+    }
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+    case LB_SELECTSTRING: {
+      int start = static_cast<int16_t>(wParam);
+      int found = -1;
+      if (d->list.hasStrings) {
+        const char* text = LParamTo<const char>(lParam);
+        found = d->list.Find(start, text ? text : "", message == LB_FINDSTRINGEXACT);
+      } else {
+        int n = d->list.Count();
+        for (int k = 0; k < n && found < 0; ++k) {
+          int i = ((start < 0 || start >= n) ? 0 : start + 1 + k) % std::max(1, n);
+          if (start < 0 || start >= n) i = k;
+          if (d->list.items[static_cast<size_t>(i)].data == static_cast<DWORD>(lParam)) found = i;
+        }
+      }
+      if (found < 0) return LB_ERR;
+      if (message == LB_SELECTSTRING) {
+        if (d->list.multiple) {
+          d->list.items[static_cast<size_t>(found)].selected = true;
+        }
+        d->list.cur = found;
+        EnsureVisible(hwnd, d, found);
+        Changed(hwnd, d);
+      }
+      return found;
+    }
+    case LB_SETCARETINDEX:
+      if (!d->list.Valid(static_cast<int16_t>(wParam))) return LB_ERR;
+      d->list.cur = static_cast<int16_t>(wParam);
+      return 0;
+    case LB_GETCARETINDEX:
+      return d->list.cur < 0 ? 0 : d->list.cur;
+    case LB_SETTABSTOPS:
+    case LB_SETHORIZONTALEXTENT:
+    case LB_SETCOLUMNWIDTH:
+      return TRUE;
+    case LB_GETHORIZONTALEXTENT:
+      return 0;
+    case LB_DIR:
+      return LB_ERR;
+    case WM_SETREDRAW:
+      d->redraw = wParam != 0;
+      if (d->redraw) Changed(hwnd, d);
+      return 0;
+    case WM_SETFONT:
+      d->font = wParam;
+      return 0;
+    case WM_GETFONT:
+      return d->font;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+      d->focused = true;
+      Changed(hwnd, d);
+      Notify(hwnd, LBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      d->focused = false;
+      Changed(hwnd, d);
+      Notify(hwnd, LBN_KILLFOCUS);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (!(d = Data(hwnd))) return 0;
+      int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
+      int index = d->list.top + y / std::max(1, d->list.itemHeight);
+      if (d->list.Valid(index)) UserSelect(hwnd, d, index, true);
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
+      int index = d->list.top + y / std::max(1, d->list.itemHeight);
+      if (d->list.Valid(index)) Notify(hwnd, LBN_DBLCLK);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      if (Style(hwnd) & LBS_WANTKEYBOARDINPUT) {
+        LRESULT r = SendMessage(GetParent(hwnd), WM_VKEYTOITEM, wParam, MAKELPARAM(hwnd, static_cast<WORD>(d->list.cur)));
+        if (!(d = Data(hwnd))) return 0;
+        if (r == -2) return 0;
+        if (r >= 0) {
+          UserSelect(hwnd, d, static_cast<int>(r), false);
+          return 0;
+        }
+      }
+      int n = d->list.Count();
+      if (n == 0) return 0;
+      int cur = d->list.cur;
+      int vis = Visible(hwnd, d);
+      int next = cur;
+      switch (wParam) {
+        case VK_UP: case VK_LEFT: next = cur < 0 ? 0 : std::max(0, cur - 1); break;
+        case VK_DOWN: case VK_RIGHT: next = cur < 0 ? 0 : std::min(n - 1, cur + 1); break;
+        case VK_HOME: next = 0; break;
+        case VK_END: next = n - 1; break;
+        case VK_PRIOR: next = std::max(0, (cur < 0 ? 0 : cur) - (vis - 1)); break;
+        case VK_NEXT: next = std::min(n - 1, (cur < 0 ? 0 : cur) + (vis - 1)); break;
+        case VK_SPACE:
+          if (d->list.multiple && d->list.Valid(cur)) UserSelect(hwnd, d, cur, true);
+          return 0;
+        default: return 0;
+      }
+      if (d->list.multiple) {
+        d->list.cur = next;
+        EnsureVisible(hwnd, d, next);
+        Changed(hwnd, d);
+      } else if (next != cur) {
+        UserSelect(hwnd, d, next, false);
+      }
+      return 0;
+    }
+    case WM_CHAR: {
+      if (!d->list.hasStrings) {
+        if (Style(hwnd) & LBS_WANTKEYBOARDINPUT) {
+          LRESULT r = SendMessage(GetParent(hwnd), WM_CHARTOITEM, wParam, MAKELPARAM(hwnd, static_cast<WORD>(d->list.cur)));
+          if ((d = Data(hwnd)) && r >= 0) UserSelect(hwnd, d, static_cast<int>(r), false);
+        }
+        return 0;
+      }
+      if (wParam < 32) return 0;
+      std::string prefix(1, static_cast<char>(wParam));
+      int found = d->list.Find(d->list.cur, prefix, false);
+      if (found >= 0) UserSelect(hwnd, d, found, false);
+      return 0;
+    }
+    case WM_VSCROLL: {
+      int n = d->list.Count();
+      int vis = Visible(hwnd, d);
+      int top = d->list.top;
+      switch (wParam) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= vis; break;
+        case SB_PAGEDOWN: top += vis; break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = n; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: top = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))); break;
+        default: return 0;
+      }
+      d->list.top = std::clamp(top, 0, std::max(0, n - vis));
+      UpdateScroll(hwnd, d);
+      Changed(hwnd, d);
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (d->redraw) PaintItems(hwnd, d, dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      EraseControl(hwnd, wParam, CTLCOLOR_LISTBOX);
+      return 1;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void RegisterListBoxClass() {
+  RegisterSystemClass("LISTBOX", CS_DBLCLKS | CS_PARENTDC, ListBoxProc, 0, 0, 0);
+}
+
+}  // namespace win::detail

@@ -1,0 +1,228 @@
+// Scroll bars: the SCROLLBAR control and the window scroll bars of
+// WS_HSCROLL/WS_VSCROLL windows, with the calls that set and read them.
+#include <algorithm>
+
+#include "platform/user/controls_internal.h"
+#include "platform/user/window_internal.h"
+
+namespace win::detail {
+
+namespace {
+
+struct ScrollBarData : ControlData {
+  ScrollBarState state;
+  bool tracking = false;
+};
+
+ScrollBarData* Data(HWND hwnd) {
+  WindowRecord* w = Find(hwnd);
+  return w && w->control ? dynamic_cast<ScrollBarData*>(w->control.get()) : nullptr;
+}
+
+ScrollBarState* StateOf(HWND hwnd, int bar) {
+  WindowRecord* w = Find(hwnd);
+  if (!w) return nullptr;
+  if (bar == SB_CTL) {
+    ScrollBarData* d = Data(hwnd);
+    return d ? &d->state : nullptr;
+  }
+  return bar == SB_VERT ? &w->vbar : (bar == SB_HORZ ? &w->hbar : nullptr);
+}
+
+bool Vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
+
+void Notify(HWND hwnd, WPARAM code, int pos) {
+  HWND parent = GetParent(hwnd);
+  if (!parent) return;
+  SendMessage(parent, Vertical(hwnd) ? WM_VSCROLL : WM_HSCROLL, code,
+              MAKELPARAM(static_cast<WORD>(pos), hwnd));
+}
+
+void Changed(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+  if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
+}
+
+int CodeAt(HWND hwnd, POINT p) {
+  ScrollBarData* d = Data(hwnd);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  bool vert = Vertical(hwnd);
+  int along = vert ? p.y : p.x;
+  int length = vert ? r.bottom : r.right;
+  int arrow = vert ? std::min<int>(r.right, length / 2) : std::min<int>(r.bottom, length / 2);
+  if (along < arrow) return SB_LINEUP;
+  if (along >= length - arrow) return SB_LINEDOWN;
+  int track = std::max(1, length - 3 * arrow);
+  int range = std::max(1, d->state.maxPos - d->state.minPos);
+  int thumb = arrow + (d->state.pos - d->state.minPos) * track / range;
+  if (along < thumb) return SB_PAGEUP;
+  if (along >= thumb + arrow) return SB_PAGEDOWN;
+  return -1;
+}
+
+LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ScrollBarData* d = Data(hwnd);
+  if (!d && message != WM_NCCREATE) return DefWindowProc(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_NCCREATE: {
+      auto data = std::make_unique<ScrollBarData>();
+      data->state.maxPos = 100;
+      data->state.shown = true;
+      Find(hwnd)->control = std::move(data);
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    case SBM_USERSCROLL:
+      if (wParam == SB_THUMBPOSITION || wParam == SB_THUMBTRACK)
+        Notify(hwnd, wParam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
+      else
+        Notify(hwnd, wParam, d->state.pos);
+      if (IsWindow(hwnd) && wParam != SB_ENDSCROLL) Notify(hwnd, SB_ENDSCROLL, Data(hwnd)->state.pos);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+      int code = CodeAt(hwnd, p);
+      if (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
+      if (code >= 0) {
+        Notify(hwnd, static_cast<WPARAM>(code), d->state.pos);
+        if (IsWindow(hwnd)) {
+          SetCapture(hwnd);
+          if ((d = Data(hwnd))) d->tracking = true;
+        }
+      }
+      return 0;
+    }
+    case WM_LBUTTONUP:
+      if (d->tracking) {
+        d->tracking = false;
+        ReleaseCapture();
+        Notify(hwnd, SB_ENDSCROLL, d->state.pos);
+      }
+      return 0;
+    case WM_KEYDOWN: {
+      WPARAM code;
+      switch (wParam) {
+        case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
+        case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+        case VK_PRIOR: code = SB_PAGEUP; break;
+        case VK_NEXT: code = SB_PAGEDOWN; break;
+        case VK_HOME: code = SB_TOP; break;
+        case VK_END: code = SB_BOTTOM; break;
+        default: return 0;
+      }
+      Notify(hwnd, code, d->state.pos);
+      return 0;
+    }
+    case WM_KEYUP:
+      if (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT ||
+          wParam == VK_PRIOR || wParam == VK_NEXT || wParam == VK_HOME || wParam == VK_END)
+        Notify(hwnd, SB_ENDSCROLL, d->state.pos);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_ERASEBKGND:
+      EraseControl(hwnd, wParam, CTLCOLOR_SCROLLBAR);
+      return 1;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+void SetBarShown(HWND hwnd, int bar, bool show) {
+  WindowRecord* w = Find(hwnd);
+  if (!w) return;
+  int oldW = ClientWidth(w), oldH = ClientHeight(w);
+  DWORD bits = 0;
+  if (bar == SB_VERT || bar == SB_BOTH) bits |= WS_VSCROLL;
+  if (bar == SB_HORZ || bar == SB_BOTH) bits |= WS_HSCROLL;
+  DWORD before = w->style;
+  if (show)
+    w->style |= bits;
+  else
+    w->style &= ~bits;
+  if (bits & WS_VSCROLL) w->vbar.shown = show;
+  if (bits & WS_HSCROLL) w->hbar.shown = show;
+  if (before != w->style) FrameChanged(hwnd, oldW, oldH);
+}
+
+}  // namespace
+
+void FrameChanged(HWND hwnd, int oldW, int oldH) {
+  WindowRecord* w = Find(hwnd);
+  if (!w) return;
+  if (Presenter().windowMoved) Presenter().windowMoved(hwnd);
+  if (ClientWidth(w) == oldW && ClientHeight(w) == oldH) return;
+  SyncSurface(w);
+  InvalidateWindowArea(hwnd, nullptr, true, false);
+  WPARAM type = w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  SendMessage(hwnd, WM_SIZE, type,
+              MAKELPARAM(static_cast<WORD>(ClientWidth(w)), static_cast<WORD>(ClientHeight(w))));
+}
+
+void RegisterScrollBarClass() {
+  RegisterSystemClass("SCROLLBAR", CS_DBLCLKS | CS_PARENTDC, ScrollBarProc, 0, 0, 0);
+}
+
+}  // namespace win::detail
+
+namespace win {
+
+using namespace detail;
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+  ScrollBarState* s = StateOf(hwnd, bar);
+  if (!s) return 0;
+  int old = s->pos;
+  int lo = std::min(s->minPos, s->maxPos), hi = std::max(s->minPos, s->maxPos);
+  s->pos = static_cast<int16_t>(std::clamp(pos, lo, hi));
+  if (redraw) {
+    if (bar == SB_CTL) Changed(hwnd);
+    else if (Presenter().windowMoved) Presenter().windowMoved(hwnd);
+  }
+  return old;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+  ScrollBarState* s = StateOf(hwnd, bar);
+  return s ? s->pos : 0;
+}
+
+void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
+  ScrollBarState* s = StateOf(hwnd, bar);
+  if (!s) return;
+  s->minPos = static_cast<int16_t>(minPos);
+  s->maxPos = static_cast<int16_t>(maxPos);
+  int lo = std::min(minPos, maxPos), hi = std::max(minPos, maxPos);
+  s->pos = static_cast<int16_t>(std::clamp<int>(s->pos, lo, hi));
+  if (bar != SB_CTL) {
+    // An empty range hides a window's scroll bar; a real one shows it.
+    SetBarShown(hwnd, bar, minPos != maxPos);
+  } else if (redraw) {
+    Changed(hwnd);
+  }
+  if (redraw && bar != SB_CTL && Presenter().windowMoved) Presenter().windowMoved(hwnd);
+}
+
+void GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
+  ScrollBarState* s = StateOf(hwnd, bar);
+  if (minPos) *minPos = s ? s->minPos : 0;
+  if (maxPos) *maxPos = s ? s->maxPos : 0;
+}
+
+void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+  if (bar == SB_CTL) {
+    ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
+    return;
+  }
+  SetBarShown(hwnd, bar, show != 0);
+}
+
+BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows) {
+  ScrollBarState* s = StateOf(hwnd, bar);
+  if (!s) return FALSE;
+  s->disabledArrows = arrows;
+  return TRUE;
+}
+
+}  // namespace win

@@ -1,0 +1,35 @@
+#include "platform/user/user_testing.h"
+
+#include "platform/user/dialog_answers.h"
+#include "platform/user/window_internal.h"
+
+namespace win::detail {
+void ResetWindows();
+void ResetQueue();
+void ResetInput();
+void ResetMenus();
+void ResetClipboard();
+bool HasPendingWork();
+using PopupChooser = UINT (*)(HMENU menu, HWND owner);
+PopupChooser& PopupMenuChooser();
+}  // namespace win::detail
+
+namespace win::testing {
+
+void ResetUserState() {
+  SetPresenter(nullptr);
+  detail::ResetWindows();
+  detail::ResetQueue();
+  detail::ResetInput();
+  detail::ResetMenus();
+  detail::ResetClipboard();
+  ClearDialogAnswers();
+  ClearDialogLog();
+  detail::PopupMenuChooser() = nullptr;
+}
+
+void SetPopupMenuChooser(PopupMenuChooser chooser) { detail::PopupMenuChooser() = chooser; }
+
+bool HasPendingMessages() { return detail::HasPendingWork(); }
+
+}  // namespace win::testing
