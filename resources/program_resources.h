@@ -19,5 +19,6 @@ win::HINSTANCE ProgramInstance();
 const win::ResourceTable& StoreResources();     // store_strings.cpp
 const win::ResourceTable& ShellResources();     // shell_strings.cpp
 const win::ResourceTable& FileResources();      // file_strings.cpp
+const win::ResourceTable& NativeResources();    // native_strings.cpp
 
 }  // namespace resources
