@@ -52,6 +52,13 @@ void CopyName(char* to, const char* from) {
   to[kPathBufferSize - 1] = '\0';
 }
 
+// The file layer takes paths as length-prefixed strings.
+std::string Lps(const char* path) {
+  std::string text(path ? path : "");
+  if (text.size() > 255) text.resize(255);
+  return std::string(1, static_cast<char>(text.size())) + text;
+}
+
 bool HasPages() { return GetFirstChild(GetPageListHeader(1)) != 0; }
 
 std::vector<ObjectId> AllPages() {
@@ -253,7 +260,7 @@ int16_t OpenDiagramCommand() {
 }
 
 int16_t LoadDiagramFile(const char* path, win::HFILE* file, int16_t loadType) {
-  int16_t r = OpenFileReadWrite(path, file);
+  int16_t r = OpenFileReadWrite(Lps(path).c_str(), file);
   if (r != 0) {
     ShowErrorMessage(69);
     return r;
@@ -434,16 +441,16 @@ std::string TempNameBeside(const char* target, const char* suffix) {
 // Replaces the target by the complete new file; the old file stays in
 // place until the new one has its name. 0 or a file code.
 int16_t ReplaceTarget(const char* target, const std::string& written) {
-  if (win::GetFileAttributes(target) < 0) return FileRename(written.c_str(), target);
+  if (win::GetFileAttributes(target) < 0) return FileRename(Lps(written.c_str()).c_str(), Lps(target).c_str());
   std::string backup = TempNameBeside(target, "BAK");
-  int16_t r = FileRename(target, backup.c_str());
+  int16_t r = FileRename(Lps(target).c_str(), Lps(backup.c_str()).c_str());
   if (r != 0) return r;
-  r = FileRename(written.c_str(), target);
+  r = FileRename(Lps(written.c_str()).c_str(), Lps(target).c_str());
   if (r != 0) {
-    FileRename(backup.c_str(), target);
+    FileRename(Lps(backup.c_str()).c_str(), Lps(target).c_str());
     return r;
   }
-  FileDelete(backup.c_str());
+  FileDelete(Lps(backup.c_str()).c_str());
   return 0;
 }
 
@@ -485,13 +492,13 @@ int16_t SaveFileAs(uint32_t saveType, const char* title, char* path, char* fileT
     // The user setting NoBackupFile is still read and written but changes
     // nothing: the old file is kept until the new one is complete.
     std::string written = TempNameBeside(path, "$$$");
-    if (FileCreateEmpty(written.c_str()) != 0) {
+    if (FileCreateEmpty(Lps(written.c_str()).c_str()) != 0) {
       ShowErrorMessage(71);
       continue;
     }
     win::HFILE file = 0;
-    if (OpenFileReadWrite(written.c_str(), &file) != 0) {
-      FileDelete(written.c_str());
+    if (OpenFileReadWrite(Lps(written.c_str()).c_str(), &file) != 0) {
+      FileDelete(Lps(written.c_str()).c_str());
       ShowErrorMessage(69);
       continue;
     }
@@ -537,13 +544,18 @@ int16_t SaveFileAs(uint32_t saveType, const char* title, char* path, char* fileT
     if (result == 0) {
       int16_t r = ReplaceTarget(path, written);
       if (r == 0) return 1;
-      FileDelete(written.c_str());
+      FileDelete(Lps(written.c_str()).c_str());
       ReportFileWriteError(r);
       continue;
     }
-    FileDelete(written.c_str());
+    FileDelete(Lps(written.c_str()).c_str());
     if (result == kSaveRefusedByHook) return 0;
-    if (!messageShown) ShowErrorMessage(59);
+    if (!messageShown) {
+      // The method's writer reports its own failures, and a type nothing
+      // writes fails the same way again: no second attempt.
+      if (!GetHookTable().WriteSaveAsData) ShowErrorMessage(59);
+      return 0;
+    }
   }
 }
 
