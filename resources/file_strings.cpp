@@ -106,11 +106,45 @@ const win::StringResource kFileStrings[] = {
     {63753, "Error converting obj %ld, type %X.  Diagram may not be useable."},
 };
 
+// The Import/Export template of the file dialogs: the common Open and Save
+// layout under the common dialogs' control ids (edt1 1152, lst1 1120, lst2
+// 1121, cmb1 1136, cmb2 1137, stc1-stc4 1088-1091, chx1 1040, psh15 1038),
+// with the file-type list labelled "&Format:".
+const char kImportExportTemplate[] =
+    "DIALOG 600 36, 24, 264, 134\n"
+    "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
+    "CAPTION \"Import/Export\"\n"
+    "FONT 8, \"Helv\"\n"
+    "BEGIN\n"
+    "  LTEXT \"File &Name:\", 1090, 6, 6, 76, 9\n"
+    "  EDITTEXT 1152, 6, 16, 90, 12, ES_AUTOHSCROLL | ES_OEMCONVERT\n"
+    "  LISTBOX 1120, 6, 32, 90, 68, LBS_SORT | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP\n"
+    "  LTEXT \"&Directories:\", -1, 110, 6, 92, 9\n"
+    "  LTEXT \"\", 1088, 110, 18, 92, 9, SS_NOPREFIX\n"
+    "  LISTBOX 1121, 110, 32, 92, 68, LBS_SORT | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP\n"
+    "  LTEXT \"&Format:\", 1089, 6, 104, 90, 9\n"
+    "  COMBOBOX 1136, 6, 114, 90, 36, CBS_DROPDOWNLIST | CBS_AUTOHSCROLL | WS_BORDER | "
+    "WS_VSCROLL | WS_TABSTOP\n"
+    "  LTEXT \"Dri&ves:\", 1091, 110, 104, 92, 9\n"
+    "  COMBOBOX 1137, 110, 114, 92, 68, CBS_DROPDOWNLIST | CBS_AUTOHSCROLL | CBS_SORT | "
+    "CBS_HASSTRINGS | WS_BORDER | WS_VSCROLL | WS_TABSTOP\n"
+    "  DEFPUSHBUTTON \"OK\", IDOK, 208, 6, 50, 14, WS_GROUP\n"
+    "  PUSHBUTTON \"Cancel\", IDCANCEL, 208, 24, 50, 14, WS_GROUP\n"
+    "  PUSHBUTTON \"&Help\", 1038, 208, 46, 50, 14, WS_GROUP\n"
+    "  CHECKBOX \"&Read Only\", 1040, 208, 68, 50, 12, WS_GROUP\n"
+    "END\n";
+
+const win::DataResource kFileData[] = {
+    {win::RT_DIALOG, win::MAKEINTRESOURCE(600), kImportExportTemplate,
+     sizeof kImportExportTemplate - 1},
+};
+
 }  // namespace
 
 const win::ResourceTable& FileResources() {
-  static const win::ResourceTable table{
-      kFileStrings, sizeof kFileStrings / sizeof kFileStrings[0], nullptr, 0};
+  static const win::ResourceTable table{kFileStrings,
+                                        sizeof kFileStrings / sizeof kFileStrings[0], kFileData,
+                                        sizeof kFileData / sizeof kFileData[0]};
   return table;
 }
 

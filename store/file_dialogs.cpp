@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/selection_state.h"
 #include "platform/commdlg/file_dialog.h"
 #include "platform/kernel/kernel.h"
 #include "resources/program_resources.h"
@@ -13,6 +14,7 @@
 #include "platform/user/message_box.h"
 #include "store/file_types.h"
 #include "store/hook_table.h"
+#include "store/object_table.h"
 
 namespace store {
 namespace {
@@ -292,9 +294,11 @@ int16_t RunMethodOpenDialog(MethodFileHandler reader, int16_t kind) {
 const char* GetExchangeFileName() { return g_exchangePath; }
 
 ExportSelection GetExportSelection() {
-  // The selection is kept by the engine's selection code, not built yet:
-  // nothing is selected.
-  return ExportSelection{0, false};
+  ExportSelection s{engine::GetSelectionCount(), false};
+  ObjectId current = engine::GetCurrentObject();
+  s.oneWithText = s.selected == 1 && current != 0 &&
+                  GetObjectKind(current) != 0 && GetObjectField(current, ObjectField::Text) != 0;
+  return s;
 }
 
 }  // namespace store

@@ -43,7 +43,7 @@ const char* GetExchangeFileName();
 
 // What the Export dialog needs of the selection: the number of selected
 // objects and whether exactly one is selected and the current object has a
-// text. Filled by the selection code; none until it is built.
+// text.
 struct ExportSelection {
   int16_t selected;
   bool oneWithText;

@@ -419,6 +419,7 @@ int16_t CompileLayout(Compiler* c, const char* layout) {
     int16_t r = ReadCount(*c, text, &pos, &count);
     if (r != kLayoutOk) return r;
     size_t bodyStart = pos;
+    if (bodyStart >= text.size()) return kLayoutMalformed;  // a count with no element
     if (count.kind == CountKind::Variable) {
       if (gi + 1 != texts.size()) return kLayoutMalformed;  // must be the last group
       // Passes until the source is used up; none when it already is.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/layout_glossary.h"
 #include "store/store_types.h"
 
 namespace store {
@@ -27,12 +28,6 @@ void ArmObjectPropertyConversion();
 // Converts the object's glossary item in place; 0 (and the item left as it
 // was) when it does not have the glossary's structure.
 int16_t ConvertGlossaryItem(ObjectId object);
-
-// The glossary conversion on bytes: 1 and *out the converted item, or 0
-// when a length does not fit the item.
-int16_t ConvertGlossaryBytes(const uint8_t* source, uint32_t size, int16_t sourceOrder,
-                             int16_t targetOrder, int16_t methodVersion,
-                             std::vector<uint8_t>* out);
 
 // "Error converting obj %ld, type %X.  Diagram may not be useable." with
 // the id and tag.

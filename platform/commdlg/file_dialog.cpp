@@ -14,6 +14,7 @@ namespace {
 struct DialogState {
   std::deque<FileDialogAnswer> answers;
   FileDialogRequest last;
+  FileDialogPresenter presenter = nullptr;
   DWORD error = 0;
 };
 
@@ -133,7 +134,7 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
   if (!state.answers.empty()) {
     answer = state.answers.front();
     state.answers.pop_front();
-  } else {
+  } else if (!(state.presenter && state.presenter(request, &answer))) {
     answer = ReportUnanswered(request);
   }
   if (answer.cancel) return FALSE;
@@ -215,7 +216,7 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
 
 BOOL GetOpenFileName(OPENFILENAME* ofn) { return RunFileDialog(FileDialogKind::Open, ofn); }
 BOOL GetSaveFileName(OPENFILENAME* ofn) { return RunFileDialog(FileDialogKind::Save, ofn); }
-DWORD CommDlgExtendedError() { return State().error; }
+DWORD FileDialogExtendedError() { return State().error; }
 
 void QueueFileDialogAnswer(const FileDialogAnswer& answer) { State().answers.push_back(answer); }
 
@@ -235,5 +236,6 @@ void CancelFileDialog() {
 size_t PendingFileDialogAnswers() { return State().answers.size(); }
 void ClearFileDialogAnswers() { State().answers.clear(); }
 const FileDialogRequest& LastFileDialogRequest() { return State().last; }
+void SetFileDialogPresenter(FileDialogPresenter presenter) { State().presenter = presenter; }
 
 }  // namespace win

@@ -9,15 +9,17 @@
 //
 // Without a screen the dialogs are answered by the test that runs them: it
 // queues answers (a file name with an optional filter index, or cancel)
-// before the call, and each dialog takes the next one. A dialog that finds
-// no answer is reported as an unanswered modal call
+// before the call, and each dialog takes the next one. Without a queued
+// answer the host's presenter (SetFileDialogPresenter) asks a person. A
+// dialog that finds neither is reported as an unanswered modal call
 // (platform/kernel/modal_answers.h), never left waiting: a handler result
-// of 0 cancels it. The on-screen form comes with the host.
+// of 0 cancels it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/commdlg/print_dialog.h"
 #include "platform/win_types.h"
 
 namespace win {
@@ -69,8 +71,8 @@ constexpr DWORD OFN_NOTESTFILECREATE = 0x00010000;
 // it could not accept and marks it so.
 constexpr UINT OFN_INVALIDNAME_BIT = 0x8000;
 
-// CommDlgExtendedError codes.
-constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
+// The file dialogs' own error codes (CDERR_STRUCTSIZE and the other codes
+// every common dialog shares come with print_dialog.h).
 constexpr DWORD CDERR_INITIALIZATION = 0x0002;
 constexpr DWORD FNERR_SUBCLASSFAILURE = 0x3001;
 constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
@@ -78,8 +80,10 @@ constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 
 BOOL GetOpenFileName(OPENFILENAME* ofn);
 BOOL GetSaveFileName(OPENFILENAME* ofn);
-// The error of the last dialog; 0 after success or a cancel.
-DWORD CommDlgExtendedError();
+// The error of the last file dialog; 0 after success or a cancel.
+// (CommDlgExtendedError reports the print dialog's until the common
+// dialogs share one error.)
+DWORD FileDialogExtendedError();
 
 // ---- Headless answers ----
 
@@ -120,5 +124,10 @@ size_t PendingFileDialogAnswers();
 void ClearFileDialogAnswers();
 // The request of the last dialog run.
 const FileDialogRequest& LastFileDialogRequest();
+
+// The host's on-screen dialog: fills the answer and returns true, or false
+// when it cannot show one. Null removes it.
+using FileDialogPresenter = bool (*)(const FileDialogRequest& request, FileDialogAnswer* answer);
+void SetFileDialogPresenter(FileDialogPresenter presenter);
 
 }  // namespace win

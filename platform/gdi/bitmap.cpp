@@ -606,8 +606,10 @@ std::vector<uint16_t> ApiDibWords(const BITMAPINFO* info, const void* bits, UINT
   return DibWords(b);
 }
 
+}  // namespace
+
 // Draws a decoded DIB image into a DC through a memory DC.
-int DrawImage(HDC dc, int x, int y, int w, int h, const QImage& img, bool mono, int xs, int ys,
+int gdi::DrawDibImage(HDC dc, int x, int y, int w, int h, const QImage& img, bool mono, int xs, int ys,
               int sw, int sh, DWORD rop) {
   HDC mem = CreateCompatibleDC(dc);
   if (!mem) return 0;
@@ -624,8 +626,6 @@ int DrawImage(HDC dc, int x, int y, int w, int h, const QImage& img, bool mono, 
   DeleteObject(bm);
   return ok ? h : 0;
 }
-
-}  // namespace
 
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc,
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
@@ -653,7 +653,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSrc, int ySr
     return 0;
   // Source coordinates count rows from the bottom of a bottom-up DIB.
   int top = info->bmiHeader.biHeight > 0 ? static_cast<int>(dibH) - ySrc - srcHeight : ySrc;
-  return DrawImage(dc, x, y, width, height, img, mono, xSrc, top, srcWidth, srcHeight, rop);
+  return DrawDibImage(dc, x, y, width, height, img, mono, xSrc, top, srcWidth, srcHeight, rop);
 }
 
 int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int xSrc, int ySrc,
@@ -681,7 +681,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int xSrc, int
   int top = info->bmiHeader.biHeight > 0 ? static_cast<int>(dibH) - ySrc - height : ySrc;
   // One device pixel per DIB pixel, whatever the mapping.
   int dw = UnmapDX(d, width), dh = UnmapDY(d, height);
-  DrawImage(dc, x, y, dw, dh, img, mono, xSrc, top, width, height, SRCCOPY);
+  DrawDibImage(dc, x, y, dw, dh, img, mono, xSrc, top, width, height, SRCCOPY);
   return static_cast<int>(scanLines);
 }
 

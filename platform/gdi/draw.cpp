@@ -38,6 +38,19 @@ void DrawShape(Dc* d, const std::vector<QPoint>& fill, bool winding,
   const GdiObject* pen = DcPen(d);
   const GdiObject* brush = useBrush ? DcBrush(d) : nullptr;
   if (!pen && !brush) return;
+  if (!brush && PenWidth(d, pen) <= 1) {
+    // An outline alone goes straight to the target, segment by segment.
+    Plotter p = MakePlotter(d, d->st.rop2);
+    if (!p.ok() || outline.empty()) return;
+    DashState dash = DashFor(static_cast<int>(pen->pen.lopnStyle));
+    uint32_t px = PenPixel(d, pen), gap = DevicePixel(d, d->st.bkColor);
+    bool opaque = d->st.bkMode == OPAQUE;
+    for (size_t i = 1; i < outline.size(); ++i)
+      PlotLine(&p, outline[i - 1].x(), outline[i - 1].y(), outline[i].x(), outline[i].y(), &dash, px, gap, opaque);
+    if (closed && outline.size() > 1)
+      PlotLine(&p, outline.back().x(), outline.back().y(), outline.front().x(), outline.front().y(), &dash, px, gap, opaque);
+    return;
+  }
   int grow = pen ? PenWidth(d, pen) / 2 + 2 : 1;
   QRect box = Bounds(fill.empty() ? outline : fill, grow) | Bounds(outline, grow);
   Mask m = MakeMask(d, box);
@@ -242,6 +255,31 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   const GdiObject* brush = DcBrush(d);
   if (!pen && !brush) return TRUE;
   int w = pen ? PenWidth(d, pen) : 0;
+  if (w <= 1) {
+    // Interior and one-pixel ring never overlap: both go straight to the
+    // target.
+    Plotter p = MakePlotter(d, d->st.rop2);
+    if (!p.ok()) return TRUE;
+    if (brush) {
+      QRect in = pen ? QRect(QPoint(l + 1, t + 1), QPoint(r - 2, bt - 2))
+                     : QRect(QPoint(l, t), QPoint(r - 2, bt - 2));
+      PlotFill(&p, d, in, brush, 0);
+    }
+    if (pen) {
+      uint32_t px = PenPixel(d, pen), gap = DevicePixel(d, d->st.bkColor);
+      bool opaque = d->st.bkMode == OPAQUE;
+      if (r - l == 1 || bt - t == 1) {
+        PlotFill(&p, d, QRect(QPoint(l, t), QPoint(r - 1, bt - 1)), nullptr, px);
+      } else {
+        DashState dash = DashFor(static_cast<int>(pen->pen.lopnStyle));
+        PlotLine(&p, l, t, r - 1, t, &dash, px, gap, opaque);
+        PlotLine(&p, r - 1, t, r - 1, bt - 1, &dash, px, gap, opaque);
+        PlotLine(&p, r - 1, bt - 1, l, bt - 1, &dash, px, gap, opaque);
+        PlotLine(&p, l, bt - 1, l, t, &dash, px, gap, opaque);
+      }
+    }
+    return TRUE;
+  }
   if (pen && pen->pen.lopnStyle == PS_INSIDEFRAME && w > 1) {
     // The outline stays inside the rectangle.
     l += w / 2;
@@ -431,27 +469,29 @@ void InvertRect(HDC dc, const RECT* rect) {
 
 void DrawFocusRect(HDC dc, const RECT* rect) {
   Dc* d = DcOf(dc);
-  if (!d || !rect || IsMeta(dc)) return;
-  QImage* img = Target(d);
-  if (!img) return;
-  QRect r = DevRect(d, rect);
-  if (r.isEmpty()) return;
-  // A dotted frame drawn by XOR, every other pixel, so drawing it again
-  // removes it.
-  QRegion clip = EffectiveClip(d);
-  auto flip = [&](int x, int y) {
-    if (!clip.contains(QPoint(x, y))) return;
-    uint32_t& px = reinterpret_cast<uint32_t*>(img->scanLine(y))[x];
-    px = (px ^ 0x00FFFFFFu) | 0xFF000000u;
-  };
-  for (int x = r.left(); x <= r.right(); ++x) {
-    if ((x + r.top()) % 2 == 0) flip(x, r.top());
-    if (r.bottom() != r.top() && (x + r.bottom()) % 2 == 0) flip(x, r.bottom());
+  if (!d || !rect) return;
+  int l = rect->left, t = rect->top, w = rect->right - rect->left, h = rect->bottom - rect->top;
+  if (w <= 0 || h <= 0) return;
+  // A dotted frame inverted through a gray pattern, every other pixel, so
+  // drawing it again removes it. Built from blits, so a metafile records it.
+  static const uint8_t kGray[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0,
+                                    0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+  HBITMAP bm = CreateBitmap(8, 8, 1, 1, kGray);
+  HBRUSH gray = CreatePatternBrush(bm);
+  DeleteObject(bm);
+  COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+  COLORREF bk = SetBkColor(dc, RGB(255, 255, 255));
+  HGDIOBJ prev = SelectObject(dc, gray);
+  PatBlt(dc, l, t, w, 1, PATINVERT);
+  if (h > 1) PatBlt(dc, l, t + h - 1, w, 1, PATINVERT);
+  if (h > 2) {
+    PatBlt(dc, l, t + 1, 1, h - 2, PATINVERT);
+    if (w > 1) PatBlt(dc, l + w - 1, t + 1, 1, h - 2, PATINVERT);
   }
-  for (int y = r.top() + 1; y < r.bottom(); ++y) {
-    if ((r.left() + y) % 2 == 0) flip(r.left(), y);
-    if (r.right() != r.left() && (r.right() + y) % 2 == 0) flip(r.right(), y);
-  }
+  if (prev && prev != gray) SelectObject(dc, prev);
+  SetTextColor(dc, text);
+  SetBkColor(dc, bk);
+  DeleteObject(gray);
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {

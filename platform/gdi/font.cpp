@@ -2,6 +2,9 @@
 // the metric calls.
 #include <QFile>
 #include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
 
 #include <cmath>
 #include <cstring>
@@ -174,6 +177,41 @@ QPainterPath FontFace::glyphPath(uint16_t glyph) {
     pathCached[glyph] = true;
   }
   return pathCache[glyph];
+}
+
+const GlyphBitmap& FontFace::glyphBitmap(uint16_t glyph, int em) {
+  uint64_t key = (static_cast<uint64_t>(em) << 16) | glyph;
+  auto it = bitmaps.find(key);
+  if (it != bitmaps.end()) return it->second;
+  GlyphBitmap& g = bitmaps[key];
+  QPainterPath path = glyphPath(glyph);
+  if (path.isEmpty()) return g;
+  double s = double(em) / unitsPerEm;
+  QRectF b = QTransform::fromScale(s, s).map(path).boundingRect();
+  g.left = static_cast<int>(std::floor(b.left())) - 1;
+  g.top = static_cast<int>(std::floor(b.top())) - 1;
+  g.width = static_cast<int>(std::ceil(b.right())) - g.left + 2;
+  g.height = static_cast<int>(std::ceil(b.bottom())) - g.top + 2;
+  if (g.width <= 0 || g.height <= 0 || int64_t(g.width) * g.height > 16 * 1024 * 1024) {
+    g.width = g.height = 0;
+    return g;
+  }
+  QImage img(g.width, g.height, QImage::Format_ARGB32_Premultiplied);
+  img.fill(0u);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 255));
+  p.translate(-g.left, -g.top);
+  p.scale(s, s);
+  p.drawPath(path);
+  p.end();
+  g.on.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+  for (int y = 0; y < g.height; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+    for (int x = 0; x < g.width; ++x) g.on[static_cast<size_t>(y * g.width + x)] = row[x] != 0;
+  }
+  return g;
 }
 
 int RealFont::advance(uint8_t c) const {

@@ -6,12 +6,21 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi_internal.h"
 
 namespace win::gdi {
+
+// A glyph rasterised at one size: its set pixels relative to the pen
+// position on the baseline. Pen positions are whole pixels, so one
+// rasterisation serves every position exactly.
+struct GlyphBitmap {
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<uint8_t> on;  // width * height, 1 where the glyph covers
+};
 
 struct FontFace {
   std::string path;
@@ -28,6 +37,8 @@ struct FontFace {
   QPainterPath glyphPath(uint16_t glyph);
   std::vector<QPainterPath> pathCache;
   std::vector<bool> pathCached;
+  const GlyphBitmap& glyphBitmap(uint16_t glyph, int em);
+  std::map<uint64_t, GlyphBitmap> bitmaps;
 };
 
 // A LOGFONT realised on a device: everything in device pixels.

@@ -42,6 +42,7 @@ struct GdiObject {
   QRegion region;
   std::unique_ptr<Dc> dc;
   std::vector<uint8_t> meta;  // a metafile's bits
+  HGLOBAL ownedGlobal = 0;    // the global block a metafile was made from
 };
 
 // The handle table. Handles are 16-bit, never 0.

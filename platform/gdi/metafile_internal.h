@@ -39,6 +39,11 @@ bool UnpackDib(const uint8_t* bytes, size_t size, QImage* image, bool* mono);
 bool DibToImage(const BITMAPINFO* info, const void* bits, size_t bitsSize, UINT startScan,
                 UINT scanLines, QImage* image, bool* mono);
 
+// Draws an image as a DIB would be drawn: source rectangle in the image's
+// pixels, top-down, destination in the DC's logical units.
+int DrawDibImage(HDC dc, int x, int y, int w, int h, const QImage& image, bool mono, int xs,
+                 int ys, int sw, int sh, DWORD rop);
+
 // The serialised LOGFONT of a font record: 50 bytes.
 void PutLogFont(std::vector<uint8_t>& out, const LOGFONT& lf);
 void GetLogFont(const uint8_t* p, LOGFONT* lf);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gdi/metafile_internal.h"
+#include "platform/kernel/kernel.h"
 
 namespace win::gdi {
 namespace {
@@ -120,6 +121,10 @@ void MetaForgetObject(HGDIOBJ object) {
       if (r->objects[i] == object) {
         Emit(r, META_DELETEOBJECT, {static_cast<uint16_t>(i)});
         r->objects[i] = 0;
+        // The player goes back to the stock object; so does the record.
+        if (d->st.pen == object) d->st.pen = 0;
+        if (d->st.brush == object) d->st.brush = 0;
+        if (d->st.font == object) d->st.font = 0;
       }
     }
   }
@@ -181,12 +186,9 @@ using namespace gdi;
 namespace {
 
 std::string HostPath(LPCSTR file) {
-  std::string p = file;
-  for (char& c : p) {
-    if (c == '\\') c = '/';
-  }
-  if (p.size() >= 2 && p[1] == ':') p = p.substr(2);
-  return p;
+  char buf[1024];
+  if (ToHostPath(file, buf, sizeof buf) <= 0) return std::string();
+  return buf;
 }
 
 HMETAFILE NewMetaFile(std::vector<uint8_t> bits) {
@@ -284,7 +286,9 @@ HMETAFILE CopyMetaFile(HMETAFILE metafile, LPCSTR file) {
 }
 
 BOOL DeleteMetaFile(HMETAFILE metafile) {
-  if (!ObjectOf(metafile, ObjKind::MetaFile)) return FALSE;
+  GdiObject* o = ObjectOf(metafile, ObjKind::MetaFile);
+  if (!o) return FALSE;
+  if (o->ownedGlobal) GlobalFree(o->ownedGlobal);
   FreeObject(metafile);
   return TRUE;
 }

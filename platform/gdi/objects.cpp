@@ -260,6 +260,9 @@ namespace {
 // Windows (deleting it would leave the DC drawing with nothing).
 bool SelectedAnywhere(HGDIOBJ object) {
   for (Dc* d : AllDcs()) {
+    // A recording's selection is only a record: deleting the object is
+    // recorded as a deletion.
+    if (d->dev == DevKind::MetaFile) continue;
     const DcState& s = d->st;
     if (s.pen == object || s.brush == object || s.font == object || s.bitmap == object)
       return true;

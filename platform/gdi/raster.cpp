@@ -57,7 +57,10 @@ void BeginMaskPainter(QPainter* p, Mask* m) {
   p->translate(-m->box.left(), -m->box.top());
 }
 
-void MaskLine(Mask* m, int x0, int y0, int x1, int y1, DashState* dash) {
+namespace {
+// Bresenham without the end point, feeding each pixel to `plot`.
+template <typename F>
+void Bresenham(int x0, int y0, int x1, int y1, DashState* dash, F plot) {
   int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int n = std::max(dx, dy);
@@ -65,7 +68,7 @@ void MaskLine(Mask* m, int x0, int y0, int x1, int y1, DashState* dash) {
   if (dx >= dy) {
     int err = 2 * dy - dx;
     for (int i = 0; i < n; ++i) {
-      m->plot(x, y, !dash || !dash->pattern || dash->on() ? kPen : kPenGap);
+      plot(x, y, !dash || !dash->pattern || dash->on());
       if (dash) dash->step();
       if (err > 0 || (err == 0 && sx > 0)) {
         y += sy;
@@ -77,7 +80,7 @@ void MaskLine(Mask* m, int x0, int y0, int x1, int y1, DashState* dash) {
   } else {
     int err = 2 * dx - dy;
     for (int i = 0; i < n; ++i) {
-      m->plot(x, y, !dash || !dash->pattern || dash->on() ? kPen : kPenGap);
+      plot(x, y, !dash || !dash->pattern || dash->on());
       if (dash) dash->step();
       if (err > 0 || (err == 0 && sy > 0)) {
         x += sx;
@@ -87,6 +90,51 @@ void MaskLine(Mask* m, int x0, int y0, int x1, int y1, DashState* dash) {
       y += sy;
     }
   }
+}
+}  // namespace
+
+Plotter MakePlotter(Dc* dc, int rop) {
+  Plotter p;
+  QImage* img = Target(dc);
+  if (!img || img->isNull()) return p;
+  p.clip = EffectiveClip(dc);
+  p.box = p.clip.boundingRect();
+  p.rectClip = p.clip.rectCount() <= 1;
+  p.bits = reinterpret_cast<uint32_t*>(img->bits());
+  p.stride = static_cast<int>(img->bytesPerLine() / 4);
+  p.rop = rop;
+  return p;
+}
+
+void PlotLine(Plotter* p, int x0, int y0, int x1, int y1, DashState* dash, uint32_t pen,
+              uint32_t gap, bool gapOpaque) {
+  if (!p->ok()) return;
+  // Lines wholly outside the clip cost nothing.
+  QRect span = QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
+  if (!span.intersects(p->box) && (!dash || !dash->pattern)) return;
+  Bresenham(x0, y0, x1, y1, dash, [&](int x, int y, bool on) {
+    if (on) p->put(x, y, pen);
+    else if (gapOpaque) p->put(x, y, gap);
+  });
+}
+
+void PlotFill(Plotter* p, Dc* dc, const QRect& r, const GdiObject* brush, uint32_t color) {
+  if (!p->ok() || r.isEmpty()) return;
+  QRegion area = p->clip & r;
+  for (const QRect& c : area) {
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+      uint32_t* row = p->bits + y * p->stride;
+      for (int x = c.left(); x <= c.right(); ++x) {
+        uint32_t src = color;
+        if (brush && !BrushPixel(dc, brush, x, y, &src)) continue;
+        row[x] = p->rop == R2_COPYPEN ? src : Rop2(p->rop, src, row[x]);
+      }
+    }
+  }
+}
+
+void MaskLine(Mask* m, int x0, int y0, int x1, int y1, DashState* dash) {
+  Bresenham(x0, y0, x1, y1, dash, [&](int x, int y, bool on) { m->plot(x, y, on ? kPen : kPenGap); });
 }
 
 void MaskPolyline(Mask* m, const std::vector<QPoint>& pts, bool closed, DashState* dash) {

@@ -53,6 +53,34 @@ void MaskFillPolygon(Mask* m, const std::vector<QPoint>& pts, bool winding);
 void MaskStroke(Mask* m, Dc* dc, const GdiObject* pen, const std::vector<QPoint>& pts,
                 bool closed);
 
+// Draws straight into the DC's target through its clip and a binary raster
+// operation: for shapes whose pixels cannot overlap (lines, rectangle
+// interiors and rings), so no mask is needed.
+struct Plotter {
+  uint32_t* bits = nullptr;
+  int stride = 0;  // pixels per row
+  QRect box;       // the clip's bounds
+  QRegion clip;
+  bool rectClip = true;
+  int rop = R2_COPYPEN;
+  bool ok() const { return bits != nullptr && !box.isEmpty(); }
+  bool visible(int x, int y) const {
+    return box.contains(x, y) && (rectClip || clip.contains(QPoint(x, y)));
+  }
+  void put(int x, int y, uint32_t src) {
+    if (!visible(x, y)) return;
+    uint32_t& d = bits[y * stride + x];
+    d = rop == R2_COPYPEN ? src : Rop2(rop, src, d);
+  }
+};
+Plotter MakePlotter(Dc* dc, int rop);
+// A cosmetic line without its end point, dashes carried on; gap pixels are
+// drawn only when gapOpaque.
+void PlotLine(Plotter* p, int x0, int y0, int x1, int y1, DashState* dash, uint32_t pen,
+              uint32_t gap, bool gapOpaque);
+// Fills a device rectangle with a brush (or a colour when brush is null).
+void PlotFill(Plotter* p, Dc* dc, const QRect& r, const GdiObject* brush, uint32_t color);
+
 // Combines the mask into the DC's target: fill pixels take the brush,
 // pen pixels the pen colour, gap pixels the background colour.
 void ApplyMask(Dc* dc, const Mask& m, int rop2, const GdiObject* brush, uint32_t penPixel,

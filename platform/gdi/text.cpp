@@ -45,13 +45,8 @@ std::vector<int> Advances(Dc* d, const RealFont& rf, int xLog, const char* text,
 }
 
 void FillDeviceRect(Dc* d, const QRect& r, uint32_t px) {
-  Mask m = MakeMask(d, r);
-  if (m.empty()) return;
-  QPainter p;
-  BeginMaskPainter(&p, &m);
-  p.fillRect(r, CodeColor(kPen));
-  p.end();
-  ApplyMask(d, m, R2_COPYPEN, nullptr, px, px);
+  Plotter p = MakePlotter(d, R2_COPYPEN);
+  PlotFill(&p, d, r, nullptr, px);
 }
 
 QRect DeviceRect(Dc* d, const RECT* rc) {
@@ -112,25 +107,22 @@ BOOL DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const char* t
   if (d->st.bkMode == OPAQUE && n > 0) FillDeviceRect(d, cell, bk);
 
   if (n > 0) {
-    int margin = rf.em;
-    Mask m = MakeMask(d, cell.adjusted(-margin, -margin, margin, margin));
-    if (!m.empty()) {
-      QPainter p;
-      BeginMaskPainter(&p, &m);
-      p.setPen(Qt::NoPen);
-      p.setBrush(CodeColor(kPen));
-      double s = double(rf.em) / rf.face->unitsPerEm;
+    Plotter plot = MakePlotter(d, R2_COPYPEN);
+    uint32_t ink = DevicePixel(d, d->st.textColor);
+    if (plot.ok()) {
       int pen = left;
       for (size_t i = 0; i < n; ++i) {
         uint8_t c = static_cast<uint8_t>(text[i]);
         if (c != ' ') {
-          QPainterPath path = rf.face->glyphPath(rf.face->glyphFor[c]);
-          if (!path.isEmpty()) {
-            p.save();
-            p.translate(pen, baseline);
-            p.scale(s, s);
-            p.drawPath(path);
-            p.restore();
+          const GlyphBitmap& g = rf.face->glyphBitmap(rf.face->glyphFor[c], rf.em);
+          int gx = pen + g.left, gy = baseline + g.top;
+          if (QRect(gx, gy, g.width, g.height).intersects(plot.box)) {
+            for (int y = 0; y < g.height; ++y) {
+              const uint8_t* row = g.on.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
+              for (int x = 0; x < g.width; ++x) {
+                if (row[x]) plot.put(gx + x, gy + y, ink);
+              }
+            }
           }
         }
         pen += adv[i];
@@ -139,15 +131,13 @@ BOOL DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const char* t
       if (rf.underline) {
         int ty = baseline - static_cast<int>(RoundDiv(int64_t(f.underlinePos) * rf.em, f.unitsPerEm));
         int th = std::max(1, static_cast<int>(RoundDiv(int64_t(f.underlineSize) * rf.em, f.unitsPerEm)));
-        p.fillRect(QRect(left, ty, width, th), CodeColor(kPen));
+        PlotFill(&plot, d, QRect(left, ty, width, th), nullptr, ink);
       }
       if (rf.strikeOut) {
         int ty = baseline - static_cast<int>(RoundDiv(int64_t(f.strikePos) * rf.em, f.unitsPerEm));
         int th = std::max(1, static_cast<int>(RoundDiv(int64_t(f.strikeSize) * rf.em, f.unitsPerEm)));
-        p.fillRect(QRect(left, ty, width, th), CodeColor(kPen));
+        PlotFill(&plot, d, QRect(left, ty, width, th), nullptr, ink);
       }
-      p.end();
-      ApplyMask(d, m, R2_COPYPEN, nullptr, DevicePixel(d, d->st.textColor), bk);
     }
   }
   d->st.hasClip = keepHas;

@@ -243,7 +243,12 @@ UINT GetTempFileName(BYTE, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
 
   std::string head = "~";
-  for (int i = 0; prefix && prefix[i] && i < 3; ++i) head += prefix[i];
+  for (int i = 0; prefix && prefix[i] && i < 3; ++i) {
+    // The name stays one name in the temporary folder, whatever the prefix.
+    char c = prefix[i];
+    bool separator = c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20;
+    head += separator ? '_' : c;
+  }
   auto nameOf = [&](UINT n) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(n));

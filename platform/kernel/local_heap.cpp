@@ -7,8 +7,9 @@
 // Space is still accounted as a Windows heap does: every block costs a
 // 4-byte header plus its bytes rounded up to 4, and a moveable block also
 // costs a 4-byte handle-table entry in the heap. Entries come 32 at a time
-// in a fixed block, as Windows makes them, so that they do not pin the
-// moveable blocks apart.
+// in a fixed block, as Windows makes them, placed as low in the heap as they
+// fit so that they do not pin the moveable blocks apart; a table whose
+// entries are all unused is given back.
 //
 // Handles are offsets in the segment, as on Windows: a fixed block's handle
 // is the offset of its bytes (a multiple of 4, so LocalLock of a fixed
@@ -23,6 +24,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/memory_internal.h"
+#include "platform/kernel/memory_testing.h"
 
 namespace win {
 namespace {
@@ -56,6 +58,7 @@ struct LocalHeap {
   std::multimap<UINT, UINT> freeBySize;          // footprint -> offset
   std::map<HLOCAL, MoveableEntry> moveables;     // by handle
   std::vector<HLOCAL> freeEntries;               // unused table entries
+  std::map<UINT, int> tables;                    // handle tables: entries in use
   size_t movedCandidates = 0;                    // moveable data blocks
 };
 
@@ -159,6 +162,44 @@ void Compact(HGLOBAL segment, LocalHeap& heap) {
 UINT LargestFree(const LocalHeap& heap) {
   if (heap.freeBySize.empty()) return 0;
   return static_cast<UINT>(heap.freeBySize.rbegin()->first - kHeader);
+}
+
+// Takes the free block of `footprint` bytes lowest in the heap; 0 when none.
+UINT CarveLowest(HGLOBAL segment, LocalHeap& heap, UINT footprint, bool mayCompact) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    for (auto& [offset, b] : heap.blocks) {
+      if (b.used || b.footprint < footprint) continue;
+      UINT at = offset;
+      EraseFree(heap, at, b.footprint);
+      b.used = true;
+      Trim(heap, at, footprint);
+      return at;
+    }
+    if (!mayCompact) break;
+    Compact(segment, heap);
+  }
+  return 0;
+}
+
+// The handle table holding an entry.
+UINT TableOf(const LocalHeap& heap, HLOCAL h) {
+  auto it = heap.tables.upper_bound(h);
+  return std::prev(it)->first;
+}
+
+// Gives a handle table back to the heap when none of its entries is used.
+// The lowest table stays, so that one moveable block allocated and freed
+// over and over does not make and drop a table each time.
+void DropTableIfUnused(LocalHeap& heap, UINT table) {
+  if (heap.tables[table] != 0 || table == heap.tables.begin()->first) return;
+  UINT first = table + kHeader;
+  UINT last = first + 4 * kEntriesPerTable;
+  auto& entries = heap.freeEntries;
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [&](HLOCAL e) { return e >= first && e < last; }),
+                entries.end());
+  heap.tables.erase(table);
+  Release(heap, table);
 }
 
 // Takes a block of `footprint` bytes (best fit); 0 when none is free.
@@ -278,17 +319,22 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes) {
     return offset == 0 ? 0 : static_cast<HLOCAL>(offset + kHeader);
   }
   if (heap->freeEntries.empty()) {
-    UINT table = Carve(seg, *heap, Footprint(4 * kEntriesPerTable), mayCompact);
+    UINT table = CarveLowest(seg, *heap, Footprint(4 * kEntriesPerTable), mayCompact);
     if (table == 0) return 0;
     heap->blocks[table].entry = true;
+    heap->tables[table] = 0;
     for (UINT i = kEntriesPerTable; i-- > 0;) {
       heap->freeEntries.push_back(static_cast<HLOCAL>(table + kHeader + 4 * i + 2));
     }
   }
   HLOCAL h = heap->freeEntries.back();
   UINT data = AllocData(seg, *heap, bytes, true, h, mayCompact);
-  if (data == 0) return 0;
+  if (data == 0) {
+    DropTableIfUnused(*heap, TableOf(*heap, h));
+    return 0;
+  }
   heap->freeEntries.pop_back();
+  ++heap->tables[TableOf(*heap, h)];
   heap->moveables[h] = MoveableEntry{data, 0};
   return h;
 }
@@ -377,6 +423,9 @@ HLOCAL LocalFree(HLOCAL mem) {
     if (offset != 0) FreeData(*heap, offset);
     heap->moveables.erase(mem);
     heap->freeEntries.push_back(mem);
+    UINT table = TableOf(*heap, mem);
+    --heap->tables[table];
+    DropTableIfUnused(*heap, table);
     return 0;
   }
   FreeData(*heap, offset);
@@ -432,6 +481,49 @@ UINT LocalCompact(UINT) {
   Compact(seg, *heap);
   return LargestFree(*heap);
 }
+
+namespace testing {
+bool LocalHeapIsConsistent(HGLOBAL segment) {
+  LocalState& s = State();
+  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  auto it = s.heaps.find(segment);
+  if (it == s.heaps.end()) return false;
+  const LocalHeap& heap = it->second;
+  UINT at = heap.start;
+  bool previousFree = false;
+  size_t freeCount = 0;
+  for (const auto& [offset, b] : heap.blocks) {
+    if (offset != at || b.footprint < kMinFootprint || b.footprint % 4 != 0) return false;
+    if (!b.used) {
+      if (previousFree) return false;
+      ++freeCount;
+      bool indexed = false;
+      auto range = heap.freeBySize.equal_range(b.footprint);
+      for (auto f = range.first; f != range.second; ++f) indexed |= f->second == offset;
+      if (!indexed) return false;
+    }
+    previousFree = !b.used;
+    at = static_cast<UINT>(at + b.footprint);
+  }
+  if (at != heap.end || freeCount != heap.freeBySize.size()) return false;
+  for (const auto& [h, e] : heap.moveables) {
+    if (e.dataOffset == 0) continue;
+    auto b = heap.blocks.find(e.dataOffset);
+    if (b == heap.blocks.end() || !b->second.used || b->second.handle != h) return false;
+  }
+  return true;
+}
+
+UINT LocalHeapFreeBytes(HGLOBAL segment) {
+  LocalState& s = State();
+  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  auto it = s.heaps.find(segment);
+  if (it == s.heaps.end()) return 0;
+  uint32_t total = 0;
+  for (const auto& [size, offset] : it->second.freeBySize) total += size;
+  return static_cast<UINT>(total);
+}
+}  // namespace testing
 
 namespace detail {
 void DropLocalHeap(HGLOBAL segment) {

@@ -30,6 +30,13 @@ void ClearGlobalAllocFaults();
 size_t LiveGlobalBlockCount();
 DWORD LiveGlobalBytes();
 
+// Whether the local heap in `segment` is sound: its blocks tile it exactly,
+// no two free blocks are neighbours, the free index matches the blocks and
+// every moveable handle names a used block.
+bool LocalHeapIsConsistent(HGLOBAL segment);
+// The bytes of all free blocks of that heap, headers included.
+UINT LocalHeapFreeBytes(HGLOBAL segment);
+
 // Clears every hook above.
 void ResetMemoryTesting();
 

@@ -204,9 +204,20 @@ bool LoadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate* t) {
   return ok;
 }
 
+std::vector<HWND>& ModalStack() {
+  static std::vector<HWND> s;
+  return s;
+}
+
+struct ModalScope {
+  explicit ModalScope(HWND dlg) { ModalStack().push_back(dlg); }
+  ~ModalScope() { ModalStack().pop_back(); }
+};
+
 int RunModal(HWND dlg, HWND owner) {
   DialogData* d = Data(dlg);
   if (!d) return -1;
+  ModalScope scope(dlg);
   if (owner && IsWindowEnabled(owner)) {
     EnableWindow(owner, FALSE);
     if ((d = Data(dlg))) d->disabledOwner = owner;
@@ -340,6 +351,13 @@ HWND DialogOf(HWND control) {
 }
 
 bool IsDialogWindow(HWND hwnd) { return Data(hwnd) != nullptr; }
+
+HWND InnermostModalDialog() {
+  auto& s = ModalStack();
+  for (auto it = s.rbegin(); it != s.rend(); ++it)
+    if (IsWindow(*it)) return *it;
+  return 0;
+}
 
 void DlgSetFocus(HWND control) {
   if (!IsWindow(control)) return;

@@ -50,7 +50,9 @@ ProgramStart StartProgram(LPCSTR moduleName, LPCSTR fileName, int argc, const ch
   GetWindowsDirectory(dir, sizeof dir);
   std::string lowered = moduleName ? moduleName : "program";
   for (auto& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::string path = std::string(dir) + "/" + lowered + ".lck";
+  char host[4096] = "";
+  std::string base = ToHostPath(dir, host, sizeof host) > 0 ? host : dir;
+  std::string path = base + "/" + lowered + ".lck";
   if (g_lockFd >= 0) {
     // This process already holds it.
     return s;

@@ -9,7 +9,9 @@ void ResetQueue();
 void ResetInput();
 void ResetMenus();
 void ResetClipboard();
+void ResetOle();
 bool HasPendingWork();
+HWND InnermostModalDialog();
 using PopupChooser = UINT (*)(HMENU menu, HWND owner);
 PopupChooser& PopupMenuChooser();
 }  // namespace win::detail
@@ -19,6 +21,7 @@ namespace win::testing {
 void ResetUserState() {
   SetPresenter(nullptr);
   detail::ResetWindows();
+  detail::ResetOle();
   detail::ResetQueue();
   detail::ResetInput();
   detail::ResetMenus();
@@ -31,5 +34,7 @@ void ResetUserState() {
 void SetPopupMenuChooser(PopupMenuChooser chooser) { detail::PopupMenuChooser() = chooser; }
 
 bool HasPendingMessages() { return detail::HasPendingWork(); }
+
+HWND ActiveModalDialog() { return detail::InnermostModalDialog(); }
 
 }  // namespace win::testing

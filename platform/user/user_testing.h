@@ -15,6 +15,10 @@ void ResetUserState();
 using PopupMenuChooser = UINT (*)(HMENU menu, HWND owner);
 void SetPopupMenuChooser(PopupMenuChooser chooser);
 
+// The innermost modal dialog whose loop is running (0 when none): a pump
+// inside a dialog's answer reads messages as that loop does.
+HWND ActiveModalDialog();
+
 // Whether anything is waiting in the queue (posted, input, paint, a timer
 // that came due).
 bool HasPendingMessages();

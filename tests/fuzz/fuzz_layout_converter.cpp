@@ -5,7 +5,8 @@
 // Input: byte 0 picks the orders (bit 0 source, bit 1 target) and whether
 // the layout comes from the table (bit 2: byte 1 picks a row); otherwise
 // byte 1 is the layout's length and that many bytes follow. The rest is the
-// record.
+// record. With bit 3 the record is a glossary item instead, converted with
+// byte 1 as the method version.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,11 +14,19 @@
 #include <vector>
 
 #include "store/layout_converter.h"
+#include "store/layout_glossary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const int16_t from = data[0] & 1;
   const int16_t to = (data[0] >> 1) & 1;
+  if (data[0] & 8) {
+    std::vector<uint8_t> item(data + 2, data + size);
+    std::vector<uint8_t> out;
+    store::ConvertGlossaryBytes(item.data(), static_cast<uint32_t>(item.size()), from, to,
+                                data[1], &out);
+    return 0;
+  }
   std::string layout;
   size_t at = 2;
   if (data[0] & 4) {

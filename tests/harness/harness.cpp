@@ -83,10 +83,15 @@ int PumpUntilIdle(int maxMessages) {
       g_quitCode = msg.wParam;
       break;
     }
-    if (g_step)
+    // Inside a modal dialog's answer, the dialog's own loop reads.
+    HWND modal = win::testing::ActiveModalDialog();
+    if (modal) {
+      if (!IsDialogMessage(modal, &msg)) DefaultStep(msg);
+    } else if (g_step) {
       g_step(msg);
-    else
+    } else {
       DefaultStep(msg);
+    }
   }
   if (handled >= maxMessages) ADD_FAILURE() << "the queue never went idle (" << maxMessages << " messages)";
   return handled;

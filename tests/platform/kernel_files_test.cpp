@@ -209,6 +209,8 @@ TEST_F(Files, TempFileNamesAreUniqueAndCreated) {
   EXPECT_EQ(GetTempFileName(0, "QRV", 0x1A2B, a), 0x1A2B);
   EXPECT_EQ(std::string(a), Dos("~QRV1A2B.TMP"));
   EXPECT_EQ(GetFileAttributes(a), -1);  // not created with a given number
+  EXPECT_EQ(GetTempFileName(0, "..\\", 5, a), 5);  // a prefix never leaves the folder
+  EXPECT_EQ(std::string(a), Dos("~.._0005.TMP"));
   unsetenv("TMPDIR");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -279,6 +280,75 @@ TEST_F(LocalHeapTest, MoveableBlocksCompactAndKeepTheirHandle) {
   EXPECT_EQ(LocalLock(blocks[5]), nullptr);
   EXPECT_EQ(LocalReAlloc(blocks[5], 40, LMEM_MOVEABLE), blocks[5]);
   EXPECT_EQ(LocalSize(blocks[5]), 40u);
+}
+
+// Random allocations, resizes and frees of fixed and moveable blocks, each
+// filled with its own byte: contents survive every move and compaction and
+// the heap stays sound.
+TEST_F(LocalHeapTest, RandomWorkloadKeepsContentsAndStructure) {
+  struct Live {
+    HLOCAL h;
+    UINT size;
+    BYTE fill;
+    bool moveable;
+  };
+  const UINT emptyHeap = win::testing::LocalHeapFreeBytes(segment_);
+  std::vector<Live> live;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  auto check = [&](const Live& l) {
+    auto* p = static_cast<BYTE*>(LocalLock(l.h));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(LocalSize(l.h), l.size);
+    for (UINT i = 0; i < l.size; ++i) ASSERT_EQ(p[i], l.fill) << "block " << l.h;
+    if (l.moveable) LocalUnlock(l.h);
+  };
+  for (int step = 0; step < 3000; ++step) {
+    uint32_t op = next(10);
+    if (op < 5 || live.empty()) {
+      bool moveable = next(2) == 0;
+      UINT size = static_cast<UINT>(next(600));
+      HLOCAL h = LocalAlloc(moveable ? LHND : LPTR, size);
+      if (h == 0) continue;
+      auto fill = static_cast<BYTE>(next(255) + 1);
+      std::memset(LocalLock(h), fill, size);
+      if (moveable) LocalUnlock(h);
+      live.push_back({h, size, fill, moveable});
+    } else if (op < 8) {
+      Live& l = live[next(static_cast<uint32_t>(live.size()))];
+      // (Size 0 would discard a moveable block.)
+      UINT size = static_cast<UINT>(next(900)) + (l.moveable ? 1 : 0);
+      HLOCAL h = LocalReAlloc(l.h, size, LMEM_MOVEABLE | LMEM_ZEROINIT);
+      if (h == 0) continue;
+      if (!l.moveable) {
+        l.h = h;
+      } else {
+        ASSERT_EQ(h, l.h);
+      }
+      auto* p = static_cast<BYTE*>(LocalLock(l.h));
+      for (UINT i = std::min(size, l.size); i < size; ++i) ASSERT_EQ(p[i], 0);
+      std::memset(p, l.fill, size);
+      if (l.moveable) LocalUnlock(l.h);
+      l.size = size;
+    } else if (op < 9) {
+      size_t i = next(static_cast<uint32_t>(live.size()));
+      check(live[i]);
+      ASSERT_EQ(LocalFree(live[i].h), 0);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      LocalCompact(0);
+    }
+    ASSERT_TRUE(win::testing::LocalHeapIsConsistent(segment_)) << "step " << step;
+  }
+  for (const Live& l : live) check(l);
+  for (const Live& l : live) ASSERT_EQ(LocalFree(l.h), 0);
+  EXPECT_TRUE(win::testing::LocalHeapIsConsistent(segment_));
+  // All is free again but for at most one handle table kept for reuse.
+  // (A table is 132 bytes, a few more when it took a block a little larger.)
+  EXPECT_GE(win::testing::LocalHeapFreeBytes(segment_), emptyHeap - 140);
 }
 
 TEST_F(LocalHeapTest, HeapsAreSelectedByDataSegment) {

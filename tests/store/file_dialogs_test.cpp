@@ -15,6 +15,8 @@
 #include "platform/user/message_box.h"
 #include "store/file_types.h"
 #include "store/hook_table.h"
+#include "engine/selection_state.h"
+#include "tests/store/store_test_support.h"
 
 namespace store {
 namespace {
@@ -203,6 +205,26 @@ TEST_F(FileDialogsTest, ExportReturnsTheSavesResult) {
   RunFileExportDialog("C:\\start.gls", kGlossary, kGlossary, WritingWriter);
   EXPECT_EQ(win::LastFileDialogRequest().initialName, "C:\\start.gls");
   g_result = 1;
+}
+
+TEST_F(FileDialogsTest, ExportOffersTheSelectionTypesWithASelection) {
+  StoreTree tree = ResetStoreWithRoot();
+  ObjectId node = AddTestNode(AddTestPage(tree), 0, 0, 10, 10);
+  engine::ReplaceSelection(&node, 1);
+  engine::SetCurrentObject(node, 0);
+  win::CancelFileDialog();
+  RunFileExportDialog(nullptr, 0, 0, nullptr);
+  std::vector<std::string> names;
+  for (const auto& f : win::LastFileDialogRequest().filters) names.push_back(f.first);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Dravelin Page(*.RLP)", "Dravelin Page and Subpages(*.RLP)",
+                       "Quorvel Page Files(*.QVP)", "Master Page Files(*.MSP)",
+                       "Windows MetaFile(*.WMF)", "Selection as Windows MetaFile(*.WMF)",
+                       "Windows Bitmap(*.BMP)", "Selection as Windows Bitmap(*.BMP)",
+                       "Quorvel 3.5 Diagram Files (*.qvd)"}));
+  EXPECT_EQ(win::LastFileDialogRequest().filterIndex, 1u) << "the page type by default";
+  engine::ReplaceSelection(nullptr, 0);
+  engine::SetCurrentObject(0, 0);
 }
 
 TEST_F(FileDialogsTest, MethodOpenByKind) {

@@ -102,6 +102,7 @@ TEST_F(FileLayerTest, WritesCreateRenameDelete) {
   EXPECT_EQ(FileDelete(b.c_str()), kFileOk);
   EXPECT_EQ(FileDelete(b.c_str()), kFileIoError);
   EXPECT_EQ(OpenFileReadWrite(b.c_str(), &f), kFileIoError);
+  EXPECT_EQ(OpenFileReadWrite(Lp(dir_).c_str(), &f), kFileIoError);  // a folder
   EXPECT_EQ(FileCreateEmpty(Lp(Path("no/such/dir/x")).c_str()), kFileIoError);
   // A read-only file still opens, for reading.
   Write("ro.bin", "r");

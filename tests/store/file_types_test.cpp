@@ -115,3 +115,38 @@ TEST(FileTypes, DefaultExtensionNeedsOneType) {
 
 }  // namespace
 }  // namespace store
+
+#if __has_include("platform/user/resource_text.h")
+#include "platform/kernel/kernel.h"
+#include "platform/user/resource_text.h"
+#include "resources/program_resources.h"
+
+namespace store {
+namespace {
+
+TEST(FileDialogTemplate, ImportExportTemplateParsesWithItsFormatList) {
+  win::HINSTANCE program = resources::InstallProgramResources();
+  win::HRSRC res = win::FindResource(program, win::MAKEINTRESOURCE(600), win::RT_DIALOG);
+  ASSERT_NE(res, 0);
+  win::HGLOBAL mem = win::LoadResource(program, res);
+  const char* text = static_cast<const char*>(win::LockResource(mem));
+  ASSERT_NE(text, nullptr);
+  win::detail::DialogTemplate t;
+  std::string error;
+  ASSERT_TRUE(win::detail::ParseDialogTemplate(
+      std::string(text, win::SizeofResource(program, res)), &t, &error))
+      << error;
+  win::FreeResource(mem);
+  EXPECT_EQ(t.caption, "Import/Export");
+  bool format = false, list = false;
+  for (const auto& item : t.items) {
+    format |= item.text == "&Format:" && item.id == 1089;
+    list |= item.className == "COMBOBOX" && item.id == 1136;
+  }
+  EXPECT_TRUE(format);
+  EXPECT_TRUE(list);
+}
+
+}  // namespace
+}  // namespace store
+#endif

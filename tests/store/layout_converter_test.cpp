@@ -161,6 +161,8 @@ TEST(LayoutConverter, MalformedLayouts) {
       "SW,1.3*SW",  // group 1 has one element
       "123456789012SW",  // more than 11 digits
       "SW.*SW",
+      "SW,5",       // a count without an element
+      "SW,v",
   };
   for (const char* layout : bad) {
     EXPECT_EQ(Convert({0, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, layout).result, kLayoutMalformed)
@@ -324,6 +326,76 @@ TEST(LayoutConverter, GetConversionOrders) {
   SetReadingOtherByteOrder(false);
   GetConversionOrders(&source, &target);
   EXPECT_EQ(source, 0);
+}
+
+}  // namespace
+}  // namespace store
+
+namespace store {
+namespace {
+
+// A record written by hand as a list of pieces: n values of a width (1 for
+// copied bytes) or a literal string. The input holds each value most
+// significant byte first, the expected output least significant first.
+struct Piece {
+  int width;  // 1, 2, 4 or 0 for a string
+  int count;
+  const char* text;
+};
+void BuildRecord(const std::vector<Piece>& pieces, Bytes* in, Bytes* out) {
+  uint8_t next = 1;
+  for (const Piece& p : pieces) {
+    if (p.width == 0) {
+      for (const char* c = p.text; ; ++c) {
+        in->push_back(static_cast<uint8_t>(*c));
+        out->push_back(static_cast<uint8_t>(*c));
+        if (!*c) break;
+      }
+      continue;
+    }
+    for (int i = 0; i < p.count; ++i) {
+      Bytes value;
+      for (int b = 0; b < p.width; ++b) value.push_back(next++);
+      in->insert(in->end(), value.begin(), value.end());
+      out->insert(out->end(), value.rbegin(), value.rend());
+    }
+  }
+}
+
+TEST(LayoutTable, OwnLayoutsOnHandMadeRecords) {
+  FillLayoutTable();
+  struct Case {
+    AttributeTag tag;
+    std::vector<Piece> pieces;
+  };
+  const Case cases[] = {
+      {63501, {{4, 3, nullptr}}},
+      {63489, {{2, 1, nullptr}, {4, 2, nullptr}, {4, 3, nullptr}}},
+      {63491, {{4, 5, nullptr}}},
+      {63515, {{4, 1, nullptr}, {4, 2, nullptr}, {4, 2, nullptr}}},
+      {63526, {{2, 4, nullptr}, {2, 2, nullptr}, {4, 2, nullptr}, {2, 4, nullptr}}},
+      {63521, {{1, 8, nullptr}, {4, 1, nullptr}}},
+      {53248, {{1, 5, nullptr}}},
+      {63508, {{2, 1, nullptr}, {2, 21, nullptr}, {2, 5, nullptr}, {2, 1, nullptr},
+               {2, 4, nullptr}, {0, 0, "name"}, {2, 2, nullptr}, {1, 3, nullptr}}},
+      {63512, {{4, 4, nullptr}}},
+      {63568, {{0, 0, "text"}}},
+  };
+  for (const Case& c : cases) {
+    Bytes in, expected;
+    BuildRecord(c.pieces, &in, &expected);
+    const char* layout = nullptr;
+    FindLayoutForTag(c.tag, &layout);
+    ASSERT_NE(layout, nullptr) << c.tag;
+    Outcome o = Convert(in, layout);
+    EXPECT_EQ(o.result, kLayoutOk) << c.tag << " " << layout;
+    EXPECT_EQ(o.bytes, expected) << c.tag << " " << layout;
+    // A byte short fails, unless the layout ends in a variable element.
+    if (in.size() > 1 && !std::strchr(layout, 'v')) {
+      in.pop_back();
+      EXPECT_NE(Convert(in, layout).result, kLayoutOk) << c.tag << " one byte short";
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+// The common print dialog on the built-in printer.
+#include "platform/commdlg/print_dialog.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/modal_answers.h"
+
+namespace win {
+
+namespace {
+
+struct Answer {
+  PrintDlgAnswer fn;
+  int count;
+};
+
+std::vector<Answer>& Answers() {
+  static auto& a = *new std::vector<Answer>;
+  return a;
+}
+PrintDlgAnswer& Presenter() {
+  static auto& p = *new PrintDlgAnswer;
+  return p;
+}
+DWORD& LastError() {
+  static DWORD e = 0;
+  return e;
+}
+
+HGLOBAL DefaultDevModeBlock() {
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DEVMODE_BYTES);
+  if (!g) return 0;
+  DEVMODE* m = static_cast<DEVMODE*>(GlobalLock(g));
+  DefaultDevMode(m);
+  GlobalUnlock(g);
+  return g;
+}
+
+// The names in a DEVNAMES block, checked against its size.
+bool ReadNames(HGLOBAL names, std::string* driver, std::string* device, std::string* port) {
+  DWORD size = GlobalSize(names);
+  if (size < 8) return false;
+  const char* p = static_cast<const char*>(GlobalLock(names));
+  if (!p) return false;
+  auto at = [&](int i) -> std::string {
+    WORD off;
+    std::memcpy(&off, p + 2 * i, 2);
+    if (off >= size) return std::string();
+    return std::string(p + off, strnlen(p + off, size - off));
+  };
+  *driver = at(0);
+  *device = at(1);
+  *port = at(2);
+  GlobalUnlock(names);
+  return true;
+}
+
+// The DC or IC the flags ask for, from the record's device mode and names.
+bool MakeContext(PRINTDLG* pd) {
+  if (!(pd->Flags & (PD_RETURNDC | PD_RETURNIC))) return true;
+  std::string driver = kPdfPrinterDriver, device = kPdfPrinterDevice, port = kPdfPrinterPort;
+  if (pd->hDevNames) ReadNames(pd->hDevNames, &driver, &device, &port);
+  const DEVMODE* mode = nullptr;
+  DEVMODE copy;
+  if (pd->hDevMode && GlobalSize(pd->hDevMode) >= DEVMODE_BYTES) {
+    std::memcpy(&copy, GlobalLock(pd->hDevMode), DEVMODE_BYTES);
+    GlobalUnlock(pd->hDevMode);
+    mode = &copy;
+  }
+  pd->hDC = (pd->Flags & PD_RETURNDC) ? CreateDC(driver.c_str(), device.c_str(), port.c_str(), mode)
+                                      : CreateIC(driver.c_str(), device.c_str(), port.c_str(), mode);
+  if (!pd->hDC) {
+    LastError() = PDERR_CREATEICFAILURE;
+    return false;
+  }
+  return true;
+}
+
+bool FillDefaults(PRINTDLG* pd) {
+  if (!pd->hDevMode) pd->hDevMode = DefaultDevModeBlock();
+  if (!pd->hDevNames)
+    pd->hDevNames = MakeDevNamesBlock(kPdfPrinterDriver, kPdfPrinterDevice, kPdfPrinterPort,
+                                      DN_DEFAULTPRN);
+  if (!pd->hDevMode || !pd->hDevNames) {
+    LastError() = CDERR_MEMALLOCFAILURE;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+HGLOBAL MakeDevNamesBlock(LPCSTR driver, LPCSTR device, LPCSTR port, WORD isDefault) {
+  std::string dr = driver ? driver : "", dv = device ? device : "", po = port ? port : "";
+  DWORD size = static_cast<DWORD>(8 + dr.size() + 1 + dv.size() + 1 + po.size() + 1);
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  if (!g) return 0;
+  char* p = static_cast<char*>(GlobalLock(g));
+  WORD offs[4] = {8, static_cast<WORD>(8 + dr.size() + 1),
+                  static_cast<WORD>(8 + dr.size() + 1 + dv.size() + 1), isDefault};
+  std::memcpy(p, offs, 8);
+  std::memcpy(p + offs[0], dr.c_str(), dr.size() + 1);
+  std::memcpy(p + offs[1], dv.c_str(), dv.size() + 1);
+  std::memcpy(p + offs[2], po.c_str(), po.size() + 1);
+  GlobalUnlock(g);
+  return g;
+}
+
+void AnswerPrintDlg(PrintDlgAnswer answer, int count) {
+  Answers().push_back(Answer{std::move(answer), count});
+}
+void ClearPrintDlgAnswers() { Answers().clear(); }
+void SetPrintDlgPresenter(PrintDlgAnswer presenter) { Presenter() = std::move(presenter); }
+
+DWORD CommDlgExtendedError() { return LastError(); }
+
+BOOL PrintDlg(PRINTDLG* pd) {
+  LastError() = 0;
+  if (!pd) return FALSE;
+  if (pd->lStructSize != sizeof(PRINTDLG)) {
+    LastError() = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  pd->hDC = 0;
+  if (pd->Flags & PD_RETURNDEFAULT) {
+    // The default printer, without a dialog; the record must not already
+    // hold a device mode or names.
+    if (pd->hDevMode || pd->hDevNames) {
+      LastError() = PDERR_RETDEFFAILURE;
+      return FALSE;
+    }
+    if (!FillDefaults(pd)) return FALSE;
+    return MakeContext(pd) ? TRUE : FALSE;
+  }
+  BOOL ok = FALSE;
+  bool answered = false;
+  auto& answers = Answers();
+  if (!answers.empty()) {
+    Answer& a = answers.back();
+    PrintDlgAnswer fn = a.fn;
+    if (a.count > 0 && --a.count == 0) answers.pop_back();
+    ok = fn(pd);
+    answered = true;
+  } else if (Presenter()) {
+    ok = Presenter()(pd);
+    answered = true;
+  }
+  if (!answered) {
+    std::string what = (pd->Flags & PD_PRINTSETUP) ? "Print Setup" : "Print";
+    ReportUnansweredModal("PrintDlg", what.c_str());
+    return FALSE;
+  }
+  if (!ok) return FALSE;
+  if (!FillDefaults(pd)) return FALSE;
+  return MakeContext(pd) ? TRUE : FALSE;
+}
+
+}  // namespace win

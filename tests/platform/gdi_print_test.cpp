@@ -1,0 +1,332 @@
+// Printing: the PDF printer's contexts, device modes, jobs and the print
+// dialog; and a window of every primitive, saved, recorded and printed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/commdlg/print_dialog.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/window_surface.h"
+#include "platform/kernel/kernel.h"
+
+using namespace win;
+
+namespace {
+
+std::string TempPath(const char* name) {
+  return std::string(std::getenv("QUORVEL_WINDIR")) + "/" + name;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+int PdfPages(const std::string& pdf) {
+  std::regex page("/Type\\s*/Page(?![s])");
+  return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page),
+                                        std::sregex_iterator()));
+}
+
+// The page's MediaBox in points.
+bool PdfMediaBox(const std::string& pdf, double* w, double* h) {
+  std::smatch m;
+  std::regex box("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]");
+  if (!std::regex_search(pdf, m, box)) return false;
+  *w = std::stod(m[1]);
+  *h = std::stod(m[2]);
+  return true;
+}
+
+TEST(Printer, InformationContextHasTheBuiltInPrintersCaps) {
+  HDC ic = CreateIC(kPdfPrinterDriver, kPdfPrinterDevice, kPdfPrinterPort, nullptr);
+  ASSERT_NE(ic, 0);
+  EXPECT_EQ(GetDeviceCaps(ic, LOGPIXELSX), 300);
+  EXPECT_EQ(GetDeviceCaps(ic, LOGPIXELSY), 300);
+  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 2550);
+  EXPECT_EQ(GetDeviceCaps(ic, VERTRES), 3300);
+  EXPECT_EQ(GetDeviceCaps(ic, TECHNOLOGY), DT_RASPRINTER);
+  POINT size{}, offset{1, 1};
+  EXPECT_EQ(Escape(ic, GETPHYSPAGESIZE, 0, nullptr, &size), 1);
+  EXPECT_EQ(Escape(ic, GETPRINTINGOFFSET, 0, nullptr, &offset), 1);
+  EXPECT_EQ(size.x, 2550);
+  EXPECT_EQ(size.y, 3300);
+  EXPECT_EQ(offset.x, 0);
+  DeleteDC(ic);
+  DEVMODE a4;
+  DefaultDevMode(&a4);
+  a4.dmPaperSize = DMPAPER_A4;
+  a4.dmOrientation = DMORIENT_LANDSCAPE;
+  ic = CreateIC(nullptr, kPdfPrinterDevice, nullptr, &a4);
+  EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 3508);
+  EXPECT_EQ(GetDeviceCaps(ic, VERTRES), 2480);
+  EXPECT_EQ(GetDeviceCaps(ic, HORZSIZE), 297);
+  DeleteDC(ic);
+  EXPECT_EQ(CreateIC("NOSUCH", "No Printer", "LPT1:", nullptr), 0);
+  HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+  DeleteDC(screen);
+}
+
+TEST(Printer, TwoPageDocumentMakesATwoPagePdf) {
+  std::string path = TempPath("two.pdf");
+  HDC dc = CreateDC(nullptr, kPdfPrinterDevice, nullptr, nullptr);
+  ASSERT_NE(dc, 0);
+  DOCINFO di{sizeof(DOCINFO), "Quorvel", path.c_str()};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_GT(StartPage(dc), 0);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 288, 288);
+    SetViewportExt(dc, 300, 300);
+    Rectangle(dc, 144, 144, 2304, 3024);
+    TextOut(dc, 288, 288, page ? "Page two" : "Page one", 8);
+    ASSERT_GT(EndPage(dc), 0);
+  }
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  EXPECT_EQ(LastPrintedPageCount(), 2);
+  std::string pdf = ReadAll(path);
+  ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+  EXPECT_EQ(PdfPages(pdf), 2);
+  double w = 0, h = 0;
+  ASSERT_TRUE(PdfMediaBox(pdf, &w, &h));
+  EXPECT_NEAR(w, 612, 1);  // Letter in points
+  EXPECT_NEAR(h, 792, 1);
+}
+
+BOOL gAbortCalled;
+BOOL StopAtOnce(HDC, int) {
+  gAbortCalled = TRUE;
+  return FALSE;
+}
+
+TEST(Printer, AbortProcAndAbortDocLeaveNoFile) {
+  std::string path = TempPath("aborted.pdf");
+  HDC dc = CreateDC(nullptr, kPdfPrinterDevice, nullptr, nullptr);
+  SetAbortProc(dc, StopAtOnce);
+  DOCINFO di{sizeof(DOCINFO), "Quorvel", path.c_str()};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  gAbortCalled = FALSE;
+  EXPECT_EQ(EndPage(dc), SP_APPABORT);
+  EXPECT_TRUE(gAbortCalled);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(EndDoc(dc), SP_ERROR);  // the job is gone
+  DeleteDC(dc);
+}
+
+TEST(Printer, EscapesStartAndEndADocument) {
+  std::string path = TempPath("escaped.pdf");
+  SetPdfPrinterOutput(path.c_str());
+  HDC dc = CreateDC(kPdfPrinterDriver, kPdfPrinterDevice, kPdfPrinterPort, nullptr);
+  int16_t query = GETPHYSPAGESIZE;
+  EXPECT_EQ(Escape(dc, QUERYESCSUPPORT, 2, &query, nullptr), 1);
+  EXPECT_GT(Escape(dc, STARTDOC, 7, "Quorvel", nullptr), 0);
+  Rectangle(dc, 10, 10, 100, 100);
+  EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+  SetPdfPrinterOutput(nullptr);
+  DeleteDC(dc);
+  EXPECT_EQ(PdfPages(ReadAll(path)), 1);
+}
+
+TEST(PrintDialog, ReturnDefaultGivesThePdfPrinterAndItsContext) {
+  PRINTDLG pd{};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = PD_RETURNDEFAULT | PD_RETURNIC;
+  ASSERT_TRUE(PrintDlg(&pd));
+  ASSERT_NE(pd.hDevMode, 0);
+  ASSERT_NE(pd.hDevNames, 0);
+  ASSERT_NE(pd.hDC, 0);
+  EXPECT_EQ(GetDeviceCaps(pd.hDC, LOGPIXELSY), 300);
+  const DEVMODE* m = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
+  EXPECT_EQ(m->dmOrientation, DMORIENT_PORTRAIT);
+  EXPECT_EQ(m->dmPaperSize, DMPAPER_LETTER);
+  EXPECT_STREQ(m->dmDeviceName, kPdfPrinterDevice);
+  GlobalUnlock(pd.hDevMode);
+  const char* n = static_cast<const char*>(GlobalLock(pd.hDevNames));
+  const DEVNAMES* dn = reinterpret_cast<const DEVNAMES*>(n);
+  EXPECT_EQ(dn->wDriverOffset, 8);
+  EXPECT_STREQ(n + dn->wDriverOffset, kPdfPrinterDriver);
+  EXPECT_STREQ(n + dn->wDeviceOffset, kPdfPrinterDevice);
+  EXPECT_STREQ(n + dn->wOutputOffset, kPdfPrinterPort);
+  EXPECT_EQ(dn->wDefault, DN_DEFAULTPRN);
+  GlobalUnlock(pd.hDevNames);
+  // Asking again with the blocks still in the record is an error.
+  pd.Flags = PD_RETURNDEFAULT;
+  EXPECT_FALSE(PrintDlg(&pd));
+  EXPECT_EQ(CommDlgExtendedError(), PDERR_RETDEFFAILURE);
+  DeleteDC(pd.hDC);
+  GlobalFree(pd.hDevMode);
+  GlobalFree(pd.hDevNames);
+}
+
+TEST(PrintDialog, ShownDialogTakesTheRegisteredAnswer) {
+  AnswerPrintDlg([](PRINTDLG* pd) {
+    pd->Flags |= PD_PAGENUMS;
+    pd->nFromPage = 2;
+    pd->nToPage = 3;
+    return TRUE;
+  });
+  PRINTDLG pd{};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = PD_RETURNDC;
+  ASSERT_TRUE(PrintDlg(&pd));
+  EXPECT_EQ(pd.nFromPage, 2);
+  EXPECT_EQ(GetDeviceCaps(pd.hDC, TECHNOLOGY), DT_RASPRINTER);
+  DeleteDC(pd.hDC);
+  GlobalFree(pd.hDevMode);
+  GlobalFree(pd.hDevNames);
+  AnswerPrintDlg([](PRINTDLG*) { return FALSE; });
+  PRINTDLG cancel{};
+  cancel.lStructSize = sizeof cancel;
+  EXPECT_FALSE(PrintDlg(&cancel));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+// Every primitive once, for the screenshot, the metafile and the printout.
+void EveryPrimitive(HDC dc) {
+  HPEN pens[] = {CreatePen(PS_SOLID, 0, RGB(0, 0, 0)), CreatePen(PS_DASH, 0, RGB(200, 0, 0)),
+                 CreatePen(PS_DOT, 0, RGB(0, 128, 0)), CreatePen(PS_DASHDOT, 0, RGB(0, 0, 200)),
+                 CreatePen(PS_DASHDOTDOT, 0, RGB(128, 0, 128)), CreatePen(PS_SOLID, 4, RGB(0, 128, 128))};
+  HGDIOBJ oldPen = SelectObject(dc, pens[0]);
+  for (int i = 0; i < 6; ++i) {
+    SelectObject(dc, pens[i]);
+    MoveTo(dc, 10, 10 + i * 8);
+    LineTo(dc, 150, 10 + i * 8);
+  }
+  SelectObject(dc, pens[0]);
+  HBRUSH brushes[6];
+  for (int hs = 0; hs < 6; ++hs) {
+    brushes[hs] = CreateHatchBrush(hs, RGB(0, 0, 160));
+    SelectObject(dc, brushes[hs]);
+    Rectangle(dc, 10 + hs * 30, 70, 36 + hs * 30, 96);
+  }
+  HBRUSH solid = CreateSolidBrush(RGB(255, 220, 120));
+  SelectObject(dc, solid);
+  Ellipse(dc, 200, 10, 260, 60);
+  RoundRect(dc, 270, 10, 330, 60, 16, 16);
+  Pie(dc, 340, 10, 400, 60, 400, 35, 370, 10);
+  Chord(dc, 410, 10, 470, 60, 470, 35, 410, 35);
+  Arc(dc, 200, 70, 260, 120, 260, 95, 200, 95);
+  POINT poly[5] = {{280, 70}, {330, 80}, {320, 120}, {290, 115}, {275, 95}};
+  Polygon(dc, poly, 5);
+  POINT line[4] = {{340, 70}, {360, 120}, {380, 70}, {400, 120}};
+  Polyline(dc, line, 4);
+  POINT pp[7] = {{410, 70}, {470, 70}, {440, 120}, {420, 80}, {460, 80}, {440, 110}, {420, 80}};
+  int16_t counts[2] = {3, 4};
+  PolyPolygon(dc, pp, counts, 2);
+  for (int i = 0; i < 20; ++i) SetPixel(dc, 10 + i * 2, 110, RGB(i * 12, 0, 0));
+  RECT fr{10, 120, 80, 150};
+  FillRect(dc, &fr, solid);
+  FrameRect(dc, &fr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RECT inv{90, 120, 160, 150};
+  InvertRect(dc, &inv);
+  DrawFocusRect(dc, &inv);
+  PatBlt(dc, 170, 120, 40, 30, PATINVERT);
+  SetROP2(dc, R2_XORPEN);
+  MoveTo(dc, 0, 0);
+  LineTo(dc, 480, 200);
+  SetROP2(dc, R2_COPYPEN);
+  HFONT fonts[3] = {CreateFont(-18, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"),
+                    CreateFont(-18, 0, 0, 0, FW_BOLD, 1, 1, 0, 0, 0, 0, 0, 0, "Times New Roman"),
+                    CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 1, 0, 0, 0, 0, 0, "Courier New")};
+  HGDIOBJ oldFont = SelectObject(dc, fonts[0]);
+  SetBkMode(dc, TRANSPARENT);
+  TextOut(dc, 230, 130, "Arial text", 10);
+  SelectObject(dc, fonts[1]);
+  TextOut(dc, 230, 150, "Times bold italic", 17);
+  SelectObject(dc, fonts[2]);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, RGB(220, 255, 220));
+  RECT clip{10, 160, 200, 195};
+  ExtTextOut(dc, 10, 165, ETO_CLIPPED | ETO_OPAQUE, &clip, "Courier, clipped", 16, nullptr);
+  SelectObject(dc, fonts[0]);
+  SetBkMode(dc, TRANSPARENT);
+  RECT box{230, 170, 470, 200};
+  DrawText(dc, "DrawText centred, with &prefix", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  for (HFONT f : fonts) DeleteObject(f);
+  for (HPEN p : pens) DeleteObject(p);
+  for (HBRUSH b : brushes) DeleteObject(b);
+  DeleteObject(solid);
+}
+
+TEST(EveryPrimitive, PaintedSavedRecordedAndPrinted) {
+  constexpr HWND wnd = 0x3001;
+  surface::SetWindowSurfaceSize(wnd, 480, 200);
+  HDC dc = surface::AcquireWindowDC(wnd, surface::DcKind::Common, nullptr);
+  EveryPrimitive(dc);
+  surface::ReleaseWindowDC(wnd, dc);
+  std::string png = TempPath("every.png");
+  ASSERT_TRUE(surface::SaveWindowSurfacePng(wnd, png.c_str()));
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+
+  HDC rec = CreateMetaFile(nullptr);
+  EveryPrimitive(rec);
+  HMETAFILE mf = CloseMetaFile(rec);
+  ASSERT_NE(mf, 0);
+  // The recording played onto a second window gives the same pixels.
+  constexpr HWND wnd2 = 0x3002;
+  surface::SetWindowSurfaceSize(wnd2, 480, 200);
+  HDC dc2 = surface::AcquireWindowDC(wnd2, surface::DcKind::Common, nullptr);
+  EXPECT_TRUE(PlayMetaFile(dc2, mf));
+  surface::ReleaseWindowDC(wnd2, dc2);
+  int w1, h1, w2, h2;
+  const uint32_t *p1, *p2;
+  ASSERT_TRUE(surface::ReadWindowSurface(wnd, &w1, &h1, &p1));
+  ASSERT_TRUE(surface::ReadWindowSurface(wnd2, &w2, &h2, &p2));
+  int differ = 0, firstX = -1, firstY = -1;
+  for (int i = 0; i < w1 * h1; ++i) {
+    if (p1[i] != p2[i]) {
+      if (!differ++) {
+        firstX = i % w1;
+        firstY = i / w1;
+      }
+    }
+  }
+  EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+
+  std::string pdf = TempPath("every.pdf");
+  HDC prn = CreateDC(nullptr, kPdfPrinterDevice, nullptr, nullptr);
+  DOCINFO di{sizeof(DOCINFO), "Quorvel", pdf.c_str()};
+  ASSERT_GT(StartDoc(prn, &di), 0);
+  StartPage(prn);
+  SetMapMode(prn, MM_ANISOTROPIC);
+  SetWindowExt(prn, 96, 96);
+  SetViewportExt(prn, 300, 300);
+  PlayMetaFile(prn, mf);
+  EndPage(prn);
+  EndDoc(prn);
+  DeleteDC(prn);
+  DeleteMetaFile(mf);
+  std::string bytes = ReadAll(pdf);
+  EXPECT_EQ(PdfPages(bytes), 1);
+  // Look at the page when poppler's tools are there.
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0) {
+    std::string out = TempPath("page");
+    std::string cmd = "pdftoppm -r 20 -gray -singlefile " + pdf + " " + out;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string pgm = ReadAll(out + ".pgm");
+    size_t dark = 0;
+    for (size_t i = 20; i < pgm.size(); ++i) dark += static_cast<uint8_t>(pgm[i]) < 128;
+    EXPECT_GT(dark, 20u);  // something was printed
+  }
+  surface::DestroyWindowSurface(wnd);
+  surface::DestroyWindowSurface(wnd2);
+}
+
+}  // namespace
