@@ -14,6 +14,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
+#include "shell/diagram_changed.h"
 #include "shell/document_names.h"
 #include "shell/page_window.h"
 #include "shell/status_line.h"
@@ -35,7 +36,6 @@ namespace {
 
 char g_path[kPathBufferSize] = {};
 char g_title[kPathBufferSize] = {};
-int16_t g_changed = 0;
 int16_t g_fontsRemapped = 0;
 
 // The largest file a load reads into memory.
@@ -135,8 +135,9 @@ void DeleteInsertedPages(const std::vector<ObjectId>& pages) {
 
 char* GetDocumentPath() { return g_path; }
 char* GetDocumentFileTitle() { return g_title; }
-int16_t GetDocumentChanged() { return g_changed; }
-void SetDocumentChanged(int16_t changed) { g_changed = changed ? 1 : 0; }
+// One flag, kept where the shell reads it.
+int16_t GetDocumentChanged() { return shell::GetDiagramChanged(); }
+void SetDocumentChanged(int16_t changed) { shell::SetDiagramChanged(changed ? 1 : 0); }
 int16_t GetFontsRemapped() { return g_fontsRemapped; }
 
 // ---- Closing ----
@@ -144,7 +145,7 @@ int16_t GetFontsRemapped() { return g_fontsRemapped; }
 int16_t AskToSaveChanges() {
   if (!HasPages()) return 1;
   if (!CallCanCloseDiagramHook()) return 0;
-  if (!g_changed) return 1;
+  if (!GetDocumentChanged()) return 1;
   std::string container;
   bool embedded = shell::IsOleEmbedded(&container) != 0;
   int answer;
@@ -214,7 +215,7 @@ int16_t CloseDiagram(int16_t) {
     g_title[0] = '\0';
     shell::SetFrameTitleFromDocument();
   }
-  g_changed = 0;
+  SetDocumentChanged(0);
   return 1;
 }
 
@@ -228,7 +229,7 @@ int16_t OpenDiagramCommand() {
   CopyName(path, g_path);
   CopyName(title, g_title);
   CopyName(directory, shell::DocumentDirectory());
-  int16_t changed = g_changed;
+  int16_t changed = GetDocumentChanged();
   if (hadPages) {
     g_path[0] = '\0';
     g_title[0] = '\0';
@@ -245,7 +246,7 @@ int16_t OpenDiagramCommand() {
       CopyName(shell::DocumentDirectory(), directory);
       shell::RegisterOleDocument(g_title);
       shell::SetFrameTitleFromDocument();
-      g_changed = changed;  // the document is as it was
+      SetDocumentChanged(changed);  // the document is as it was
     }
     return 0;
   }
@@ -272,7 +273,8 @@ int16_t LoadDiagramFile(const char* path, win::HFILE* file, int16_t loadType) {
   int16_t closed = CloseFile(*file);
   if (r == 0 && closed != 0) ShowErrorMessage(70);
   if (r == 0)
-    g_changed = (loadType != kLoadWholeDiagram || LastReadWasSwapped() || g_fontsRemapped) ? 1 : 0;
+    SetDocumentChanged(
+        (loadType != kLoadWholeDiagram || LastReadWasSwapped() || g_fontsRemapped) ? 1 : 0);
   g_fontsRemapped = 0;
   return r;
 }

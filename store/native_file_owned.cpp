@@ -1,72 +1,104 @@
-// The fonts and pictures of a native file, on the font table and the
-// picture records of the store and the engine.
-//
-// The font table and the picture conversions of old versions arrive with
-// their own code; until then a document carries no font table of its own
-// (so nothing is remapped) and old pictures are kept as they were stored.
+// The fonts and pictures of a native file, on the engine's font table and
+// the store's picture records.
 #include <cstring>
 
-#include "platform/gdi/gdi_metafile.h"
+#include "engine/font_table.h"
 #include "store/memory_blocks.h"
 #include "store/native_file_internal.h"
 #include "store/pictures.h"
 
 namespace store {
 
+namespace {
+
+// A table block as the font table keeps one: count x 35 + 1 bytes, rounded
+// down to an even size.
+DataHandle TableBlockOf(const DocumentFontTable& table) {
+  if (table.count <= 0) return 0;
+  uint32_t bytes = (static_cast<uint32_t>(table.count) * engine::kFontEntrySize + 1) & ~1u;
+  DataHandle block = AllocDataBlock(bytes);
+  if (block == 0) return 0;
+  void* p = LockDataBlock(block);
+  std::memset(p, 0, bytes);
+  std::memcpy(p, table.rows.data(), std::min<size_t>(table.rows.size(), bytes));
+  UnlockDataBlock(block);
+  return block;
+}
+
+}  // namespace
+
 void GetProgramFontRows(std::vector<uint8_t>* rows, int16_t* count) {
   rows->clear();
   *count = 0;
+  const engine::FontTable& t = engine::CurrentFontTable();
+  if (t.rows == 0 || t.count <= 0) return;
+  size_t n = static_cast<size_t>(t.count) * engine::kFontEntrySize;
+  if (GetDataBlockSize(t.rows) < n) return;
+  const uint8_t* p = static_cast<const uint8_t*>(LockDataBlock(t.rows));
+  rows->assign(p, p + n);
+  UnlockDataBlock(t.rows);
+  *count = t.count;
 }
 
 void UseMacintoshFontTable(DocumentFontTable* table) {
   table->rows.clear();
   table->count = 0;
   table->macintosh = true;
+  DataHandle block = 0;
+  int16_t count = 0;
+  if (!engine::BuildMacFontTable(&block, &count)) return;
+  const uint8_t* p = static_cast<const uint8_t*>(LockDataBlock(block));
+  table->rows.assign(p, p + static_cast<size_t>(count) * engine::kFontEntrySize);
+  UnlockDataBlock(block);
+  FreeDataBlock(block);
+  table->count = count;
 }
 
-bool DocumentFontsDiffer(const DocumentFontTable&) { return false; }
-int16_t BuildDocumentFontMap(const DocumentFontTable&) { return 1; }
-void FreeDocumentFontMap() {}
-void MapDocumentTextFont(BlockHandle) {}
-void UpdateTextMetricsFromPrinter(BlockHandle) {}
+bool DocumentFontsDiffer(const DocumentFontTable& table) {
+  DataHandle document = TableBlockOf(table);
+  if (document == 0) return false;
+  bool differ = engine::FontTablesEqual(engine::CurrentFontTable().rows, document) == 0;
+  FreeDataBlock(document);
+  return differ;
+}
+
+int16_t BuildDocumentFontMap(const DocumentFontTable& table) {
+  DataHandle document = TableBlockOf(table);
+  if (document == 0) return 0;
+  const engine::FontTable& t = engine::CurrentFontTable();
+  int16_t ok = engine::BuildFontMap(&engine::CurrentFontMap(), t.rows, t.count, t.defaultIndex,
+                                    document, table.count);
+  FreeDataBlock(document);
+  return ok;
+}
+
+void FreeDocumentFontMap() { engine::FreeFontMap(&engine::CurrentFontMap()); }
+
+void MapDocumentTextFont(BlockHandle textBlock) {
+  engine::MapFontIndex(&engine::CurrentFontMap(), textBlock);
+}
+
+void UpdateTextMetricsFromPrinter(BlockHandle textBlock) { engine::UpdateTextMetrics(textBlock); }
 
 BlockHandle PictureFromFileBytes(const uint8_t record[18], const uint8_t* bits, uint32_t count) {
-  uint32_t size = static_cast<uint32_t>(record[0]) | (static_cast<uint32_t>(record[1]) << 8) |
-                  (static_cast<uint32_t>(record[2]) << 16) |
-                  (static_cast<uint32_t>(record[3]) << 24);
-  if (size != count || count < 18 || count % 2 != 0) return 0;
-  // The metafile's own header gives its size in words.
-  uint32_t words = static_cast<uint32_t>(bits[6]) | (static_cast<uint32_t>(bits[7]) << 8) |
-                   (static_cast<uint32_t>(bits[8]) << 16) |
-                   (static_cast<uint32_t>(bits[9]) << 24);
-  if (static_cast<uint64_t>(words) * 2 != count) return 0;
-  win::HMETAFILE metafile = win::MetaFileFromBytes(bits, count);
-  if (metafile == 0) return 0;
-  BlockHandle picture = AllocHandle(kPictureRecordSize);
-  if (picture == 0) {
-    win::DeleteMetaFile(metafile);
-    return 0;
-  }
-  uint8_t* p = static_cast<uint8_t*>(GetHandleData(picture));
-  std::memcpy(p, record, kPictureRecordSize);
-  p[kPictureMetafileOffset] = static_cast<uint8_t>(metafile);
-  p[kPictureMetafileOffset + 1] = static_cast<uint8_t>(metafile >> 8);
-  return picture;
+  return PictureFromStoredBytes(record, bits, count);
 }
 
 bool PictureToFileBytes(BlockHandle picture, uint8_t record[18], std::vector<uint8_t>* bits) {
-  if (picture == 0 || GetHandleSize(picture) < kPictureRecordSize) return false;
-  const uint8_t* p = static_cast<const uint8_t*>(GetHandleData(picture));
-  std::memcpy(record, p, kPictureRecordSize);
-  uint32_t size = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                  (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-  auto metafile = static_cast<win::HMETAFILE>(p[kPictureMetafileOffset] |
-                                              (p[kPictureMetafileOffset + 1] << 8));
-  if (metafile == 0 || win::MetaFileByteSize(metafile) != size) return false;
-  bits->resize(size);
-  return win::CopyMetaFileBytes(metafile, bits->data(), size) != 0;
+  PictureRecord r{};
+  if (!ReadPictureRecord(picture, &r)) return false;
+  EncodePictureRecord(r, record);
+  bits->resize(r.size);
+  if (r.size == 0 || !GetPictureBits(picture, bits->data(), r.size)) {
+    bits->clear();
+    return false;
+  }
+  return true;
 }
 
-void UpgradeOldPicture(BlockHandle, int16_t) {}
+void UpgradeOldPicture(BlockHandle picture, int16_t version) {
+  if (!HasFileFeature(version, FileFeature::PictureSize32)) ConvertPicturePoints(picture);
+  else if (!HasFileFeature(version, FileFeature::PictureExtentComment)) AddPictureExtentComment(picture);
+}
 
 }  // namespace store

@@ -72,7 +72,6 @@ int16_t MoveObjectsBy(store::ObjectId, int32_t count, const store::ObjectId* lis
   return 1;
 }
 
-void RedrawPage(store::ObjectId) {}
 void EndTextEdit() {}
 void RefreshModificationVariables() {}
 

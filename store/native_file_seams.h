@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_layout.h"  // RedrawPage
 #include "store/store_types.h"
 
 namespace engine {
@@ -32,8 +33,6 @@ void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store
 int16_t MoveObjectsBy(store::ObjectId header, int32_t count, const store::ObjectId* list,
                       store::FixedCoord dx, store::FixedCoord dy, int16_t reparent,
                       int16_t invalidate);
-// Lays out the texts of a page again.
-void RedrawPage(store::ObjectId page);
 // Ends the active text edit.
 void EndTextEdit();
 // Refreshes the text variables of the modification date and time on the

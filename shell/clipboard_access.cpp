@@ -1,0 +1,7 @@
+#include "shell/clipboard_access.h"
+
+namespace shell {
+
+void CloseClipboardAfterRead() {}
+
+}  // namespace shell
