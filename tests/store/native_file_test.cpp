@@ -234,6 +234,18 @@ TEST_F(NativeFileTest, PageFileOfTwoPagesKeepsInnerConnectorsAndCutsTheRest) {
   EXPECT_TRUE(GetDocumentChanged());
 }
 
+TEST_F(NativeFileTest, DiagramFileFromAPageListHoldsOnlyThosePages) {
+  BuildDocument();
+  std::string host = host_ + "/part.qvd";
+  char path[128], title[128] = "p", dir[128] = "";
+  std::strcpy(path, win::ProgramPathOf(host).c_str());
+  ObjectId pages[] = {page2_};
+  ASSERT_NE(SaveFileAs(kSaveDiagramFromPages, nullptr, path, title, dir, 0, pages, 1), 0);
+  ASSERT_EQ(Load(host), 0);
+  ASSERT_EQ(CountPages(), 1);
+  EXPECT_EQ(GetFirstChild(GetPageListHeader(1)), page2_);
+}
+
 TEST_F(NativeFileTest, DiagramFileWhereAPageFileWasAskedInsertsItsPages) {
   BuildDocument();
   std::string host = Save("d.qvd");
