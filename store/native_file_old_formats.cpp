@@ -144,15 +144,21 @@ int16_t ReadOldObjectRecord(NativeReader* reader, int16_t version, ObjectRecord*
     for (int off = 72; off <= 108; off += 4) Swap4(b + off);
   }
   int32_t kind = I32(b, 24);
-  if (swapped && kind == ObjectKind::Page) {
-    Swap4(b + 88);
-    Swap2(b + 88);
-    Swap2(b + 90);
-    for (int off = 56; off < 64; off += 4) {
+  // Pairs of int16 that the int32 swap above put in the wrong halves.
+  auto reswap = [&](int from, int to) {
+    for (int off = from; off < to; off += 4) {
       Swap4(b + off);
       Swap2(b + off);
       Swap2(b + off + 2);
     }
+  };
+  if (swapped && kind == ObjectKind::Page) {
+    reswap(88, 92);
+    reswap(56, 64);
+  } else if (swapped && (kind == ObjectKind::Node || kind == ObjectKind::Region)) {
+    reswap(96, 104);  // the text Rect, four int16 like every Rect
+  } else if (swapped && kind == ObjectKind::Connector) {
+    reswap(56, 64);
   }
   int32_t flags = I32(b, 44);
   // 1. Objects without line type and fill draw a plain line.
