@@ -517,10 +517,53 @@ TEST_F(NativeFormatTest, Version24PagesMoveOntoTheirOrigin) {
   g.obj(13, Old(0, 0, 9, 4).f(48, 2, 1).f(28, 4, 1)
                 .f(56, 4, 50 << 13).f(60, 4, 50 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
   ASSERT_EQ(Load(g.g.b), 0);
+  // The move itself is the engine's MoveObjectsBy, whose least body here
+  // shifts centres only; its limits to the page extent come with it.
   EXPECT_EQ(GetObjectField(6, ObjectField::CenterX), 30 << 13);
   EXPECT_EQ(GetObjectField(6, ObjectField::CenterY), 20 << 13);
   EXPECT_EQ(GetObjectField(13, ObjectField::CenterX), 50 << 13);
   EXPECT_EQ(GetObjectField(13, ObjectField::CenterY), 50 << 13);
+}
+
+// Version 24 connectors: heads through RCDATA 260 and 261, and the route
+// rebuilt from the end centres around the stored points.
+TEST_F(NativeFormatTest, Version24ConnectorsAreRebuilt) {
+  OldFile f(24);
+  f.obj(1, Old(2, 0, 0, 0));
+  f.obj(2, Old(0, 3, 1, 0));
+  f.obj(3, Old(4, 14, 1, 1));
+  f.obj(14, Old(0, 15, 1, 0));
+  f.obj(15, Old(0, 0, 1, 0));
+  f.obj(4, Old(11, 0, 3, 2).f(28, 4, 1));
+  f.g.u8(0);
+  f.obj(11, Old(0, 5, 4, 0));
+  f.obj(5, Old(6, 9, 4, 0));
+  f.obj(6, Old(0, 7, 5, 4).f(48, 2, 1).f(28, 4, 1)
+               .f(56, 4, 100 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
+  f.obj(7, Old(0, 0, 5, 4).f(48, 2, 1).f(28, 4, 1)
+               .f(56, 4, 300 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
+  f.obj(9, Old(10, 0, 4, 0));
+  f.obj(10, Old(0, 0, 9, 8).f(48, 2, 20).f(28, 4, 1).f(20, 4, 1)
+                .f(76, 1, 3).f(77, 1, 1).f(78, 1, 2)
+                .f(92, 4, 6).f(100, 4, 7));
+  f.g.i16(8);
+  f.g.i32(200 << 13);
+  f.g.i32(150 << 13);
+  ASSERT_EQ(Load(f.g.b), 0);
+  EXPECT_EQ(GetObjectField(10, ObjectField::HeadAtDestination), 4);
+  EXPECT_EQ(GetObjectField(10, ObjectField::HeadAtSource), 6);
+  EXPECT_EQ(GetObjectField(10, ObjectField::Orientation), 3);
+  EXPECT_EQ(GetObjectField(10, ObjectField::ConnectorFlags), 12);
+  BlockHandle route = static_cast<BlockHandle>(GetObjectField(10, ObjectField::ConnectorPoints));
+  ASSERT_EQ(GetHandleSize(route), 24u) << "the end centres around the stored point";
+  int32_t p[6];
+  std::memcpy(p, GetHandleData(route), sizeof p);
+  // Until ClipToOutline and UpdateConnectorBounds land, the ends are the
+  // centres themselves; clipped, they lie on the boxes' sides (110, 290).
+  EXPECT_EQ(p[0], 100 << 13);
+  EXPECT_EQ(p[2], 200 << 13);
+  EXPECT_EQ(p[3], 150 << 13);
+  EXPECT_EQ(p[4], 300 << 13);
 }
 
 }  // namespace
