@@ -429,7 +429,7 @@ void BuildOldObjectRecord(const ObjectRecord& c, ObjectId, int16_t fontHeight,
       if (kind == ObjectKind::Region) {
         Put32(b, 72, get(F::ObjectCode));
       } else {
-        Put32(b, 80, get(F::ObjectCode) * 2);
+        Put32(b, 80, static_cast<int32_t>(static_cast<uint32_t>(get(F::ObjectCode)) << 1));
         int16_t state = static_cast<int16_t>(get(F::NodeState));
         if (state == NodeState::Coarse) {
           Put32(b, 72, get(F::RefineId));
@@ -546,7 +546,9 @@ void NormalizeOldPages(const std::vector<ObjectId>& pages) {
 void GiveOldPagesMasterPage(int16_t swapped) {
   ObjectId list = GetPageListHeader(1);
   int32_t modified = GetObjectField(list, ObjectField::TextOffset);
-  if (swapped) modified -= kMacintoshTimeOffset;
+  if (swapped)
+    modified = static_cast<int32_t>(static_cast<uint32_t>(modified) -
+                                    static_cast<uint32_t>(kMacintoshTimeOffset));
   ObjectId master = shell::GetCurrentMasterPage();
   for (ObjectId p = GetFirstChild(list); p != 0; p = GetNextSibling(p)) {
     SetObjectField(p, ObjectField::MasterPage, static_cast<int32_t>(master));
