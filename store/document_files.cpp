@@ -373,15 +373,7 @@ int16_t load_diagram(win::HFILE file, int16_t loadType) {
   } else {
     if (!HasFileFeature(version, FileFeature::CurrentRecord))
       GiveOldPagesMasterPage(LastReadWasSwapped() ? 1 : 0);
-    std::vector<std::pair<int32_t, ObjectId>> windows;
-    for (ObjectId p : readPages) {
-      int32_t order = GetObjectField(p, ObjectField::Window);
-      if (order < 0) windows.push_back({order, p});
-    }
-    std::sort(windows.begin(), windows.end());
-    std::vector<ObjectId> reopen;
-    for (const auto& w : windows) reopen.push_back(w.second);
-    if (reopen.empty() || !shell::ReopenPageWindows(reopen)) {
+    if (!shell::ReopenPageWindows()) {
       ObjectId picked = readPages.empty() ? 0 : shell::PickPageInStructure(191);
       if (picked == 0) picked = show;
       if (picked) engine::MakePageCurrent(picked, 1);

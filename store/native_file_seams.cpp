@@ -6,7 +6,9 @@
 
 #include "engine/selection_state.h"
 #include "shell/document_names.h"
+#include "shell/page_window.h"
 #include "store/document_files.h"
+#include "store/id_lists.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
@@ -76,7 +78,6 @@ int16_t MoveObjectsBy(store::ObjectId, int32_t count, const store::ObjectId* lis
   return 1;
 }
 
-void EndTextEdit() {}
 void RefreshModificationVariables() {}
 
 }  // namespace engine
@@ -110,23 +111,32 @@ void RegisterOleDocument(const char*) {}
 void NotifyOleClosed() {}
 void AddRecentFile(const char*) {}
 
-std::vector<store::ObjectId> ListOpenPageWindows() { return {}; }
-void GetPageWindowPlacement(store::ObjectId, store::Point* scroll, store::Rect* frame) {
-  *scroll = store::Point{0, 0};
-  *frame = store::Rect{0, 0, 0, 0};
+std::vector<store::ObjectId> ListOpenPageWindows() {
+  store::ObjectId* list = nullptr;
+  int32_t count = 0;
+  ListOpenPages(&list, &count);
+  std::vector<store::ObjectId> pages(list, list + count);
+  FreeOpenPageList(&list, &count);
+  return pages;
 }
-int16_t ReopenPageWindows(const std::vector<store::ObjectId>&) { return 0; }
 
-void SetPageNameAndNumber(store::ObjectId page, const char* name, int16_t number) {
-  store::SetObjectField(page, store::ObjectField::PageNumber, number);
-  size_t n = name ? std::strlen(name) : 0;
-  store::BlockHandle h = store::AllocHandle(static_cast<uint32_t>(n + 1));
-  if (h == 0) return;
-  std::memcpy(store::GetHandleData(h), name ? name : "", n + 1);
-  store::BlockHandle old = static_cast<store::BlockHandle>(
-      store::GetObjectField(page, store::ObjectField::PageName));
-  store::SetObjectField(page, store::ObjectField::PageName, static_cast<int32_t>(h));
-  if (old) store::FreeHandle(old);
+void GetPageWindowPlacement(store::ObjectId page, store::Point* scroll, store::Rect* frame) {
+  // The window's live state goes into the page first, as closing it would.
+  SavePageWindowState(page, 1, nullptr);
+  const uint32_t origin =
+      static_cast<uint32_t>(store::GetObjectField(page, store::ObjectField::ScrollOrigin));
+  *scroll = store::Point{static_cast<int16_t>(origin & 0xFFFF), static_cast<int16_t>(origin >> 16)};
+  store::GetPageWindowRect(page, frame);
+}
+
+int16_t ReopenPageWindows() {
+  store::ObjectId* list = nullptr;
+  int32_t count = 0;
+  ListPagesToReopen(&list, &count);
+  for (int32_t i = 0; i < count; ++i) ShowPageWindow(list[i]);
+  const int16_t opened = count > 0 ? 1 : 0;
+  store::FreeIdList(list);
+  return opened;
 }
 
 store::ObjectId PickPageInStructure(uint16_t) { return 0; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/text_layout.h"  // RedrawPage
+#include "shell/page_window.h"   // SetPageNameAndNumber
 #include "store/store_types.h"
 
 namespace engine {
@@ -62,8 +63,9 @@ void AddRecentFile(const char* path);
 // their stored order); the page's name and number (retitling its window).
 std::vector<store::ObjectId> ListOpenPageWindows();
 void GetPageWindowPlacement(store::ObjectId page, store::Point* scroll, store::Rect* frame);
-int16_t ReopenPageWindows(const std::vector<store::ObjectId>& pages);
-void SetPageNameAndNumber(store::ObjectId page, const char* name, int16_t number);
+// Opens the windows the file marked as open (at most MaxPageWindows, in
+// their stored order); 0 when there were none.
+int16_t ReopenPageWindows();
 // Page structure: lets the user pick a page with the prompt; 0 for none.
 store::ObjectId PickPageInStructure(uint16_t prompt);
 // Refreshes after a load: master-page texts, the ribbon, chart sizes; the
