@@ -515,4 +515,73 @@ void ScrollToCaret(store::ObjectId object, store::BlockHandle block) {
   }
 }
 
+// ---- What the page window asks of the text in edit ----
+
+int16_t IsTextInEdit() { return g_active != 0 ? 1 : 0; }
+
+void ShowEditedTextSelection(int16_t show) {
+  if (g_active == 0) return;
+  if (show)
+    ShowTextSelection(g_active);
+  else
+    HideTextSelection(g_active);
+}
+
+int16_t GetTextViewRect(store::Rect* view) {
+  if (view == nullptr) return 0;
+  if (g_active == 0) {
+    *view = store::Rect{0, 0, 0, 0};
+    return 0;
+  }
+  *view = GetTextBlockView(g_active);
+  return 1;
+}
+
+void SelectTextFontAndColors() {
+  if (g_active == 0) return;
+  SelectBlockFont(g_active);
+}
+
+void TextClick(store::Point point, int16_t extend) {
+  if (g_active != 0) TrackTextSelection(point, extend != 0, g_active);
+}
+
+int16_t IsSelectionInReference() {
+  if (g_active == 0) return 0;
+  int16_t start = 0;
+  for (int16_t at : {Field(g_active, F::SelStart), Field(g_active, F::SelEnd)}) {
+    if (FindReferenceAround(g_active, at, &start, nullptr, nullptr) && start < at) return 1;
+  }
+  return 0;
+}
+
+int16_t IsSelectionStartInReference() {
+  if (g_active == 0) return 0;
+  int16_t start = 0;
+  int16_t at = Field(g_active, F::SelStart);
+  return FindReferenceAround(g_active, at, &start, nullptr, nullptr) && start < at ? 1 : 0;
+}
+
+void MarkTextTyped() { g_typed = true; }
+
+void ScrollToCaret() {
+  if (g_active != 0) ScrollToCaret(g_activeObject, g_active);
+}
+
+void TypeCharacterIntoBlock(store::BlockHandle text, int16_t character) {
+  TypeCharacter(static_cast<uint8_t>(character & 0xFF), text, g_activeObject);
+}
+
+void SelectWordAtPoint(store::Point point) {
+  if (g_active != 0) SelectWordAtPoint(g_active, point);
+}
+
+void ResetTextBox(store::ObjectId object) { ResetTextPlacementCommand(object); }
+
+void RewrapText(store::ObjectId object) { RewrapTextBlock(GetTextBlock(object)); }
+
+void ScrollTextBlock(int16_t dh, int16_t dv) {
+  if (g_active != 0) ScrollTextBlock(dh, dv, g_active);
+}
+
 }  // namespace engine

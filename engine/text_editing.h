@@ -65,6 +65,30 @@ void ScrollTextBlock(int16_t dh, int16_t dv, store::BlockHandle block);
 void ScrollTextToLine(store::ObjectId object, int16_t offset, store::BlockHandle block);
 void ScrollToCaret(store::ObjectId object, store::BlockHandle block);
 
+// ---- What the page window asks of the text in edit ----
+// 1 while a text is edited in place.
+int16_t IsTextInEdit();
+// Hides (0) or shows (1) the caret or highlight of the text in edit.
+void ShowEditedTextSelection(int16_t show);
+// The view of the text in edit; 0 (and an empty rect) when none.
+int16_t GetTextViewRect(store::Rect* view);
+// The edited block's font selected into its device context.
+void SelectTextFontAndColors();
+// A click into the text in edit: the mouse selection.
+void TextClick(store::Point point, int16_t extend);
+// 1 when the selection (start or end) / its start lies inside a reference.
+int16_t IsSelectionInReference();
+int16_t IsSelectionStartInReference();
+// The user changed the text during this edit.
+void MarkTextTyped();
+void ScrollToCaret();
+void TypeCharacterIntoBlock(store::BlockHandle text, int16_t character);
+void SelectWordAtPoint(store::Point point);
+// The text area of an object put back to its shape's (an undo step).
+void ResetTextBox(store::ObjectId object);
+void RewrapText(store::ObjectId object);
+void ScrollTextBlock(int16_t dh, int16_t dv);
+
 // The document-modified flag that typing and deleting set.
 bool TextDocumentModified();
 void ClearTextDocumentModified();

@@ -14,6 +14,8 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, PictureResources());
   win::AddModuleResources(g_instance, TextResources());
   win::AddModuleResources(g_instance, FileResources());
+  win::AddModuleResources(g_instance, PageWindowResources());
+  win::AddModuleResources(g_instance, NativeResources());
   return g_instance;
 }
 
