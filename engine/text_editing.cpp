@@ -281,9 +281,18 @@ bool CanAddText(store::BlockHandle block, int32_t count, bool replaceSelection) 
 }
 
 void RelayoutAfterTyping(store::BlockHandle block, int16_t delta) {
+  int16_t caret = Field(block, F::SelEnd);
+  if (delta >= 0)
+    RelayoutAfterEdit(block, caret, 0, delta);
+  else
+    RelayoutAfterEdit(block, static_cast<int16_t>(caret + delta), static_cast<int16_t>(-delta), 0);
+}
+
+void RelayoutAfterEdit(store::BlockHandle block, int16_t editStart, int16_t removed,
+                       int16_t inserted) {
   int16_t length = Field(block, F::Length);  // already the new length
-  int16_t caret = static_cast<int16_t>(Field(block, F::SelEnd) + delta);
-  caret = std::clamp<int16_t>(caret, 0, length);
+  int16_t delta = static_cast<int16_t>(inserted - removed);
+  int16_t caret = std::clamp<int16_t>(static_cast<int16_t>(editStart + inserted), 0, length);
   SetField(block, F::SelEnd, caret);
   SetField(block, F::SelStart, caret);
   int16_t lineCount = Field(block, F::LineCount);
@@ -293,17 +302,22 @@ void RelayoutAfterTyping(store::BlockHandle block, int16_t delta) {
     SetTextLineStart(block, 0, 0);
     SetTextLineStart(block, 1, static_cast<int16_t>(length - delta));
   }
-  // The caret line: the first whose next start is at or after the caret;
-  // at the end of the text the last line takes the change.
+  // The caret line: the first whose next start lies after the edit; at the
+  // end of the text the last line takes the change.
   int16_t k = static_cast<int16_t>(lineCount - 1);
   for (int16_t i = 0; i < lineCount; ++i) {
-    if (GetTextLineStart(block, i + 1) >= caret) {
+    if (GetTextLineStart(block, i + 1) > editStart) {
       k = i;
       break;
     }
   }
-  for (int16_t j = static_cast<int16_t>(k + 1); j <= lineCount; ++j)
-    SetTextLineStart(block, j, static_cast<int16_t>(GetTextLineStart(block, j) + delta));
+  // Later starts move by the change; a start inside the removed range no
+  // longer exists and is marked -1, so that the walk never settles on it.
+  for (int16_t j = static_cast<int16_t>(k + 1); j <= lineCount; ++j) {
+    int16_t start = GetTextLineStart(block, j);
+    bool removedStart = start > editStart && start < editStart + removed;
+    SetTextLineStart(block, j, removedStart ? static_cast<int16_t>(-1) : static_cast<int16_t>(start + delta));
+  }
   int16_t width = FrameWidth(block);
   if (width <= 0) {
     SetTextLineStart(block, lineCount, length);
@@ -397,10 +411,14 @@ void TypeCharacter(uint8_t character, store::BlockHandle block, store::ObjectId 
       }
     }
   } else if (start <= end && ReplaceRange(block, start, end, &character, 1)) {
-    SetField(block, F::SelStart, static_cast<int16_t>(start + 1));
-    SetField(block, F::SelEnd, static_cast<int16_t>(start + 1));
-    RewrapTextBlock(block);
-    InvalidateTextBlock(block);
+    if (character == 13) {
+      SetField(block, F::SelStart, static_cast<int16_t>(start + 1));
+      SetField(block, F::SelEnd, static_cast<int16_t>(start + 1));
+      RewrapTextBlock(block);
+      InvalidateTextBlock(block);
+    } else {
+      RelayoutAfterEdit(block, start, static_cast<int16_t>(end - start), 1);
+    }
   }
   if (Field(block, F::Active) != 0) ShowTextSelection(block);
 }

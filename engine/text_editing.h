@@ -48,6 +48,10 @@ void TypeCharacter(uint8_t character, store::BlockHandle block, store::ObjectId 
 // (+1) or removed (-1) just before the new caret (selEnd + delta), without a
 // full layout.
 void RelayoutAfterTyping(store::BlockHandle block, int16_t delta);
+// The same after `removed` characters at editStart were replaced by
+// `inserted` ones; the caret goes after the inserted text.
+void RelayoutAfterEdit(store::BlockHandle block, int16_t editStart, int16_t removed,
+                       int16_t inserted);
 bool CanAddText(store::BlockHandle block, int32_t count, bool replaceSelection);
 void ClearTextSelection(store::BlockHandle block);
 void DeleteTextSelection(store::BlockHandle block);
