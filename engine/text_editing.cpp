@@ -14,6 +14,7 @@
 #include "shell/diagram_changed.h"
 #include "shell/drawing_context.h"
 #include "shell/page_window.h"
+#include "shell/scroll.h"
 #include "store/hook_table.h"
 #include "store/object_table.h"
 
@@ -92,10 +93,11 @@ void ClearTextDocumentModified() { g_modified = false; }
 
 void ActivateTextBlock(store::BlockHandle block, store::ObjectId object) {
   if (block == 0) return;
-  win::HWND window = shell::FindObjectPageWindow(object);
+  win::HWND window = shell::GetActivePageWindow();
+  if (window == 0) window = shell::FindObjectPageWindow(object);
   if (window == 0) window = BlockWindow(block);
-  win::HDC dc = shell::GetActivePageContext();
-  if (dc == 0 && window != 0) dc = shell::GetPageWindowContext(window);
+  win::HDC dc = window != 0 ? shell::GetPageWindowContext(window) : 0;
+  if (dc == 0) dc = shell::GetActivePageContext();
   if (dc == 0) dc = BlockDc(block);
   SetField(block, F::Window, static_cast<int16_t>(window));
   SetField(block, F::Dc, static_cast<int16_t>(dc));
@@ -128,9 +130,10 @@ int16_t EndTextEdit() {
   if (block == 0) return 0;
   store::ObjectId object = g_activeObject;
   DeactivateTextBlock(block);
-  InvalidateTextBlock(block);
   store::ObjectId current = GetCurrentObject();
   if (current == 0) current = object;
+  shell::UpdateTextScrollBar(current, 0);
+  InvalidateTextBlock(block);
   store::ObjectId hookObject = current;
   if (current != 0 && store::IsValidObject(current) && GetTextBlock(current) == block &&
       Field(block, F::Length) == 0) {
@@ -514,6 +517,7 @@ void ScrollTextToLine(store::ObjectId object, int16_t offset, store::BlockHandle
 
 void ScrollToCaret(store::ObjectId object, store::BlockHandle block) {
   if (block == 0) return;
+  if (!shell::TextScrollBarExists()) shell::UpdateTextScrollBar(object, 1);
   int16_t lh = std::max<int16_t>(Field(block, F::LineHeight), 1);
   store::Rect f = GetTextBlockFrame(block);
   store::Rect v = GetTextBlockView(block);

@@ -16,6 +16,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "shell/page_window.h"
+#include "shell/scroll.h"
 #include "shell/settings_values.h"
 #include "shell/status_line.h"
 #include "store/geometry.h"
@@ -345,11 +346,13 @@ int16_t KeepCaretVisible(store::ObjectId object, store::BlockHandle block) {
   store::Rect frame = GetTextBlockFrame(block);
   store::Rect view = GetTextBlockView(block);
   int32_t textHeight = static_cast<int32_t>(Field(block, F::LineHeight)) * Field(block, F::LineCount);
+  int16_t scrolled = 0;
   if (textHeight < view.top - frame.top) {
     ScrollTextToLine(object, Field(block, F::SelEnd), block);
-    return 1;
+    scrolled = 1;
   }
-  return 0;
+  shell::UpdateTextScrollBar(object, 1);
+  return scrolled;
 }
 
 void AfterTextChange(store::ObjectId object, store::BlockHandle block) {
@@ -371,6 +374,7 @@ void ResetTextScroll(store::ObjectId object, store::BlockHandle block) {
   }
   SetField(block, F::SelStart, 0);
   SetField(block, F::SelEnd, 0);
+  shell::UpdateTextScrollBar(object, 1);
 }
 
 void ResetTextScrollOfList(int16_t count, const store::ObjectId* list) {
@@ -434,6 +438,7 @@ void FitSelectionToText() {
     if (GetTextBlock(object) == 0) continue;
     FitBoxToText(object, GetTextBlockForEdit(object));
   }
+  shell::UpdateTextScrollBar(GetCurrentObject(), 0);
 }
 
 int16_t FitBoxToTextCommand() {
