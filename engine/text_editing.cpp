@@ -194,7 +194,7 @@ void InvertSelection(store::BlockHandle block) {
   store::Point a{}, b{};
   bool va = CaretPointOfOffset(block, start, &a);
   bool vb = CaretPointOfOffset(block, end, &b);
-  if (!va && !vb && (a.v == b.v)) return;  // neither end visible and nothing between
+  if (!va && !vb) return;  // neither end visible
   InvertTextRange(block, a, b);
 }
 

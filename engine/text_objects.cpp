@@ -720,7 +720,6 @@ store::ObjectId SplitTextIntoBlocks(store::BlockHandle text, int32_t start, int3
     settings.RectH = savedH;
   };
   std::vector<store::ObjectId> boxes;
-  int32_t bm = static_cast<int32_t>(std::strlen(beginDelimiter));
   int32_t em = static_cast<int32_t>(std::strlen(endDelimiter));
   int32_t search = BufferLength(text, *end);
   while (true) {
@@ -753,7 +752,6 @@ store::ObjectId SplitTextIntoBlocks(store::BlockHandle text, int32_t start, int3
     }
     search = at - 1;
     if (search < start) break;
-    (void)bm;
   }
   restore();
   store::ObjectId index = CreateTextBox(text, start, BufferLength(text, *end));
