@@ -250,7 +250,9 @@ int16_t MoveCaretForKey(uint16_t command, const CaretText& t, int16_t* scrollLin
     return (t.lineCount > 0 && line < t.lineCount) ? t.lineStarts[line] : 0;
   };
   auto lineEnd = [&](int16_t line) -> int16_t {
-    return line + 1 < lines ? lineStart(static_cast<int16_t>(line + 1)) : t.length;
+    // A line ends just before the next line's start; the last at the length.
+    return line + 1 < lines ? static_cast<int16_t>(lineStart(static_cast<int16_t>(line + 1)) - 1)
+                            : t.length;
   };
   int16_t caretLine = 0;
   for (int16_t i = 1; i < lines; ++i)
