@@ -15,6 +15,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, FileResources());
   win::AddModuleResources(g_instance, StartupResources());
   win::AddModuleResources(g_instance, AcceleratorResources());
+  win::AddModuleResources(g_instance, NativeResources());
   return g_instance;
 }
 

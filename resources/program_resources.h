@@ -22,5 +22,6 @@ const win::ResourceTable& PictureResources();   // picture_strings.cpp
 const win::ResourceTable& FileResources();      // file_strings.cpp
 const win::ResourceTable& StartupResources();   // startup_strings.cpp
 const win::ResourceTable& AcceleratorResources();  // accelerators.cpp
+const win::ResourceTable& NativeResources();    // native_strings.cpp
 
 }  // namespace resources

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "store/document_files.h"
 #include "store/store_types.h"
 
 namespace shell {
@@ -147,17 +148,6 @@ namespace shell {
 void SetMenuStateStale(int16_t stale);
 }  // namespace shell
 
-namespace store {
-// ---- Documents on disk ----
-// Command Close (103): 1 closed, 0 cancelled.
-int16_t CloseDiagram(int16_t command);
-// Command Open (102): 1 when done, 0 cancelled.
-int16_t OpenDiagramCommand();
-// Opens, loads and closes the file; 0 or a load result.
-int16_t LoadDiagramFile(const char* path, win::HFILE* file, int16_t loadType);
-// Empties the document without asking.
-void ClearDiagram();
-}  // namespace store
 
 namespace shell {
 // ---- Window classes of other parts ----

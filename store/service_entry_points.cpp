@@ -10,10 +10,10 @@
 namespace store {
 
 void GetDiagramPath(char* buffer) {
-  const char* lps = shell::DocumentPath();
-  size_t n = static_cast<unsigned char>(lps[0]);
+  const char* path = shell::DocumentPathText();
+  size_t n = std::strlen(path);
   if (n > static_cast<size_t>(shell::kDocumentNameSize - 1)) n = shell::kDocumentNameSize - 1;
-  std::memmove(buffer, lps + 1, n);
+  std::memmove(buffer, path, n);
   buffer[n] = '\0';
 }
 

@@ -166,7 +166,7 @@ TEST_F(RouterTest, AcceleratorsReachTheRouterOnlyFromThePageWindowOrWithoutOne) 
       {win::VK_F11, harness::kShift, "before 10001"},
       {'S', harness::kControl | harness::kShift, "before 10763"},
       {win::VK_HOME, harness::kControl, "before 509"},
-      {win::VK_F12, 0, "before 105"},
+      {win::VK_F1, 0, "before 212"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);

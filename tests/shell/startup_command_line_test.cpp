@@ -64,7 +64,6 @@ TEST_F(CommandLineTest, AFileInTheCurrentDirectoryBecomesTheDocument) {
   EXPECT_STREQ(shell::DocumentTitle(), "plant.qvd");
   std::string path = shell::DocumentPathText();
   EXPECT_EQ(win::HostPathOf(path.c_str()), dir_ + "/plant.qvd");
-  EXPECT_EQ(static_cast<unsigned char>(shell::DocumentPath()[0]), path.size());
   std::string directory = shell::DocumentDirectory();
   EXPECT_EQ(path, directory + "plant.qvd");
 }
@@ -86,7 +85,7 @@ TEST_F(CommandLineTest, AMissingFileOrASecondOptionWordIsIgnored) {
   EXPECT_EQ(shell::ParseCommandLine("nothere.qvd", &r), 0);
   EXPECT_EQ(r.fileGiven, 0);
   EXPECT_STREQ(shell::DocumentTitle(), "");
-  EXPECT_EQ(shell::DocumentPath()[0], 0);
+  EXPECT_STREQ(shell::DocumentPathText(), "");
   // The second option word, hyphen and all, is taken as the file name.
   EXPECT_EQ(shell::ParseCommandLine("-nosplash -embedding", &r), 0);
   EXPECT_EQ(r.noSplash, 1);
