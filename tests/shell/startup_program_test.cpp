@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "platform/shell/shellapi.h"
+#include "platform/kernel/file_paths.h"
 #include "shell/document_names.h"
+#include "shell/shell_commands.h"
+#include "store/document_files.h"
 #include "shell/startup_seams.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
@@ -254,6 +257,52 @@ TEST(FrameTitle, ProductNameThenTheTitleOrUntitled) {
   std::string longTitle(400, 'x');
   shell::FormatFrameTitle(buffer, longTitle.c_str());
   EXPECT_EQ(std::strlen(buffer), 255u);
+}
+
+}  // namespace
+
+namespace {
+
+class StartupFileTest : public StartupTest {
+ protected:
+  // A saved diagram with one page, in the Windows directory.
+  std::string SaveDiagramWithOnePage(const char* name) {
+    StartAndRun("-nosplash");
+    EXPECT_NE(shell::NewDiagram(shell::kNewPageWindow), 0u);
+    std::string path = win::ProgramPathOf(WindowsDirectory() + "/" + name);
+    char p[128], title[128] = {}, dir[128] = {};
+    std::strcpy(p, path.c_str());
+    EXPECT_NE(store::SaveFileAs(store::kSaveWholeDiagram, nullptr, p, title, dir, 0, nullptr, 0),
+              0);
+    Restart();
+    return path;
+  }
+};
+
+TEST_F(StartupFileTest, AFileOnTheCommandLineIsOpened) {
+  std::string path = SaveDiagramWithOnePage("model one.qvd");
+  StartAndRun("-nosplash \"" + path + "\"");
+  EXPECT_EQ(shell::GetCommandLineResult().fileGiven, 1);
+  EXPECT_EQ(harness::Text(Frame()), "Quorvel - model one.qvd");
+  EXPECT_EQ(shell::DiagramHasPages(), 1);
+  EXPECT_EQ(std::string(shell::DocumentPathText()), path);
+}
+
+TEST_F(StartupFileTest, AFileThatCannotBeLoadedLeavesAnUntitledDiagram) {
+  std::string bad = WindowsDirectory() + "/broken.qvd";
+  { std::ofstream(bad, std::ios::binary) << "RLxxDGxxxxxxxxxxxxxx"; }
+  harness::AnswerMessageBox("", win::IDOK);
+  std::string path = win::ProgramPathOf(bad);
+  StartAndRun("-nosplash " + path);
+  EXPECT_EQ(shell::GetCommandLineResult().fileGiven, 1);
+  EXPECT_FALSE(harness::QuitSeen());
+  EXPECT_EQ(harness::Text(Frame()), "Quorvel - (Untitled)");
+  EXPECT_STREQ(shell::DocumentPathText(), "");
+  Restart();
+  // Served for an OLE client, the program then ends.
+  harness::AnswerMessageBox("", win::IDOK);
+  StartAndRun("-Embedding " + path);
+  EXPECT_TRUE(harness::QuitSeen());
 }
 
 }  // namespace
