@@ -20,5 +20,7 @@ const win::ResourceTable& StoreResources();     // store_strings.cpp
 const win::ResourceTable& ShellResources();     // shell_strings.cpp
 const win::ResourceTable& PictureResources();   // picture_strings.cpp
 const win::ResourceTable& FileResources();      // file_strings.cpp
+const win::ResourceTable& MenuResources();      // menu_strings.cpp
+const win::ResourceTable& MenuBarResources();   // menu_bars.cpp
 
 }  // namespace resources

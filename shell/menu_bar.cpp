@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "platform/user/user.h"
@@ -55,7 +56,7 @@ HWND MdiClient() {
   for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     char name[32];
     GetClassName(child, name, sizeof name);
-    if (lstrcmpi(name, "MDICLIENT") == 0) return child;
+    if (strcasecmp(name, "MDICLIENT") == 0) return child;
   }
   return 0;
 }
@@ -269,26 +270,19 @@ void InitMenuPopup(HMENU popup, int index) {
 
 void SetFileMenuForEmbedding(const char* containerName, int16_t embedded) {
   const char* name = containerName ? containerName : "";
-  auto set = [&](uint16_t command, uint16_t stringId, bool withName, const char* key) {
-    std::string pattern = LoadResString(stringId);
-    std::string text;
-    if (withName) {
-      // The pattern holds one %s for the container's name.
-      size_t at = pattern.find("%s");
-      text = at == std::string::npos ? pattern
-                                     : pattern.substr(0, at) + name + pattern.substr(at + 2);
-    } else {
-      text = pattern;
-    }
-    text += '\x08';
-    text += key;
+  // The texts carry their keys after a 0x08 byte; the embedded ones hold one
+  // %s for the container document's name.
+  auto set = [&](uint16_t command, uint16_t stringId) {
+    std::string text = LoadResString(stringId);
+    size_t at = text.find("%s");
+    if (at != std::string::npos) text = text.substr(0, at) + name + text.substr(at + 2);
     if (text.size() > kEmbeddingTextMax) text.resize(kEmbeddingTextMax);
     SetMenuItemText(command, text.c_str());
   };
   bool e = embedded != 0;
-  set(104, e ? 8465 : 8466, e, e ? "Shift+F12" : "Ctrl+S");
-  set(105, e ? 8468 : 8467, false, "F12");
-  set(108, e ? 8470 : 8469, e, "Alt+F4");
+  set(104, e ? 8465 : 8466);
+  set(105, e ? 8468 : 8467);
+  set(108, e ? 8470 : 8469);
 }
 
 int16_t SetPopupEnabled(uint16_t popupId, int16_t enabled) {
