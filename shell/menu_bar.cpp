@@ -170,6 +170,11 @@ void KeepFrameMenu(HWND frame) {
   g_bar.menu = frame ? GetMenu(frame) : 0;
 }
 
+void SetFrameMenu(HMENU menu) {
+  Frame();
+  g_bar.menu = menu;
+}
+
 HWND GetMenuFrameWindow() { return Frame(); }
 HMENU GetFrameMenu() { return Bar(); }
 uint16_t GetCurrentMenuSet() { return g_bar.menuSet; }
@@ -247,7 +252,7 @@ int16_t SetMenuBar(uint16_t resourceId) {
   return 1;
 }
 
-void InitMenuPopup(HMENU popup, int index) {
+void InitMenuPopup(HMENU popup, int16_t index) {
   if (!popup) return;
   int n = GetMenuItemCount(popup);
   for (int i = 0; i < n; ++i) {

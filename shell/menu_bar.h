@@ -22,6 +22,8 @@ constexpr uint16_t kMasterMenuBar = 10500;
 // Keeps the frame window and its present menu bar (start-up, once the frame
 // exists). Until then the frame is looked up by its class "Quorvel".
 void KeepFrameMenu(win::HWND frame);
+// Keeps the frame's menu bar handle (the frame window is looked up).
+void SetFrameMenu(win::HMENU menu);
 win::HWND GetMenuFrameWindow();
 win::HMENU GetFrameMenu();
 // The menu set: the resource id of the bar in the frame, 0 until the first
@@ -36,7 +38,7 @@ win::HWND GetActivePageWindowOfFrame(bool* maximised);
 int16_t SetMenuBar(uint16_t resourceId);
 // The frame's WM_INITMENUPOPUP: `index` is the popup's position in the bar
 // without the system-menu place.
-void InitMenuPopup(win::HMENU popup, int index);
+void InitMenuPopup(win::HMENU popup, int16_t index);
 // The File items for an OLE client's embedded document (name = the
 // container document), or back to their own texts.
 void SetFileMenuForEmbedding(const char* containerName, int16_t embedded);
