@@ -16,6 +16,8 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, StartupResources());
   win::AddModuleResources(g_instance, AcceleratorResources());
   win::AddModuleResources(g_instance, NativeResources());
+  win::AddModuleResources(g_instance, MenuResources());
+  win::AddModuleResources(g_instance, MenuBarResources());
   return g_instance;
 }
 

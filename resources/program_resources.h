@@ -23,5 +23,7 @@ const win::ResourceTable& FileResources();      // file_strings.cpp
 const win::ResourceTable& StartupResources();   // startup_strings.cpp
 const win::ResourceTable& AcceleratorResources();  // accelerators.cpp
 const win::ResourceTable& NativeResources();    // native_strings.cpp
+const win::ResourceTable& MenuResources();      // menu_strings.cpp
+const win::ResourceTable& MenuBarResources();   // menu_bars.cpp
 
 }  // namespace resources

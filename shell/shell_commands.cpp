@@ -152,7 +152,7 @@ int16_t ToggleMethodLayerCommand(uint16_t) {
       installed ? method::kRequestRemove : method::kRequestInstall, kMethodMenuBar, 0);
   if (ok) {
     SetMethodLayerFlag(installed ? 0 : 1);
-    engine::RequestMenuRefresh();
+    ForceMenuStateRebuild();
   }
   return 1;
 }

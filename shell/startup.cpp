@@ -254,7 +254,7 @@ int16_t OnFrameCreate(win::HWND frame) {
   if (!RegisterServerEntries()) return 0;
   if (!RegisterOleServer()) return 0;
   win::PostMessage(frame, kMsgFinishStartup, 0, 0);
-  engine::RequestMenuRefresh();
+  ForceMenuStateRebuild();
   return 1;
 }
 
@@ -338,7 +338,7 @@ int16_t FinishStartup(win::HWND frame) {
 
   NewDiagram(kNewResetTable);
 
-  SetFrameMenu(win::GetMenu(frame));
+  KeepFrameMenu(frame);
   win::SetTimer(frame, kFrameTimerId, kFrameTimerPeriod, nullptr);
 
   if (ReadSettingInt(kSectionDebug, kKeyExamine, 0) != 0) {

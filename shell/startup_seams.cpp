@@ -11,7 +11,6 @@ store::ObjectId PickPage(uint16_t) { return 0; }
 void PlaceMessageStrip() {}
 int16_t CreateBars() { return 1; }
 int16_t GetBarButtonPressed(uint16_t) { return -1; }
-void SetMenuStateStale(int16_t) {}
 
 void LoadRecentFiles() {}
 void SaveAndRemoveRecentFiles() {}

@@ -11,26 +11,15 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "shell/apply_to.h"
+#include "shell/dialog_runner.h"
+#include "shell/menu_bar.h"
+#include "shell/menu_state.h"
+#include "shell/menu_tables.h"
 #include "store/document_files.h"
 #include "store/store_types.h"
 
 namespace shell {
-
-// ---- Menus and menu state ----
-// The command state table (RCDATA 257) and the popup layout (RCDATA 258).
-int16_t LoadCommandStateTable();
-int16_t LoadPopupLayoutTable();
-void FreeCommandStateTable();
-void FreePopupLayoutTable();
-// The bar position of a recorded popup; 0 when it is not recorded.
-int16_t GetPopupPosition(uint16_t popupId, int16_t* position);
-// Keeps the frame's menu bar handle for the menu code.
-void SetFrameMenu(win::HMENU menu);
-// 1 when the menu-state snapshot changed since the last check.
-int16_t CheckMenuState();
-void RecomputeMenuState();
-// The frame's WM_INITMENUPOPUP.
-void InitMenuPopup(win::HMENU popup, int16_t index);
 
 // ---- Page windows, scrolling and zoom ----
 // Places the ribbon, the icon bar and the MDI client in the frame's client
@@ -142,11 +131,6 @@ void ClearDiagramQuietly();
 
 }  // namespace engine
 
-namespace shell {
-// Forces the next menu-state check to report a change (stale 1) or takes
-// the current state as seen (0).
-void SetMenuStateStale(int16_t stale);
-}  // namespace shell
 
 
 namespace shell {
@@ -158,9 +142,6 @@ win::LRESULT PageStructureWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPA
 win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 // The bar buttons' classes and the apply-to control's class: 1.
 int16_t RegisterBarButtonClasses(win::HINSTANCE instance);
-int16_t RegisterApplyToClass(win::HINSTANCE instance);
-// The initial directory of the method layer's file dialogs.
-void SetDialogInitialDirectory(const char* directory);
 }  // namespace shell
 
 namespace method {

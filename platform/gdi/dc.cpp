@@ -1,6 +1,7 @@
 // The GDI handle table, device contexts, their saved states and mapping.
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
@@ -182,24 +183,38 @@ int32_t RoundDiv(int64_t num, int64_t den) {
   return static_cast<int32_t>(q);
 }
 
+namespace {
+// Device coordinates are kept well inside 32 bits, so the arithmetic on
+// them (bounds grown by pen widths, sums of advances) cannot overflow
+// whatever mapping a metafile sets.
+constexpr int64_t kDeviceLimit = int64_t(1) << 28;
+int32_t ClampDevice(int64_t v) {
+  return static_cast<int32_t>(std::clamp(v, -kDeviceLimit, kDeviceLimit));
+}
+}  // namespace
+
 int32_t MapX(const Dc* dc, int32_t x) {
   const DcState& s = dc->st;
-  return RoundDiv(int64_t(x - s.wOrgX) * s.vExtX, s.wExtX) + s.vOrgX;
+  return ClampDevice(int64_t(RoundDiv(int64_t(x - s.wOrgX) * s.vExtX, s.wExtX)) + s.vOrgX);
 }
 int32_t MapY(const Dc* dc, int32_t y) {
   const DcState& s = dc->st;
-  return RoundDiv(int64_t(y - s.wOrgY) * s.vExtY, s.wExtY) + s.vOrgY;
+  return ClampDevice(int64_t(RoundDiv(int64_t(y - s.wOrgY) * s.vExtY, s.wExtY)) + s.vOrgY);
 }
 int32_t UnmapX(const Dc* dc, int32_t x) {
   const DcState& s = dc->st;
-  return RoundDiv(int64_t(x - s.vOrgX) * s.wExtX, s.vExtX) + s.wOrgX;
+  return ClampDevice(int64_t(RoundDiv((int64_t(x) - s.vOrgX) * s.wExtX, s.vExtX)) + s.wOrgX);
 }
 int32_t UnmapY(const Dc* dc, int32_t y) {
   const DcState& s = dc->st;
-  return RoundDiv(int64_t(y - s.vOrgY) * s.wExtY, s.vExtY) + s.wOrgY;
+  return ClampDevice(int64_t(RoundDiv((int64_t(y) - s.vOrgY) * s.wExtY, s.vExtY)) + s.wOrgY);
 }
-int32_t MapDX(const Dc* dc, int32_t dx) { return RoundDiv(int64_t(dx) * dc->st.vExtX, dc->st.wExtX); }
-int32_t MapDY(const Dc* dc, int32_t dy) { return RoundDiv(int64_t(dy) * dc->st.vExtY, dc->st.wExtY); }
+int32_t MapDX(const Dc* dc, int32_t dx) {
+  return ClampDevice(RoundDiv(int64_t(dx) * dc->st.vExtX, dc->st.wExtX));
+}
+int32_t MapDY(const Dc* dc, int32_t dy) {
+  return ClampDevice(RoundDiv(int64_t(dy) * dc->st.vExtY, dc->st.wExtY));
+}
 int32_t UnmapDX(const Dc* dc, int32_t dx) { return RoundDiv(int64_t(dx) * dc->st.wExtX, dc->st.vExtX); }
 int32_t UnmapDY(const Dc* dc, int32_t dy) { return RoundDiv(int64_t(dy) * dc->st.wExtY, dc->st.vExtY); }
 
@@ -279,6 +294,13 @@ HDC CreateCompatibleDC(HDC dc) {
   if (!h) return 0;
   Dc* d = DcOf(h);
   d->st.bitmap = StockObject(-1);  // the 1x1 monochrome bitmap of a new memory DC
+  if (Dc* src = dc ? DcOf(dc) : nullptr) {
+    // A memory DC takes the resolution of the device it is made for.
+    d->logPixX = src->logPixX;
+    d->logPixY = src->logPixY;
+    d->mmW = src->mmW;
+    d->mmH = src->mmH;
+  }
   return h;
 }
 

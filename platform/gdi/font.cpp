@@ -268,7 +268,8 @@ RealFont Realise(Dc* dc, const LOGFONT& lf) {
   } else {
     rf.em = static_cast<int>(RoundDiv(int64_t(12) * dc->logPixY, 72));
   }
-  if (rf.em < 1) rf.em = 1;
+  // Beyond the largest font Windows makes, heights are held at its size.
+  rf.em = std::clamp(rf.em, 1, 16384);
   rf.ascent = Scale(f.winAscent, rf.em, f.unitsPerEm);
   rf.descent = Scale(f.winDescent, rf.em, f.unitsPerEm);
   rf.height = rf.ascent + rf.descent;

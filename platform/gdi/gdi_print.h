@@ -61,6 +61,21 @@ constexpr const char* kPdfPrinterPort = "FILE:";
 // The built-in printer's defaults: Letter, portrait, 300 dots per inch.
 void DefaultDevMode(DEVMODE* mode);
 
+// The built-in printer driver's device-mode entry, as a printer driver
+// exports it: mode 0 answers the size of its DEVMODE; DM_MODIFY merges the
+// fields `in` marks into the driver's current mode, DM_COPY writes the
+// result to `out`, DM_UPDATE keeps it as the current mode. DM_PROMPT shows
+// nothing (the built-in printer has no options to ask) and answers IDOK.
+constexpr WORD DM_UPDATE = 1;
+constexpr WORD DM_COPY = 2;
+constexpr WORD DM_PROMPT = 4;
+constexpr WORD DM_MODIFY = 8;
+constexpr WORD DM_OUT_BUFFER = DM_COPY;
+constexpr WORD DM_IN_BUFFER = DM_MODIFY;
+constexpr WORD DM_IN_PROMPT = DM_PROMPT;
+int PdfPrinterExtDeviceMode(HWND owner, HMODULE driver, DEVMODE* out, LPCSTR device,
+                            LPCSTR port, const DEVMODE* in, LPCSTR profile, WORD mode);
+
 // The built-in printer is named by its device or driver name; "DISPLAY"
 // gives the screen. devMode null: the printer's defaults. driver and port
 // may be null.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/gdi_printer_internal.h"
+#include "platform/kernel/kernel.h"
 
 namespace win::gdi {
 
@@ -78,6 +79,38 @@ void PageSize(const DEVMODE& m, int* w, int* h, int* mmW, int* mmH) {
   }
 }
 
+DEVMODE& CurrentMode() {
+  static DEVMODE mode = [] {
+    DEVMODE m;
+    DefaultDevMode(&m);
+    return m;
+  }();
+  return mode;
+}
+
+// The fields of `in` it marks, onto `base`, when they hold valid values.
+void MergeDevMode(DEVMODE* base, const DEVMODE& in) {
+  if ((in.dmFields & DM_ORIENTATION) &&
+      (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE))
+    base->dmOrientation = in.dmOrientation;
+  if (in.dmFields & DM_PAPERSIZE) {
+    base->dmPaperSize = in.dmPaperSize == DMPAPER_A4 || in.dmPaperSize == 0 ? in.dmPaperSize
+                                                                            : DMPAPER_LETTER;
+    if (base->dmPaperSize == DMPAPER_A4) {
+      base->dmPaperLength = 2970;
+      base->dmPaperWidth = 2100;
+    } else if (base->dmPaperSize == DMPAPER_LETTER) {
+      base->dmPaperLength = 2794;
+      base->dmPaperWidth = 2159;
+    }
+  }
+  if ((in.dmFields & DM_PAPERLENGTH) && in.dmPaperLength > 0 && base->dmPaperSize == 0)
+    base->dmPaperLength = in.dmPaperLength;
+  if ((in.dmFields & DM_PAPERWIDTH) && in.dmPaperWidth > 0 && base->dmPaperSize == 0)
+    base->dmPaperWidth = in.dmPaperWidth;
+  if ((in.dmFields & DM_COPIES) && in.dmCopies > 0) base->dmCopies = in.dmCopies;
+}
+
 HDC MakePrinterDc(LPCSTR driver, LPCSTR device, const DEVMODE* mode, bool info) {
   bool display = SameName(driver, "DISPLAY") || (!device && !driver);
   bool pdf = SameName(device, kPdfPrinterDevice) || SameName(driver, kPdfPrinterDriver);
@@ -101,16 +134,8 @@ HDC MakePrinterDc(LPCSTR driver, LPCSTR device, const DEVMODE* mode, bool info) 
   }
   d->dev = info ? DevKind::Info : DevKind::Printer;
   d->job = std::make_unique<PrintJob>();
-  DefaultDevMode(&d->job->mode);
-  if (mode) {
-    const DEVMODE& m = *mode;
-    if (m.dmFields & DM_ORIENTATION && (m.dmOrientation == DMORIENT_PORTRAIT || m.dmOrientation == DMORIENT_LANDSCAPE))
-      d->job->mode.dmOrientation = m.dmOrientation;
-    if (m.dmFields & DM_PAPERSIZE) d->job->mode.dmPaperSize = m.dmPaperSize;
-    if (m.dmFields & DM_PAPERLENGTH) d->job->mode.dmPaperLength = m.dmPaperLength;
-    if (m.dmFields & DM_PAPERWIDTH) d->job->mode.dmPaperWidth = m.dmPaperWidth;
-    if (m.dmFields & DM_COPIES && m.dmCopies > 0) d->job->mode.dmCopies = m.dmCopies;
-  }
+  d->job->mode = CurrentMode();
+  if (mode) MergeDevMode(&d->job->mode, *mode);
   d->logPixX = d->logPixY = 300;
   PageSize(d->job->mode, &d->devW, &d->devH, &d->mmW, &d->mmH);
   return h;
@@ -123,21 +148,19 @@ Dc* PrinterOf(HDC dc) {
 
 std::string DefaultOutput() {
   if (!OutputOverride().empty()) return OutputOverride();
-  std::string dir;
-  if (const char* w = std::getenv("QUORVEL_WINDIR"); w && *w) {
-    dir = w;
-  } else if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
-    dir = std::string(x) + "/quorvel";
-  } else if (const char* home = std::getenv("HOME")) {
-    dir = std::string(home) + "/.config/quorvel";
-  } else {
-    dir = ".";
+  // The Windows directory, as the kernel resolves it on this machine.
+  char program[260];
+  char host[1024];
+  QString base = QStringLiteral(".");
+  if (GetWindowsDirectory(program, sizeof program) > 0 &&
+      ToHostPath(program, host, sizeof host) > 0) {
+    base = QString::fromLocal8Bit(host);
   }
   for (int n = 1; n < 10000; ++n) {
-    std::string p = dir + "/quorvel-print-" + std::to_string(n) + ".pdf";
-    if (!QFile::exists(QString::fromStdString(p))) return p;
+    QString p = base + QStringLiteral("/quorvel-print-%1.pdf").arg(n);
+    if (!QFile::exists(p)) return p.toStdString();
   }
-  return dir + "/quorvel-print.pdf";
+  return (base + QStringLiteral("/quorvel-print.pdf")).toStdString();
 }
 
 }  // namespace
@@ -161,6 +184,20 @@ void DefaultDevMode(DEVMODE* m) {
   m->dmColor = 1;
   m->dmDuplex = 1;
   m->dmYResolution = 300;
+}
+
+
+int PdfPrinterExtDeviceMode(HWND, HMODULE, DEVMODE* out, LPCSTR, LPCSTR, const DEVMODE* in,
+                            LPCSTR, WORD mode) {
+  if (mode == 0) return DEVMODE_BYTES;
+  DEVMODE result = CurrentMode();
+  if ((mode & DM_MODIFY) && in) MergeDevMode(&result, *in);
+  if (mode & DM_UPDATE) CurrentMode() = result;
+  if (mode & DM_COPY) {
+    if (!out) return -1;
+    *out = result;
+  }
+  return 1;  // IDOK
 }
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* devMode) {

@@ -58,38 +58,70 @@ void BeginMaskPainter(QPainter* p, Mask* m) {
 }
 
 namespace {
-// Bresenham without the end point, feeding each pixel to `plot`.
+// Advances a dash pattern by `steps` pixels.
+void SkipDash(DashState* dash, int64_t steps) {
+  if (!dash || !dash->pattern || steps <= 0) return;
+  int period = 0;
+  for (int i = 0; i < dash->count; ++i) period += dash->pattern[i];
+  for (int64_t i = steps % period; i > 0; --i) dash->step();
+}
+
+// Bresenham without the end point, feeding each pixel to `plot`; only the
+// steps whose major coordinate lies in [lo, hi] are walked (the others are
+// skipped arithmetically, dashes included), so a line far longer than the
+// device costs no more than one across it.
 template <typename F>
-void Bresenham(int x0, int y0, int x1, int y1, DashState* dash, F plot) {
-  int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+void Bresenham(int x0, int y0, int x1, int y1, DashState* dash, F plot,
+               int64_t loX = INT32_MIN, int64_t hiX = INT32_MAX, int64_t loY = INT32_MIN,
+               int64_t hiY = INT32_MAX) {
+  int64_t dx = std::abs(int64_t(x1) - x0), dy = std::abs(int64_t(y1) - y0);
   int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int n = std::max(dx, dy);
-  int x = x0, y = y0;
-  if (dx >= dy) {
-    int err = 2 * dy - dx;
-    for (int i = 0; i < n; ++i) {
-      plot(x, y, !dash || !dash->pattern || dash->on());
-      if (dash) dash->step();
-      if (err > 0 || (err == 0 && sx > 0)) {
-        y += sy;
-        err -= 2 * dx;
-      }
-      err += 2 * dy;
-      x += sx;
-    }
+  bool xMajor = dx >= dy;
+  int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  int smaj = xMajor ? sx : sy, smin = xMajor ? sy : sx;
+  int64_t p0 = xMajor ? x0 : y0, q0 = xMajor ? y0 : x0;
+  int64_t lo = xMajor ? loX : loY, hi = xMajor ? hiX : hiY;
+  bool tie = smaj > 0;  // on an exact tie the minor step is taken going forward
+  int64_t n = major;
+  // Steps k with lo <= p0 + smaj * k <= hi.
+  int64_t kFrom = 0, kTo = n - 1;
+  if (smaj > 0) {
+    kFrom = std::max<int64_t>(kFrom, lo - p0);
+    kTo = std::min<int64_t>(kTo, hi - p0);
   } else {
-    int err = 2 * dx - dy;
-    for (int i = 0; i < n; ++i) {
-      plot(x, y, !dash || !dash->pattern || dash->on());
-      if (dash) dash->step();
-      if (err > 0 || (err == 0 && sy > 0)) {
-        x += sx;
-        err -= 2 * dy;
-      }
-      err += 2 * dx;
-      y += sy;
-    }
+    kFrom = std::max<int64_t>(kFrom, p0 - hi);
+    kTo = std::min<int64_t>(kTo, p0 - lo);
   }
+  if (kFrom > kTo) {
+    SkipDash(dash, n);
+    return;
+  }
+  // The minor steps taken before step k: the decision value before step i
+  // is A_i - 2 * major * m_i with A_i = 2 * minor * (i + 1) - major.
+  auto minorSteps = [&](int64_t k) -> int64_t {
+    if (k == 0) return 0;
+    int64_t A = 2 * minor * k - major;
+    int64_t den = 2 * major;
+    if (A < 0) return 0;
+    return tie ? A / den + 1 : (A + den - 1) / den;
+  };
+  SkipDash(dash, kFrom);
+  int64_t m = minorSteps(kFrom);
+  int64_t err = 2 * minor * (kFrom + 1) - major - 2 * major * m;
+  int64_t p = p0 + smaj * kFrom, q = q0 + smin * m;
+  for (int64_t k = kFrom; k <= kTo; ++k) {
+    bool on = !dash || !dash->pattern || dash->on();
+    if (xMajor) plot(static_cast<int>(p), static_cast<int>(q), on);
+    else plot(static_cast<int>(q), static_cast<int>(p), on);
+    if (dash) dash->step();
+    if (err > 0 || (err == 0 && tie)) {
+      q += smin;
+      err -= 2 * major;
+    }
+    err += 2 * minor;
+    p += smaj;
+  }
+  SkipDash(dash, n - 1 - kTo);
 }
 }  // namespace
 
@@ -109,13 +141,13 @@ Plotter MakePlotter(Dc* dc, int rop) {
 void PlotLine(Plotter* p, int x0, int y0, int x1, int y1, DashState* dash, uint32_t pen,
               uint32_t gap, bool gapOpaque) {
   if (!p->ok()) return;
-  // Lines wholly outside the clip cost nothing.
-  QRect span = QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
-  if (!span.intersects(p->box) && (!dash || !dash->pattern)) return;
-  Bresenham(x0, y0, x1, y1, dash, [&](int x, int y, bool on) {
-    if (on) p->put(x, y, pen);
-    else if (gapOpaque) p->put(x, y, gap);
-  });
+  Bresenham(
+      x0, y0, x1, y1, dash,
+      [&](int x, int y, bool on) {
+        if (on) p->put(x, y, pen);
+        else if (gapOpaque) p->put(x, y, gap);
+      },
+      p->box.left(), p->box.right(), p->box.top(), p->box.bottom());
 }
 
 void PlotFill(Plotter* p, Dc* dc, const QRect& r, const GdiObject* brush, uint32_t color) {
@@ -134,7 +166,9 @@ void PlotFill(Plotter* p, Dc* dc, const QRect& r, const GdiObject* brush, uint32
 }
 
 void MaskLine(Mask* m, int x0, int y0, int x1, int y1, DashState* dash) {
-  Bresenham(x0, y0, x1, y1, dash, [&](int x, int y, bool on) { m->plot(x, y, on ? kPen : kPenGap); });
+  Bresenham(
+      x0, y0, x1, y1, dash, [&](int x, int y, bool on) { m->plot(x, y, on ? kPen : kPenGap); },
+      m->box.left(), m->box.right(), m->box.top(), m->box.bottom());
 }
 
 void MaskPolyline(Mask* m, const std::vector<QPoint>& pts, bool closed, DashState* dash) {
@@ -193,12 +227,15 @@ void MaskStroke(Mask* m, Dc* dc, const GdiObject* pen, const std::vector<QPoint>
   stroker.setWidth(w);
   stroker.setCapStyle(Qt::RoundCap);
   stroker.setJoinStyle(Qt::RoundJoin);
+  // The stroke is filled by the winding rule; simplifying it first is slow
+  // for long self-crossing outlines.
   QPainterPath outline = stroker.createStroke(path);
+  outline.setFillRule(Qt::WindingFill);
   QPainter p;
   BeginMaskPainter(&p, m);
   p.setPen(Qt::NoPen);
   p.setBrush(CodeColor(kPen));
-  p.drawPath(outline.simplified());
+  p.drawPath(outline);
   p.end();
 }
 

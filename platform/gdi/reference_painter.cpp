@@ -13,7 +13,7 @@ namespace win::gdi_reference {
 uint32_t PaintPage(int width, int height, const Box* boxes, int boxCount, const POINT* points,
                    int pointsPerLine, int lines) {
   gdi::EnsureGui();
-  QImage img(width, height, QImage::Format_ARGB32);
+  QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
   img.fill(0xFFFFFFFFu);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing, false);

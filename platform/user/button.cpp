@@ -3,6 +3,8 @@
 // group boxes and owner-drawn buttons.
 #include <cstdlib>
 
+#include "platform/gdi/gdi_text.h"
+#include "platform/user/control_painting.h"
 #include "platform/user/gdi_calls.h"
 #include "platform/user/window_internal.h"
 
@@ -78,6 +80,73 @@ void Click(HWND hwnd) {
     default: break;
   }
   SendCommandToParent(hwnd, BN_CLICKED);
+}
+
+void PaintButton(HWND hwnd, HDC dc) {
+  ButtonData* d = Data(hwnd);
+  DWORD kind = Kind(hwnd);
+  RECT r;
+  GetClientRect(hwnd, &r);
+  HBRUSH brush = PrepareControlDC(hwnd, dc, CTLCOLOR_BTN, d->font);
+  const std::string& text = Find(hwnd)->text;
+  bool grayed = !IsWindowEnabled(hwnd);
+  switch (kind) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+    case BS_USERBUTTON: {
+      DrawButtonFace(dc, r, d->pushed, kind == BS_DEFPUSHBUTTON);
+      RECT t = r;
+      if (d->pushed) OffsetRect(&t, 1, 1);
+      DrawControlText(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, grayed);
+      if (d->focused) {
+        InflateRect(&t, -4, -4);
+        DrawFocusRect(dc, &t);
+      }
+      break;
+    }
+    case BS_GROUPBOX: {
+      TEXTMETRIC tm{};
+      GetTextMetrics(dc, &tm);
+      RECT frame = r;
+      frame.top = static_cast<int16_t>(frame.top + tm.tmHeight / 2);
+      HBRUSH ink = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+      FrameRect(dc, &frame, ink);
+      DeleteObject(ink);
+      if (!text.empty()) {
+        DWORD ext = GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()));
+        RECT t{static_cast<int16_t>(r.left + 8), r.top, static_cast<int16_t>(r.left + 12 + LOWORD(ext)),
+               static_cast<int16_t>(r.top + tm.tmHeight)};
+        FillRect(dc, &t, brush);
+        t.left = static_cast<int16_t>(t.left + 2);
+        DrawControlText(dc, text, t, DT_LEFT | DT_SINGLELINE, grayed);
+      }
+      break;
+    }
+    default: {
+      FillRect(dc, &r, brush);
+      bool radio = IsRadio(kind);
+      bool leftText = (GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT) != 0;
+      int size = 12;
+      int top = (r.bottom - size) / 2;
+      RECT box = leftText ? RECT{static_cast<int16_t>(r.right - size), static_cast<int16_t>(top), r.right,
+                                 static_cast<int16_t>(top + size)}
+                          : RECT{0, static_cast<int16_t>(top), static_cast<int16_t>(size), static_cast<int16_t>(top + size)};
+      DrawCheckMark(dc, box, d->check, radio);
+      RECT t = r;
+      if (leftText)
+        t.right = static_cast<int16_t>(r.right - size - 4);
+      else
+        t.left = static_cast<int16_t>(size + 4);
+      DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, grayed);
+      if (d->focused && !text.empty()) {
+        DWORD ext = GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()));
+        RECT f{static_cast<int16_t>(t.left - 1), static_cast<int16_t>((r.bottom - HIWORD(ext)) / 2 - 1),
+               static_cast<int16_t>(t.left + LOWORD(ext) + 1), static_cast<int16_t>((r.bottom + HIWORD(ext)) / 2 + 1)};
+        DrawFocusRect(dc, &f);
+      }
+      break;
+    }
+  }
 }
 
 void DrawOwner(HWND hwnd, HDC dc, UINT action) {
@@ -241,13 +310,50 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (kind == BS_OWNERDRAW)
         DrawOwner(hwnd, dc, ODA_DRAWENTIRE);
       else
-        EraseControl(hwnd, dc, CTLCOLOR_BTN);
+        PaintButton(hwnd, dc);
       EndPaint(hwnd, &ps);
       return 0;
     }
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }
+}
+
+void PaintStatic(HWND hwnd, HDC dc) {
+  DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  DWORD kind = style & 0x0F;
+  RECT r;
+  GetClientRect(hwnd, &r);
+  HBRUSH brush = PrepareControlDC(hwnd, dc, CTLCOLOR_STATIC, GetProp(hwnd, "#Font"));
+  auto solid = [&](int colour, bool frame) {
+    HBRUSH b = CreateSolidBrush(GetSysColor(colour));
+    if (frame)
+      FrameRect(dc, &r, b);
+    else
+      FillRect(dc, &r, b);
+    DeleteObject(b);
+  };
+  switch (kind) {
+    case SS_BLACKRECT: solid(COLOR_WINDOWFRAME, false); return;
+    case SS_GRAYRECT: solid(COLOR_BACKGROUND, false); return;
+    case SS_WHITERECT: solid(COLOR_WINDOW, false); return;
+    case SS_BLACKFRAME: solid(COLOR_WINDOWFRAME, true); return;
+    case SS_GRAYFRAME: solid(COLOR_BACKGROUND, true); return;
+    case SS_WHITEFRAME: solid(COLOR_WINDOW, true); return;
+    case SS_ICON: return;
+    default: break;
+  }
+  (void)brush;
+  UINT format = DT_EXPANDTABS;
+  switch (kind) {
+    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
+    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP: format |= DT_LEFT | DT_SINGLELINE; break;
+    default: format |= DT_LEFT | DT_WORDBREAK; break;
+  }
+  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  DrawControlText(dc, Find(hwnd)->text, r, format, !IsWindowEnabled(hwnd));
 }
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -288,6 +394,13 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      PaintStatic(hwnd, dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }
@@ -314,11 +427,11 @@ void EraseControl(HWND control, HDC dc, WORD ctlType) {
 }
 
 void RegisterButtonClass() {
-  RegisterSystemClass("BUTTON", CS_DBLCLKS | CS_PARENTDC, ButtonProc, 0, 0, 0);
+  RegisterSystemClass("Button", CS_DBLCLKS | CS_PARENTDC, ButtonProc, 0, 0, 0);
 }
 
 void RegisterStaticClass() {
-  RegisterSystemClass("STATIC", CS_PARENTDC, StaticProc, 2, 0, 0);
+  RegisterSystemClass("Static", CS_PARENTDC, StaticProc, 2, 0, 0);
 }
 
 }  // namespace win::detail

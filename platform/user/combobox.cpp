@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/gdi_text.h"
+#include "platform/user/control_painting.h"
 #include "platform/user/controls_internal.h"
+#include "platform/user/gdi_calls.h"
 #include "platform/user/list_model.h"
 
 namespace win::detail {
@@ -445,6 +448,34 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         dis.rcItem = r;
         dis.itemData = d->list.Valid(d->list.cur) ? d->list.items[static_cast<size_t>(d->list.cur)].data : 0;
         SendMessage(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, PtrToLParam(&dis));
+      } else if (Kind(hwnd) == CBS_DROPDOWNLIST) {
+        PrepareControlDC(hwnd, dc, CTLCOLOR_LISTBOX, d->font);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        r.right = static_cast<int16_t>(r.right - GetSystemMetrics(SM_CXVSCROLL));
+        if (d->list.Valid(d->list.cur) && d->list.hasStrings) {
+          const std::string& t = d->list.items[static_cast<size_t>(d->list.cur)].text;
+          bool focused = GetFocus() == hwnd;
+          COLORREF old = 0;
+          RECT f = r;
+          InflateRect(&f, -2, -2);
+          if (focused) {
+            HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+            FillRect(dc, &f, b);
+            DeleteObject(b);
+            old = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+          }
+          RECT tr = f;
+          tr.left = static_cast<int16_t>(tr.left + 2);
+          DrawText(dc, t.c_str(), static_cast<int>(t.size()), &tr, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+          if (focused) SetTextColor(dc, old);
+        }
+      }
+      if (Kind(hwnd) != CBS_SIMPLE) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        RECT button{static_cast<int16_t>(r.right - GetSystemMetrics(SM_CXVSCROLL)), r.top, r.right, r.bottom};
+        DrawArrowBox(dc, button, 1);
       }
       EndPaint(hwnd, &ps);
       return 0;
@@ -457,7 +488,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterComboBoxClass() {
-  RegisterSystemClass("COMBOBOX", CS_DBLCLKS | CS_PARENTDC, ComboProc, 0, 0, 0);
+  RegisterSystemClass("ComboBox", CS_DBLCLKS | CS_PARENTDC, ComboProc, 0, 0, 0);
 }
 
 }  // namespace win::detail

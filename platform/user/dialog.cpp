@@ -9,6 +9,7 @@
 
 #include "platform/kernel/modal_answers.h"
 #include "platform/user/dialog_answers.h"
+#include "platform/gdi/gdi_text.h"
 #include "platform/user/gdi_calls.h"
 #include "platform/user/resource_text.h"
 #include "platform/user/window_internal.h"
@@ -28,6 +29,7 @@ struct DialogData : ControlData {
   HWND disabledOwner = 0;
   int baseX = 8, baseY = 16;
   HFONT font = 0;
+  bool ownFont = false;  // made from the template, deleted with the dialog
   std::string templateName;
 };
 
@@ -165,6 +167,20 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, const std::
   d->modal = modal;
   d->templateName = key;
   SetWindowLong(dlg, DWL_DLGPROC, DlgProcToLong(proc));
+  HFONT font = 0;
+  if (style & DS_SETFONT) {
+    // The template's font, bold as dialogs draw it, for the dialog and
+    // each control (WM_SETFONT before WM_INITDIALOG).
+    int pt = t.pointSize > 0 ? t.pointSize : 8;
+    font = CreateFont(-(pt * 96 + 36) / 72, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                      t.faceName.c_str());
+    if (font) {
+      d->font = font;
+      d->ownFont = true;
+      SendMessage(dlg, WM_SETFONT, font, FALSE);
+      if (!IsWindow(dlg)) return 0;
+    }
+  }
   for (const auto& item : t.items) {
     DWORD istyle = item.style | WS_CHILD;
     int ix = item.x * bx / 4, iy = item.y * by / 8;
@@ -177,6 +193,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, const std::
       DestroyWindow(dlg);
       return 0;
     }
+    if (font) SendMessage(c, WM_SETFONT, font, FALSE);
+    if (!IsWindow(dlg)) return 0;
     if (((istyle & 0x0F) == BS_DEFPUSHBUTTON) && item.className == "BUTTON") {
       if ((d = Data(dlg))) d->defId = item.id;
     }
@@ -563,8 +581,19 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFONT:
-      if (d) d->font = wParam;
+      if (d && d->font != wParam) {
+        if (d->ownFont && d->font) DeleteObject(d->font);
+        d->ownFont = false;
+        d->font = wParam;
+      }
       return 0;
+    case WM_NCDESTROY:
+      if (d && d->ownFont && d->font) {
+        DeleteObject(d->font);
+        d->font = 0;
+        d->ownFont = false;
+      }
+      return DefWindowProc(dlg, message, wParam, lParam);
     case WM_GETFONT:
       return d ? d->font : 0;
     case WM_CTLCOLOR:

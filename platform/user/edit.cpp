@@ -6,6 +6,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/gdi/gdi_text.h"
+#include "platform/user/control_painting.h"
+#include "platform/user/gdi_calls.h"
 #include "platform/user/window_internal.h"
 
 namespace win::detail {
@@ -177,6 +180,33 @@ void Copy(HWND hwnd, EditData* d) {
   } else {
     GlobalFree(h);
   }
+}
+
+// The text, line by line, with the selection inverted while it shows.
+void PaintEdit(HWND hwnd, HDC dc, EditData* d) {
+  PrepareControlDC(hwnd, dc, CTLCOLOR_EDIT, d->font);
+  std::string t = Text(hwnd);
+  if (Style(hwnd) & ES_PASSWORD) t.assign(t.size(), '*');
+  bool grayed = !IsWindowEnabled(hwnd);
+  COLORREF old = 0;
+  if (grayed) old = SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  bool showSel = (d->focused || (Style(hwnd) & ES_NOHIDESEL)) && SelLow(d) != SelHigh(d);
+  int lines = Multi(hwnd) ? LineCount(t) : 1;
+  for (int line = 0; line < lines; ++line) {
+    int start = Multi(hwnd) ? LineStart(t, line) : 0;
+    int len = Multi(hwnd) ? LineLength(t, start) : static_cast<int>(t.size());
+    int y = 1 + line * d->lineHeight;
+    TextOut(dc, 1, y, t.c_str() + start, len);
+    if (!showSel) continue;
+    int a = std::max(SelLow(d), start), b = std::min(SelHigh(d), start + len);
+    if (a >= b) continue;
+    int x0 = 1 + LOWORD(GetTextExtent(dc, t.c_str() + start, a - start));
+    int x1 = 1 + LOWORD(GetTextExtent(dc, t.c_str() + start, b - start));
+    RECT sel{static_cast<int16_t>(x0), static_cast<int16_t>(y), static_cast<int16_t>(x1),
+             static_cast<int16_t>(y + d->lineHeight)};
+    InvertRect(dc, &sel);
+  }
+  if (grayed) SetTextColor(dc, old);
 }
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -450,6 +480,13 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       EraseControl(hwnd, wParam, CTLCOLOR_EDIT);
       return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      PaintEdit(hwnd, dc, d);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }
@@ -458,7 +495,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterEditClass() {
-  RegisterSystemClass("EDIT", CS_DBLCLKS | CS_PARENTDC, EditProc, 0, LoadCursor(0, IDC_IBEAM), 0);
+  RegisterSystemClass("Edit", CS_DBLCLKS | CS_PARENTDC, EditProc, 0, LoadCursor(0, IDC_IBEAM), 0);
 }
 
 }  // namespace win::detail

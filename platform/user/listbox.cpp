@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/gdi_text.h"
+#include "platform/user/control_painting.h"
+#include "platform/user/gdi_calls.h"
 #include "platform/user/list_model.h"
 
 namespace win::detail {
@@ -73,8 +76,36 @@ void UserSelect(HWND hwnd, ListBoxData* d, int index, bool toggle) {
   if (changed) Notify(hwnd, LBN_SELCHANGE);
 }
 
+void PaintTextItems(HWND hwnd, ListBoxData* d, HDC dc) {
+  PrepareControlDC(hwnd, dc, CTLCOLOR_LISTBOX, d->font);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int vis = Visible(hwnd, d);
+  for (int i = d->list.top; i < d->list.Count() && i <= d->list.top + vis; ++i) {
+    const ListItem& it = d->list.items[static_cast<size_t>(i)];
+    int y = (i - d->list.top) * d->list.itemHeight;
+    RECT r{0, static_cast<int16_t>(y), client.right, static_cast<int16_t>(y + d->list.itemHeight)};
+    bool sel = d->list.multiple ? it.selected : (i == d->list.cur);
+    COLORREF oldText = 0;
+    if (sel) {
+      HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+      oldText = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    }
+    RECT t = r;
+    t.left = static_cast<int16_t>(t.left + 2);
+    DrawText(dc, it.text.c_str(), static_cast<int>(it.text.size()), &t, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (sel) SetTextColor(dc, oldText);
+    if (d->focused && i == d->list.cur) DrawFocusRect(dc, &r);
+  }
+}
+
 void PaintItems(HWND hwnd, ListBoxData* d, HDC dc) {
-  if (!OwnerDraw(hwnd)) return;
+  if (!OwnerDraw(hwnd)) {
+    PaintTextItems(hwnd, d, dc);
+    return;
+  }
   RECT client;
   GetClientRect(hwnd, &client);
   int vis = Visible(hwnd, d);
@@ -421,7 +452,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterListBoxClass() {
-  RegisterSystemClass("LISTBOX", CS_DBLCLKS | CS_PARENTDC, ListBoxProc, 0, 0, 0);
+  RegisterSystemClass("ListBox", CS_DBLCLKS | CS_PARENTDC, ListBoxProc, 0, 0, 0);
 }
 
 }  // namespace win::detail

@@ -469,7 +469,7 @@ void MdiChildDestroying(HWND child) {
 }
 
 void RegisterMdiClientClass() {
-  RegisterSystemClass("MDICLIENT", 0, MdiClientProc, 0, 0, COLOR_APPWORKSPACE + 1);
+  RegisterSystemClass("MDIClient", 0, MdiClientProc, 0, 0, COLOR_APPWORKSPACE + 1);
 }
 
 }  // namespace win::detail

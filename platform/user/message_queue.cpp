@@ -101,8 +101,27 @@ bool ResolveMouse(InputEvent& e) {
   if (!target || target == g_desktop) return false;
   LRESULT hit = HTCLIENT;
   if (!capture) {
-    hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
-    if (!IsWindow(target)) return false;
+    // A window that answers HTTRANSPARENT lets the one beneath it have the
+    // mouse: a later sibling under the point, else its parent.
+    std::vector<HWND> skipped;
+    for (int guard = 0; guard < 64; ++guard) {
+      hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+      if (!IsWindow(target)) return false;
+      if (hit != HTTRANSPARENT) break;
+      skipped.push_back(target);
+      HWND next = 0;
+      for (HWND s = GetWindow(target, GW_HWNDNEXT); s && !next; s = GetWindow(s, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(s, &r);
+        if (IsWindowVisible(s) && PtInRect(&r, pt)) next = s;
+      }
+      if (!next) {
+        WindowRecord* tw = Find(target);
+        next = (tw && IsChildStyle(tw)) ? tw->parent : 0;
+      }
+      if (!next || next == g_desktop) return false;
+      target = next;
+    }
     if (!IsReallyEnabled(target)) {
       if (IsButtonDown(m)) MessageBeep(0);
       return false;
@@ -194,8 +213,19 @@ bool ResolveKey(InputEvent& e) {
 
 // Takes the first input message matching the filter; settles events as it
 // goes.
+}  // namespace
+
+using ScriptedInputSource = bool (*)();
+ScriptedInputSource& InputSource() {
+  static ScriptedInputSource source = nullptr;
+  return source;
+}
+
+namespace {
+
 bool TakeInput(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   QueueState& q = Q();
+  if (q.input.empty() && InputSource()) InputSource()();
   for (size_t i = 0; i < q.input.size(); ++i) {
     InputEvent& e = q.input[i];
     if (!e.resolved) {
@@ -327,6 +357,7 @@ size_t PostedCount() { return Q().posted.size() + Q().input.size(); }
 
 
 void ResetQueue() { Q() = QueueState{}; }
+void ForgetDoubleClick() { Q().lastDownWindow = 0; }
 }  // namespace win::detail
 
 namespace win {

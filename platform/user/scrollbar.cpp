@@ -2,7 +2,9 @@
 // WS_HSCROLL/WS_VSCROLL windows, with the calls that set and read them.
 #include <algorithm>
 
+#include "platform/user/control_painting.h"
 #include "platform/user/controls_internal.h"
+#include "platform/user/gdi_calls.h"
 #include "platform/user/window_internal.h"
 
 namespace win::detail {
@@ -121,6 +123,41 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      bool vert = Vertical(hwnd);
+      int length = vert ? r.bottom : r.right;
+      int arrow = vert ? std::min<int>(r.right, length / 2) : std::min<int>(r.bottom, length / 2);
+      RECT a = r, b = r;
+      if (vert) {
+        a.bottom = static_cast<int16_t>(arrow);
+        b.top = static_cast<int16_t>(r.bottom - arrow);
+      } else {
+        a.right = static_cast<int16_t>(arrow);
+        b.left = static_cast<int16_t>(r.right - arrow);
+      }
+      DrawArrowBox(dc, a, vert ? 0 : 2);
+      DrawArrowBox(dc, b, vert ? 1 : 3);
+      int track = std::max(1, length - 3 * arrow);
+      int range = d->state.maxPos - d->state.minPos;
+      if (range > 0 && length > 3 * arrow) {
+        int thumb = arrow + (d->state.pos - d->state.minPos) * track / range;
+        RECT t = r;
+        if (vert) {
+          t.top = static_cast<int16_t>(thumb);
+          t.bottom = static_cast<int16_t>(thumb + arrow);
+        } else {
+          t.left = static_cast<int16_t>(thumb);
+          t.right = static_cast<int16_t>(thumb + arrow);
+        }
+        DrawButtonFace(dc, t, false, false);
+      }
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     case WM_ERASEBKGND:
       EraseControl(hwnd, wParam, CTLCOLOR_SCROLLBAR);
       return 1;
@@ -161,7 +198,7 @@ void FrameChanged(HWND hwnd, int oldW, int oldH) {
 }
 
 void RegisterScrollBarClass() {
-  RegisterSystemClass("SCROLLBAR", CS_DBLCLKS | CS_PARENTDC, ScrollBarProc, 0, 0, 0);
+  RegisterSystemClass("ScrollBar", CS_DBLCLKS | CS_PARENTDC, ScrollBarProc, 0, 0, 0);
 }
 
 }  // namespace win::detail

@@ -11,6 +11,9 @@ void ResetMenus();
 void ResetClipboard();
 void ResetOle();
 bool HasPendingWork();
+void ForgetDoubleClick();
+using ScriptedInputSource = bool (*)();
+ScriptedInputSource& InputSource();
 HWND InnermostModalDialog();
 using PopupChooser = UINT (*)(HMENU menu, HWND owner);
 PopupChooser& PopupMenuChooser();
@@ -29,11 +32,16 @@ void ResetUserState() {
   ClearDialogAnswers();
   ClearDialogLog();
   detail::PopupMenuChooser() = nullptr;
+  detail::InputSource() = nullptr;
 }
 
 void SetPopupMenuChooser(PopupMenuChooser chooser) { detail::PopupMenuChooser() = chooser; }
 
 bool HasPendingMessages() { return detail::HasPendingWork(); }
+
+void ForgetDoubleClick() { detail::ForgetDoubleClick(); }
+
+void SetScriptedInputSource(ScriptedInputSource source) { detail::InputSource() = source; }
 
 HWND ActiveModalDialog() { return detail::InnermostModalDialog(); }
 

@@ -19,6 +19,17 @@ void SetPopupMenuChooser(PopupMenuChooser chooser);
 // inside a dialog's answer reads messages as that loop does.
 HWND ActiveModalDialog();
 
+// The next button press starts a new click, never the second of a double
+// click (without moving the clock).
+void ForgetDoubleClick();
+
+// Input that a person gives while the program waits for it: when a read
+// finds no input queued, the source is asked to feed the next event
+// (FeedMouse, FeedKey) and answers whether it did. A program's tracking
+// loop that polls the mouse then sees a drag unfold event by event.
+using ScriptedInputSource = bool (*)();
+void SetScriptedInputSource(ScriptedInputSource source);
+
 // Whether anything is waiting in the queue (posted, input, paint, a timer
 // that came due).
 bool HasPendingMessages();

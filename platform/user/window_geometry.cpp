@@ -193,7 +193,11 @@ void PlaceWindow(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     w->rect.right = static_cast<int16_t>(w->rect.left + wp.cx);
     w->rect.bottom = static_cast<int16_t>(w->rect.top + wp.cy);
   }
-  if (!(flags & SWP_NOZORDER)) Relink(w, insertAfter);
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == HWND_TOPMOST && !IsChildStyle(w)) w->exStyle |= WS_EX_TOPMOST;
+    if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+    Relink(w, insertAfter == HWND_NOTOPMOST ? HWND_TOP : insertAfter);
+  }
   if (show) w->style |= WS_VISIBLE;
   if (hide) w->style &= ~WS_VISIBLE;
   bool changed = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE) || show || hide ||

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <strings.h>
+
 #include "platform/kernel/clock.h"
 #include "platform/kernel/modal_answers.h"
 #include "platform/gdi/window_surface.h"
@@ -44,10 +48,25 @@ UINT DownMessage(Button b) {
 
 UINT PopupChooser(HMENU, HWND) { return g_popupAnswer; }
 
+std::deque<std::function<void()>>& Script() {
+  static std::deque<std::function<void()>> s;
+  return s;
+}
+
+bool FeedNextScripted() {
+  auto& s = Script();
+  if (s.empty()) return false;
+  auto next = std::move(s.front());
+  s.pop_front();
+  next();
+  return true;
+}
+
 }  // namespace
 
 void ResetPlatform() {
   win::testing::ResetUserState();
+  Script().clear();
   ClearMessageBoxAnswers();
   ClearMessageBoxLog();
   g_step = nullptr;
@@ -139,7 +158,7 @@ void Click(HWND hwnd, int x, int y, Button button, int modifiers) {
   HoldModifiers(modifiers, false);
   PumpUntilIdle();
   // The next click is a new one, not the second of a double click.
-  AdvanceClock(GetDoubleClickTime() + 1);
+  win::testing::ForgetDoubleClick();
 }
 
 void DoubleClick(HWND hwnd, int x, int y, int modifiers) {
@@ -152,20 +171,33 @@ void DoubleClick(HWND hwnd, int x, int y, int modifiers) {
   FeedMouse(WM_LBUTTONUP, p);
   HoldModifiers(modifiers, false);
   PumpUntilIdle();
-  AdvanceClock(GetDoubleClickTime() + 1);
+  win::testing::ForgetDoubleClick();
 }
 
 void Drag(HWND hwnd, int x0, int y0, int x1, int y1, int modifiers) {
-  MouseDown(hwnd, x0, y0, Button::Left, modifiers);
+  // The press, the moves and the release come one at a time, each when the
+  // program next looks for input, so a loop tracking the mouse sees them.
   HoldModifiers(modifiers, true);
+  POINT start = ScreenPoint(hwnd, x0, y0);
+  FeedMouse(WM_MOUSEMOVE, start);
+  FeedMouse(WM_LBUTTONDOWN, start);
   int steps = 4;
   for (int i = 1; i <= steps; ++i) {
-    FeedMouse(WM_MOUSEMOVE, ScreenPoint(hwnd, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps));
-    PumpUntilIdle();
+    POINT p = ScreenPoint(hwnd, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    QueueInput([p] { FeedMouse(WM_MOUSEMOVE, p); });
   }
-  HoldModifiers(modifiers, false);
-  MouseUp(hwnd, x1, y1, Button::Left, modifiers);
-  AdvanceClock(GetDoubleClickTime() + 1);
+  POINT end = ScreenPoint(hwnd, x1, y1);
+  QueueInput([end, modifiers] {
+    FeedMouse(WM_LBUTTONUP, end);
+    HoldModifiers(modifiers, false);
+  });
+  PumpUntilIdle();
+  win::testing::ForgetDoubleClick();
+}
+
+void QueueInput(std::function<void()> feed) {
+  Script().push_back(std::move(feed));
+  win::testing::SetScriptedInputSource(FeedNextScripted);
 }
 
 void ClickScreen(int x, int y, Button button) {
@@ -174,7 +206,7 @@ void ClickScreen(int x, int y, Button button) {
   FeedMouse(DownMessage(button), p);
   FeedMouse(DownMessage(button) + 1, p);
   PumpUntilIdle();
-  AdvanceClock(GetDoubleClickTime() + 1);
+  win::testing::ForgetDoubleClick();
 }
 
 void KeyDown(int vk) {
@@ -205,6 +237,43 @@ void Type(const std::string& text) {
     }
     PressKey(vk, shift ? kShift : 0);
   }
+}
+
+void ClickScrollBar(HWND hwnd, int bar, int code) {
+  RECT wr, cr;
+  GetWindowRect(hwnd, &wr);
+  GetClientRect(hwnd, &cr);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  int minPos = 0, maxPos = 0;
+  GetScrollRange(hwnd, bar, &minPos, &maxPos);
+  int pos = GetScrollPos(hwnd, bar);
+  bool vert = bar == SB_VERT;
+  int length = vert ? cr.bottom : cr.right;
+  int arrow = GetSystemMetrics(vert ? SM_CYVSCROLL : SM_CXHSCROLL);
+  int track = std::max(1, length - 3 * arrow);
+  int range = std::max(1, maxPos - minPos);
+  int thumb = arrow + (pos - minPos) * track / range;
+  int along;
+  switch (code) {
+    case SB_LINEUP: along = arrow / 2; break;
+    case SB_LINEDOWN: along = length - arrow / 2; break;
+    case SB_PAGEUP: along = (arrow + thumb) / 2; break;
+    case SB_PAGEDOWN: along = (thumb + arrow + length - arrow) / 2; break;
+    default: ADD_FAILURE() << "no place on a scroll bar gives code " << code; return;
+  }
+  int across = (vert ? cr.right : cr.bottom) + GetSystemMetrics(vert ? SM_CXVSCROLL : SM_CYHSCROLL) / 2;
+  POINT p = vert ? POINT{static_cast<int16_t>(origin.x + across), static_cast<int16_t>(origin.y + along)}
+                 : POINT{static_cast<int16_t>(origin.x + along), static_cast<int16_t>(origin.y + across)};
+  ClickScreen(p.x, p.y);
+}
+
+void DragScrollThumb(HWND hwnd, int bar, int position) {
+  UINT m = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+  SendMessage(hwnd, m, SB_THUMBTRACK, MAKELPARAM(static_cast<WORD>(position), 0));
+  SendMessage(hwnd, m, SB_THUMBPOSITION, MAKELPARAM(static_cast<WORD>(position), 0));
+  SendMessage(hwnd, m, SB_ENDSCROLL, 0);
+  PumpUntilIdle();
 }
 
 bool ChooseMenu(HWND hwnd, UINT id) {
@@ -304,7 +373,7 @@ int Checked(HWND dialog, int id) { return static_cast<int>(IsDlgButtonChecked(di
 
 std::vector<std::string> ListItems(HWND h) {
   std::vector<std::string> out;
-  bool combo = ClassName(h) == "COMBOBOX";
+  bool combo = strcasecmp(ClassName(h).c_str(), "ComboBox") == 0;
   LRESULT n = SendMessage(h, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < n; ++i) {
     LRESULT len = SendMessage(h, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
@@ -317,7 +386,7 @@ std::vector<std::string> ListItems(HWND h) {
 }
 
 int ListSelection(HWND h) {
-  bool combo = ClassName(h) == "COMBOBOX";
+  bool combo = strcasecmp(ClassName(h).c_str(), "ComboBox") == 0;
   return static_cast<int>(SendMessage(h, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
 }
 

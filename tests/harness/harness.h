@@ -77,8 +77,12 @@ void MouseDown(HWND hwnd, int x, int y, Button button = Button::Left, int modifi
 void MouseUp(HWND hwnd, int x, int y, Button button = Button::Left, int modifiers = 0);
 void Click(HWND hwnd, int x, int y, Button button = Button::Left, int modifiers = 0);
 void DoubleClick(HWND hwnd, int x, int y, int modifiers = 0);
-// Press at one point, move to another, release (with pumps in between).
+// Press at one point, move to another, release: the moves and the release
+// arrive one by one as the program looks for input, as a person's would.
 void Drag(HWND hwnd, int x0, int y0, int x1, int y1, int modifiers = 0);
+// Queues an input action (a FeedMouse or FeedKey call) to run when the
+// program next finds no input waiting.
+void QueueInput(std::function<void()> feed);
 // Mouse at a screen point (for non-client areas).
 void ClickScreen(int x, int y, Button button = Button::Left);
 
@@ -88,6 +92,15 @@ void KeyUp(int virtualKey);
 void PressKey(int virtualKey, int modifiers = 0);
 // Types the text as key strokes to the focus window (Shift as needed).
 void Type(const std::string& text);
+
+// A click on a window's own scroll bar (SB_VERT or SB_HORZ) where it gives
+// the scroll code: SB_LINEUP/SB_LINEDOWN on the arrows, SB_PAGEUP/
+// SB_PAGEDOWN beside the thumb. The window gets WM_VSCROLL/WM_HSCROLL with
+// the code, then SB_ENDSCROLL.
+void ClickScrollBar(HWND hwnd, int bar, int code);
+// Dragging the thumb of a window scroll bar to a position: SB_THUMBTRACK,
+// SB_THUMBPOSITION and SB_ENDSCROLL, as Windows sends them.
+void DragScrollThumb(HWND hwnd, int bar, int position);
 
 // ---- Menus ----
 // Chooses a command in the window's menu bar or system menu as a person

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/window_surface.h"
 #include "platform/kernel/modal_answers.h"
 #include "platform/user/resource_text.h"
 #include "tests/harness/harness.h"
@@ -327,6 +328,35 @@ TEST(DialogText, TemplatesParseAndBadOnesAreRefused) {
   EXPECT_FALSE(detail::ParseDialogTemplate("DIALOG 1 0,0,10,10 BEGIN LTEXT \"x\" END", &t, &error));
   EXPECT_FALSE(detail::ParseDialogTemplate("DIALOG 1 0,0,10,10 STYLE WS_NOPE BEGIN END", &t, &error));
   EXPECT_NE(error.find("WS_NOPE"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Pixel(HWND hwnd, int x, int y) {
+  int w = 0, h = 0;
+  const uint32_t* pixels = nullptr;
+  if (!surface::ReadWindowSurface(hwnd, &w, &h, &pixels) || x >= w || y >= h) return 0xDEADBEEF;
+  return pixels[y * w + x] & 0xFFFFFF;
+}
+
+TEST_F(DialogTest, StandardControlsPaintIntoTheirSurfaces) {
+  HWND dlg = Modeless();
+  CheckDlgButton(dlg, kCheck, 1);
+  SendDlgItemMessage(dlg, kList, LB_SETCURSEL, 0, 0);
+  harness::PumpUntilIdle();
+  HWND ok = GetDlgItem(dlg, IDOK);
+  RECT r = harness::ClientRect(ok);
+  EXPECT_EQ(Pixel(ok, 0, 0), 0x000000u);              // the frame
+  EXPECT_EQ(Pixel(ok, r.right - 4, 4), 0xC0C0C0u);    // the face
+  HWND list = GetDlgItem(dlg, kList);
+  EXPECT_EQ(Pixel(list, 1, 8), 0x000080u);            // the selected first item, highlighted
+  HWND check = GetDlgItem(dlg, kCheck);
+  RECT cr = harness::ClientRect(check);
+  EXPECT_EQ(Pixel(check, 0, (cr.bottom - 12) / 2), 0x000000u);  // the box's corner
+  const char* dir = std::getenv("QUORVEL_WINDIR");
+  EXPECT_TRUE(harness::SaveSurface(ok, std::string(dir) + "/ok.png"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
 
 using namespace win;
 
@@ -475,6 +476,98 @@ TEST(Objects, StockObjectsSelectionAndDeletion) {
   EXPECT_EQ(info.bmBitsPixel, 1);
   DeleteObject(bm);
   DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+// A 2x2 24-bit DIB, bottom-up: bottom row red, blue; top row green, white.
+std::vector<uint8_t> TinyDib() {
+  std::vector<uint8_t> d(40 + 16, 0);
+  d[0] = 40;
+  d[4] = 2;
+  d[8] = 2;
+  d[12] = 1;
+  d[14] = 24;
+  const uint8_t rows[16] = {0, 0, 255, 255, 0, 0, 0, 0,        // red, blue (+pad)
+                            0, 255, 0, 255, 255, 255, 0, 0};   // green, white (+pad)
+  std::memcpy(d.data() + 40, rows, 16);
+  return d;
+}
+
+TEST(Dibs, StretchDibitsAndSetDibitsToDevicePlaceRowsBottomUp) {
+  std::vector<uint8_t> dib = TinyDib();
+  const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+  Canvas c(4, 4);
+  EXPECT_EQ(SetDIBitsToDevice(c.dc, 0, 0, 2, 2, 0, 0, 0, 2, dib.data() + 40, info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(c.dc, 0, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(0, 0, 255));
+  EXPECT_GT(StretchDIBits(c.dc, 0, 0, 4, 4, 0, 0, 2, 2, dib.data() + 40, info, DIB_RGB_COLORS, SRCCOPY), 0);
+  EXPECT_EQ(GetPixel(c.dc, 3, 0), kWhite);
+  EXPECT_EQ(GetPixel(c.dc, 3, 3), RGB(0, 0, 255));
+}
+
+TEST(Dibs, LoadBitmapFindsTheModulesBitmapByName) {
+  static const std::vector<uint8_t> dib = TinyDib();
+  static const DataResource data[] = {{RT_BITMAP, "TOOLS", dib.data(), static_cast<DWORD>(dib.size())},
+                                      {RT_BITMAP, MAKEINTRESOURCE(7), dib.data(), 20}};
+  HINSTANCE mod = RegisterModule("GDITEST", "gditest.exe");
+  AddModuleResources(mod, ResourceTable{nullptr, 0, data, 2});
+  HBITMAP bm = LoadBitmap(mod, "tools");  // names are matched without regard to case
+  ASSERT_NE(bm, 0);
+  BITMAP b;
+  GetObject(bm, sizeof b, &b);
+  EXPECT_EQ(b.bmWidth, 2);
+  HDC dc = CreateCompatibleDC(0);
+  HGDIOBJ o = SelectObject(dc, bm);
+  EXPECT_EQ(GetPixel(dc, 1, 0), kWhite);
+  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(255, 0, 0));
+  SelectObject(dc, o);
+  DeleteDC(dc);
+  DeleteObject(bm);
+  EXPECT_EQ(LoadBitmap(mod, "MISSING"), 0);
+  EXPECT_EQ(LoadBitmap(mod, MAKEINTRESOURCE(7)), 0);  // too short for its header
+}
+
+}  // namespace
+
+namespace {
+
+// Lines reaching far outside the device are walked only where they cross
+// it; the pixels must be those of the whole line.
+TEST(Shapes, LongLinesClippedToTheDeviceKeepTheirPixels) {
+  Canvas small(60, 60), big(1460, 1460);
+  SetViewportOrg(big.dc, 700, 700);
+  uint32_t seed = 7;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % 1400) - 670;
+  };
+  for (int style : {PS_SOLID, PS_DASHDOT}) {
+    HPEN a = CreatePen(style, 0, kBlack), b = CreatePen(style, 0, kBlack);
+    SelectObject(small.dc, a);
+    SelectObject(big.dc, b);
+    SetBkMode(small.dc, TRANSPARENT);
+    SetBkMode(big.dc, TRANSPARENT);
+    for (int i = 0; i < 60; ++i) {
+      int x0 = next(), y0 = next(), x1 = next(), y1 = next();
+      if (i % 3 == 0) { x0 = -600; x1 = 650; }  // crossing for sure
+      MoveTo(small.dc, x0, y0);
+      LineTo(small.dc, x1, y1);
+      MoveTo(big.dc, x0, y0);
+      LineTo(big.dc, x1, y1);
+    }
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x)
+        ASSERT_EQ(GetPixel(small.dc, x, y), GetPixel(big.dc, x, y)) << style << " " << x << "," << y;
+    SelectObject(small.dc, GetStockObject(BLACK_PEN));
+    SelectObject(big.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(a);
+    DeleteObject(b);
+  }
+  EXPECT_GT(small.Count(kBlack), 100);
 }
 
 }  // namespace

@@ -63,6 +63,25 @@ TEST(MetafileRecord, RecordsAreStandardAndByteExact) {
   EXPECT_EQ(Bits(mf), want);
 }
 
+TEST(MetafileRecord, BitsGoBackAndForthThroughGlobalMemory) {
+  HDC dc = CreateMetaFile(nullptr);
+  Ellipse(dc, 0, 0, 10, 10);
+  HMETAFILE mf = CloseMetaFile(dc);
+  DWORD size = MetaFileByteSize(mf);
+  HGLOBAL g = GetMetaFileBits(mf);
+  EXPECT_EQ(GlobalSize(g), size);
+  EXPECT_EQ(MetaFileByteSize(mf), 0u);  // the handle is gone
+  HMETAFILE back = SetMetaFileBits(g);
+  ASSERT_NE(back, 0);
+  EXPECT_EQ(MetaFileByteSize(back), size);
+  EXPECT_TRUE(DeleteMetaFile(back));
+  EXPECT_EQ(GlobalSize(g), 0u);  // the metafile owned the block
+  HGLOBAL junk = GlobalAlloc(GMEM_MOVEABLE, 8);
+  EXPECT_EQ(SetMetaFileBits(junk), 0);
+  EXPECT_NE(GlobalSize(junk), 0u);  // refused bits stay the caller's
+  GlobalFree(junk);
+}
+
 TEST(MetafileRecord, CommentsAndScalingAreRecorded) {
   HDC dc = CreateMetaFile(nullptr);
   char tag[34] = "Tellwyn:META_SETWINDOWEXT";

@@ -78,6 +78,26 @@ TEST(Printer, InformationContextHasTheBuiltInPrintersCaps) {
   DeleteDC(screen);
 }
 
+TEST(Printer, DriverDeviceModeMergesAndKeepsTheCurrentMode) {
+  EXPECT_EQ(PdfPrinterExtDeviceMode(0, 0, nullptr, kPdfPrinterDevice, kPdfPrinterPort, nullptr,
+                                    nullptr, 0),
+            static_cast<int>(DEVMODE_BYTES));
+  DEVMODE in{}, out{};
+  in.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+  in.dmOrientation = DMORIENT_LANDSCAPE;
+  in.dmPaperSize = DMPAPER_A4;
+  EXPECT_EQ(PdfPrinterExtDeviceMode(0, 0, &out, kPdfPrinterDevice, kPdfPrinterPort, &in, nullptr,
+                                    DM_IN_BUFFER | DM_OUT_BUFFER),
+            1);
+  EXPECT_EQ(out.dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(out.dmPaperSize, DMPAPER_A4);
+  EXPECT_EQ(out.dmPaperLength, 2970);
+  EXPECT_EQ(out.dmCopies, 1);  // not marked in `in`: the current value
+  // Without DM_UPDATE the driver's own mode is unchanged.
+  PdfPrinterExtDeviceMode(0, 0, &out, kPdfPrinterDevice, kPdfPrinterPort, nullptr, nullptr, DM_OUT_BUFFER);
+  EXPECT_EQ(out.dmOrientation, DMORIENT_PORTRAIT);
+}
+
 TEST(Printer, TwoPageDocumentMakesATwoPagePdf) {
   std::string path = TempPath("two.pdf");
   HDC dc = CreateDC(nullptr, kPdfPrinterDevice, nullptr, nullptr);

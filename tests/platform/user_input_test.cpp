@@ -183,3 +183,86 @@ TEST_F(InputTest, ActivationMovesBetweenTopLevelWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_scrolls;
+LRESULT ScrollingProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_VSCROLL) g_scrolls.push_back("v" + std::to_string(wp));
+  if (m == WM_SIZE) g_scrolls.push_back("size " + std::to_string(LOWORD(lp)));
+  return DefWindowProc(hwnd, m, wp, lp);
+}
+
+TEST(WindowScrollBars, RangeShowsTheBarAndClicksGiveScrollCodes) {
+  harness::Session session;
+  g_scrolls.clear();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ScrollingProc;
+  wc.lpszClassName = "Scrolling";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("Scrolling", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 100, 100, 200, 200, 0, 0, 0, nullptr);
+  EXPECT_EQ(harness::ClientRect(w).right, 200 - 16);
+  // An empty range hides the bar: the client grows and says so.
+  g_scrolls.clear();
+  SetScrollRange(w, SB_VERT, 0, 0, TRUE);
+  EXPECT_EQ(harness::ClientRect(w).right, 200);
+  EXPECT_EQ(g_scrolls, std::vector<std::string>{"size 200"});
+  SetScrollRange(w, SB_VERT, 0, 100, TRUE);
+  SetScrollPos(w, SB_VERT, 50, TRUE);
+  EXPECT_EQ(SetScrollPos(w, SB_VERT, 500, TRUE), 50);
+  EXPECT_EQ(GetScrollPos(w, SB_VERT), 100);  // kept within the range
+  SetScrollPos(w, SB_VERT, 50, TRUE);
+  g_scrolls.clear();
+  harness::ClickScrollBar(w, SB_VERT, SB_LINEDOWN);
+  harness::ClickScrollBar(w, SB_VERT, SB_PAGEUP);
+  EXPECT_EQ(g_scrolls, (std::vector<std::string>{"v1", "v8", "v2", "v8"}));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_track;
+
+// Presses start a loop that reads the mouse itself until the release, after
+// a pause that tells a click from a drag.
+LRESULT TrackingProc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_LBUTTONDOWN) {
+    WaitTicks(112);
+    if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
+      g_track.push_back("click");
+      return 0;
+    }
+    SetCapture(hwnd);
+    MSG msg;
+    for (int guard = 0; guard < 1000; ++guard) {
+      if (!PeekMessage(&msg, hwnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) continue;
+      if (msg.message == WM_MOUSEMOVE)
+        g_track.push_back("move " + std::to_string(LOWORD(msg.lParam)) + "," + std::to_string(HIWORD(msg.lParam)));
+      if (msg.message == WM_LBUTTONUP) {
+        g_track.push_back("up");
+        break;
+      }
+    }
+    ReleaseCapture();
+    return 0;
+  }
+  return DefWindowProc(hwnd, m, wp, lp);
+}
+
+TEST(TrackingLoops, ADragUnfoldsInsideTheProgramsOwnLoopAndAClickDoesNot) {
+  harness::Session session;
+  g_track.clear();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = TrackingProc;
+  wc.lpszClassName = "Tracking";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("Tracking", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, nullptr);
+  harness::Drag(w, 10, 10, 50, 30);
+  EXPECT_EQ(g_track, (std::vector<std::string>{"move 20,15", "move 30,20", "move 40,25", "move 50,30", "up"}));
+  g_track.clear();
+  harness::Click(w, 5, 5);
+  EXPECT_EQ(g_track, std::vector<std::string>{"click"});
+}
+
+}  // namespace

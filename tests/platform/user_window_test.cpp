@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/presenter.h"
 #include "tests/harness/harness.h"
 
 using namespace win;
@@ -225,6 +226,54 @@ TEST_F(WindowTest, WindowExtraBytesAndProps) {
   char name[32];
   GetClassName(w, name, sizeof name);
   EXPECT_STREQ(name, "Extra");
+}
+
+}  // namespace
+
+namespace {
+
+struct Seen {
+  int created = 0, destroyed = 0, moved = 0, shown = 0, invalidated = 0, menus = 0, focus = 0, waits = 0;
+} g_seen;
+
+TEST(Presenter, IsToldOfChangesAndWaitsForInputInGetMessage) {
+  harness::Session session;
+  g_seen = Seen{};
+  PresenterTable table{};
+  table.windowCreated = [](HWND) { ++g_seen.created; };
+  table.windowDestroyed = [](HWND) { ++g_seen.destroyed; };
+  table.windowMoved = [](HWND) { ++g_seen.moved; };
+  table.windowShown = [](HWND, bool) { ++g_seen.shown; };
+  table.windowInvalidated = [](HWND, const RECT&) { ++g_seen.invalidated; };
+  table.menuBarChanged = [](HWND) { ++g_seen.menus; };
+  table.focusChanged = [](HWND) { ++g_seen.focus; };
+  // A person "types" nothing and closes the program on the second wait.
+  table.waitForInput = [](DWORD) {
+    ++g_seen.waits;
+    return g_seen.waits < 2;
+  };
+  SetPresenter(&table);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "Shown";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("Shown", "w", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  ShowWindow(w, SW_SHOW);
+  MoveWindow(w, 5, 5, 120, 120, TRUE);
+  SetMenu(w, CreateMenu());
+  harness::PumpUntilIdle();
+  MSG msg;
+  EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));  // the presenter ended the wait
+  EXPECT_EQ(g_seen.waits, 2);
+  DestroyWindow(w);
+  EXPECT_EQ(g_seen.created, 1);
+  EXPECT_EQ(g_seen.destroyed, 1);
+  EXPECT_GE(g_seen.moved, 1);
+  EXPECT_GE(g_seen.shown, 2);
+  EXPECT_GE(g_seen.invalidated, 1);
+  EXPECT_EQ(g_seen.menus, 1);
+  EXPECT_GE(g_seen.focus, 1);
+  SetPresenter(nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the memory check, the frame timer and shutting down.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,9 @@ TEST_F(StartupTest, TheFrameWaitsHiddenAndDisabledUntilMessage1028) {
   harness::PumpUntilIdle();
   win::HWND client = shell::GetMDIClientWindow();
   ASSERT_TRUE(win::IsWindow(client));
-  EXPECT_EQ(harness::ClassName(client), "MDICLIENT");
+  std::string clientClass = harness::ClassName(client);
+  for (char& ch : clientClass) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(clientClass, "MDICLIENT");
   EXPECT_EQ(win::GetParent(client), frame);
   EXPECT_TRUE(harness::Visible(frame));
   EXPECT_TRUE(harness::Enabled(frame));
@@ -154,21 +157,11 @@ TEST_F(StartupTest, RequiredMemoryZeroAlwaysPasses) {
 }
 
 TEST_F(StartupTest, ExamineIsAddedToTheFirstPopupWhenAsked) {
-  // Without the menu bar resource the frame has no bar to extend; give it
-  // one so the item has somewhere to go.
   {
     std::ofstream out(WindowsDirectory() + "/quorvel.ini", std::ios::binary);
     out << "[Debug]\r\nExamine=1\r\n";
   }
   ASSERT_EQ(Start(), 1);
-  win::HMENU bar = win::GetMenu(Frame());
-  if (!bar) {
-    bar = win::CreateMenu();
-    win::HMENU file = win::CreatePopupMenu();
-    win::AppendMenu(file, win::MF_STRING, 101, "&New");
-    win::AppendMenu(bar, win::MF_POPUP, file, "&File");
-    win::SetMenu(Frame(), bar);
-  }
   harness::PumpUntilIdle();
   EXPECT_EQ(harness::MenuText(win::GetSubMenu(win::GetMenu(Frame()), 0), 245), "Examine");
 }
