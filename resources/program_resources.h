@@ -20,6 +20,9 @@ const win::ResourceTable& StoreResources();     // store_strings.cpp
 const win::ResourceTable& ShellResources();     // shell_strings.cpp
 const win::ResourceTable& PictureResources();   // picture_strings.cpp
 const win::ResourceTable& FileResources();      // file_strings.cpp
+const win::ResourceTable& StartupResources();   // startup_strings.cpp
+const win::ResourceTable& AcceleratorResources();  // accelerators.cpp
+const win::ResourceTable& NativeResources();    // native_strings.cpp
 const win::ResourceTable& MenuResources();      // menu_strings.cpp
 const win::ResourceTable& MenuBarResources();   // menu_bars.cpp
 const win::ResourceTable& CursorResources();    // cursor_resources.cpp
