@@ -18,6 +18,8 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, NativeResources());
   win::AddModuleResources(g_instance, MenuResources());
   win::AddModuleResources(g_instance, MenuBarResources());
+  win::AddModuleResources(g_instance, CursorResources());
+  win::AddModuleResources(g_instance, IconResources());
   return g_instance;
 }
 

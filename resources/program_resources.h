@@ -25,5 +25,7 @@ const win::ResourceTable& AcceleratorResources();  // accelerators.cpp
 const win::ResourceTable& NativeResources();    // native_strings.cpp
 const win::ResourceTable& MenuResources();      // menu_strings.cpp
 const win::ResourceTable& MenuBarResources();   // menu_bars.cpp
+const win::ResourceTable& CursorResources();    // cursor_resources.cpp
+const win::ResourceTable& IconResources();      // icon_resources.cpp
 
 }  // namespace resources

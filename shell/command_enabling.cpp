@@ -1,6 +1,7 @@
 #include "shell/command_enabling.h"
 
 #include "engine/selection.h"
+#include "shell/frame_window.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_seams.h"
 #include "shell/menu_tables.h"
@@ -199,7 +200,7 @@ void RecomputeMenuState() {
   for (uint16_t popup = kPopupEdit; popup <= kPopupWindow; ++popup)
     SetPopupEnabled(popup, t.page ? 1 : 0);
 
-  SetMenuItemTextById(112, MenuMethodLayerFlag() ? kTextDetachApplication : kTextAttachApplication);
+  SetMenuItemTextById(112, GetMethodLayerFlag() ? kTextDetachApplication : kTextAttachApplication);
 
   int16_t barChanged = 0;
   store::CallUpdateMenuStateHook(&barChanged);

@@ -8,10 +8,12 @@
 
 #include "platform/user/user.h"
 #include "resources/program_resources.h"
+#include "shell/frame_window.h"
 #include "shell/menu_seams.h"
 #include "shell/menu_state.h"
 #include "shell/menu_tables.h"
 #include "shell/setting_ids.h"
+#include "shell/startup_seams.h"
 #include "shell/settings.h"
 #include "shell/string_loader.h"
 
@@ -40,7 +42,8 @@ HINSTANCE Instance() {
 
 HWND Frame() {
   if (g_bar.frame && IsWindow(g_bar.frame)) return g_bar.frame;
-  g_bar.frame = FindWindow("Quorvel", nullptr);
+  g_bar.frame = GetFrameWindow();
+  if (!g_bar.frame || !IsWindow(g_bar.frame)) g_bar.frame = FindWindow("Quorvel", nullptr);
   return g_bar.frame;
 }
 
@@ -53,6 +56,8 @@ HMENU Bar() {
 HWND MdiClient() {
   HWND frame = Frame();
   if (!frame) return 0;
+  HWND client = GetMDIClientWindow();
+  if (client && IsWindow(client) && GetParent(client) == frame) return client;
   for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     char name[32];
     GetClassName(child, name, sizeof name);
@@ -203,7 +208,7 @@ int16_t SetMenuBar(uint16_t resourceId) {
   if (maximised && client) SendMessage(client, WM_MDIRESTORE, active, 0);
 
   HMENU oldBar = Bar();
-  if (oldBar) SaveAndRemoveRecentFiles(oldBar);
+  if (oldBar) SaveAndRemoveRecentFiles();
 
   // The Window popup moves to the new bar, so that the MDI client keeps its
   // window menu with the list of page windows.

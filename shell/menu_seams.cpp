@@ -4,14 +4,11 @@
 
 namespace shell {
 
-// The recent-file list does not exist yet: nothing to take out or put in.
-void SaveAndRemoveRecentFiles(win::HMENU) {}
+// The recent-file list does not exist yet: nothing to put in.
 void AddRecentFilesToMenu(win::HMENU) {}
 
-// Tools, references, searches and the saved selection arrive with the
-// router and the engine; until then nothing is chosen, found or saved.
-int16_t MenuCurrentTool() { return 0; }
-int16_t MenuMethodLayerFlag() { return 1; }
+// References, searches and the saved selection arrive with the engine;
+// until then nothing is found or saved.
 int16_t MenuCaretInTextReference() { return 0; }
 int16_t MenuFindDone() { return 0; }
 int16_t MenuHavePreviousSelection() { return 0; }

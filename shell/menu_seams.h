@@ -10,15 +10,10 @@
 
 namespace shell {
 
-// Recent files: save the list and take it out of a bar's File popup, and
-// put it into the File popup of a bar.
-void SaveAndRemoveRecentFiles(win::HMENU bar);
+// Recent files: put the list into the File popup of a bar (taking it out
+// of the old bar is SaveAndRemoveRecentFiles of the start-up's seams).
 void AddRecentFilesToMenu(win::HMENU bar);
 
-// The tool the user chose (0 the pointer), kept beside the command router.
-int16_t MenuCurrentTool();
-// The method-layer flag: 1 while the method layer is installed.
-int16_t MenuMethodLayerFlag();
 // While a text is edited: the caret stands inside a text reference.
 int16_t MenuCaretInTextReference();
 // A text search has been made, so Find Next has a target.

@@ -3,6 +3,7 @@
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "platform/user/user.h"
+#include "shell/command_router.h"
 #include "shell/diagram_changed.h"
 #include "shell/menu_seams.h"
 #include "store/object_table.h"
@@ -62,7 +63,7 @@ void RefreshMenuStateRecord(MenuStateRecord* r) {
   r->caretInReference = r->textEdit ? MenuCaretInTextReference() : 0;
   r->changed = GetDiagramChanged();
   r->pageId = page;
-  r->currentTool = page ? MenuCurrentTool() : 0;
+  r->currentTool = page ? GetCurrentTool() : 0;
   r->canPaste = CanPaste(page != 0, r->textEdit != 0);
   r->canUndo = store::CanUndo();
   r->canRedo = store::CanRedo();
