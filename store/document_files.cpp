@@ -511,8 +511,10 @@ int16_t SaveFileAs(uint32_t saveType, const char* title, char* path, char* fileT
       switch (saveType) {
         case kSaveWholeDiagram:
         case kSaveQuorvelDiagram:
-        case kSaveDiagramFromPages:
           result = save_diagram(file, 0, nullptr, 0);
+          break;
+        case kSaveDiagramFromPages:
+          result = save_diagram(file, 2, pages, pageCount);
           break;
         case kSavePages:
         case kSaveQuorvelPages:

@@ -211,8 +211,9 @@ void AppendMissingBuffers();
 bool LastReadWasSwapped();
 
 // ---- Writing ----
-// save_diagram: a diagram file (pagesOnly 0) or a page file of the listed
-// pages onto the file. 0, 666 when a BeforeSave or AfterSave hook refused,
+// save_diagram: a diagram file (pagesOnly 0), a page file of the listed
+// pages (1), or a diagram file holding only the listed pages (2), onto the
+// file. 0, 666 when a BeforeSave or AfterSave hook refused,
 // 1 after a write failure (its message shown).
 int16_t save_diagram(win::HFILE file, int16_t pagesOnly, const ObjectId* pages,
                      int16_t pageCount);

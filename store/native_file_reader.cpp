@@ -27,7 +27,7 @@ namespace {
 constexpr int16_t kMalformed = kMsgDataStructureError;
 
 // Sane limits of sizes read from a file.
-constexpr uint32_t kMaxHighestId = 1u << 22;            // 4M records
+constexpr uint32_t kMaxHighestId = 1u << 20;            // 1M records
 constexpr uint32_t kMaxPictureBytes = 64u << 20;
 constexpr uint32_t kMaxAttributeListBytes = 16u << 20;
 constexpr int32_t kMaxFontTableBytes = 35 * 4096;
@@ -429,7 +429,11 @@ int16_t ReadPrinterBlock(NativeReader* reader, int16_t version, int16_t insertin
   int16_t r = reader->Long(&total);
   if (r != 0) return r;
   if (total < 0 || static_cast<size_t>(total) > reader->Left()) return kMalformed;
-  if (inserting || total == 0) return reader->Skip(static_cast<size_t>(total));
+  if (inserting) return reader->Skip(static_cast<size_t>(total));
+  if (total == 0) {
+    shell::ApplyStoredPrinterSetup({});  // the default printer
+    return 0;
+  }
   NativeReader block = *reader;
   block.size = block.pos + static_cast<size_t>(total);
   reader->pos += static_cast<size_t>(total);

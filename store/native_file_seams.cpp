@@ -140,7 +140,7 @@ bool GetStoredPrinterSetup(StoredPrinterSetup* out) {
 }
 void ApplyStoredPrinterSetup(const StoredPrinterSetup& setup) {
   g_printer = setup;
-  g_hasPrinter = true;
+  g_hasPrinter = !setup.device.empty() || !setup.driver.empty() || !setup.deviceMode.empty();
 }
 
 }  // namespace shell

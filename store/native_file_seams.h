@@ -83,7 +83,8 @@ struct StoredPrinterSetup {
 };
 // The document's set-up; false when the default printer is used.
 bool GetStoredPrinterSetup(StoredPrinterSetup* out);
-// Hands a set-up read from a file to the printing code.
+// Hands a set-up read from a file to the printing code; an empty one
+// means the default printer.
 void ApplyStoredPrinterSetup(const StoredPrinterSetup& setup);
 
 }  // namespace shell

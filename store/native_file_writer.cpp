@@ -30,7 +30,8 @@ enum class IdWidth { Long, Short };
 
 struct WriteContext {
   NativeWriter w;
-  bool pageFile = false;
+  bool pageFile = false;        // references leaving the listed pages are cut
+  bool diagramFromPages = false;  // a diagram file holding the listed pages only
   bool earlier = false;
   IdWidth ids = IdWidth::Long;
   uint32_t highest = 1;
@@ -80,6 +81,17 @@ bool IsWritten(const WriteContext& c, ObjectId object) {
 ObjectId FirstWritten(const WriteContext& c, ObjectId from) {
   while (from != 0 && !IsWritten(c, from)) from = GetNextSibling(from);
   return from;
+}
+
+// The sibling written after a child: the next listed page for the pages
+// of a diagram written from a page list.
+ObjectId NextWritten(const WriteContext& c, ObjectId child) {
+  if (c.diagramFromPages && IsPage(child)) {
+    for (size_t i = 0; i + 1 < c.pageOrder.size(); ++i)
+      if (c.pageOrder[i] == child) return c.pageOrder[i + 1];
+    return 0;
+  }
+  return FirstWritten(c, GetNextSibling(child));
 }
 
 int32_t StoredId(const WriteContext& c, ObjectId id) {
@@ -159,6 +171,8 @@ int64_t WriteObjectTreeIn(WriteContext& c, ObjectId object, ObjectId writtenNext
                 (GetFirstChild(root) != object && GetPageListHeader(root) != object);
   bool masterCopies = kind == ObjectKind::RegionHead && IsPage(parent);
   ObjectId firstChild = (buffer || masterCopies) ? 0 : FirstWritten(c, GetFirstChild(object));
+  if (c.diagramFromPages && object == GetPageListHeader(root))
+    firstChild = c.pageOrder.empty() ? 0 : c.pageOrder.front();
   RecordSet(copy, F::Child, StoredId(c, firstChild));
   RecordSet(copy, F::Next, StoredId(c, writtenNext));
   RecordSet(copy, F::Parent, StoredId(c, parent));
@@ -311,7 +325,7 @@ int64_t WriteObjectTreeIn(WriteContext& c, ObjectId object, ObjectId writtenNext
   if (c.w.error) return -1;
 
   for (ObjectId child = firstChild; child != 0;) {
-    ObjectId next = FirstWritten(c, GetNextSibling(child));
+    ObjectId next = NextWritten(c, child);
     if (WriteObjectTreeIn(c, child, next) < 0) return -1;
     child = next;
   }
@@ -427,22 +441,23 @@ int16_t save_diagram(win::HFILE file, int16_t pagesOnly, const ObjectId* pages,
   WriteContext c;
   c.w.file = file;
   c.pageFile = pagesOnly != 0;
-  c.w.Bytes(c.pageFile ? kPageMagic : kDiagramMagic, kFileMagicSize);
+  c.diagramFromPages = pagesOnly == 2;
+  c.w.Bytes(c.pageFile && !c.diagramFromPages ? kPageMagic : kDiagramMagic, kFileMagicSize);
   c.w.Word(kCurrentFileVersion);
   c.w.Long(0);
   if (c.w.Flush() != 0) {
     ReportFileWriteError(c.w.error);
     return 1;
   }
-  if (c.pageFile) WriteFontTable(c.w);
+  if (c.pageFile && !c.diagramFromPages) WriteFontTable(c.w);
   if (!CallBeforeSaveHook(file, pagesOnly)) return kSaveRefusedByHook;
   c.openWindows = shell::ListOpenPageWindows();
-  if (c.pageFile) {
-    for (int16_t i = 0; i < pageCount; ++i)
-      if (IsPage(pages[i]) && !c.savedPages.count(pages[i])) {
-        c.savedPages.insert(pages[i]);
-        c.pageOrder.push_back(pages[i]);
-      }
+  for (int16_t i = 0; c.pageFile && pages && i < pageCount; ++i)
+    if (IsPage(pages[i]) && !c.savedPages.count(pages[i])) {
+      c.savedPages.insert(pages[i]);
+      c.pageOrder.push_back(pages[i]);
+    }
+  if (c.pageFile && !c.diagramFromPages) {
     c.highest = 1;
     for (size_t i = 0; i < c.pageOrder.size(); ++i) {
       ObjectId next = i + 1 < c.pageOrder.size() ? c.pageOrder[i + 1] : 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/selection_state.h"
+#include "platform/commdlg/file_dialog.h"
 #include "engine/text_block.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/file_paths.h"
@@ -28,6 +29,7 @@
 #include "store/native_file_seams.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "store/pictures.h"
 #include "tests/store/store_test_support.h"
 
 namespace store {
@@ -98,6 +100,14 @@ class NativeFileTest : public ::testing::Test {
     std::memset(GetHandleData(pts), 7, 24);
     SetObjectField(b_, ObjectField::PointList, static_cast<int32_t>(pts));
     SetObjectField(AddTestNode(page2_, 50, 50, 20, 20), ObjectField::Shape, ShapeCode::Ellipse);
+    picture_ = AddTestNode(page2_, 80, 80, 30, 30);
+    const uint8_t meta[] = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0,
+                            3, 0, 0, 0, 0, 0};
+    uint8_t record[18] = {24, 0, 0, 0, 0, 0, 0, 0, 30, 0, 30, 0, 0, 0, 30, 0, 30, 0};
+    BlockHandle pic = PictureFromStoredBytes(record, meta, sizeof meta);
+    ASSERT_NE(pic, 0u);
+    SetObjectField(picture_, ObjectField::Shape, ShapeCode::Picture);
+    SetObjectField(picture_, ObjectField::Picture, static_cast<int32_t>(pic));
     c_ = AddTestConnector(page1_);
     SetObjectField(c_, ObjectField::SourceEnd, static_cast<int32_t>(a_));
     SetObjectField(c_, ObjectField::DestinationEnd, static_cast<int32_t>(b_));
@@ -132,7 +142,7 @@ class NativeFileTest : public ::testing::Test {
 
   std::string host_;
   StoreTree tree_;
-  ObjectId page1_ = 0, page2_ = 0, a_ = 0, b_ = 0, c_ = 0;
+  ObjectId page1_ = 0, page2_ = 0, a_ = 0, b_ = 0, c_ = 0, picture_ = 0;
 };
 
 TEST_F(NativeFileTest, RoundTripIsStableAndKeepsEveryOwnedData) {
@@ -164,6 +174,12 @@ TEST_F(NativeFileTest, RoundTripIsStableAndKeepsEveryOwnedData) {
   EXPECT_EQ(GetHandleSize(static_cast<BlockHandle>(GetObjectField(c, ObjectField::ConnectorPoints))),
             16u);
   EXPECT_EQ(shell::GetDocumentSettings().RectW, 12345);
+  ObjectId pic = GetNextSibling(GetFirstChild(GetNodeHeader(GetNextSibling(p1))));
+  ASSERT_EQ(GetObjectField(pic, ObjectField::Shape), ShapeCode::Picture);
+  PictureRecord record{};
+  ASSERT_EQ(ReadPictureRecord(static_cast<BlockHandle>(GetObjectField(pic, ObjectField::Picture)), &record), 1);
+  EXPECT_EQ(record.size, 24u);
+  EXPECT_EQ(record.width, 30);
   shell::StoredPrinterSetup printer;
   ASSERT_TRUE(shell::GetStoredPrinterSetup(&printer));
   EXPECT_EQ(printer.port, "LPT1:");
@@ -216,6 +232,18 @@ TEST_F(NativeFileTest, PageFileOfTwoPagesKeepsInnerConnectorsAndCutsTheRest) {
   EXPECT_EQ(static_cast<ObjectId>(GetObjectField(inner, ObjectField::SourceEnd)),
             GetFirstChild(GetNodeHeader(copy1)));
   EXPECT_TRUE(GetDocumentChanged());
+}
+
+TEST_F(NativeFileTest, DiagramFileFromAPageListHoldsOnlyThosePages) {
+  BuildDocument();
+  std::string host = host_ + "/part.qvd";
+  char path[128], title[128] = "p", dir[128] = "";
+  std::strcpy(path, win::ProgramPathOf(host).c_str());
+  ObjectId pages[] = {page2_};
+  ASSERT_NE(SaveFileAs(kSaveDiagramFromPages, nullptr, path, title, dir, 0, pages, 1), 0);
+  ASSERT_EQ(Load(host), 0);
+  ASSERT_EQ(CountPages(), 1);
+  EXPECT_EQ(GetFirstChild(GetPageListHeader(1)), page2_);
 }
 
 TEST_F(NativeFileTest, DiagramFileWhereAPageFileWasAskedInsertsItsPages) {
@@ -316,6 +344,71 @@ TEST_F(NativeFileTest, OddPointListAndOversizedTextAreRefused) {
   win::AnswerMessageBox("data structure error", win::IDOK);
   EXPECT_EQ(Load(host_ + "/odd.qvd"), kLoadTooManyObjects);
   EXPECT_EQ(CountPages(), 0);
+}
+
+TEST_F(NativeFileTest, EarlierFormatReadsBackWithNodeStates) {
+  BuildDocument();
+  SetObjectField(a_, ObjectField::NodeState, NodeState::Attached);
+  SetObjectField(a_, ObjectField::AttachId, static_cast<int32_t>(page2_));
+  ObjectId port = AddTestNode(page2_, 5, 5, 4, 4);
+  SetObjectField(port, ObjectField::NodeState, NodeState::Port);
+  SetObjectField(port, ObjectField::RepId, static_cast<int32_t>(b_));
+  SetObjectField(port, ObjectField::Owned, static_cast<int32_t>(c_));
+  SetObjectField(c_, ObjectField::HeadWidth, 12);
+  SetObjectField(c_, ObjectField::Curvature, 99);
+  std::string host = host_ + "/old.rld";
+  char path[128], title[128] = "o", dir[128] = "";
+  std::strcpy(path, win::ProgramPathOf(host).c_str());
+  ASSERT_NE(SaveFileAs(kSaveEarlierFormat, nullptr, path, title, dir, 0, nullptr, 0), 0);
+  std::vector<uint8_t> bytes = ReadHostFile(host);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "RLPCDG26  ");
+  EXPECT_EQ(bytes[10], 32);
+  ASSERT_EQ(Load(host), 0);
+  EXPECT_EQ(CountPages(), 2);
+  EXPECT_EQ(GetObjectField(a_, ObjectField::NodeState), NodeState::Attached);
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(a_, ObjectField::AttachId)), page2_);
+  EXPECT_EQ(GetObjectField(port, ObjectField::NodeState), NodeState::Port);
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(port, ObjectField::RepId)), b_);
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(port, ObjectField::Owned)), c_);
+  EXPECT_EQ(GetObjectField(c_, ObjectField::HeadWidth), 12);
+  EXPECT_EQ(GetObjectField(c_, ObjectField::Curvature), 99);
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(c_, ObjectField::DestinationEnd)), b_);
+  EXPECT_EQ(TextOf(b_), "Polygon");
+  EXPECT_EQ(GetObjectField(a_, ObjectField::CenterX), IntToFixedCoord(100));
+  uint8_t item[32] = {};
+  EXPECT_EQ(GetAttributeItem(a_, 40001, item, sizeof item), 1);
+  EXPECT_EQ(GetDataBlockSize(GetPointListHandle(b_)), 24u);
+}
+
+TEST_F(NativeFileTest, EarlierFormatRefusesIdsAbove32767) {
+  BuildDocument();
+  GrowObjectTable(40000);
+  ObjectId high = 39000;
+  MarkObjectIdUsed(high);
+  ClearObjectRecord(high);
+  SetObjectField(high, ObjectField::Kind, ObjectKind::Node);
+  SetObjectField(high, ObjectField::Shape, ShapeCode::Box);
+  InsertObject(high, GetNodeHeader(page2_), kInsertLast);
+  std::string host = host_ + "/big.rld";
+  char path[128], title[128] = "o", dir[128] = "";
+  std::strcpy(path, win::ProgramPathOf(host).c_str());
+  win::AnswerMessageBox("too many objects", win::IDOK);
+  win::CancelFileDialog();
+  EXPECT_EQ(SaveFileAs(kSaveEarlierFormat, nullptr, path, title, dir, 0, nullptr, 0), 0);
+  EXPECT_FALSE(std::filesystem::exists(host));
+}
+
+TEST_F(NativeFileTest, ClipboardBlockRenumbersDensely) {
+  BuildDocument();
+  std::vector<uint8_t> block;
+  ObjectId copied[] = {b_};
+  ASSERT_EQ(WriteClipboardBlock(copied, 1, &block), 1);
+  EXPECT_EQ(std::string(block.begin(), block.begin() + 10), "RLPCPG35  ");
+  // Its one object is id 1, counted as the highest id.
+  EXPECT_EQ(block[12], 1);
+  size_t objects = 16 + 4 + (block[16] | (block[17] << 8));
+  EXPECT_EQ(block[objects], 1);
+  EXPECT_EQ(block[objects + 1], 0);
 }
 
 }  // namespace
