@@ -104,6 +104,10 @@ TEST_F(StartupTest, TheFrameWaitsHiddenAndDisabledUntilMessage1028) {
   EXPECT_EQ(store::GetObjectKind(diagram), 1);
   EXPECT_EQ(store::GetFirstChild(diagram), 0u);
   EXPECT_NE(shell::GetAcceleratorTable(), 0);
+  for (int16_t i = 0; i < shell::kNamedCursorCount; ++i)
+    EXPECT_NE(shell::GetNamedCursor(i), 0) << shell::NamedCursorName(i);
+  EXPECT_EQ(shell::GetDefaultDrawingCursor(), shell::GetNamedCursor(shell::kCursorCrosshair));
+  EXPECT_NE(shell::GetSystemCursor(shell::kCursorWait), 0);
   EXPECT_NE(shell::GetClipboardFormatId(shell::kFormatPrivateObjects), 0u);
 }
 
