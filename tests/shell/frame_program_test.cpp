@@ -9,7 +9,9 @@
 #include "shell/command_router.h"
 #include "shell/document_names.h"
 #include "shell/shell_commands.h"
+#include "shell/menu_state.h"
 #include "store/document_files.h"
+#include "store/service_entry_points.h"
 #include "store/object_tree.h"
 #include "tests/shell/startup_test_support.h"
 
@@ -90,6 +92,29 @@ TEST_F(FrameTest, ADroppedDiagramReplacesTheOpenOne) {
   EXPECT_EQ(shell::DiagramHasPages(), 1);
   EXPECT_STREQ(shell::DocumentTitle(), "dropped.qvd");
   EXPECT_EQ(harness::Text(Frame()), "Quorvel - dropped.qvd");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, TheMethodLayersServiceEntryPoints) {
+  shell::SetDocumentPath("C:\\MODELS\\PLANT.QVD");
+  char buffer[128] = "junk";
+  store::GetDiagramPath(buffer);
+  EXPECT_STREQ(buffer, "C:\\MODELS\\PLANT.QVD");
+  shell::ClearDocumentPathAndTitle();
+  store::GetDiagramPath(buffer);
+  EXPECT_STREQ(buffer, "");
+
+  store::SetFrameWindowText("Quorvel - by the method");
+  EXPECT_EQ(harness::Text(Frame()), "Quorvel - by the method");
+
+  shell::CheckMenuState();
+  EXPECT_EQ(store::MarkMenuStateCurrent(), 1);
+  EXPECT_EQ(shell::CheckMenuState(), 0);
+  EXPECT_EQ(store::InvalidateMenuState(), 1);
+  EXPECT_EQ(shell::CheckMenuState(), 1);
 }
 
 }  // namespace
