@@ -4,10 +4,38 @@
 #include "shell/command_router.h"
 #include "shell/command_table_seams.h"
 #include "shell/shell_commands.h"
+#include "shell/startup_page_seams.h"
 
 namespace shell {
 
 namespace {
+
+// The page windows' zoom and window commands take their id as a signed
+// word and report nothing.
+int16_t ZoomDialogCommand(uint16_t command) {
+  OpenZoomDialog(static_cast<int16_t>(command));
+  return 1;
+}
+int16_t EnlargeReduceCommand(uint16_t command) {
+  StepZoomCommand(static_cast<int16_t>(command));
+  return 1;
+}
+int16_t FixedZoomCommand(uint16_t command) {
+  ApplyZoomCommand(static_cast<int16_t>(command));
+  return 1;
+}
+int16_t ZoomToAreaRowCommand(uint16_t command) {
+  ZoomToAreaCommand(static_cast<int16_t>(command));
+  return 1;
+}
+int16_t RedrawPageRowCommand(uint16_t command) {
+  RedrawPageCommand(static_cast<int16_t>(command));
+  return 1;
+}
+int16_t ArrangeWindowsCommand(uint16_t command) {
+  ArrangePageWindows(static_cast<int16_t>(command));
+  return 1;
+}
 
 const CommandEntry kCommandTable[] = {
     {101, NewCommand},
@@ -118,15 +146,15 @@ const CommandEntry kCommandTable[] = {
     {197, ZoomDialogCommand},
     {198, EnlargeReduceCommand},
     {199, EnlargeReduceCommand},
-    {200, ApplyZoomCommand},
-    {201, ApplyZoomCommand},
-    {202, ApplyZoomCommand},
-    {203, ApplyZoomCommand},
-    {204, ApplyZoomCommand},
-    {205, ApplyZoomCommand},
-    {206, ZoomToAreaCommand},
+    {200, FixedZoomCommand},
+    {201, FixedZoomCommand},
+    {202, FixedZoomCommand},
+    {203, FixedZoomCommand},
+    {204, FixedZoomCommand},
+    {205, FixedZoomCommand},
+    {206, ZoomToAreaRowCommand},
     {207, ShowPageCommand},
-    {208, RedrawPageCommand},
+    {208, RedrawPageRowCommand},
     {209, ArrangeWindowsCommand},
     {210, ArrangeWindowsCommand},
     {211, ArrangeWindowsCommand},

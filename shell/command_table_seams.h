@@ -1,6 +1,6 @@
 // The command handlers of code that is not built yet. Each is declared in
 // the namespace of the code that will own it; until it is built its body
-// (command_table_seams.cpp, command_table_page_seams.cpp) does nothing and
+// (command_table_seams.cpp) does nothing and
 // returns 0, so the command is routed, the hooks run, and nothing changes.
 #pragma once
 
@@ -57,16 +57,8 @@ int16_t FindCommand(uint16_t command);
 namespace shell {
 // Import and Export of text and pictures (109, 110).
 int16_t ImportExportCommand(uint16_t command);
-// Zoom..., Enlarge, Reduce, the fixed zooms, Zoom To Area (197-206).
-int16_t ZoomDialogCommand(uint16_t command);
-int16_t EnlargeReduceCommand(uint16_t command);
-int16_t ApplyZoomCommand(uint16_t command);
-int16_t ZoomToAreaCommand(uint16_t command);
 // Show Page (207).
 int16_t ShowPageCommand(uint16_t command);
-// Redraw Page; Tile, Cascade, Arrange Icons (208-211).
-int16_t RedrawPageCommand(uint16_t command);
-int16_t ArrangeWindowsCommand(uint16_t command);
 // The ribbon's selection-domain buttons (216, 217, 255) and text buttons
 // (218-220).
 int16_t RibbonDomainCommand(uint16_t command);

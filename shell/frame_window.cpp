@@ -10,6 +10,7 @@
 #include "shell/command_router.h"
 #include "shell/diagram_changed.h"
 #include "shell/document_names.h"
+#include "shell/startup_page_seams.h"
 #include "shell/settings.h"
 #include "shell/shell_commands.h"
 #include "shell/setting_ids.h"
@@ -39,13 +40,9 @@ struct FrameState {
   win::HINSTANCE instance = 0;
   win::HWND frame = 0;
   win::HWND client = 0;
-  win::HWND activePage = 0;
   win::HACCEL accel = 0;
-  int16_t windows31 = 1;
   int16_t methodLayer = 0;
   int16_t shutdownAnswer = 0;
-  int16_t pageFocus = 0;
-  int16_t textSelectionHidden = 0;
   win::HWND startupNotice = 0;
   win::COLORREF gridColor = 0;
   win::HPEN gridPen = 0;
@@ -85,15 +82,15 @@ void OnFrameTimer(win::HWND hwnd) {
   win::HWND active = GetLiveActivePageWindow();
   if (active && s.client && win::GetTopWindow(hwnd) == s.client) {
     int16_t tool = GetActiveTool();
-    if (!win::IsIconic(active) && s.pageFocus && !engine::IsTextEditing() &&
+    if (!win::IsIconic(active) && GetPageFocusFlag() && !engine::IsTextEditing() &&
         (tool == 0 || tool == 161 || tool == 243))
       engine::ShowSelectionMarks(1);
-    if (s.textSelectionHidden) {
+    if (GetSelectionHiddenFlag()) {
       if (engine::IsTextEditing()) {
         ShowEditedTextScrollBar();
         engine::ShowTextCaret();
       }
-      s.textSelectionHidden = 0;
+      SetSelectionHiddenFlag(0);
     }
   }
   if (CheckMenuState()) {
@@ -126,6 +123,8 @@ void OnFrameDestroy(win::HWND hwnd) {
   DeleteFrameResources();
   FreeCommandStateTable();
   FreePopupLayoutTable();
+  SetFrameDrawingObjects(0, 0, 0, 0);
+  SetPageWindowParents(0, 0);
   win::PostQuitMessage(0);
   char help[260] = {};
   GetHelpFilePath(help, sizeof help);
@@ -150,24 +149,16 @@ win::HWND GetFrameWindow() { return S().frame; }
 void SetFrameWindow(win::HWND frame) { S().frame = frame; }
 win::HWND GetMDIClientWindow() { return S().client; }
 void SetMDIClientWindow(win::HWND client) { S().client = client; }
-win::HWND GetActivePageWindow() { return S().activePage; }
-void SetActivePageWindow(win::HWND window) { S().activePage = window; }
 win::HWND GetLiveActivePageWindow() {
-  win::HWND w = S().activePage;
+  win::HWND w = GetActivePageWindow();
   return (w && win::IsWindow(w)) ? w : 0;
 }
 win::HACCEL GetAcceleratorTable() { return S().accel; }
 void SetAcceleratorTable(win::HACCEL accel) { S().accel = accel; }
-int16_t GetWindows31Flag() { return S().windows31; }
-void SetWindows31Flag(int16_t flag) { S().windows31 = flag; }
 int16_t GetMethodLayerFlag() { return S().methodLayer; }
 void SetMethodLayerFlag(int16_t flag) { S().methodLayer = flag; }
 int16_t GetShutdownAnswer() { return S().shutdownAnswer; }
 void SetShutdownAnswer(int16_t answer) { S().shutdownAnswer = answer; }
-int16_t GetPageFocusFlag() { return S().pageFocus; }
-void SetPageFocusFlag(int16_t flag) { S().pageFocus = flag; }
-int16_t GetTextSelectionHiddenFlag() { return S().textSelectionHidden; }
-void SetTextSelectionHiddenFlag(int16_t flag) { S().textSelectionHidden = flag; }
 win::HWND GetStartupNoticeTarget() { return S().startupNotice; }
 void SetStartupNoticeTarget(win::HWND window) { S().startupNotice = window; }
 
@@ -337,7 +328,8 @@ win::LRESULT QUORVELWNDPROC(win::HWND hwnd, win::UINT message, win::WPARAM wPara
       return 0;
     case win::WM_SIZE:
       if (wParam == win::SIZE_RESTORED || wParam == win::SIZE_MAXIMIZED) {
-        LayoutFrameClient();
+        LayoutFrameChildren(static_cast<int16_t>(lParam & 0xFFFF),
+                            static_cast<int16_t>((lParam >> 16) & 0xFFFF));
         PlaceMessageStrip();
         return 0;
       }
@@ -347,7 +339,8 @@ win::LRESULT QUORVELWNDPROC(win::HWND hwnd, win::UINT message, win::WPARAM wPara
       DispatchCommand(kCommandExit, 0, 0);
       return s.shutdownAnswer;
     case win::WM_SETCURSOR:
-      UpdateHoverCursor();
+      UpdateHoverCursor(static_cast<win::HWND>(wParam), static_cast<int16_t>(lParam & 0xFFFF),
+                        static_cast<win::UINT>((lParam >> 16) & 0xFFFF));
       return DefaultFrame(hwnd, message, wParam, lParam);
     case win::WM_MOUSEACTIVATE:
       if (win::HWND active = GetLiveActivePageWindow())
@@ -380,7 +373,9 @@ win::LRESULT QUORVELWNDPROC(win::HWND hwnd, win::UINT message, win::WPARAM wPara
       if (wParam == kFrameTimerId) OnFrameTimer(hwnd);
       return 0;
     case win::WM_VSCROLL:
-      if (engine::IsTextEditing()) ScrollEditedText(wParam, lParam);
+      if (engine::IsTextEditing())
+        ScrollTextByBar(message, static_cast<int16_t>(wParam),
+                        static_cast<int16_t>(lParam & 0xFFFF));
       return 0;
     case win::WM_PAINT: {
       win::PAINTSTRUCT ps;

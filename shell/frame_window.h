@@ -47,18 +47,12 @@ win::HWND GetFrameWindow();
 void SetFrameWindow(win::HWND frame);
 win::HWND GetMDIClientWindow();
 void SetMDIClientWindow(win::HWND client);
-// The page window that last had the focus (test it with IsWindow).
-win::HWND GetActivePageWindow();
-void SetActivePageWindow(win::HWND window);
-// The active page window when it still exists, else 0.
+// The active page window (the page window that last had the focus) when it
+// still exists, else 0.
 win::HWND GetLiveActivePageWindow();
 win::HACCEL GetAcceleratorTable();
 void SetAcceleratorTable(win::HACCEL accel);
 
-// 1 when the system is Windows 3.1 or older (page windows then take their
-// context with GetDC).
-int16_t GetWindows31Flag();
-void SetWindows31Flag(int16_t flag);
 // 1 while the method layer is installed.
 int16_t GetMethodLayerFlag();
 void SetMethodLayerFlag(int16_t flag);
@@ -66,13 +60,6 @@ void SetMethodLayerFlag(int16_t flag);
 // when the user cancels).
 int16_t GetShutdownAnswer();
 void SetShutdownAnswer(int16_t answer);
-// 1 while a page window has the keyboard focus.
-int16_t GetPageFocusFlag();
-void SetPageFocusFlag(int16_t flag);
-// Set when a click on a page window's frame hid the edited text's caret;
-// the next timer tick shows it again.
-int16_t GetTextSelectionHiddenFlag();
-void SetTextSelectionHiddenFlag(int16_t flag);
 // The splash window that waits for message 1031, 0 when none.
 win::HWND GetStartupNoticeTarget();
 void SetStartupNoticeTarget(win::HWND window);

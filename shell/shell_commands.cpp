@@ -17,6 +17,7 @@
 #include "shell/settings_values.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
+#include "shell/startup_page_seams.h"
 #include "shell/startup_seams.h"
 #include "shell/string_loader.h"
 #include "store/document_files.h"
@@ -35,7 +36,6 @@ constexpr uint16_t kCommandGridVisibility = 251;
 constexpr uint16_t kCommandGridSnap = 252;
 constexpr uint16_t kStrSaveDiagramAs = 5427;
 constexpr uint16_t kStrCannotCreatePage = 168;
-constexpr uint16_t kStrSelectActivePage = 197;
 constexpr uint16_t kMethodMenuBar = 10000;
 constexpr uint32_t kSaveWholeDiagram = 0x0001;
 constexpr int16_t kFileNameVariable = 8;
@@ -51,17 +51,6 @@ void StoreDirectoryOf(const char* path) {
   if (n >= static_cast<size_t>(kDocumentNameSize)) return;
   std::memcpy(DocumentDirectory(), path, n);
   DocumentDirectory()[n] = '\0';
-}
-
-bool AnyPageWindowOpen() {
-  win::HWND client = GetMDIClientWindow();
-  if (!client || !win::IsWindow(client)) return false;
-  for (win::HWND w = win::GetWindow(client, win::GW_CHILD); w; w = win::GetWindow(w, win::GW_HWNDNEXT)) {
-    char name[16] = {};
-    win::GetClassName(w, name, sizeof name);
-    if (std::strcmp(name, "Page") == 0) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -212,16 +201,9 @@ int16_t NewPageCommand(uint16_t) {
 
 int16_t DeletePageCommand(uint16_t) {
   engine::DeletePageWithConfirmation();
-  if (!AnyPageWindowOpen()) {
-    if (DiagramHasPages()) {
-      store::ObjectId page = PickPage(kStrSelectActivePage);
-      if (page == 0) page = GetFirstChildObject(store::GetPageListHeader(1));
-      engine::MakePageCurrent(page, 1);
-    } else {
-      store::ClearDiagram();
-      SetDiagramChanged(0);
-    }
-  }
+  // No page window left: the user picks the page to work on, or an empty
+  // diagram is cleared as Close would, without the question.
+  ChooseActivePageAfterDelete();
   return 1;
 }
 

@@ -188,8 +188,7 @@ int16_t RegisterWindowClasses() {
                 win::MAKEINTRESOURCE(256), "Quorvel", &ok);
   RegisterClass(redraw | win::CS_DBLCLKS, SplashWindowProc, 0, instance, "Quorvel",
                 win::COLOR_WINDOW + 1, nullptr, "QuorvelIntro", &ok);
-  RegisterClass(win::CS_OWNDC | win::CS_DBLCLKS | redraw, PageWindowProc, 8, instance,
-                "QuorvelPage", 0, nullptr, "Page", &ok);
+  if (ok) ok = RegisterPageWindowClass(instance) != 0;
   RegisterClass(win::CS_OWNDC | redraw, PageOverviewWindowProc, 0, instance, "Quorvel",
                 win::COLOR_WINDOW + 1, nullptr, "ShowPage", &ok);
   RegisterClass(win::CS_OWNDC | redraw, PageStructureWindowProc, 0, instance, "Quorvel",
@@ -290,7 +289,7 @@ store::ObjectId NewDiagram(uint16_t flags) {
       engine::ForgetNewPageMaster();
     }
   }
-  if (flags & kNewPageWindow) return OpenNewPageWindow();
+  if (flags & kNewPageWindow) return OpenPageWindow(nullptr, nullptr, 0, 1);
   return 0;
 }
 
@@ -312,6 +311,7 @@ int16_t FinishStartup(win::HWND frame) {
       win::WS_CHILD | win::WS_CLIPSIBLINGS | win::WS_CLIPCHILDREN | win::WS_VISIBLE, 0, 0,
       rc.right - rc.left, rc.bottom - rc.top, frame, 0, instance, &ccs);
   SetMDIClientWindow(client);
+  SetPageWindowParents(frame, client);
 
   if (!store::InitHandleLayer()) return 0;
   if (!store::CreateObjectTable()) return 0;
@@ -333,8 +333,11 @@ int16_t FinishStartup(win::HWND frame) {
   if (user.Undo) store::ConfigureUndo(user.UndoLevels, user.Redo ? 1 : 0);
 
   CreateFrameResources();
+  SetFrameDrawingObjects(GetBarFont(), GetGridPen(), GetWindowBrush(), GetWorkspaceBrush());
   CreateBars();
-  LayoutFrameClient();
+  win::GetClientRect(frame, &rc);
+  LayoutFrameChildren(static_cast<int16_t>(rc.right - rc.left),
+                      static_cast<int16_t>(rc.bottom - rc.top));
 
   NewDiagram(kNewResetTable);
 

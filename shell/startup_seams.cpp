@@ -7,10 +7,12 @@
 
 namespace shell {
 
-store::ObjectId PickPage(uint16_t) { return 0; }
 void PlaceMessageStrip() {}
 int16_t CreateBars() { return 1; }
 int16_t GetBarButtonPressed(uint16_t) { return -1; }
+void ShowEditedTextScrollBar() {}
+void UpdateEditedTextScrollBar() {}
+void RefreshPageGrids() {}
 
 void LoadRecentFiles() {}
 void SaveAndRemoveRecentFiles() {}
@@ -63,12 +65,9 @@ int16_t IsTextEditing() { return 0; }
 void HideTextCaret() {}
 void ShowTextCaret() {}
 void ScrollTextBy(int16_t) {}
-void ScrollToCaret() {}
 void RefreshTextVariable(int16_t) {}
 void ScrollRectIntoView(const store::Rect*, win::HWND, int16_t) {}
-void ShowSelectionMarks(int16_t) {}
 void EndTemporaryTool() {}
-void CancelCurrentMode() {}
 void DeleteCachedFonts() {}
 void DeleteCachedPensAndBrushes() {}
 void ResetCachedLayouts() {}

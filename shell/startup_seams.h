@@ -16,36 +16,19 @@
 #include "shell/menu_bar.h"
 #include "shell/menu_state.h"
 #include "shell/menu_tables.h"
+#include "shell/startup_page_seams.h"
 #include "store/document_files.h"
 #include "store/store_types.h"
 
 namespace shell {
 
 // ---- Page windows, scrolling and zoom ----
-// Places the ribbon, the icon bar and the MDI client in the frame's client
-// area.
-void LayoutFrameClient();
-// Sets the cursor of the window under the mouse.
-void UpdateHoverCursor();
-// Opens a page window on a new page with the default geometry and 100 %
-// zoom; the page, or 0.
-store::ObjectId OpenNewPageWindow();
-// Scrolls the text being edited from its scroll bar.
-void ScrollEditedText(win::WPARAM code, win::LPARAM lParam);
 // Shows the scroll bar of the text being edited again.
 void ShowEditedTextScrollBar();
 // Brings the scroll bar of the text being edited up to date.
 void UpdateEditedTextScrollBar();
-// Brings the page window's scroll bars up to date for its scale: 1 when
-// any is needed at that scale, 0 when none is.
-int16_t UpdatePageScrollBars(win::HWND window);
 // Sets the grid flag of every page window from ShowGrid and redraws them.
 void RefreshPageGrids();
-// The pages to reopen after a load were already opened by the loader;
-// picks a page in the page structure window with a prompt (0 none).
-store::ObjectId PickPage(uint16_t prompt);
-// Sets the cursor of a tool.
-void SetToolCursor(int16_t tool);
 
 // ---- Docked message strip ----
 // Places the strip below the MDI client when it exists.
@@ -96,23 +79,16 @@ void ShowTextCaret();
 // Scrolls the edited text by pixels (positive toward its end) and stores
 // its scroll offset in the object.
 void ScrollTextBy(int16_t pixels);
-// Scrolls the edited text by whole lines so that the caret line shows.
-void ScrollToCaret();
 // Refreshes a text variable on all pages (8: the file name).
 void RefreshTextVariable(int16_t variable);
 // Scrolls a page window so that the page rectangle shows (centred with
 // centre 1).
 void ScrollRectIntoView(const store::Rect* rect, win::HWND window, int16_t centre);
 
-// ---- Selection handles ----
-// Draws (show 1) or erases (0) the handles of the current object.
-void ShowSelectionMarks(int16_t show);
 
 // ---- Tools ----
 // Ends a temporary tool state before a command.
 void EndTemporaryTool();
-// Ends the current tool or text mode (Escape).
-void CancelCurrentMode();
 
 // ---- Caches ----
 void DeleteCachedFonts();
@@ -136,7 +112,6 @@ void ClearDiagramQuietly();
 namespace shell {
 // ---- Window classes of other parts ----
 win::LRESULT SplashWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-win::LRESULT PageWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT PageStructureWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);

@@ -7,6 +7,7 @@
 
 #include "shell/command_router.h"
 #include "shell/shell_commands.h"
+#include "shell/startup.h"
 #include "tests/shell/startup_test_support.h"
 
 namespace {
@@ -113,28 +114,20 @@ TEST_F(RouterTest, CommandOneTwelveSwitchesTheMethodLayerOffAndOn) {
                                              "after 112"}));
 }
 
-// A window that stands for a page window and logs its scroll messages.
+// A page window whose scroll messages are logged on their way in.
 std::vector<std::string> g_scrolls;
+win::WNDPROC g_pageProc = nullptr;
 win::LRESULT ScrollLogProc(win::HWND hwnd, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
   if (m == win::WM_VSCROLL) g_scrolls.push_back("v " + std::to_string(wp));
   if (m == win::WM_HSCROLL) g_scrolls.push_back("h " + std::to_string(wp));
-  return win::DefMDIChildProc(hwnd, m, wp, lp);
+  return win::CallWindowProc(g_pageProc, hwnd, m, wp, lp);
 }
 
-win::HWND MakeStandInPageWindow(win::HINSTANCE instance) {
-  win::WNDCLASS wc{};
-  wc.lpfnWndProc = ScrollLogProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = "TestPage";
-  win::RegisterClass(&wc);
-  win::MDICREATESTRUCT mcs{};
-  mcs.szClass = "TestPage";
-  mcs.szTitle = "1 Page";
-  mcs.hOwner = instance;
-  mcs.x = mcs.y = mcs.cx = mcs.cy = win::CW_USEDEFAULT;
-  win::HWND page = static_cast<win::HWND>(win::SendMessage(
-      shell::GetMDIClientWindow(), win::WM_MDICREATE, 0, win::PtrToLParam(&mcs)));
-  shell::SetActivePageWindow(page);
+win::HWND OpenLoggedPageWindow() {
+  EXPECT_NE(shell::NewDiagram(shell::kNewPageWindow), 0u);
+  win::HWND page = shell::GetLiveActivePageWindow();
+  EXPECT_NE(page, 0);
+  if (page) g_pageProc = win::SubclassWindow(page, ScrollLogProc);
   return page;
 }
 
@@ -142,7 +135,7 @@ TEST_F(RouterTest, CaretAndScrollKeysScrollTheActivePageWindow) {
   g_scrolls.clear();
   EXPECT_EQ(shell::CaretOrScrollCommand(501), 0);  // no page window
   EXPECT_TRUE(g_scrolls.empty());
-  MakeStandInPageWindow(instance_);
+  ASSERT_NE(OpenLoggedPageWindow(), 0);
   for (uint16_t id = 501; id <= 512; ++id) shell::CaretOrScrollCommand(id);
   EXPECT_EQ(g_scrolls, (std::vector<std::string>{"v 0", "v 1", "v 2", "v 3", "h 0", "h 1", "h 2",
                                                  "h 3"}));
@@ -154,7 +147,8 @@ TEST_F(RouterTest, AcceleratorsReachTheRouterOnlyFromThePageWindowOrWithoutOne) 
   harness::PressKey('N', harness::kControl);
   EXPECT_EQ(g_log.front(), "before 101");
 
-  win::HWND page = MakeStandInPageWindow(instance_);
+  win::HWND page = OpenLoggedPageWindow();
+  ASSERT_NE(page, 0);
   win::HWND edit = win::CreateWindow("EDIT", "", win::WS_CHILD | win::WS_VISIBLE, 0, 0, 50, 20,
                                      Frame(), 0, instance_, nullptr);
   struct Case {

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/selection_state.h"
 #include "method/method_dispatch.h"
 #include "platform/kernel/memory_testing.h"
 #include "resources/program_resources.h"
+#include "shell/document_names.h"
 #include "shell/frame_window.h"
 #include "shell/startup.h"
 #include "store/hook_table.h"
@@ -50,9 +52,13 @@ class ProgramTest : public ::testing::Test {
   }
   void ResetShell() {
     store::ClearHookTable();
+    // The engine's editing state of an earlier test's document.
+    engine::ReplaceSelection(nullptr, 0);
+    engine::SetCurrentObject(0, 0);
+    engine::MakePageCurrent(0, -1);
+    shell::ClearDocumentPathAndTitle();
     shell::SetFrameWindow(0);
     shell::SetMDIClientWindow(0);
-    shell::SetActivePageWindow(0);
     harness::SetLoopStep([](win::MSG& msg) { shell::RunLoopMessage(&msg); });
   }
   void TearDown() override {
