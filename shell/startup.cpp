@@ -289,7 +289,7 @@ store::ObjectId NewDiagram(uint16_t flags) {
       engine::ForgetNewPageMaster();
     }
   }
-  if (flags & kNewPageWindow) return OpenPageWindow(nullptr, nullptr, 0, 1);
+  if (flags & kNewPageWindow) return OpenPageWindow(nullptr, nullptr, 0, 0);
   return 0;
 }
 

@@ -65,7 +65,7 @@ win::LRESULT PageWindowProc(win::HWND window, win::UINT message, win::WPARAM wPa
 }
 
 store::ObjectId OpenPageWindow(const store::ObjectGeometry*, const void*, store::ObjectId page,
-                               int16_t) {
+                               int16_t flags) {
   if (page == 0) {
     store::ObjectId diagram = store::GetPageListHeader(1);
     if (diagram == 0) return 0;
@@ -80,7 +80,7 @@ store::ObjectId OpenPageWindow(const store::ObjectGeometry*, const void*, store:
       if (i == 3) store::SetObjectField(head, store::ObjectField::Kind, 256);
     }
   }
-  if (!g_client || !win::IsWindow(g_client)) return page;
+  if ((flags & 1) || !g_client || !win::IsWindow(g_client)) return page;
   win::MDICREATESTRUCT mcs{};
   mcs.szClass = "Page";
   mcs.szTitle = "Page";

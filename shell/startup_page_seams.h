@@ -32,8 +32,8 @@ void SetSelectionHiddenFlag(int16_t hidden);
 void SetWindows31Flag(int16_t flag);
 win::LRESULT PageWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
                             win::LPARAM lParam);
-// Opens a page window (flags 1: a new page with the default placement when
-// page is 0); the page, or 0.
+// Opens a window on the page, or with page 0 on a new page (flag 1: the
+// new page only, without a window); the page, or 0.
 store::ObjectId OpenPageWindow(const store::ObjectGeometry* geometry, const void* pageData,
                                store::ObjectId page, int16_t flags);
 int16_t SetToolCursor(int16_t mode);
