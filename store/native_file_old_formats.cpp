@@ -144,15 +144,21 @@ int16_t ReadOldObjectRecord(NativeReader* reader, int16_t version, ObjectRecord*
     for (int off = 72; off <= 108; off += 4) Swap4(b + off);
   }
   int32_t kind = I32(b, 24);
-  if (swapped && kind == ObjectKind::Page) {
-    Swap4(b + 88);
-    Swap2(b + 88);
-    Swap2(b + 90);
-    for (int off = 56; off < 64; off += 4) {
+  // Pairs of int16 that the int32 swap above put in the wrong halves.
+  auto reswap = [&](int from, int to) {
+    for (int off = from; off < to; off += 4) {
       Swap4(b + off);
       Swap2(b + off);
       Swap2(b + off + 2);
     }
+  };
+  if (swapped && kind == ObjectKind::Page) {
+    reswap(88, 92);
+    reswap(56, 64);
+  } else if (swapped && (kind == ObjectKind::Node || kind == ObjectKind::Region)) {
+    reswap(96, 104);  // the text Rect, four int16 like every Rect
+  } else if (swapped && kind == ObjectKind::Connector) {
+    reswap(56, 64);
   }
   int32_t flags = I32(b, 44);
   // 1. Objects without line type and fill draw a plain line.
@@ -423,7 +429,7 @@ void BuildOldObjectRecord(const ObjectRecord& c, ObjectId, int16_t fontHeight,
       if (kind == ObjectKind::Region) {
         Put32(b, 72, get(F::ObjectCode));
       } else {
-        Put32(b, 80, get(F::ObjectCode) * 2);
+        Put32(b, 80, static_cast<int32_t>(static_cast<uint32_t>(get(F::ObjectCode)) << 1));
         int16_t state = static_cast<int16_t>(get(F::NodeState));
         if (state == NodeState::Coarse) {
           Put32(b, 72, get(F::RefineId));
@@ -540,7 +546,9 @@ void NormalizeOldPages(const std::vector<ObjectId>& pages) {
 void GiveOldPagesMasterPage(int16_t swapped) {
   ObjectId list = GetPageListHeader(1);
   int32_t modified = GetObjectField(list, ObjectField::TextOffset);
-  if (swapped) modified -= kMacintoshTimeOffset;
+  if (swapped)
+    modified = static_cast<int32_t>(static_cast<uint32_t>(modified) -
+                                    static_cast<uint32_t>(kMacintoshTimeOffset));
   ObjectId master = shell::GetCurrentMasterPage();
   for (ObjectId p = GetFirstChild(list); p != 0; p = GetNextSibling(p)) {
     SetObjectField(p, ObjectField::MasterPage, static_cast<int32_t>(master));

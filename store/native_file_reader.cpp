@@ -1035,7 +1035,9 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     // The new pages: the page file's chain, or the pages of the diagram
     // read, whose other objects are dropped.
     std::vector<ObjectId> pages;
-    if (loadType == kLoadPageFile) {
+    if (readIds.empty()) {
+      // A page file without pages inserts nothing.
+    } else if (loadType == kLoadPageFile) {
       for (ObjectId p = readIds.front(); p != 0; p = GetNextSibling(p)) pages.push_back(p);
     } else {
       ObjectId list = GetPageListHeader(readIds.front());

@@ -38,8 +38,9 @@ void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store
       int32_t x, y;
       std::memcpy(&x, p + at, 4);
       std::memcpy(&y, p + at + 4, 4);
-      x -= dx;
-      y -= dy;
+      // Coordinates read from files may be anything: wrap, never overflow.
+      x = static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(dx));
+      y = static_cast<int32_t>(static_cast<uint32_t>(y) - static_cast<uint32_t>(dy));
       std::memcpy(p + at, &x, 4);
       std::memcpy(p + at + 4, &y, 4);
     }
@@ -48,16 +49,19 @@ void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store
 }
 
 namespace {
+int32_t Minus(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
 int16_t MoveOne(store::ObjectId object, void* data) {
   const auto* d = static_cast<const store::FixedCoord*>(data);
   using store::ObjectField;
   store::ObjectRecord* r = store::GetObjectRecord(object);
-  store::SetRecordField(r, ObjectField::CenterX, store::GetRecordField(r, ObjectField::CenterX) - d[0]);
-  store::SetRecordField(r, ObjectField::CenterY, store::GetRecordField(r, ObjectField::CenterY) - d[1]);
+  store::SetRecordField(r, ObjectField::CenterX, Minus(store::GetRecordField(r, ObjectField::CenterX), d[0]));
+  store::SetRecordField(r, ObjectField::CenterY, Minus(store::GetRecordField(r, ObjectField::CenterY), d[1]));
   store::SetRecordField(r, ObjectField::TextCenterX,
-                        store::GetRecordField(r, ObjectField::TextCenterX) - d[0]);
+                        Minus(store::GetRecordField(r, ObjectField::TextCenterX), d[0]));
   store::SetRecordField(r, ObjectField::TextCenterY,
-                        store::GetRecordField(r, ObjectField::TextCenterY) - d[1]);
+                        Minus(store::GetRecordField(r, ObjectField::TextCenterY), d[1]));
   return 1;
 }
 }  // namespace

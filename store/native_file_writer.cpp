@@ -5,6 +5,7 @@
 // is changed to cut what a file must not hold (master copies, buffers,
 // references leaving a page file), so a failed save leaves the document as
 // it was.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -131,13 +132,17 @@ int16_t WriteTextBlock(WriteContext& c, BlockHandle block, const std::string* re
   if (!replaced && (length < 0 || (length > 0 && (buffer == 0 ||
                                                   GetHandleSize(buffer) < static_cast<uint32_t>(length)))))
     length = 0;
+  // What the reader checks holds for every text written: the selection
+  // inside the text, the text within its maximum.
   int16_t selStart = f(TextBlockField::SelStart), selEnd = f(TextBlockField::SelEnd);
-  if (replaced) selStart = selEnd = 0;
+  if (replaced || selStart < 0 || selStart > length) selStart = 0;
+  if (replaced || selEnd < 0 || selEnd > length) selEnd = 0;
+  int16_t maxLength = std::max(f(TextBlockField::MaxLength), length);
   c.w.Word(f(TextBlockField::LineHeight));
   c.w.Word(f(TextBlockField::CharHeight));
   c.w.Word(f(TextBlockField::Justification));
   c.w.Word(length);
-  c.w.Word(f(TextBlockField::MaxLength));
+  c.w.Word(maxLength);
   c.w.Word(f(TextBlockField::Font));
   c.w.Byte(static_cast<uint8_t>(f(TextBlockField::Style)));
   c.w.Word(f(TextBlockField::Colour));

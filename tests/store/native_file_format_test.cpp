@@ -439,6 +439,62 @@ TEST_F(NativeFormatTest, Version12EarlierRecords) {
   EXPECT_EQ(GetFirstChild(GetPageListHeader(1)), 4u);
 }
 
+// A Macintosh file of version 26: every value in the other byte order, the
+// settings without ConnBridge, 12 extra bytes, the font table replaced by
+// the Macintosh table, colours from the high byte of each component, the
+// printer block skipped, earlier records swapped by their own rules and a
+// 20-byte text header.
+TEST_F(NativeFormatTest, OtherByteOrderVersion26) {
+  Gen g;
+  g.big = true;
+  g.text("RLPCDG26  ");
+  g.i16(26);
+  g.i32(20);
+  SettingsBlock(g, 26);
+  g.zeros(12);
+  g.i32(0);
+  for (int i = 0; i < 16; ++i) {
+    g.i16(0x1200);
+    g.i16(0x3400);
+    g.i16(0x5600);
+  }
+  g.zeros(120);
+  auto obj = [&](int id, const Rec& r) {
+    g.i16(id);
+    r.put(g);
+  };
+  obj(1, Old(2, 0, 0, 0));
+  obj(2, Old(0, 3, 1, 0));
+  obj(3, Old(4, 7, 1, 1).f(52, 4, 2082758400LL + 1000));
+  Rec page = Old(5, 0, 3, 2);
+  page.f(88, 2, 5).f(90, 2, 0);
+  obj(4, page);
+  g.u8(3);
+  g.text("Mac");
+  obj(5, Old(6, 0, 4, 0));
+  obj(6, Old(0, 0, 5, 4)
+             .f(12, 4, 1).f(40, 4, 4).f(36, 4, 0x11223344).f(48, 4, 1)
+             .f(56, 4, 100 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 40 << 13)
+             .f(96, 2, 1).f(98, 2, 2).f(100, 2, 11).f(102, 2, 42));
+  TextHeader(g, 26, "Mac text");
+  obj(7, Old(0, 8, 1, 0));
+  obj(8, Old(0, 0, 1, 0));
+  ASSERT_EQ(Load(g.b), 0);
+  EXPECT_EQ(shell::GetDocumentSettings().ConnLock, 25);
+  EXPECT_EQ(shell::GetDocumentSettings().ConnBridge, 0);
+  EXPECT_EQ(shell::GetDocumentSettings().ConnOrient, 27);
+  EXPECT_EQ(shell::GetDocumentPalette()[3], 0x12u | (0x34u << 8) | (0x56u << 16));
+  EXPECT_EQ(GetObjectField(4, ObjectField::PageNumber), 5);
+  EXPECT_EQ(GetObjectField(4, ObjectField::PageModified), 1000) << "the Macintosh epoch";
+  EXPECT_EQ(GetObjectField(6, ObjectField::CenterX), 100 << 13);
+  EXPECT_EQ(GetObjectField(6, ObjectField::Fill), 4);
+  EXPECT_EQ(static_cast<uint32_t>(GetObjectField(6, ObjectField::Color)), 0x00220000u);
+  EXPECT_EQ(GetObjectField(6, ObjectField::TextWidth), 40 << 13);
+  EXPECT_EQ(Text(6), "Mac text");
+  EXPECT_EQ(TextField(6, engine::TextBlockField::CharHeight), 40);
+  EXPECT_EQ(TextField(6, engine::TextBlockField::SelEnd), 2);
+}
+
 // Version 24: a page whose objects reach 30 units left of the origin and
 // lie 40 units below it moves 30 right and 40 up; a page inside stays.
 TEST_F(NativeFormatTest, Version24PagesMoveOntoTheirOrigin) {
@@ -461,10 +517,53 @@ TEST_F(NativeFormatTest, Version24PagesMoveOntoTheirOrigin) {
   g.obj(13, Old(0, 0, 9, 4).f(48, 2, 1).f(28, 4, 1)
                 .f(56, 4, 50 << 13).f(60, 4, 50 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
   ASSERT_EQ(Load(g.g.b), 0);
+  // The move itself is the engine's MoveObjectsBy, whose least body here
+  // shifts centres only; its limits to the page extent come with it.
   EXPECT_EQ(GetObjectField(6, ObjectField::CenterX), 30 << 13);
   EXPECT_EQ(GetObjectField(6, ObjectField::CenterY), 20 << 13);
   EXPECT_EQ(GetObjectField(13, ObjectField::CenterX), 50 << 13);
   EXPECT_EQ(GetObjectField(13, ObjectField::CenterY), 50 << 13);
+}
+
+// Version 24 connectors: heads through RCDATA 260 and 261, and the route
+// rebuilt from the end centres around the stored points.
+TEST_F(NativeFormatTest, Version24ConnectorsAreRebuilt) {
+  OldFile f(24);
+  f.obj(1, Old(2, 0, 0, 0));
+  f.obj(2, Old(0, 3, 1, 0));
+  f.obj(3, Old(4, 14, 1, 1));
+  f.obj(14, Old(0, 15, 1, 0));
+  f.obj(15, Old(0, 0, 1, 0));
+  f.obj(4, Old(11, 0, 3, 2).f(28, 4, 1));
+  f.g.u8(0);
+  f.obj(11, Old(0, 5, 4, 0));
+  f.obj(5, Old(6, 9, 4, 0));
+  f.obj(6, Old(0, 7, 5, 4).f(48, 2, 1).f(28, 4, 1)
+               .f(56, 4, 100 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
+  f.obj(7, Old(0, 0, 5, 4).f(48, 2, 1).f(28, 4, 1)
+               .f(56, 4, 300 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
+  f.obj(9, Old(10, 0, 4, 0));
+  f.obj(10, Old(0, 0, 9, 8).f(48, 2, 20).f(28, 4, 1).f(20, 4, 1)
+                .f(76, 1, 3).f(77, 1, 1).f(78, 1, 2)
+                .f(92, 4, 6).f(100, 4, 7));
+  f.g.i16(8);
+  f.g.i32(200 << 13);
+  f.g.i32(150 << 13);
+  ASSERT_EQ(Load(f.g.b), 0);
+  EXPECT_EQ(GetObjectField(10, ObjectField::HeadAtDestination), 4);
+  EXPECT_EQ(GetObjectField(10, ObjectField::HeadAtSource), 6);
+  EXPECT_EQ(GetObjectField(10, ObjectField::Orientation), 3);
+  EXPECT_EQ(GetObjectField(10, ObjectField::ConnectorFlags), 12);
+  BlockHandle route = static_cast<BlockHandle>(GetObjectField(10, ObjectField::ConnectorPoints));
+  ASSERT_EQ(GetHandleSize(route), 24u) << "the end centres around the stored point";
+  int32_t p[6];
+  std::memcpy(p, GetHandleData(route), sizeof p);
+  // Until ClipToOutline and UpdateConnectorBounds land, the ends are the
+  // centres themselves; clipped, they lie on the boxes' sides (110, 290).
+  EXPECT_EQ(p[0], 100 << 13);
+  EXPECT_EQ(p[2], 200 << 13);
+  EXPECT_EQ(p[3], 150 << 13);
+  EXPECT_EQ(p[4], 300 << 13);
 }
 
 }  // namespace

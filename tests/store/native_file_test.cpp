@@ -246,6 +246,17 @@ TEST_F(NativeFileTest, DiagramFileFromAPageListHoldsOnlyThosePages) {
   EXPECT_EQ(GetFirstChild(GetPageListHeader(1)), page2_);
 }
 
+TEST_F(NativeFileTest, PageFileWithoutPagesInsertsNothing) {
+  BuildDocument();
+  engine::MakePageCurrent(page1_, 1);
+  // Found by the fuzzer: the earlier product's magic, version 21, no id.
+  std::vector<uint8_t> bytes = {'R', 'L', 'P', 'G', '2', '6', ' ', ' ', ' ', 0, 21, 0,
+                                0, 0, 0, 0, 0, 0, 0, 0};
+  WriteHostFile(host_ + "/empty.qvp", bytes);
+  EXPECT_EQ(Load(host_ + "/empty.qvp", kLoadPageFile), 0);
+  EXPECT_EQ(CountPages(), 2);
+}
+
 TEST_F(NativeFileTest, DiagramFileWhereAPageFileWasAskedInsertsItsPages) {
   BuildDocument();
   std::string host = Save("d.qvd");
