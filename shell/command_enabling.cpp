@@ -38,6 +38,18 @@ bool InRange(uint16_t id, uint16_t first, uint16_t last) { return id >= first &&
 
 void Enable(uint16_t id, bool enabled) { SetCommandEnabled(id, enabled ? 1 : 0); }
 
+// The item with the old id takes the new id and the string's text; when it
+// already carries the new id it still takes the text, so that its label
+// always says what the command will do (Attach Text while a text is
+// edited, Attach otherwise).
+void Relabel(uint16_t oldId, uint16_t newId, uint16_t stringId) {
+  win::HMENU bar = GetFrameMenu();
+  if (bar && win::GetMenuState(bar, oldId, win::MF_BYCOMMAND) != 0xFFFF)
+    SwapMenuItem(oldId, newId, stringId);
+  else
+    SetMenuItemTextById(newId, stringId);
+}
+
 // Items 162 to 165 and 242 while a text is edited or otherwise.
 void ApplyTextAndNodeRules(const MenuStateRecord& s, const Terms& t) {
   bool subPage = t.node && s.hasSubPage;
@@ -47,13 +59,13 @@ void ApplyTextAndNodeRules(const MenuStateRecord& s, const Terms& t) {
     SetMenuItemTextById(162, kTextCoarsenText);
     SetMenuItemTextById(163, kTextRefineText);
     if (s.caretInReference) {
-      SwapMenuItem(164, 165, kTextDetachText);
+      Relabel(164, 165, kTextDetachText);
       Enable(162, false);
       Enable(163, true);
       Enable(164, false);
       Enable(165, true);
     } else {
-      SwapMenuItem(165, 164, kTextAttachText);
+      Relabel(165, 164, kTextAttachText);
       Enable(162, t.one);
       Enable(164, t.one);
       Enable(163, false);
@@ -68,11 +80,11 @@ void ApplyTextAndNodeRules(const MenuStateRecord& s, const Terms& t) {
   Enable(242, decomposable && t.several);
   Enable(163, t.one && coarse);
   if (t.one && t.node && subPage && !coarse) {
-    SwapMenuItem(164, 165, kTextDetach);
+    Relabel(164, 165, kTextDetach);
     Enable(165, true);
     Enable(164, false);
   } else {
-    SwapMenuItem(165, 164, kTextAttach);
+    Relabel(165, 164, kTextAttach);
     Enable(164, t.one && t.node && !subPage);
     Enable(165, false);
   }
@@ -80,11 +92,11 @@ void ApplyTextAndNodeRules(const MenuStateRecord& s, const Terms& t) {
 
 void ApplyGroupRules(const Terms& t) {
   if (t.one && t.group && !t.edit) {
-    SwapMenuItem(166, 167, kTextUnmakeGroup);
+    Relabel(166, 167, kTextUnmakeGroup);
     Enable(167, true);
     Enable(166, false);
   } else {
-    SwapMenuItem(167, 166, kTextMakeGroup);
+    Relabel(167, 166, kTextMakeGroup);
     Enable(166, t.several && !t.connector && !t.edit);
     Enable(167, false);
   }
@@ -93,11 +105,11 @@ void ApplyGroupRules(const Terms& t) {
 void ApplyRegionRules(const MenuStateRecord& s, const Terms& t) {
   bool hidden = s.hasRegions && !s.regionsShown;
   if (hidden && !t.group) {
-    SwapMenuItem(171, 172, kTextShowRegions);
+    Relabel(171, 172, kTextShowRegions);
     Enable(171, false);
     Enable(172, !t.edit);
   } else {
-    SwapMenuItem(172, 171, kTextHideRegions);
+    Relabel(172, 171, kTextHideRegions);
     Enable(171, s.regionsShown && !t.edit && !t.group);
     Enable(172, false);
   }
@@ -175,8 +187,9 @@ void RefreshTextItemLabel() {
   SetMenuItemTextById(140, engine::GetActiveTextBlock() != 0 ? kTextTurnOffText : kTextTurnOnText);
 }
 
-void RecomputeMenuState() {
-  const MenuStateRecord& s = GetStoredMenuState();
+void RecomputeMenuState() { ApplyMenuState(GetStoredMenuState()); }
+
+void ApplyMenuState(const MenuStateRecord& s) {
   Terms t = TermsOf(s);
   static const uint16_t kTableIds[] = {
       103, 105, 106, 107, 109, 110, 265, 127, 104, 120, 121, 122, 123, 125, 124, 126,
@@ -188,7 +201,8 @@ void RecomputeMenuState() {
       208, 209, 210, 211, 245, 216, 217, 255, 218, 219, 220, 251, 252, 247};
   for (uint16_t id : kTableIds) {
     Enable(id, ComputeCommandEnabled(s, id));
-    if (id == 140) RefreshTextItemLabel();
+    if (id == 140)
+      SetMenuItemTextById(140, s.textEdit ? kTextTurnOffText : kTextTurnOnText);
     if (id == 153) SetPopupEnabled(kPopupAlign, t.any && !t.connector);
     if (id == 236) SetPopupEnabled(kPopupSameSize, t.several && !t.connector);
   }

@@ -35,4 +35,8 @@ constexpr uint16_t kTextExitAndReturn = 8470;
 // the recomputation and for tests): the state of a tracked command.
 bool ComputeCommandEnabled(const MenuStateRecord& state, uint16_t commandId);
 
+// RecomputeMenuState's work on a given snapshot: the table, the texts, the
+// popups, the method layer's hook and the bars.
+void ApplyMenuState(const MenuStateRecord& state);
+
 }  // namespace shell

@@ -353,7 +353,7 @@ int16_t AddComboItem(uint16_t id, int16_t* index, const char* text) {
   if (Failed(count)) return -1;
   int16_t at = index ? *index : -1;
   LRESULT r;
-  if (at < 0 || count == 0)
+  if (at < 0 || (at == 0 && count == 0))
     r = SendMessage(combo, CB_ADDSTRING, 0, PtrToLParam(text ? text : ""));
   else if (at > count)
     return -1;

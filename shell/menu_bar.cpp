@@ -226,8 +226,12 @@ int16_t SetMenuBar(uint16_t resourceId) {
   }
 
   g_bar.menuSet = resourceId;
-  for (PopupLayoutRow& row : PopupLayoutRows())
-    if (row.menuSet == resourceId) row.enabled = 1;
+  // The fresh bar holds only its own popups: popups inserted into an earlier
+  // bar of this set are no longer recorded, and every row is enabled.
+  if (!ResetPopupLayoutSet(resourceId)) {
+    for (PopupLayoutRow& row : PopupLayoutRows())
+      if (row.menuSet == resourceId) row.enabled = 1;
+  }
 
   if (kept) {
     PopupLayoutRow* row = CurrentRow(kPopupWindow);

@@ -1,5 +1,7 @@
 #include "shell/menu_tables.h"
 
+#include <utility>
+
 #include "platform/kernel/kernel.h"
 #include "resources/program_resources.h"
 
@@ -73,6 +75,23 @@ int16_t LoadCommandStateTable() {
 
 int16_t LoadPopupLayoutTable() {
   return WithResource(kPopupLayoutResource, LoadPopupLayoutTableFrom);
+}
+
+int16_t ResetPopupLayoutSet(uint16_t menuSet) {
+  if (!g_layout.loaded) return 0;
+  return WithResource(kPopupLayoutResource, [menuSet](const uint8_t* bytes, uint32_t size) {
+    std::vector<PopupLayoutRow> kept;
+    for (const PopupLayoutRow& row : g_layout.rows)
+      if (row.menuSet != menuSet) kept.push_back(row);
+    for (uint32_t at = 0; at + 8 <= size; at += 8) {
+      PopupLayoutRow row{Word(bytes + at), Word(bytes + at + 2), Word(bytes + at + 4),
+                         Word(bytes + at + 6), 1};
+      if (row.popupId == 0) break;
+      if (row.menuSet == menuSet) kept.push_back(row);
+    }
+    g_layout.rows = std::move(kept);
+    return static_cast<int16_t>(1);
+  });
 }
 
 void FreeCommandStateTable() {

@@ -67,6 +67,11 @@ int CountTrackedCommands();
 std::vector<PopupLayoutRow>& PopupLayoutRows();
 bool HavePopupLayoutTable();
 
+// Gives the rows of one menu set back the places the resource records, each
+// enabled, and drops the rows of popups inserted at run time: a bar freshly
+// loaded holds only its own popups. 1, 0 without the resource.
+int16_t ResetPopupLayoutSet(uint16_t menuSet);
+
 // The row of a popup in a menu set, or null.
 PopupLayoutRow* FindPopupRow(uint16_t menuSet, uint16_t popupId);
 

@@ -211,6 +211,25 @@ TEST_F(MenuBarTest, InsertedPopupsMoveTheLaterPositions) {
   EXPECT_EQ(BarTitle(position + 1), "&Help");
 }
 
+TEST_F(MenuBarTest, AFreshBarForgetsThePopupsInsertedIntoTheLastOne) {
+  ASSERT_EQ(shell::SetMenuBar(10000), 1);
+  ASSERT_EQ(shell::InsertPopupMenu(10500, shell::kPopupGlossary), 1);
+  int16_t position = -1;
+  ASSERT_EQ(shell::GetPopupPosition(shell::kPopupGlossary, &position), 1);
+  EXPECT_EQ(position, 4);
+  // Reloading the bar (as a page-mode change does) gives a bar without the
+  // inserted popup; removing it then must not take Glossary away.
+  ASSERT_EQ(shell::SetMenuBar(10000), 1);
+  ASSERT_EQ(shell::GetPopupPosition(shell::kPopupGlossary, &position), 1);
+  EXPECT_EQ(position, 3);
+  EXPECT_EQ(shell::RemovePopupMenu(10500), 0);
+  EXPECT_EQ(BarTitle(3), "&Glossary");
+  EXPECT_EQ(GetMenuItemCount(shell::GetFrameMenu()), 10);
+  ASSERT_EQ(shell::InsertPopupMenu(10500, shell::kPopupGlossary), 1);
+  EXPECT_EQ(BarTitle(3), "&File");
+  EXPECT_EQ(BarTitle(4), "&Glossary");
+}
+
 TEST_F(MenuBarTest, ItemsInsertedOrDeletedBeforeACascadeKeepItsStateInStep) {
   ASSERT_EQ(shell::SetMenuBar(10000), 1);
   HMENU edit = GetSubMenu(shell::GetFrameMenu(), 1);

@@ -217,6 +217,39 @@ TEST_F(MenuEnablingTest, ItemsChangeMeaningWithTheCurrentObject) {
   EXPECT_EQ(Text(162), "&Decompose\x08Shift+PgDn");
 }
 
+TEST_F(MenuEnablingTest, WhileATextIsEditedTheHierarchyItemsActOnTexts) {
+  shell::MenuStateRecord s{};
+  s.hasPage = 1;
+  s.zoom = 100;
+  s.textEdit = 1;
+  s.selectionCount = 1;
+  s.objectKind = store::ObjectKind::Node;
+  shell::ApplyMenuState(s);
+  EXPECT_EQ(Text(140), "&Turn Off Text\x08" "F2");
+  EXPECT_EQ(Text(162), "Co&arsen Text\x08Shift+PgDn");
+  EXPECT_EQ(Text(163), "Re&fine Text\x08Shift+PgUp");
+  EXPECT_EQ(Text(164), "A&ttach Text");
+  for (uint16_t id : {162, 164}) EXPECT_EQ(shell::IsCommandEnabled(id), 1) << id;
+  for (uint16_t id : {163, 165, 242, 166, 171}) EXPECT_EQ(shell::IsCommandEnabled(id), 0) << id;
+
+  // The caret inside a text reference: Detach Text and Refine Text.
+  s.caretInReference = 1;
+  shell::ApplyMenuState(s);
+  EXPECT_EQ(Text(165), "De&tach Text");
+  EXPECT_EQ(harness::MenuState(shell::GetFrameMenu(), 164), 0xFFFFu);
+  for (uint16_t id : {163, 165, 189}) EXPECT_EQ(shell::IsCommandEnabled(id), 1) << id;
+  for (uint16_t id : {162, 164}) EXPECT_EQ(shell::IsCommandEnabled(id), 0) << id;
+
+  // Leaving the edit gives the items back their node meanings.
+  s.textEdit = 0;
+  s.caretInReference = 0;
+  shell::ApplyMenuState(s);
+  EXPECT_EQ(Text(140), "&Turn On Text\x08" "F2");
+  EXPECT_EQ(Text(162), "&Decompose\x08Shift+PgDn");
+  EXPECT_EQ(Text(164), "A&ttach");
+  EXPECT_EQ(shell::IsCommandEnabled(164), 1);
+}
+
 TEST_F(MenuEnablingTest, PopupsFollowThePage) {
   ASSERT_EQ(shell::SetMenuBar(10000), 1);
   HMENU bar = shell::GetFrameMenu();
