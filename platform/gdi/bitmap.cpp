@@ -294,10 +294,26 @@ uint32_t FetchSource(const void* ctx, int x, int y) {
   if (s->dh < 0) oy = s->dest.height() - 1 - oy;
   int64_t aw = std::abs(s->dw), ah = std::abs(s->dh);
   int64_t fx = (ox * std::abs(s->sw)) / aw, fy = (oy * std::abs(s->sh)) / ah;
-  int px = s->sw < 0 ? s->sx - 1 - static_cast<int>(fx) : s->sx + static_cast<int>(fx);
-  int py = s->sh < 0 ? s->sy - 1 - static_cast<int>(fy) : s->sy + static_cast<int>(fy);
-  if (px < 0 || py < 0 || px >= s->img->width() || py >= s->img->height()) return 0xFFFFFFFFu;
-  uint32_t v = reinterpret_cast<const uint32_t*>(s->img->constScanLine(py))[px];
+  auto at = [&](int64_t fxx, int64_t fyy) -> uint32_t {
+    int px = s->sw < 0 ? s->sx - 1 - static_cast<int>(fxx) : s->sx + static_cast<int>(fxx);
+    int py = s->sh < 0 ? s->sy - 1 - static_cast<int>(fyy) : s->sy + static_cast<int>(fyy);
+    if (px < 0 || py < 0 || px >= s->img->width() || py >= s->img->height()) return 0xFFFFFFFFu;
+    return reinterpret_cast<const uint32_t*>(s->img->constScanLine(py))[px];
+  };
+  uint32_t v = at(fx, fy);
+  int mode = s->dstDc->st.stretchMode;
+  if ((std::abs(s->sw) > aw || std::abs(s->sh) > ah) && mode != COLORONCOLOR) {
+    // Shrinking: the source pixels that fall on one destination pixel are
+    // combined, AND keeping black (BLACKONWHITE), OR keeping white.
+    int64_t fx1 = std::max(fx + 1, ((ox + 1) * std::abs(s->sw)) / aw);
+    int64_t fy1 = std::max(fy + 1, ((oy + 1) * std::abs(s->sh)) / ah);
+    for (int64_t yy = fy; yy < fy1; ++yy) {
+      for (int64_t xx = fx; xx < fx1; ++xx) {
+        uint32_t w = at(xx, yy);
+        v = mode == WHITEONBLACK ? (v | w) : (v & w);
+      }
+    }
+  }
   if (s->srcMono && !s->dstMono) {
     // Monochrome to colour: white bits take the destination's background
     // colour, black bits its text colour.

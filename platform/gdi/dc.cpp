@@ -75,8 +75,17 @@ GdiObject* ObjectOf(HGDIOBJ handle, ObjKind kind) {
 void FreeObject(HGDIOBJ handle) {
   GdiObject* o = Object(handle);
   if (!o) return;
+  HGDIOBJ held[4] = {};
+  if (o->kind == ObjKind::Dc && o->dc) {
+    const DcState& st = o->dc->st;
+    held[0] = st.pen;
+    held[1] = st.brush;
+    held[2] = st.font;
+    held[3] = st.bitmap;
+  }
   Table()[handle / 4].reset();
   FreeTable().push_back(handle / 4);
+  for (HGDIOBJ h : held) ReleaseIfPending(h);
 }
 
 Dc* DcOf(HDC dc) {
@@ -334,8 +343,15 @@ BOOL RestoreDC(HDC dc, int saved) {
   if (level < 1 || level > static_cast<int>(d->saved.size())) return FALSE;
   if (IsMeta(dc)) MetaRecord(dc, META_RESTOREDC, {static_cast<int16_t>(saved)});
   HBITMAP oldBitmap = d->st.bitmap;
+  // Objects only the dropped states held may now be freed.
+  std::vector<HGDIOBJ> dropped = {d->st.pen, d->st.brush, d->st.font, d->st.bitmap};
+  for (size_t i = static_cast<size_t>(level); i < d->saved.size(); ++i) {
+    const DcState& s = d->saved[i];
+    dropped.insert(dropped.end(), {s.pen, s.brush, s.font, s.bitmap});
+  }
   d->st = d->saved[level - 1];
   d->saved.resize(level - 1);
+  for (HGDIOBJ h : dropped) ReleaseIfPending(h);
   if (d->dev == DevKind::Memory && oldBitmap != d->st.bitmap) {
     if (GdiObject* b = ObjectOf(oldBitmap, ObjKind::Bitmap)) b->bitmap->selectedIn = 0;
     if (GdiObject* b = ObjectOf(d->st.bitmap, ObjKind::Bitmap)) {

@@ -43,6 +43,7 @@ struct GdiObject {
   std::unique_ptr<Dc> dc;
   std::vector<uint8_t> meta;  // a metafile's bits
   HGLOBAL ownedGlobal = 0;    // the global block a metafile was made from
+  bool deletePending = false; // deleted while selected: freed when deselected
 };
 
 // The handle table. Handles are 16-bit, never 0.
@@ -50,6 +51,9 @@ HGDIOBJ NewObject(ObjKind kind);
 GdiObject* Object(HGDIOBJ handle);  // null when free or out of range
 GdiObject* ObjectOf(HGDIOBJ handle, ObjKind kind);
 void FreeObject(HGDIOBJ handle);
+// Frees an object whose deletion waited for it to be deselected, once no DC
+// holds it.
+void ReleaseIfPending(HGDIOBJ handle);
 
 enum class DevKind : uint8_t { Window, Memory, Info, Printer, MetaFile };
 

@@ -132,6 +132,32 @@ namespace win {
 
 using namespace gdi;
 
+namespace {
+// An object selected into a DC stays until it is deselected (deleting it
+// would leave the DC drawing with nothing).
+bool SelectedAnywhere(HGDIOBJ object) {
+  for (Dc* d : AllDcs()) {
+    // A recording's selection is only a record: deleting the object is
+    // recorded as a deletion.
+    if (d->dev == DevKind::MetaFile) continue;
+    auto holds = [&](const DcState& s) {
+      return s.pen == object || s.brush == object || s.font == object || s.bitmap == object;
+    };
+    if (holds(d->st)) return true;
+    // A saved state will select its objects again when it is restored.
+    for (const DcState& s : d->saved) {
+      if (holds(s)) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+void gdi::ReleaseIfPending(HGDIOBJ handle) {
+  GdiObject* o = Object(handle);
+  if (o && o->deletePending && !SelectedAnywhere(handle)) FreeObject(handle);
+}
+
 HPEN CreatePen(int style, int width, COLORREF color) {
   LOGPEN lp{static_cast<UINT>(style), {static_cast<int16_t>(width), 0}, color};
   return CreatePenIndirect(&lp);
@@ -252,28 +278,14 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     default:
       return 0;
   }
+  if (prev != object) ReleaseIfPending(prev);
   return prev;
 }
 
-namespace {
-// An object selected into a DC stays until it is deselected, as on
-// Windows (deleting it would leave the DC drawing with nothing).
-bool SelectedAnywhere(HGDIOBJ object) {
-  for (Dc* d : AllDcs()) {
-    // A recording's selection is only a record: deleting the object is
-    // recorded as a deletion.
-    if (d->dev == DevKind::MetaFile) continue;
-    const DcState& s = d->st;
-    if (s.pen == object || s.brush == object || s.font == object || s.bitmap == object)
-      return true;
-  }
-  return false;
-}
-}  // namespace
 
 BOOL DeleteObject(HGDIOBJ object) {
   GdiObject* o = Object(object);
-  if (!o || o->stock) return FALSE;
+  if (!o || o->stock || o->deletePending) return FALSE;
   switch (o->kind) {
     case ObjKind::Pen:
     case ObjKind::Brush:
@@ -287,9 +299,12 @@ BOOL DeleteObject(HGDIOBJ object) {
     default:
       return FALSE;
   }
-  if (o->kind != ObjKind::Bitmap && o->kind != ObjKind::Region && SelectedAnywhere(object))
-    return FALSE;
   MetaForgetObject(object);
+  if (o->kind != ObjKind::Bitmap && o->kind != ObjKind::Region && SelectedAnywhere(object)) {
+    // Still in a DC: it goes when it is deselected or the DC goes.
+    o->deletePending = true;
+    return TRUE;
+  }
   FreeObject(object);
   return TRUE;
 }

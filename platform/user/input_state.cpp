@@ -431,6 +431,7 @@ int CharacterForKey(int vk, bool shift, bool control, bool capsLock) {
 
 bool KeyForCharacter(char ch, int* vk, bool* shift) {
   unsigned char c = static_cast<unsigned char>(ch);
+  if (c == '\n') c = '\r';  // a line break is typed with Enter
   if (c >= 'a' && c <= 'z') {
     *vk = c - 'a' + 'A';
     *shift = false;

@@ -98,8 +98,18 @@ HINSTANCE LoadLibrary(LPCSTR name) {
     dir = self;
     dir = dir.substr(0, dir.find_last_of('/') + 1);
   }
+  // Also the folder of the platform library itself, where the build puts
+  // the program's libraries.
+  std::string ownDir;
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&LoadLibrary), &info) && info.dli_fname) {
+    ownDir = info.dli_fname;
+    size_t cut = ownDir.find_last_of('/');
+    ownDir = cut == std::string::npos ? std::string() : ownDir.substr(0, cut + 1);
+  }
   for (const auto& c : candidates) {
     if (!dir.empty()) handle = ::dlopen((dir + c).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle && !ownDir.empty()) handle = ::dlopen((ownDir + c).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) handle = ::dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle) break;
   }

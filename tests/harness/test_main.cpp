@@ -26,10 +26,8 @@ class FreshWindowsDirectory : public testing::EmptyTestEventListener {
       dir_ = made;
       setenv("QUORVEL_WINDIR", made, 1);
     }
-    harness::ResetPlatform();
   }
   void OnTestEnd(const testing::TestInfo&) override {
-    harness::ResetPlatform();
     if (!dir_.empty()) {
       std::error_code ignored;
       std::filesystem::remove_all(dir_, ignored);

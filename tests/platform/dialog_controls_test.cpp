@@ -52,6 +52,14 @@ BEGIN
 END
 )";
 
+const char kPageDialog[] = R"(DIALOG 2002 30, 40, 100, 40
+STYLE WS_CHILD | WS_VISIBLE
+BEGIN
+  EDITTEXT 301, 5, 5, 60, 12
+  AUTOCHECKBOX "&Page check", 302, 5, 20, 60, 10
+END
+)";
+
 std::vector<std::string> g_log;
 bool g_logNotifications = true;
 std::string g_innerText;
@@ -116,8 +124,9 @@ class DialogTest : public ::testing::Test {
     static const DataResource data[] = {
         {RT_DIALOG, MAKEINTRESOURCE(2000), kDialog, sizeof kDialog - 1},
         {RT_DIALOG, MAKEINTRESOURCE(2001), kInnerDialog, sizeof kInnerDialog - 1},
+        {RT_DIALOG, MAKEINTRESOURCE(2002), kPageDialog, sizeof kPageDialog - 1},
     };
-    AddModuleResources(g_instance, ResourceTable{nullptr, 0, data, 2});
+    AddModuleResources(g_instance, ResourceTable{nullptr, 0, data, 3});
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "Owner";
@@ -357,6 +366,103 @@ TEST_F(DialogTest, StandardControlsPaintIntoTheirSurfaces) {
   EXPECT_EQ(Pixel(check, 0, (cr.bottom - 12) / 2), 0x000000u);  // the box's corner
   const char* dir = std::getenv("QUORVEL_WINDIR");
   EXPECT_TRUE(harness::SaveSurface(ok, std::string(dir) + "/ok.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogTest, QuitReadByAModalLoopEndsItAndReachesTheOuterLoop) {
+  harness::AnswerDialog(MAKEINTRESOURCE(2001), [](HWND) { PostQuitMessage(5); });
+  int r = DialogBox(g_instance, MAKEINTRESOURCE(2001), owner, InnerProc);
+  EXPECT_EQ(r, IDCANCEL);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 5);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+}  // namespace
+
+namespace {
+
+// The list and combo messages' results, including their errors.
+TEST_F(DialogTest, ListAndComboMessageResults) {
+  HWND dlg = Modeless();
+  HWND list = GetDlgItem(dlg, kList);
+  HWND combo = GetDlgItem(dlg, kCombo);
+  char buffer[32];
+  struct Case {
+    const char* what;
+    HWND target;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT expected;
+  } cases[] = {
+      {"count", list, LB_GETCOUNT, 0, 0, 3},
+      {"text of 1", list, LB_GETTEXT, 1, PtrToLParam(buffer), 3},  // "fig"
+      {"text of 9", list, LB_GETTEXT, 9, PtrToLParam(buffer), LB_ERR},
+      {"length of 2", list, LB_GETTEXTLEN, 2, 0, 4},
+      {"no selection yet", list, LB_GETCURSEL, 0, 0, LB_ERR},
+      {"select past the end", list, LB_SETCURSEL, 7, 0, LB_ERR},
+      {"select 2", list, LB_SETCURSEL, 2, 0, 2},
+      {"find prefix", list, LB_FINDSTRING, static_cast<WPARAM>(-1), PtrToLParam("F"), 1},
+      {"find exact", list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam("fi"), LB_ERR},
+      {"item data", list, LB_SETITEMDATA, 0, 77, 0},
+      {"read item data", list, LB_GETITEMDATA, 0, 0, 77},
+      {"multi only", list, LB_GETSELCOUNT, 0, 0, LB_ERR},
+      {"delete 0", list, LB_DELETESTRING, 0, 0, 2},
+      {"delete 9", list, LB_DELETESTRING, 9, 0, LB_ERR},
+      {"insert at 0", list, LB_INSERTSTRING, 0, PtrToLParam("zz"), 0},  // unsorted insert
+      {"combo count", combo, CB_GETCOUNT, 0, 0, 2},
+      {"combo exact", combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), PtrToLParam("RED"), 1},
+      {"combo text length", combo, CB_GETLBTEXTLEN, 0, 0, 5},
+      {"combo bad index", combo, CB_GETLBTEXT, 5, PtrToLParam(buffer), CB_ERR},
+      {"combo select none", combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0, CB_ERR},
+      {"combo selection", combo, CB_GETCURSEL, 0, 0, CB_ERR},
+      {"combo dropped", combo, CB_GETDROPPEDSTATE, 0, 0, FALSE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SendMessage(c.target, c.message, c.wParam, c.lParam), c.expected) << c.what;
+  EXPECT_EQ(harness::ListItems(list), (std::vector<std::string>{"zz", "fig", "pear"}));
+  EXPECT_EQ(harness::ListSelection(list), 2);  // the selection moved with its item
+}
+
+}  // namespace
+
+namespace {
+
+BOOL PageProc(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG ? FALSE : FALSE; }
+
+TEST_F(DialogTest, ChildPageDialogLivesInsideItsDialogAndTakesItsOwnKeys) {
+  HWND dlg = Modeless();
+  HWND page = CreateDialog(g_instance, MAKEINTRESOURCE(2002), dlg, PageProc);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(GetParent(page), dlg);
+  EXPECT_TRUE(IsWindowVisible(page));
+  RECT r = harness::PlacementInParent(page);
+  RECT units{30, 40, 0, 0};
+  MapDialogRect(page, &units);  // in the page template's own units
+  EXPECT_EQ(r.left, units.left);
+  EXPECT_EQ(r.top, units.top);
+  // The loop offers each message to the page first, then to the dialog.
+  harness::SetLoopStep([dlg, page](MSG& msg) {
+    if (IsDialogMessage(page, &msg)) return;
+    if (IsDialogMessage(dlg, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  });
+  SetFocus(GetDlgItem(page, 301));
+  harness::Type("ab");
+  EXPECT_EQ(harness::ItemText(page, 301), "ab");
+  harness::PressKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), GetDlgItem(page, 302));
+  harness::PressKey('P', harness::kAlt);
+  EXPECT_EQ(harness::Checked(page, 302), 1);
+  DestroyWindow(dlg);
+  EXPECT_FALSE(IsWindow(page));
 }
 
 }  // namespace

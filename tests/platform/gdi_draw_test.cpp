@@ -338,6 +338,22 @@ TEST(Blits, StretchDoublesPixels) {
   EXPECT_EQ(d.Row(1, 0, 4), "##..");
 }
 
+TEST(Blits, ShrinkingFollowsTheStretchMode) {
+  Canvas s(4, 1);
+  SetPixel(s.dc, 1, 0, kBlack);  // . # . .
+  struct {
+    int mode;
+    COLORREF left;
+  } cases[] = {{BLACKONWHITE, kBlack}, {WHITEONBLACK, kWhite}, {COLORONCOLOR, kWhite}};
+  for (auto& c : cases) {
+    Canvas d(2, 1);
+    SetStretchBltMode(d.dc, c.mode);
+    StretchBlt(d.dc, 0, 0, 2, 1, s.dc, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), c.left) << c.mode;
+    EXPECT_EQ(GetPixel(d.dc, 1, 0), kWhite) << c.mode;
+  }
+}
+
 TEST(Dibs, FourBitRoundTripKeepsTheSixteenColours) {
   Canvas c(16, 3);
   const COLORREF vga[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
@@ -457,14 +473,26 @@ TEST(Objects, StockObjectsSelectionAndDeletion) {
   HPEN pen = CreatePen(PS_DASH, 3, RGB(1, 2, 3));
   HGDIOBJ prev = SelectObject(dc, pen);
   EXPECT_EQ(prev, GetStockObject(BLACK_PEN));
-  EXPECT_FALSE(DeleteObject(pen));  // still selected
   LOGPEN lp;
   EXPECT_EQ(GetObject(pen, sizeof lp, &lp), static_cast<int>(sizeof lp));
   EXPECT_EQ(lp.lopnStyle, PS_DASH);
   EXPECT_EQ(lp.lopnWidth.x, 3);
   EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
-  EXPECT_EQ(SelectObject(dc, prev), pen);
+  // Deleted while selected: it stays usable until it is deselected.
   EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_EQ(GetObjectType(pen), OBJ_PEN);
+  EXPECT_EQ(SelectObject(dc, prev), pen);
+  EXPECT_EQ(GetObjectType(pen), 0);
+  // A saved state keeps its objects alive until it is restored and left.
+  HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
+  SelectObject(dc, brush);
+  SaveDC(dc);
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  EXPECT_TRUE(DeleteObject(brush));
+  EXPECT_EQ(GetObjectType(brush), OBJ_BRUSH);
+  EXPECT_TRUE(RestoreDC(dc, -1));
+  EXPECT_EQ(SelectObject(dc, GetStockObject(WHITE_BRUSH)), brush);
+  EXPECT_EQ(GetObjectType(brush), 0);
   EXPECT_FALSE(DeleteObject(GetStockObject(WHITE_BRUSH)));
   EXPECT_EQ(GetObjectType(GetStockObject(NULL_BRUSH)), OBJ_BRUSH);
   EXPECT_EQ(GetStockObject(HOLLOW_BRUSH), GetStockObject(NULL_BRUSH));
