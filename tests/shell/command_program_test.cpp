@@ -9,6 +9,7 @@
 #include "shell/command_router.h"
 #include "shell/diagram_changed.h"
 #include "shell/document_names.h"
+#include "shell/settings_values.h"
 #include "shell/shell_commands.h"
 #include "store/object_tree.h"
 #include "store/undo.h"
@@ -83,6 +84,20 @@ TEST_F(ShellCommandTest, CommandsWithNothingToWorkOnDoNothing) {
   EXPECT_EQ(shell::NoCommand(111), 1);
   EXPECT_EQ(shell::CaretOrScrollCommand(509), 0);
   EXPECT_TRUE(win::MessageBoxLog().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellCommandTest, NewReadsTheDocumentSettingsAgain) {
+  int16_t before = shell::GetDocumentSettings().GridSize;
+  int16_t wanted = static_cast<int16_t>(before == 24 ? 36 : 24);
+  win::WritePrivateProfileString("Grid", "GridSize", std::to_string(wanted).c_str(), "quorvel.ini");
+  shell::DispatchCommand(139, 0, 0);  // a new page does not read them
+  EXPECT_EQ(shell::GetDocumentSettings().GridSize, before);
+  shell::DispatchCommand(101, 0, 0);
+  EXPECT_EQ(shell::GetDocumentSettings().GridSize, wanted);
 }
 
 }  // namespace
