@@ -10,6 +10,7 @@
 #include "shell/document_names.h"
 #include "shell/shell_commands.h"
 #include "shell/menu_state.h"
+#include "shell/status_line.h"
 #include "store/document_files.h"
 #include "store/service_entry_points.h"
 #include "store/object_tree.h"
@@ -115,6 +116,26 @@ TEST_F(FrameTest, TheMethodLayersServiceEntryPoints) {
   EXPECT_EQ(shell::CheckMenuState(), 0);
   EXPECT_EQ(store::InvalidateMenuState(), 1);
   EXPECT_EQ(shell::CheckMenuState(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, TheTimerTickBringsTheStatusLineUpToDateAfterACommand) {
+  harness::StepClock(340);
+  shell::ResetStatusLine();
+  // Every method command marks the menu state stale as its last step.
+  shell::DispatchCommand(10500, 0, 0);
+  harness::StepClock(340);
+  const shell::StatusLineState& status = shell::GetStatusLineState();
+  EXPECT_FALSE(status.fixed);
+  EXPECT_EQ(status.lastDescription, "Type: No Current Object");
+  EXPECT_GE(status.drawCount, 1);
+  // Nothing changed: the next ticks paint nothing new.
+  int painted = status.drawCount;
+  harness::StepClock(1000);
+  EXPECT_EQ(shell::GetStatusLineState().drawCount, painted);
 }
 
 }  // namespace
