@@ -74,7 +74,6 @@ void ResetCachedLayouts() {}
 void ResetRibbonFontControls() {}
 void ForgetNewPageMaster() {}
 int16_t DeletePageWithConfirmation() { return 0; }
-void ClearDiagramQuietly() {}
 int16_t InitSelectionList() { return 1; }
 
 }  // namespace engine

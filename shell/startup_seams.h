@@ -102,8 +102,6 @@ void ForgetNewPageMaster();
 // ---- Pages ----
 // Deletes the current page after the user confirms; 1 deleted.
 int16_t DeletePageWithConfirmation();
-// Clears the diagram as Close does, without asking.
-void ClearDiagramQuietly();
 
 }  // namespace engine
 
