@@ -606,4 +606,40 @@ void ScrollTextBlock(int16_t dh, int16_t dv) {
   if (g_active != 0) ScrollTextBlock(dh, dv, g_active);
 }
 
+// ---- What the frame and the shell commands ask ----
+
+int16_t IsTextEditing() { return IsTextInEdit(); }
+
+void EndTextEditing() { EndTextEdit(); }
+
+int16_t ResumeTextEditing() {
+  store::ObjectId current = GetCurrentObject();
+  store::BlockHandle block = GetTextBlock(current);
+  if (current == 0 || block == 0 || g_active != 0) return 0;
+  ActivateTextBlock(block, current);
+  return 1;
+}
+
+void HideTextCaret() {
+  if (g_active == 0) return;
+  SelectBlockFont(g_active);
+  HideTextSelection(g_active);
+}
+
+void ShowTextCaret() {
+  if (g_active != 0) ShowTextSelection(g_active);
+}
+
+void ScrollTextBy(int16_t amount) {
+  if (g_active == 0 || amount == 0) return;
+  ScrollTextBlock(0, static_cast<int16_t>(-amount), g_active);
+  if (g_activeObject != 0) {
+    store::Rect f = GetTextBlockFrame(g_active);
+    store::Rect v = GetTextBlockView(g_active);
+    uint32_t word = (static_cast<uint32_t>(static_cast<uint16_t>(f.left - v.left)) << 16) |
+                    static_cast<uint16_t>(f.top - v.top);
+    store::SetObjectField(g_activeObject, store::ObjectField::TextOffset, static_cast<int32_t>(word));
+  }
+}
+
 }  // namespace engine

@@ -93,6 +93,21 @@ void ResetTextBox(store::ObjectId object);
 void RewrapText(store::ObjectId object);
 void ScrollTextBlock(int16_t dh, int16_t dv);
 
+// ---- What the frame and the shell commands ask ----
+// 1 while a text is edited.
+int16_t IsTextEditing();
+// Ends the edit in progress (before saving), and starts editing the current
+// object's text again afterwards (1 when it did).
+void EndTextEditing();
+int16_t ResumeTextEditing();
+// The edited text's font selected and its caret or highlight removed; shown
+// again.
+void HideTextCaret();
+void ShowTextCaret();
+// Scrolls the edited text by page units (positive toward its end) and
+// stores its scroll offset in the object.
+void ScrollTextBy(int16_t amount);
+
 // The document-modified flag that typing and deleting set.
 bool TextDocumentModified();
 void ClearTextDocumentModified();

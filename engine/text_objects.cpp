@@ -448,6 +448,8 @@ int16_t FitBoxToTextCommand() {
   return 1;
 }
 
+int16_t FitBoxToTextCommand(uint16_t) { return FitBoxToTextCommand(); }
+
 // ---- Text children ----
 
 int16_t SetTextParentOfReferences(store::BlockHandle block, store::ObjectId parent) {

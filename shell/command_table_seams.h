@@ -4,6 +4,8 @@
 // returns 0, so the command is routed, the hooks run, and nothing changes.
 #pragma once
 
+#include "engine/text_objects.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -15,8 +17,6 @@ int16_t EditCommand(uint16_t command);
 int16_t SelectToolCommand(uint16_t command);
 // Turn On Text (140).
 int16_t TurnOnTextCommand(uint16_t command);
-// Fit Box to Text (141).
-int16_t FitBoxToTextCommand(uint16_t command);
 // The Align commands (142-154, 240).
 int16_t AlignCommand(uint16_t command);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).
