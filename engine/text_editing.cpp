@@ -475,11 +475,10 @@ int32_t ReplaceInBuffer(store::BlockHandle block, int32_t offset, const uint8_t*
       if (pos + m > length) return -1;
       if (chars[pos] != pattern[0] || std::memcmp(chars + pos, pattern, static_cast<size_t>(m)) != 0)
         continue;
-    } else if (pos == length && pattern == nullptr && replacement == nullptr) {
-      // A search without a pattern qualifies at the offset itself.
     }
+    // Without a pattern the offset itself qualifies.
     if (replacement == nullptr) return pos;
-    int32_t remove = (pattern != nullptr && m > 0) ? m : 0;
+    int32_t remove = std::min(m, length - pos);
     if (!ReplaceRange(block, pos, pos + remove, replacement, n)) return -1;
     return pos + n;
   }
