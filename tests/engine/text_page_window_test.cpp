@@ -7,6 +7,7 @@
 #include "engine/text_drawing.h"
 #include "engine/text_editing.h"
 #include "engine/text_layout.h"
+#include "engine/text_objects.h"
 #include "shell/drawing_context.h"
 #include "shell/printer_context.h"
 #include "tests/shell/page_window_harness_test.h"
@@ -88,6 +89,38 @@ TEST_F(TextInPageWindowTest, TypedTextIsDrawnInItsViewAndTheCaretFollows) {
                                       view.right},
                       paper));
   EXPECT_EQ(engine::EndTextEdit(), 0);
+}
+
+TEST_F(TextInPageWindowTest, DraggingAcrossTheTextSelectsFromTheSmallerToTheLargerOffset) {
+  store::ObjectId page = AddPage(1200, 900);
+  win::HWND w = Open(page, 0, 0, 400, 300);
+  store::ObjectId node = AddBox(page);
+  store::BlockHandle block = engine::GetOrCreateTextBlock(node);
+  engine::SetTextBlockField(block, engine::TextBlockField::Justification, 0);
+  const char text[] = "abcdefgh";
+  engine::SetTextBlockText(block, reinterpret_cast<const uint8_t*>(text), 8);
+  engine::RewrapTextBlock(block);
+  engine::ActivateTextBlock(block, node);
+  win::HDC dc = shell::TakePageWindowContext(w);
+  store::Point p6{}, p2{};
+  engine::CaretPointOfOffset(block, 6, &p6);
+  engine::CaretPointOfOffset(block, 2, &p2);
+  // The button went down at offset 6; the mouse moves to offset 2 and is
+  // released there.
+  win::POINT device{p2.h, static_cast<int16_t>(p2.v + 5)};
+  win::LPtoDP(dc, &device, 1);
+  win::LPARAM at = static_cast<win::LPARAM>(static_cast<uint16_t>(device.x)) |
+                   (static_cast<win::LPARAM>(static_cast<uint16_t>(device.y)) << 16);
+  win::PostMessage(w, win::WM_MOUSEMOVE, 0, at);
+  win::PostMessage(w, win::WM_LBUTTONUP, 0, at);
+  engine::TrackTextSelection(store::Point{static_cast<int16_t>(p6.v + 5), p6.h}, false, block);
+  EXPECT_EQ(engine::GetTextBlockField(block, engine::TextBlockField::SelStart), 2);
+  EXPECT_EQ(engine::GetTextBlockField(block, engine::TextBlockField::SelEnd), 6);
+  // Shift extends the end that lies on the side of the click.
+  engine::TrackTextSelection(store::Point{static_cast<int16_t>(p6.v + 5), static_cast<int16_t>(p6.h + 60)},
+                             true, block);
+  EXPECT_EQ(engine::GetTextBlockField(block, engine::TextBlockField::SelStart), 2);
+  EXPECT_GT(engine::GetTextBlockField(block, engine::TextBlockField::SelEnd), 6);
 }
 
 }  // namespace
