@@ -10,6 +10,7 @@
 #include "engine/text_objects.h"
 #include "shell/drawing_context.h"
 #include "shell/printer_context.h"
+#include "shell/settings_values.h"
 #include "tests/shell/page_window_harness_test.h"
 
 namespace {
@@ -121,6 +122,28 @@ TEST_F(TextInPageWindowTest, DraggingAcrossTheTextSelectsFromTheSmallerToTheLarg
                              true, block);
   EXPECT_EQ(engine::GetTextBlockField(block, engine::TextBlockField::SelStart), 2);
   EXPECT_GT(engine::GetTextBlockField(block, engine::TextBlockField::SelEnd), 6);
+}
+
+TEST_F(TextInPageWindowTest, ThePeekWindowDrawsEachLineAsABar) {
+  store::ObjectId page = AddPage(1200, 900);
+  win::HWND w = Open(page, 0, 0, 400, 300);
+  store::ObjectId node = AddBox(page);
+  store::BlockHandle block = engine::GetOrCreateTextBlock(node);
+  engine::SetTextBlockField(block, engine::TextBlockField::Justification, 0);
+  const char text[] = "mmmm";
+  engine::SetTextBlockText(block, reinterpret_cast<const uint8_t*>(text), 4);
+  engine::RewrapTextBlock(block);
+  win::HDC dc = shell::TakePageWindowContext(w);
+  store::Rect view = engine::GetTextBlockView(block);
+  shell::SetDrawingContext(dc);
+  engine::SetPeekWindowPainting(true);
+  engine::DrawTextBlock(view, block, node);
+  engine::SetPeekWindowPainting(false);
+  shell::SetDrawingContext(0);
+  const win::COLORREF bar = shell::GetDocumentPalette()[4] & 0xFFFFFF;
+  EXPECT_EQ(win::GetPixel(dc, view.left + 20, view.top + 20), bar);
+  EXPECT_EQ(win::GetPixel(dc, view.left + 150, view.top + 20), bar);   // 4 x 40 wide
+  EXPECT_NE(win::GetPixel(dc, view.left + 200, view.top + 20), bar);
 }
 
 }  // namespace
