@@ -146,4 +146,37 @@ TEST_F(TextInPageWindowTest, ThePeekWindowDrawsEachLineAsABar) {
   EXPECT_NE(win::GetPixel(dc, view.left + 200, view.top + 20), bar);
 }
 
+std::vector<win::COLORREF> Band(win::HDC dc, const store::Rect& r) {
+  std::vector<win::COLORREF> out;
+  for (int y = r.top; y < r.bottom; y += 3)
+    for (int x = r.left; x < r.right; x += 3) out.push_back(win::GetPixel(dc, x, y));
+  return out;
+}
+
+TEST_F(TextInPageWindowTest, TheMovingHighlightEndsAsTheInversionOfTheFinalRange) {
+  store::ObjectId page = AddPage(1200, 900);
+  win::HWND w = Open(page, 0, 0, 400, 300);
+  store::ObjectId node = AddBox(page);
+  store::BlockHandle block = engine::GetOrCreateTextBlock(node);
+  engine::SetTextBlockField(block, engine::TextBlockField::Justification, 0);
+  const char text[] = "abcdefgh";
+  engine::SetTextBlockText(block, reinterpret_cast<const uint8_t*>(text), 8);
+  engine::RewrapTextBlock(block);
+  win::HDC dc = shell::TakePageWindowContext(w);
+  engine::SetTextBlockField(block, engine::TextBlockField::Dc, static_cast<int16_t>(dc));
+  store::Rect view = engine::GetTextBlockView(block);
+  shell::SetDrawingContext(dc);
+  engine::DrawTextBlock(view, block, node);
+  shell::SetDrawingContext(0);
+  const std::vector<win::COLORREF> before = Band(dc, view);
+  store::Point p[9];
+  for (int16_t i = 0; i <= 8; ++i) engine::CaretPointOfOffset(block, i, &p[i]);
+  // Anchor at 4; out to 7, back to 5, across the anchor to 1 and to 2.
+  engine::StartSelectionHighlight(p[4]);
+  for (int i : {7, 5, 1, 2}) engine::UpdateSelectionHighlight(block, p[i]);
+  EXPECT_NE(Band(dc, view), before);
+  engine::InvertTextRange(block, p[2], p[4]);  // what should be left inverted
+  EXPECT_EQ(Band(dc, view), before);
+}
+
 }  // namespace
