@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "platform/gdi/gdi.h"
 #include "platform/host/host.h"
@@ -341,6 +342,47 @@ TEST_F(Host, ClipboardTextGoesBothWays) {
   EXPECT_STREQ(static_cast<const char*>(GlobalLock(got)), "from \xE9lsewhere\r\nnext");
   GlobalUnlock(got);
   CloseClipboard();
+}
+
+// Run by the test below inside a real X server (Xvfb, the xcb platform):
+// the sample program on screen, its page painted, a screenshot, Exit.
+TEST_F(Host, OnARealXServerChild) {
+  const char* shot = getenv("QUORVEL_XCB_SHOT");
+  if (!getenv("QUORVEL_XCB_CHILD") || !shot) GTEST_SKIP() << "run by Xvfb.SampleProgramOnARealXServer";
+  ASSERT_TRUE(host::HasDisplay());
+  HWND frame = MakeFrame();
+  ASSERT_TRUE(ht::TriggerMenuItem(frame, 0, kNew));
+  harness::PumpUntilIdle();
+  HWND page = LOWORD(static_cast<DWORD>(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)));
+  ASSERT_TRUE(page);
+  ht::ProcessEvents();
+  EXPECT_EQ(ht::ScreenPixel(page, 20, 20), 0x000000u);
+  EXPECT_TRUE(ht::SaveScreenshot(frame, shot));
+  ASSERT_TRUE(ht::TriggerMenuItem(frame, 0, kExit));
+  harness::PumpUntilIdle();
+  EXPECT_TRUE(harness::QuitSeen());
+}
+
+TEST(Xvfb, SampleProgramOnARealXServer) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb is not installed";
+  if (getenv("QUORVEL_XCB_CHILD")) GTEST_SKIP();
+  char self[4096] = {};
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  std::filesystem::path shot = std::filesystem::path(getenv("QUORVEL_WINDIR")) / "xcb-frame.png";
+  // The X platform's session bus library keeps a buffer to the end.
+  std::filesystem::path suppressions = shot.parent_path() / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1\n";
+  std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb "
+                        "LSAN_OPTIONS=suppressions='" + suppressions.string() + "' "
+                        "QUORVEL_XCB_CHILD=1 QUORVEL_XCB_SHOT='" + shot.string() + "' '" + std::string(self) +
+                        "' --gtest_filter=Host.OnARealXServerChild > '" + shot.string() + ".log' 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream log(shot.string() + ".log");
+  std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(std::filesystem::exists(shot)) << output;
+  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
 }
 
 }  // namespace
