@@ -13,6 +13,13 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, ShellResources());
   win::AddModuleResources(g_instance, PictureResources());
   win::AddModuleResources(g_instance, FileResources());
+  win::AddModuleResources(g_instance, StartupResources());
+  win::AddModuleResources(g_instance, AcceleratorResources());
+  win::AddModuleResources(g_instance, NativeResources());
+  win::AddModuleResources(g_instance, MenuResources());
+  win::AddModuleResources(g_instance, MenuBarResources());
+  win::AddModuleResources(g_instance, CursorResources());
+  win::AddModuleResources(g_instance, IconResources());
   return g_instance;
 }
 
