@@ -366,6 +366,16 @@ bool StartHost() {
   SetMessageBoxPresenter(ShowMessageBox);
   SetBeepHandler(Beep);
   win::testing::SetScriptedInputSource(PumpQt);
+  // Keys held when another program takes the keyboard never come up here:
+  // they are let go, so Alt or Ctrl does not stick.
+  static QMetaObject::Connection state;
+  QObject::disconnect(state);
+  state = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive || !Running()) return;
+    for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
+      if (GetAsyncKeyState(vk) & 0x8000) FeedKey(WM_KEYUP, vk);
+    Wake();
+  });
   forms::InstallDialogForms();
   StartClipboardSync();
   // Windows made before the host came: their widgets now.

@@ -145,7 +145,7 @@ class SurfaceView : public QWidget {
 
 class FrameWidget : public QWidget {
  public:
-  FrameWidget(HWND hwnd, QWidget* owner) : QWidget(owner, owner ? Qt::Dialog : Qt::Window), hwnd_(hwnd) {
+  FrameWidget(HWND hwnd, QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags), hwnd_(hwnd) {
     setAttribute(Qt::WA_DeleteOnClose, false);
   }
 
@@ -220,7 +220,12 @@ QWidget* MakeFrame(HWND hwnd, HostWindow* h) {
     HostWindow* o = EnsureWidget(win::detail::TopLevelOf(w->owner));
     if (o) owner = o->widget;
   }
-  auto* frame = new FrameWidget(hwnd, owner);
+  // A window with a caption gets the window manager's frame; a bare popup
+  // (a list dropped from a control, a splash) shows as the model draws it.
+  Qt::WindowFlags flags = owner ? Qt::Dialog : Qt::Window;
+  if (w && (w->style & WS_CAPTION) != WS_CAPTION && (w->style & WS_POPUP))
+    flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+  auto* frame = new FrameWidget(hwnd, owner, flags);
   h->widget = frame;
   h->client = MakeSurfaceView(hwnd, frame, true);
   if (w) frame->setWindowTitle(QString::fromStdString(AnsiToUtf8(w->text)));
@@ -233,8 +238,17 @@ void FrameMoved(HostWindow* h) {
   RECT client;
   GetClientRect(h->hwnd, &client);
   int bar = h->menuBar && !h->menuBar->isHidden() ? h->menuBar->sizeHint().height() : 0;
-  if (!frame->isVisible()) {
-    POINT origin = win::detail::ClientOrigin(h->hwnd);
+  POINT origin = win::detail::ClientOrigin(h->hwnd);
+  WindowRecord* w = Find(h->hwnd);
+  HostWindow* owner = w && w->owner ? Host(win::detail::TopLevelOf(w->owner)) : nullptr;
+  if (owner && owner->client && owner->widget->isVisible()) {
+    // Where the model puts it relative to its owner, wherever the owner
+    // really is on the screen.
+    POINT ownerOrigin = win::detail::ClientOrigin(owner->hwnd);
+    QPoint at = owner->client->mapToGlobal(QPoint(origin.x - ownerOrigin.x, origin.y - ownerOrigin.y));
+    if (frame->windowFlags() & Qt::FramelessWindowHint) frame->move(at);
+    else if (!frame->isVisible()) frame->move(at);
+  } else if (!frame->isVisible()) {
     frame->move(origin.x, origin.y);
   }
   if (!frame->isMaximized() && !frame->isMinimized())

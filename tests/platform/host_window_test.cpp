@@ -219,6 +219,21 @@ TEST_F(Host, ShowsTheMdiProgramWithItsMenusAndPages) {
   EXPECT_EQ(ht::ScreenPixel(page, 20, 20), 0x000000u);
   EXPECT_EQ(ht::ScreenPixel(page, 5, 5), 0xFFFFFFu);
 
+  // Feedback drawn outside painting shows at once, and goes when drawn
+  // again.
+  HDC dc = GetDC(page);
+  SetROP2(dc, R2_NOT);
+  MoveTo(dc, 50, 60);
+  LineTo(dc, 90, 60);
+  ReleaseDC(page, dc);
+  EXPECT_EQ(ht::ScreenPixel(page, 70, 60), 0x000000u);
+  dc = GetDC(page);
+  SetROP2(dc, R2_NOT);
+  MoveTo(dc, 50, 60);
+  LineTo(dc, 90, 60);
+  ReleaseDC(page, dc);
+  EXPECT_EQ(ht::ScreenPixel(page, 70, 60), 0xFFFFFFu);
+
   // A menu changed by the program is rebuilt.
   HMENU extra = CreatePopupMenu();
   AppendMenu(extra, MF_STRING, 500, "&Spread");
