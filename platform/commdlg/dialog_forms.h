@@ -18,6 +18,20 @@ void RemoveDialogForms();
 // captions "Print" and "Print Setup". Returns TRUE for OK.
 BOOL RunPrintDialogForm(PRINTDLG* pd);
 
+// A file dialog that the program extends with its own template (and
+// hook) runs as our dialog from that template, with Windows' control ids,
+// and gives the answer the file dialog's model then checks and copies
+// out, as a queued answer would. False when the dialog could not run.
+bool RunFileDialogForm(const OPENFILENAME* ofn, FileDialogKind kind, FileDialogAnswer* answer);
+
+// Control ids of the file dialogs.
+constexpr int kFileName = 0x480;   // edt1
+constexpr int kFileList = 0x460;   // lst1
+constexpr int kDirList = 0x461;    // lst2
+constexpr int kFileTypes = 0x470;  // cmb1
+constexpr int kDirLabel = 0x440;   // stc1: the folder shown
+constexpr int kReadOnly = 0x410;   // chx1
+
 // Control ids of the print dialogs, as Windows' own dialog numbers them.
 constexpr int kPrintAll = 0x420;        // rad1
 constexpr int kPrintSelection = 0x421;  // rad2
