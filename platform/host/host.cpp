@@ -368,8 +368,14 @@ bool StartHost() {
   win::testing::SetScriptedInputSource(PumpQt);
   // Keys held when another program takes the keyboard never come up here:
   // they are let go, so Alt or Ctrl does not stick.
-  static QMetaObject::Connection state;
+  static QMetaObject::Connection state, quitting;
   QObject::disconnect(state);
+  QObject::disconnect(quitting);
+  // The session ends: GetMessage stops waiting and the program gets WM_QUIT.
+  quitting = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+    g_closing = true;
+    Wake();
+  });
   state = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive || !Running()) return;
     for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
