@@ -4,6 +4,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -248,6 +254,64 @@ std::string SystemClipboardText() { return QGuiApplication::clipboard()->text().
 void SetSystemClipboardText(const std::string& utf8) {
   QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
   detail::ImportClipboardNow();
+}
+
+namespace {
+std::string& BoxSaid() {
+  static std::string said;
+  return said;
+}
+}  // namespace
+
+void PressInNextRealBox(const std::string& buttonText) {
+  BoxSaid().clear();
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonText] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    std::string said = box->windowTitle().toStdString() + "|" + box->text().toStdString();
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+      said += "|" + b->text().toStdString();
+      if (b->text().toStdString() == buttonText) chosen = b;
+    }
+    BoxSaid() = said;
+    timer->stop();
+    timer->deleteLater();
+    if (chosen) chosen->click();
+    else box->reject();
+  });
+  timer->start(10);
+}
+
+std::string WhatTheBoxSaid() { return BoxSaid(); }
+
+bool DropFiles(HWND hwnd, const std::vector<std::string>& paths, int x, int y) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return false;
+  QWidget* view = h->client ? h->client.data() : h->widget.data();
+  QPoint at(x, y);
+  if (!h->client) {
+    if (win::detail::WindowRecord* w = win::detail::Find(hwnd)) {
+      RECT c = win::detail::ClientAreaInWindow(w);
+      at += QPoint(c.left, c.top);
+    }
+  }
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const auto& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
+  data.setUrls(urls);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &drop);
+  return drop.isAccepted();
+}
+
+int FrameCursorShape(HWND frame) {
+  HostWindow* h = Host(frame);
+  return h ? static_cast<int>(h->widget->cursor().shape()) : -1;
 }
 
 bool SaveScreenshot(HWND topLevel, const std::string& path) {

@@ -54,6 +54,17 @@ void OfferClipboard();
 std::string SystemClipboardText();
 void SetSystemClipboardText(const std::string& utf8);
 
+// The next real message box (or other modal Qt dialog) that opens gets
+// the button with this text pressed, as a person would; its texts are
+// recorded for WhatTheBoxSaid.
+void PressInNextRealBox(const std::string& buttonText);
+// The title, text and button texts ("|"-separated) of that box.
+std::string WhatTheBoxSaid();
+// Files dragged from another program and dropped at a client point.
+bool DropFiles(HWND hwnd, const std::vector<std::string>& paths, int x, int y);
+// The shape of the cursor the frames show (Qt's cursor shape number).
+int FrameCursorShape(HWND frame);
+
 // Saves a picture of the top-level window as the screen shows it.
 bool SaveScreenshot(HWND topLevel, const std::string& path);
 

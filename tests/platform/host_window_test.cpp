@@ -337,6 +337,39 @@ TEST_F(Host, AModalDialogIsShownAndAnswered) {
   EXPECT_TRUE(ht::WidgetEnabled(frame));
 }
 
+TEST_F(Host, RealMessageBoxesDropsAndCursors) {
+  HWND frame = MakeFrame();
+  // No answer registered: the host's real box asks the person.
+  ht::PressInNextRealBox("&No");
+  EXPECT_EQ(MessageBox(frame, "Save changes?", "Quorvel", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+  std::string said = ht::WhatTheBoxSaid();
+  EXPECT_EQ(said.rfind("Quorvel|Save changes?|", 0), 0u) << said;
+  for (const char* button : {"|&Yes", "|&No", "|Cancel"}) EXPECT_NE(said.find(button), std::string::npos) << said;
+
+  // A file dropped on the frame, which accepts files.
+  std::string path = (std::filesystem::path(getenv("QUORVEL_WINDIR")) / "dropped.qvd").string();
+  std::ofstream(path) << "x";
+  ASSERT_TRUE(ht::DropFiles(frame, {path}, 30, 40));
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, frame, WM_DROPFILES, WM_DROPFILES, PM_REMOVE));
+  HDROP drop = static_cast<HDROP>(msg.wParam);
+  char name[260];
+  EXPECT_EQ(DragQueryFile(drop, 0xFFFF, nullptr, 0), 1u);
+  DragQueryFile(drop, 0, name, sizeof name);
+  EXPECT_EQ(std::string(name), path);
+  POINT at;
+  DragQueryPoint(drop, &at);
+  EXPECT_EQ(at.x, 30);
+  EXPECT_EQ(at.y, 40);
+  DragFinish(drop);
+
+  // The wait cursor shows as the system's busy cursor (Qt::WaitCursor, 3).
+  SetCursor(LoadCursor(0, IDC_WAIT));
+  EXPECT_EQ(ht::FrameCursorShape(frame), 3);
+  SetCursor(LoadCursor(0, IDC_ARROW));
+  EXPECT_EQ(ht::FrameCursorShape(frame), 0);
+}
+
 TEST_F(Host, ClipboardTextGoesBothWays) {
   HWND frame = MakeFrame();
   ASSERT_TRUE(OpenClipboard(frame));
