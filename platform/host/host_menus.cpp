@@ -25,7 +25,13 @@ std::string ItemText(HMENU menu, int position) {
 
 void Choose(HWND owner, UINT id, bool system) {
   if (!IsWindow(owner) || g_tracking) return;
-  PostMessage(owner, system || id >= kSystemCommandBase ? WM_SYSCOMMAND : WM_COMMAND, id, 0);
+  if (system || id >= kSystemCommandBase) {
+    // System menus (the frame's, a maximised page's in the bar): the
+    // model knows whose command it is.
+    ChooseMenuItem(owner, id);
+  } else {
+    PostMessage(owner, WM_COMMAND, id, 0);
+  }
   Wake();
 }
 
