@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
+#include <QWindow>
 
 #include "platform/host/host_internal.h"
 #include "platform/kernel/codepage.h"
@@ -19,7 +20,12 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (owner) {
     if (HostWindow* h = Host(win::detail::TopLevelOf(owner))) parent = h->widget;
   }
-  QMessageBox box(parent);
+  // Not a Qt child of its owner, which may be disabled meanwhile.
+  QMessageBox box;
+  if (parent) {
+    box.winId();
+    if (box.windowHandle() && parent->windowHandle()) box.windowHandle()->setTransientParent(parent->windowHandle());
+  }
   box.setWindowTitle(QString::fromStdString(AnsiToUtf8(caption ? caption : "Error")));
   box.setText(QString::fromStdString(AnsiToUtf8(text ? text : "")));
   switch (type & MB_ICONMASK) {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/gdi/gdi_host.h"
 #include "platform/host/host_internal.h"
@@ -225,7 +226,15 @@ QWidget* MakeFrame(HWND hwnd, HostWindow* h) {
   Qt::WindowFlags flags = owner ? Qt::Dialog : Qt::Window;
   if (w && (w->style & WS_CAPTION) != WS_CAPTION && (w->style & WS_POPUP))
     flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
-  auto* frame = new FrameWidget(hwnd, owner, flags);
+  // Not a Qt child of its owner: Windows disables the owner while a
+  // modal dialog runs, and Qt would disable the dialog with it. The owner
+  // is the window system's transient parent instead.
+  auto* frame = new FrameWidget(hwnd, nullptr, flags);
+  if (owner) {
+    frame->winId();
+    if (frame->windowHandle() && owner->windowHandle())
+      frame->windowHandle()->setTransientParent(owner->windowHandle());
+  }
   h->widget = frame;
   h->client = MakeSurfaceView(hwnd, frame, true);
   if (w) frame->setWindowTitle(QString::fromStdString(AnsiToUtf8(w->text)));

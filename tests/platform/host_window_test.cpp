@@ -329,6 +329,8 @@ TEST_F(Host, AModalDialogIsShownAndAnswered) {
     EXPECT_TRUE(ht::WidgetVisible(dlg));
     EXPECT_EQ(ht::WidgetText(dlg), "Controls");
     EXPECT_FALSE(ht::WidgetEnabled(frame));  // the owner is disabled meanwhile
+    EXPECT_TRUE(ht::WidgetEnabled(dlg));      // but not the dialog with it
+    EXPECT_TRUE(ht::WidgetEnabled(GetDlgItem(dlg, IDOK)));
     EXPECT_EQ(ht::WidgetText(GetDlgItem(dlg, 13)), "&Grid");
     harness::Press(dlg, IDOK);
   }, 1);
