@@ -138,16 +138,19 @@ void TypeIntoWidget(HWND hwnd, const std::string& text) {
   HostWindow* h = Host(hwnd);
   if (!h) return;
   QWidget* w = h->client ? h->client.data() : h->widget.data();
-  for (char ch : text) {
-    int key = ch >= 'a' && ch <= 'z' ? Qt::Key_A + (ch - 'a') : static_cast<unsigned char>(ch);
-    if (ch == ' ') key = Qt::Key_Space;
-    bool shift = ch >= 'A' && ch <= 'Z';
+  for (QChar ch : QString::fromStdString(text)) {
+    char16_t u = ch.unicode();
+    int key = u >= 'a' && u <= 'z' ? static_cast<int>(Qt::Key_A) + (u - 'a')
+              : u == ' '          ? static_cast<int>(Qt::Key_Space)
+                                    : static_cast<int>(ch.toUpper().unicode());
+    bool shift = u >= 'A' && u <= 'Z';
     if (shift) {
       QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
       QApplication::sendEvent(w, &down);
     }
-    QKeyEvent press(QEvent::KeyPress, key, shift ? Qt::ShiftModifier : Qt::NoModifier, QString(QChar(ch)));
-    QKeyEvent release(QEvent::KeyRelease, key, shift ? Qt::ShiftModifier : Qt::NoModifier, QString(QChar(ch)));
+    Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, mods, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, key, mods, QString(ch));
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &release);
     if (shift) {

@@ -30,7 +30,8 @@ std::vector<std::string> WidgetListItems(HWND hwnd);
 int WidgetListRow(HWND hwnd);
 int WidgetChecked(HWND hwnd);
 
-// A person's actions on the widgets, delivered as Qt events.
+// A person's actions on the widgets, delivered as Qt events (text in
+// UTF-8).
 void TypeIntoWidget(HWND hwnd, const std::string& text);
 void ClickWidget(HWND hwnd, int x, int y);
 void ClickListRow(HWND hwnd, int row);

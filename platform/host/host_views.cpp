@@ -347,7 +347,22 @@ void ForwardMouse(HWND hwnd, QWidget* widget, QEvent* event, bool clientOnly) {
 bool ForwardKey(QEvent* event) {
   auto* e = static_cast<QKeyEvent*>(event);
   int vk = VirtualKeyOf(e->key(), static_cast<int>(e->nativeVirtualKey()));
-  if (!vk) return false;
+  if (!vk) {
+    // A character no US key types (an accented letter of another layout):
+    // the program gets it as WM_CHAR, when nothing typed earlier is still
+    // waiting (it would otherwise overtake it).
+    QString text = e->text();
+    if (text.isEmpty() || !text[0].isPrint()) return false;
+    if (event->type() == QEvent::KeyPress && !HasPendingInput() && GetFocus()) {
+      std::string ansi = Utf8ToAnsi(text.toStdString());
+      for (char c : ansi)
+        if (c != '?' || text == "?")
+          PostMessage(GetFocus(), WM_CHAR, static_cast<BYTE>(c), 1);
+      Wake();
+    }
+    e->accept();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     // Auto-repeat gives further key downs, as on Windows.
     FeedKey(WM_KEYDOWN, vk);

@@ -304,6 +304,11 @@ TEST_F(Host, ControlsFollowTheModelBothWays) {
   EXPECT_EQ(harness::Text(edit), "ActivityBox");
   EXPECT_EQ(ht::WidgetText(edit), "ActivityBox");
   EXPECT_TRUE(Noted(10, EN_CHANGE));
+  // A letter of another keyboard layout arrives as its character.
+  ht::TypeIntoWidget(edit, "\xC3\xA9");
+  harness::PumpUntilIdle();
+  EXPECT_EQ(harness::Text(edit), "ActivityBox\xE9");
+  EXPECT_EQ(ht::WidgetText(edit), "ActivityBox\xC3\xA9");
   ht::ClickListRow(list, 1);
   harness::PumpUntilIdle();
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
