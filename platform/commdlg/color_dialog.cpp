@@ -1,0 +1,313 @@
+// The common colour dialog: its model, its answers and its form. The
+// basic and custom colours are list boxes whose items carry the colours;
+// the editor is the six number fields.
+#include "platform/commdlg/color_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/commdlg/file_dialog.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+
+namespace win {
+namespace {
+
+struct Answer {
+  ChooseColorAnswer fn;
+  int count;
+};
+std::vector<Answer>& Answers() {
+  static std::vector<Answer> answers;
+  return answers;
+}
+DWORD& LastError() {
+  static DWORD error = 0;
+  return error;
+}
+
+const char kColorTemplate[] = R"(DIALOG 2, 0, 300, 150
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Color"
+FONT 8, "Helv"
+BEGIN
+  LTEXT "&Basic Colors:", -1, 4, 4, 140, 9
+  LISTBOX 720, 4, 14, 140, 56, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP
+  LTEXT "&Custom Colors:", -1, 4, 72, 140, 9
+  LISTBOX 721, 4, 82, 140, 40, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP
+  PUSHBUTTON "&Define Custom Colors >>", 719, 4, 128, 140, 14, WS_TABSTOP
+  LTEXT "Color|Sol&id", 709, 152, 14, 40, 26, SS_LEFT | WS_BORDER
+  RTEXT "Hu&e:", -1, 196, 14, 24, 9
+  EDITTEXT 703, 222, 12, 18, 12, WS_TABSTOP
+  RTEXT "&Sat:", -1, 196, 28, 24, 9
+  EDITTEXT 704, 222, 26, 18, 12, WS_TABSTOP
+  RTEXT "&Lum:", -1, 196, 42, 24, 9
+  EDITTEXT 705, 222, 40, 18, 12, WS_TABSTOP
+  RTEXT "&Red:", -1, 246, 14, 24, 9
+  EDITTEXT 706, 272, 12, 18, 12, WS_TABSTOP
+  RTEXT "&Green:", -1, 246, 28, 24, 9
+  EDITTEXT 707, 272, 26, 18, 12, WS_TABSTOP
+  RTEXT "Bl&ue:", -1, 246, 42, 24, 9
+  EDITTEXT 708, 272, 40, 18, 12, WS_TABSTOP
+  PUSHBUTTON "&Add to Custom Colors", 712, 152, 60, 138, 14, WS_TABSTOP
+  DEFPUSHBUTTON "OK", 1, 152, 128, 44, 14, WS_GROUP | WS_TABSTOP
+  PUSHBUTTON "Cancel", 2, 200, 128, 44, 14, WS_GROUP | WS_TABSTOP
+END
+)";
+
+// Six rows of eight, from the light tints to the dark ones and the greys.
+const COLORREF kBasic[kBasicColorCount] = {
+    RGB(255, 128, 128), RGB(255, 255, 232), RGB(128, 255, 128), RGB(0, 255, 128),
+    RGB(128, 255, 255), RGB(0, 128, 255),   RGB(255, 128, 192), RGB(255, 128, 255),
+    RGB(255, 0, 0),     RGB(255, 255, 128), RGB(128, 255, 0),   RGB(0, 255, 64),
+    RGB(0, 255, 255),   RGB(0, 128, 192),   RGB(128, 128, 192), RGB(255, 0, 255),
+    RGB(128, 64, 64),   RGB(255, 255, 0),   RGB(0, 255, 0),     RGB(0, 128, 128),
+    RGB(0, 64, 128),    RGB(128, 128, 255), RGB(128, 0, 64),    RGB(255, 0, 128),
+    RGB(128, 0, 0),     RGB(255, 128, 0),   RGB(0, 128, 0),     RGB(0, 128, 64),
+    RGB(0, 0, 255),     RGB(0, 0, 160),     RGB(128, 0, 128),   RGB(128, 0, 255),
+    RGB(64, 0, 0),      RGB(128, 64, 0),    RGB(0, 64, 0),      RGB(0, 64, 64),
+    RGB(0, 0, 128),     RGB(0, 0, 64),      RGB(64, 0, 64),     RGB(64, 0, 128),
+    RGB(0, 0, 0),       RGB(128, 128, 0),   RGB(128, 128, 64),  RGB(128, 128, 128),
+    RGB(64, 128, 128),  RGB(192, 192, 192), RGB(64, 0, 64),     RGB(255, 255, 255),
+};
+
+struct FormState {
+  CHOOSECOLOR* cc = nullptr;
+  COLORREF custom[16] = {};
+  COLORREF current = 0;
+  bool updating = false;  // the fields are being set from a colour
+};
+
+std::string ColourText(COLORREF c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%u, %u, %u", GetRValue(c), GetGValue(c), GetBValue(c));
+  return text;
+}
+
+void FillList(HWND dlg, int id, const COLORREF* colours, int count) {
+  HWND list = GetDlgItem(dlg, id);
+  if (!list || !IsWindow(list)) return;
+  char cls[16] = {};
+  GetClassName(list, cls, sizeof cls);
+  if (std::strcmp(cls, "ListBox") != 0 && std::strcmp(cls, "LISTBOX") != 0 && std::strcmp(cls, "listbox") != 0) return;
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    std::string t = ColourText(colours[i]);
+    LRESULT at = SendMessage(list, LB_ADDSTRING, 0, PtrToLParam(t.c_str()));
+    SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(colours[i]));
+  }
+}
+
+void ShowColour(HWND dlg, FormState* s, COLORREF c) {
+  s->current = c;
+  s->updating = true;
+  int h, sat, l;
+  ColorToHsl(c, &h, &sat, &l);
+  SetDlgItemInt(dlg, IDC_COLOR_RED, GetRValue(c), FALSE);
+  SetDlgItemInt(dlg, IDC_COLOR_GREEN, GetGValue(c), FALSE);
+  SetDlgItemInt(dlg, IDC_COLOR_BLUE, GetBValue(c), FALSE);
+  SetDlgItemInt(dlg, IDC_COLOR_HUE, static_cast<UINT>(h), FALSE);
+  SetDlgItemInt(dlg, IDC_COLOR_SAT, static_cast<UINT>(sat), FALSE);
+  SetDlgItemInt(dlg, IDC_COLOR_LUM, static_cast<UINT>(l), FALSE);
+  s->updating = false;
+  if (HWND sample = GetDlgItem(dlg, IDC_COLOR_CURRENT)) InvalidateRect(sample, nullptr, TRUE);
+}
+
+int Field(HWND dlg, int id, int maxValue, bool* ok) {
+  BOOL translated = FALSE;
+  UINT v = GetDlgItemInt(dlg, id, &translated, FALSE);
+  if (!translated) *ok = false;
+  return static_cast<int>(std::min<UINT>(v, static_cast<UINT>(maxValue)));
+}
+
+void ShowEditor(HWND dlg, bool show) {
+  for (int id : {IDC_COLOR_HUE, IDC_COLOR_SAT, IDC_COLOR_LUM, IDC_COLOR_RED, IDC_COLOR_GREEN, IDC_COLOR_BLUE,
+                 IDC_COLOR_ADD, IDC_COLOR_CURRENT})
+    if (HWND c = GetDlgItem(dlg, id)) EnableWindow(c, show);
+  if (HWND mix = GetDlgItem(dlg, IDC_COLOR_MIX)) EnableWindow(mix, !show);
+}
+
+BOOL FormProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* s = static_cast<FormState*>(LParamToPtr(GetWindowLong(dlg, DWL_USER)));
+  if (message == WM_INITDIALOG) {
+    s = static_cast<FormState*>(LParamToPtr(lParam));
+    SetWindowLong(dlg, DWL_USER, lParam);
+    FillList(dlg, IDC_COLOR_BASIC, kBasic, kBasicColorCount);
+    FillList(dlg, IDC_COLOR_CUSTOM, s->custom, 16);
+    ShowColour(dlg, s, (s->cc->Flags & CC_RGBINIT) ? s->cc->rgbResult : RGB(0, 0, 0));
+    bool full = (s->cc->Flags & CC_FULLOPEN) && !(s->cc->Flags & CC_PREVENTFULLOPEN);
+    ShowEditor(dlg, full);
+    if ((s->cc->Flags & CC_PREVENTFULLOPEN))
+      if (HWND mix = GetDlgItem(dlg, IDC_COLOR_MIX)) EnableWindow(mix, FALSE);
+    if ((s->cc->Flags & CC_ENABLEHOOK) && s->cc->lpfnHook)
+      return s->cc->lpfnHook(dlg, WM_INITDIALOG, wParam, PtrToLParam(s->cc)) ? TRUE : FALSE;
+    return TRUE;
+  }
+  if (!s) return FALSE;
+  if ((s->cc->Flags & CC_ENABLEHOOK) && s->cc->lpfnHook && s->cc->lpfnHook(dlg, message, wParam, lParam))
+    return TRUE;
+  if (message == WM_CTLCOLOR && static_cast<HWND>(LOWORD(static_cast<DWORD>(lParam))) == GetDlgItem(dlg, IDC_COLOR_CURRENT)) {
+    // The sample shows the colour being made.
+    static HBRUSH brush = 0;
+    if (brush) DeleteObject(brush);
+    brush = CreateSolidBrush(s->current);
+    SetBkColor(static_cast<HDC>(wParam), s->current);
+    return static_cast<BOOL>(brush);
+  }
+  if (message != WM_COMMAND) return FALSE;
+  WORD code = HIWORD(static_cast<DWORD>(lParam));
+  switch (wParam) {
+    case IDC_COLOR_BASIC:
+    case IDC_COLOR_CUSTOM: {
+      if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return FALSE;
+      LRESULT sel = SendDlgItemMessage(dlg, static_cast<int>(wParam), LB_GETCURSEL, 0, 0);
+      if (sel < 0) return TRUE;
+      ShowColour(dlg, s, static_cast<COLORREF>(
+                             SendDlgItemMessage(dlg, static_cast<int>(wParam), LB_GETITEMDATA, static_cast<WPARAM>(sel), 0)));
+      if (code == LBN_DBLCLK) PostMessage(dlg, WM_COMMAND, IDOK, 0);
+      return TRUE;
+    }
+    case IDC_COLOR_RED:
+    case IDC_COLOR_GREEN:
+    case IDC_COLOR_BLUE:
+    case IDC_COLOR_HUE:
+    case IDC_COLOR_SAT:
+    case IDC_COLOR_LUM: {
+      if (code != EN_CHANGE || s->updating) return FALSE;
+      bool ok = true;
+      COLORREF c;
+      if (wParam >= IDC_COLOR_RED)
+        c = RGB(static_cast<BYTE>(Field(dlg, IDC_COLOR_RED, 255, &ok)), static_cast<BYTE>(Field(dlg, IDC_COLOR_GREEN, 255, &ok)),
+                static_cast<BYTE>(Field(dlg, IDC_COLOR_BLUE, 255, &ok)));
+      else
+        c = HslToColor(Field(dlg, IDC_COLOR_HUE, 239, &ok), Field(dlg, IDC_COLOR_SAT, 240, &ok),
+                       Field(dlg, IDC_COLOR_LUM, 240, &ok));
+      if (!ok) return TRUE;  // a field being typed; the colour waits
+      s->current = c;
+      // The other triple follows without echoing back.
+      s->updating = true;
+      int h, sat, l;
+      ColorToHsl(c, &h, &sat, &l);
+      if (wParam >= IDC_COLOR_RED) {
+        SetDlgItemInt(dlg, IDC_COLOR_HUE, static_cast<UINT>(h), FALSE);
+        SetDlgItemInt(dlg, IDC_COLOR_SAT, static_cast<UINT>(sat), FALSE);
+        SetDlgItemInt(dlg, IDC_COLOR_LUM, static_cast<UINT>(l), FALSE);
+      } else {
+        SetDlgItemInt(dlg, IDC_COLOR_RED, GetRValue(c), FALSE);
+        SetDlgItemInt(dlg, IDC_COLOR_GREEN, GetGValue(c), FALSE);
+        SetDlgItemInt(dlg, IDC_COLOR_BLUE, GetBValue(c), FALSE);
+      }
+      s->updating = false;
+      if (HWND sample = GetDlgItem(dlg, IDC_COLOR_CURRENT)) InvalidateRect(sample, nullptr, TRUE);
+      return TRUE;
+    }
+    case IDC_COLOR_MIX: ShowEditor(dlg, true); return TRUE;
+    case IDC_COLOR_ADD: {
+      // Into the custom colour selected, else the first one.
+      LRESULT sel = SendDlgItemMessage(dlg, IDC_COLOR_CUSTOM, LB_GETCURSEL, 0, 0);
+      int slot = sel >= 0 && sel < 16 ? static_cast<int>(sel) : 0;
+      s->custom[slot] = s->current;
+      FillList(dlg, IDC_COLOR_CUSTOM, s->custom, 16);
+      SendDlgItemMessage(dlg, IDC_COLOR_CUSTOM, LB_SETCURSEL, static_cast<WPARAM>(slot), 0);
+      return TRUE;
+    }
+    case IDOK:
+      s->cc->rgbResult = s->current;
+      if (s->cc->lpCustColors) std::memcpy(s->cc->lpCustColors, s->custom, sizeof s->custom);
+      EndDialog(dlg, IDOK);
+      return TRUE;
+    case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
+    default: return FALSE;
+  }
+}
+
+}  // namespace
+
+COLORREF BasicColor(int index) { return index >= 0 && index < kBasicColorCount ? kBasic[index] : 0; }
+
+void ColorToHsl(COLORREF c, int* hue, int* sat, int* lum) {
+  int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+  int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  // Luminosity, saturation and hue on the 0-240 scale.
+  *lum = ((mx + mn) * 240 + 255) / 510;
+  if (mx == mn) {
+    *sat = 0;
+    *hue = 160;  // grey: the hue the fields show for it
+    return;
+  }
+  int d = mx - mn;
+  *sat = *lum <= 120 ? (d * 240 + (mx + mn) / 2) / (mx + mn) : (d * 240 + (510 - mx - mn) / 2) / (510 - mx - mn);
+  int h;
+  if (r == mx) h = ((g - b) * 40 + d / 2) / d;
+  else if (g == mx) h = 80 + ((b - r) * 40 + d / 2) / d;
+  else h = 160 + ((r - g) * 40 + d / 2) / d;
+  if (h < 0) h += 240;
+  if (h >= 240) h -= 240;
+  *hue = h;
+}
+
+COLORREF HslToColor(int hue, int sat, int lum) {
+  auto part = [](double p, double q, double t) {
+    if (t < 0) t += 1;
+    if (t > 1) t -= 1;
+    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+    if (t < 0.5) return q;
+    if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+    return p;
+  };
+  double h = hue / 240.0, s = sat / 240.0, l = lum / 240.0;
+  if (s == 0) {
+    BYTE v = static_cast<BYTE>(l * 255 + 0.5);
+    return RGB(v, v, v);
+  }
+  double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+  double p = 2 * l - q;
+  auto byte = [](double v) { return static_cast<BYTE>(std::clamp(v * 255 + 0.5, 0.0, 255.0)); };
+  return RGB(byte(part(p, q, h + 1.0 / 3)), byte(part(p, q, h)), byte(part(p, q, h - 1.0 / 3)));
+}
+
+void AnswerChooseColor(ChooseColorAnswer answer, int count) { Answers().push_back({std::move(answer), count}); }
+void ClearChooseColorAnswers() { Answers().clear(); }
+DWORD ColorDialogExtendedError() { return LastError(); }
+
+BOOL ChooseColor(CHOOSECOLOR* cc) {
+  LastError() = 0;
+  if (!cc) return FALSE;
+  if (cc->lStructSize != sizeof(CHOOSECOLOR)) {
+    LastError() = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  if (!Answers().empty()) {
+    Answer& a = Answers().back();
+    ChooseColorAnswer fn = a.fn;
+    if (a.count > 0 && --a.count == 0) Answers().pop_back();
+    return fn(cc);
+  }
+  FormState state;
+  state.cc = cc;
+  if (cc->lpCustColors) std::memcpy(state.custom, cc->lpCustColors, sizeof state.custom);
+  else std::fill(std::begin(state.custom), std::end(state.custom), RGB(255, 255, 255));
+  int result;
+  HINSTANCE instance = static_cast<HINSTANCE>(cc->hInstance);
+  if ((cc->Flags & CC_ENABLETEMPLATE) && cc->lpTemplateName) {
+    result = DialogBoxParam(instance, cc->lpTemplateName, cc->hwndOwner, FormProc, PtrToLParam(&state));
+  } else {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof kColorTemplate);
+    if (char* p = static_cast<char*>(GlobalLock(block))) {
+      std::memcpy(p, kColorTemplate, sizeof kColorTemplate);
+      GlobalUnlock(block);
+    }
+    result = block ? DialogBoxIndirectParam(instance, block, cc->hwndOwner, FormProc, PtrToLParam(&state)) : -1;
+    if (block) GlobalFree(block);
+  }
+  if (result == -1) {
+    LastError() = CDERR_INITIALIZATION;
+    return FALSE;
+  }
+  return result == IDOK ? TRUE : FALSE;
+}
+
+}  // namespace win

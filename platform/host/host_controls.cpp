@@ -1,0 +1,351 @@
+// Standard controls as Qt widgets. The model is the truth: the widgets
+// show the model's state (SyncControl), and a person's mouse and keys on
+// them go to the model as input, whose controls then notify their parents
+// exactly as they would without a screen.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "platform/host/host_internal.h"
+#include "platform/kernel/codepage.h"
+#include "platform/user/input_feed.h"
+
+namespace win::host::detail {
+namespace {
+
+using win::detail::Find;
+using win::detail::WindowRecord;
+
+std::string ClassOf(HWND hwnd) {
+  char name[64] = {};
+  GetClassName(hwnd, name, sizeof name);
+  std::string s = name;
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+QString Qt8(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+
+std::string ModelText(HWND hwnd) {
+  int n = GetWindowTextLength(hwnd);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  GetWindowText(hwnd, s.data(), n + 1);
+  s.resize(static_cast<size_t>(n));
+  return s;
+}
+
+// The "&" of a mnemonic is Qt's as well for buttons; a label shows it
+// underlined only with a buddy, so the marks are taken out there.
+std::string WithoutMnemonics(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      if (i + 1 < s.size() && s[i + 1] == '&') out += '&', ++i;
+      continue;
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+// A multi-line edit holds CR LF in the model and LF in Qt: positions map.
+int QtPosition(const std::string& text, int pos) {
+  int crs = 0;
+  for (int i = 0; i < pos && i < static_cast<int>(text.size()); ++i)
+    if (text[static_cast<size_t>(i)] == '\r') ++crs;
+  return pos - crs;
+}
+int ModelPosition(const std::string& text, int qtPos) {
+  int seen = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (seen == qtPos) return static_cast<int>(i);
+    if (text[i] != '\r') ++seen;
+  }
+  return static_cast<int>(text.size());
+}
+
+void SelectRowInModel(HWND list, int row, bool twice) {
+  LRESULT top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
+  LRESULT height = SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
+  RECT r;
+  GetClientRect(list, &r);
+  if (height <= 0) return;
+  int visible = std::max<int>(1, r.bottom / static_cast<int>(height));
+  if (row < top || row >= top + visible) {
+    SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+    top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
+  }
+  POINT p{4, static_cast<int16_t>((row - top) * height + height / 2)};
+  ClientToScreen(list, &p);
+  for (int i = 0; i < (twice ? 2 : 1); ++i) {
+    FeedMouse(WM_LBUTTONDOWN, p);
+    FeedMouse(WM_LBUTTONUP, p);
+  }
+}
+
+// Watches a control's widget: input to the model, focus to the model.
+class ControlFilter : public QObject {
+ public:
+  ControlFilter(HWND hwnd, Kind kind, QObject* parent) : QObject(parent), hwnd_(hwnd), kind_(kind) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    HostWindow* h = Host(hwnd_);
+    if (!h || !IsWindow(hwnd_)) return false;
+    QWidget* widget = h->widget;
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        // The program's own accelerators and mnemonics decide.
+        event->accept();
+        return true;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return ForwardKey(event);
+      case QEvent::FocusIn:
+        if (!h->syncing && GetFocus() != hwnd_) {
+          SetFocus(hwnd_);
+          Wake();
+        }
+        return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+        return Mouse(h, widget, object, static_cast<QMouseEvent*>(event));
+      default: return false;
+    }
+  }
+
+ private:
+  bool Mouse(HostWindow* h, QWidget* widget, QObject* object, QMouseEvent* e) {
+    switch (kind_) {
+      case Kind::Edit:
+      case Kind::Multiline:
+        // Qt places the caret where the person clicked; the model's
+        // selection follows (EM_SETSEL, which notifies nobody).
+        if (e->type() == QEvent::MouseButtonPress && GetFocus() != hwnd_) SetFocus(hwnd_);
+        QMetaObject::invokeMethod(widget, [hwnd = hwnd_] { SelectionToModel(hwnd); }, Qt::QueuedConnection);
+        return false;
+      case Kind::ListBox: {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+          return e->type() != QEvent::MouseMove;
+        auto* list = static_cast<QListWidget*>(widget);
+        QPoint at = e->position().toPoint();
+        if (object != list->viewport()) at = list->viewport()->mapFrom(static_cast<QWidget*>(object), at);
+        QListWidgetItem* item = list->itemAt(at);
+        if (!item) return true;
+        SelectRowInModel(hwnd_, list->row(item), false);
+        Wake();
+        return true;
+      }
+      default:
+        (void)h;
+        if (object != widget) return false;
+        ForwardMouse(hwnd_, widget, e, false);
+        return true;
+    }
+  }
+
+  HWND hwnd_;
+  Kind kind_;
+
+ public:
+  static void SelectionToModel(HWND hwnd) {
+    HostWindow* h = Host(hwnd);
+    if (!h || h->syncing || !IsWindow(hwnd)) return;
+    int start = 0, end = 0;
+    if (auto* line = qobject_cast<QLineEdit*>(h->widget)) {
+      if (line->hasSelectedText()) {
+        start = line->selectionStart();
+        end = start + static_cast<int>(line->selectedText().size());
+      } else {
+        start = end = line->cursorPosition();
+      }
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(h->widget)) {
+      std::string model = ModelText(hwnd);
+      QTextCursor c = text->textCursor();
+      start = ModelPosition(model, c.selectionStart());
+      end = ModelPosition(model, c.selectionEnd());
+    } else {
+      return;
+    }
+    ++h->syncing;
+    SendMessage(hwnd, EM_SETSEL, 0, MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end)));
+    --h->syncing;
+  }
+};
+
+void Watch(QWidget* widget, HWND hwnd, Kind kind) {
+  auto* filter = new ControlFilter(hwnd, kind, widget);
+  widget->installEventFilter(filter);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->installEventFilter(filter);
+  widget->setFocusPolicy(kind == Kind::Label || kind == Kind::GroupBox ? Qt::NoFocus : Qt::ClickFocus);
+}
+
+}  // namespace
+
+QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
+  WindowRecord* w = Find(hwnd);
+  if (!w) return nullptr;
+  std::string cls = ClassOf(hwnd);
+  std::string parentClass = ClassOf(w->parent);
+  DWORD style = w->style;
+  QWidget* widget = nullptr;
+  if (cls == "button") {
+    switch (style & 0x0F) {
+      case BS_PUSHBUTTON:
+      case BS_DEFPUSHBUTTON: widget = new QPushButton(parent); *kind = Kind::Button; break;
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX:
+      case BS_3STATE:
+      case BS_AUTO3STATE: widget = new QCheckBox(parent); *kind = Kind::CheckBox; break;
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON: {
+        auto* radio = new QRadioButton(parent);
+        // Exclusivity is the model's: each radio button shows its own check.
+        radio->setAutoExclusive(false);
+        widget = radio;
+        *kind = Kind::Radio;
+        break;
+      }
+      case BS_GROUPBOX: widget = new QGroupBox(parent); *kind = Kind::GroupBox; break;
+      default: return nullptr;
+    }
+  } else if (cls == "edit" && parentClass != "combobox") {
+    if (style & ES_MULTILINE) {
+      auto* text = new QPlainTextEdit(parent);
+      text->setFrameStyle(style & WS_BORDER ? QFrame::Box : QFrame::NoFrame);
+      widget = text;
+      *kind = Kind::Multiline;
+    } else {
+      auto* line = new QLineEdit(parent);
+      line->setFrame((style & WS_BORDER) != 0);
+      if (style & ES_PASSWORD) line->setEchoMode(QLineEdit::Password);
+      if (style & ES_CENTER) line->setAlignment(Qt::AlignHCenter);
+      if (style & ES_RIGHT) line->setAlignment(Qt::AlignRight);
+      widget = line;
+      *kind = Kind::Edit;
+    }
+  } else if (cls == "listbox" && parentClass != "combobox" &&
+             !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_MULTIPLESEL |
+                        LBS_EXTENDEDSEL | LBS_MULTICOLUMN))) {
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFrameStyle(style & WS_BORDER ? QFrame::Box : QFrame::NoFrame);
+    list->setVerticalScrollBarPolicy(style & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    widget = list;
+    *kind = Kind::ListBox;
+  } else if (cls == "static") {
+    DWORD type = style & 0x0F;
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP) return nullptr;
+    auto* label = new QLabel(parent);
+    label->setWordWrap(type != SS_LEFTNOWORDWRAP);
+    label->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignTop);
+    widget = label;
+    *kind = Kind::Label;
+  } else {
+    return nullptr;
+  }
+  Watch(widget, hwnd, *kind);
+  return widget;
+}
+
+void SyncControl(HostWindow* h) {
+  HWND hwnd = h->hwnd;
+  WindowRecord* w = Find(hwnd);
+  if (!w || !h->widget) return;
+  ++h->syncing;
+  std::string text = ModelText(hwnd);
+  switch (h->kind) {
+    case Kind::Button: {
+      auto* b = static_cast<QPushButton*>(h->widget.data());
+      b->setText(Qt8(text));
+      b->setDefault((w->style & 0x0F) == BS_DEFPUSHBUTTON);
+      b->setDown(SendMessage(hwnd, BM_GETSTATE, 0, 0) & 0x0004);
+      break;
+    }
+    case Kind::CheckBox: {
+      auto* b = static_cast<QCheckBox*>(h->widget.data());
+      b->setText(Qt8(text));
+      DWORD type = w->style & 0x0F;
+      b->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+      LRESULT check = SendMessage(hwnd, BM_GETCHECK, 0, 0);
+      b->setCheckState(check == 2 ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
+      break;
+    }
+    case Kind::Radio: {
+      auto* b = static_cast<QRadioButton*>(h->widget.data());
+      b->setText(Qt8(text));
+      b->setChecked(SendMessage(hwnd, BM_GETCHECK, 0, 0) != 0);
+      break;
+    }
+    case Kind::GroupBox: static_cast<QGroupBox*>(h->widget.data())->setTitle(Qt8(text)); break;
+    case Kind::Label:
+      static_cast<QLabel*>(h->widget.data())->setText(Qt8(w->style & SS_NOPREFIX ? text : WithoutMnemonics(text)));
+      break;
+    case Kind::Edit: {
+      auto* line = static_cast<QLineEdit*>(h->widget.data());
+      QString shown = Qt8(text);
+      if (line->text() != shown) line->setText(shown);
+      line->setReadOnly((w->style & ES_READONLY) != 0);
+      DWORD sel = static_cast<DWORD>(SendMessage(hwnd, EM_GETSEL, 0, 0));
+      int start = LOWORD(sel), end = HIWORD(sel);
+      if (start == end) line->setCursorPosition(start);
+      else line->setSelection(start, end - start);
+      break;
+    }
+    case Kind::Multiline: {
+      auto* edit = static_cast<QPlainTextEdit*>(h->widget.data());
+      std::string lf;
+      for (char c : text)
+        if (c != '\r') lf += c;
+      QString shown = Qt8(lf);
+      if (edit->toPlainText() != shown) edit->setPlainText(shown);
+      edit->setReadOnly((w->style & ES_READONLY) != 0);
+      DWORD sel = static_cast<DWORD>(SendMessage(hwnd, EM_GETSEL, 0, 0));
+      QTextCursor c = edit->textCursor();
+      c.setPosition(QtPosition(text, LOWORD(sel)));
+      c.setPosition(QtPosition(text, HIWORD(sel)), QTextCursor::KeepAnchor);
+      edit->setTextCursor(c);
+      break;
+    }
+    case Kind::ListBox: {
+      auto* list = static_cast<QListWidget*>(h->widget.data());
+      int count = static_cast<int>(SendMessage(hwnd, LB_GETCOUNT, 0, 0));
+      QStringList items;
+      for (int i = 0; i < count; ++i) {
+        LRESULT n = SendMessage(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string item(static_cast<size_t>(std::max<LRESULT>(n, 0)) + 1, '\0');
+        if (n > 0) SendMessage(hwnd, LB_GETTEXT, static_cast<WPARAM>(i), PtrToLParam(item.data()));
+        item.resize(static_cast<size_t>(std::max<LRESULT>(n, 0)));
+        items << Qt8(item);
+      }
+      bool same = list->count() == count;
+      for (int i = 0; same && i < count; ++i) same = list->item(i)->text() == items[i];
+      if (!same) {
+        list->clear();
+        list->addItems(items);
+      }
+      int sel = static_cast<int>(SendMessage(hwnd, LB_GETCURSEL, 0, 0));
+      if (sel >= 0 && sel < count) list->setCurrentRow(sel);
+      else list->clearSelection();
+      int top = static_cast<int>(SendMessage(hwnd, LB_GETTOPINDEX, 0, 0));
+      if (top >= 0 && top < count) list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);
+      break;
+    }
+    default: break;
+  }
+  --h->syncing;
+}
+
+}  // namespace win::host::detail

@@ -1,0 +1,78 @@
+// The host's records, shared by its files. Not for program code.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+
+#include "platform/user/window_internal.h"
+
+class QMenuBar;
+class QMenu;
+
+namespace win::host::detail {
+
+enum class Kind { Frame, Surface, Edit, Multiline, ListBox, Button, CheckBox, Radio, GroupBox, Label };
+
+struct HostWindow {
+  HWND hwnd = 0;
+  Kind kind = Kind::Surface;
+  QPointer<QWidget> widget;  // the whole window (for a frame: the Qt top-level)
+  QPointer<QWidget> client;  // where children go and the surface shows
+  QPointer<QMenuBar> menuBar;
+  int syncing = 0;           // >0 while the host itself changes the widget
+};
+
+std::map<HWND, HostWindow>& Windows();
+HostWindow* Host(HWND hwnd);
+// The widget the window's children are placed in.
+QWidget* ContentOf(HWND hwnd);
+// Makes the window's widget (and its parent's first) when missing.
+HostWindow* EnsureWidget(HWND hwnd);
+// Places the widget where the model has the window.
+void PlaceWidget(HostWindow* h);
+void RestackChildren(HWND parent);
+bool Running();
+// Brings windows announced since the last call up to date.
+void SyncPending();
+// Something for the model may have arrived: wake a waiting GetMessage.
+void Wake();
+
+// The view of a painted window (and a frame's client area).
+QWidget* MakeSurfaceView(HWND hwnd, QWidget* parent, bool clientOnly);
+QWidget* MakeFrame(HWND hwnd, HostWindow* h);
+void FrameMoved(HostWindow* h);
+// Native controls: null when the class is not shown natively.
+QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind);
+void SyncControl(HostWindow* h);
+
+// Input from Qt events into the model.
+int VirtualKeyOf(int qtKey, int nativeVirtualKey);
+void ForwardMouse(HWND hwnd, QWidget* widget, QEvent* event, bool clientOnly);
+bool ForwardKey(QEvent* event);
+
+// Menus.
+void RebuildMenuBar(HostWindow* h);
+UINT TrackPopup(HMENU menu, UINT flags, int x, int y, HWND owner);
+void FillMenu(QMenu* qm, HMENU menu, HWND owner, bool system);
+
+// Message boxes, cursors, clipboard, drops, dialogs.
+int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void ApplyCursor(HCURSOR cursor);
+void StartClipboardSync();
+void StopClipboardSync();
+// Offers the model's clipboard to the system now, if it changed.
+void OfferClipboardNow();
+// Takes the system clipboard into the model's, as when another program
+// copied.
+void ImportClipboardNow();
+
+// The caret as the host shows it.
+struct CaretState {
+  HWND owner = 0;
+  bool visible = false;
+  RECT rect{};
+};
+CaretState& Caret();
+
+}  // namespace win::host::detail

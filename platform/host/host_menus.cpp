@@ -1,0 +1,137 @@
+// Menu bars and popup menus built from the menu model. A popup is filled
+// when it is about to open, after WM_INITMENUPOPUP has let the program set
+// its items; a choice posts WM_COMMAND (WM_SYSCOMMAND for system menus).
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/host/host_internal.h"
+#include "platform/kernel/codepage.h"
+#include "platform/user/input_feed.h"
+
+namespace win::host::detail {
+namespace {
+
+constexpr UINT kSystemCommandBase = 0xF000;
+// While TrackPopupMenu runs, the choice is its result, never posted here.
+int g_tracking = 0;
+
+std::string ItemText(HMENU menu, int position) {
+  char text[256] = {};
+  GetMenuString(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+  return text;
+}
+
+void Choose(HWND owner, UINT id, bool system) {
+  if (!IsWindow(owner) || g_tracking) return;
+  if (system || id >= kSystemCommandBase) {
+    // System menus (the frame's, a maximised page's in the bar): the
+    // model knows whose command it is.
+    ChooseMenuItem(owner, id);
+  } else {
+    PostMessage(owner, WM_COMMAND, id, 0);
+  }
+  Wake();
+}
+
+// A popup in a menu: WM_INITMENUPOPUP first, then its items from the model.
+void AttachPopup(QMenu* qm, HMENU popup, HWND owner, int position, bool system) {
+  QObject::connect(qm, &QMenu::aboutToShow, qm, [qm, popup, owner, position, system] {
+    if (!IsWindow(owner) || !IsMenu(popup)) return;
+    SendMessage(owner, WM_INITMENUPOPUP, popup, MAKELPARAM(static_cast<WORD>(position), system ? 1 : 0));
+    FillMenu(qm, popup, owner, system);
+  });
+}
+
+}  // namespace
+
+void FillMenu(QMenu* qm, HMENU menu, HWND owner, bool system) {
+  qm->clear();
+  int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    if (state == 0xFFFF) continue;
+    if (state & MF_SEPARATOR) {
+      qm->addSeparator();
+      continue;
+    }
+    // "\t" parts show on the right, as accelerator texts.
+    QString text = QString::fromStdString(AnsiToUtf8(ItemText(menu, i)));
+    bool grayed = (state & (MF_GRAYED | MF_DISABLED)) != 0;
+    if (state & MF_POPUP) {
+      HMENU sub = GetSubMenu(menu, i);
+      QMenu* child = qm->addMenu(text);
+      child->setEnabled(!grayed);
+      AttachPopup(child, sub, owner, i, system);
+      continue;
+    }
+    UINT id = GetMenuItemID(menu, i);
+    QAction* action = qm->addAction(text);
+    action->setData(id);
+    action->setEnabled(!grayed);
+    action->setCheckable((state & MF_CHECKED) != 0);
+    action->setChecked((state & MF_CHECKED) != 0);
+    QObject::connect(action, &QAction::triggered, action, [owner, id, system] { Choose(owner, id, system); });
+  }
+}
+
+void RebuildMenuBar(HostWindow* h) {
+  HMENU menu = GetMenu(h->hwnd);
+  QWidget* frame = h->widget;
+  if (!menu) {
+    if (h->menuBar) h->menuBar->hide();
+  } else {
+    if (!h->menuBar) {
+      h->menuBar = new QMenuBar(frame);
+      h->menuBar->setNativeMenuBar(false);
+    }
+    QMenuBar* bar = h->menuBar;
+    bar->clear();
+    HWND owner = h->hwnd;
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+      UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      if (state == 0xFFFF) continue;
+      QString text = QString::fromStdString(AnsiToUtf8(ItemText(menu, i)));
+      bool grayed = (state & (MF_GRAYED | MF_DISABLED)) != 0;
+      if (state & MF_POPUP) {
+        HMENU sub = GetSubMenu(menu, i);
+        // A maximised MDI child's system menu shows as a bitmap item first.
+        bool childSystem = (state & MF_BITMAP) != 0;
+        QMenu* qm = bar->addMenu(childSystem || text.isEmpty() ? QString("-") : text);
+        qm->setEnabled(!grayed);
+        QObject::connect(qm, &QMenu::aboutToShow, qm, [owner, menu] {
+          if (IsWindow(owner) && IsMenu(menu)) SendMessage(owner, WM_INITMENU, menu, 0);
+        });
+        AttachPopup(qm, sub, owner, i, childSystem);
+      } else {
+        UINT id = GetMenuItemID(menu, i);
+        QAction* action = bar->addAction(text);
+        action->setEnabled(!grayed);
+        action->setData(id);
+        QObject::connect(action, &QAction::triggered, action, [owner, id] { Choose(owner, id, false); });
+      }
+    }
+    bar->show();
+  }
+  FrameMoved(h);
+}
+
+UINT TrackPopup(HMENU menu, UINT, int x, int y, HWND owner) {
+  // WM_INITMENUPOPUP was sent by TrackPopupMenu itself.
+  QMenu qm;
+  FillMenu(&qm, menu, owner, false);
+  UINT chosen = 0;
+  QPoint at = QCursor::pos();
+  if (HostWindow* h = Host(win::detail::TopLevelOf(owner)); h && h->client) {
+    POINT origin = win::detail::ClientOrigin(h->hwnd);
+    at = h->client->mapToGlobal(QPoint(x - origin.x, y - origin.y));
+  }
+  ++g_tracking;
+  if (QAction* a = qm.exec(at)) chosen = a->data().toUInt();
+  --g_tracking;
+  return chosen;
+}
+
+}  // namespace win::host::detail

@@ -1,0 +1,327 @@
+// What the host shows, read back for tests, and a person's actions on it.
+#include "platform/host/host_testing.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "platform/host/host_internal.h"
+
+namespace win::host::testing {
+
+using detail::HostWindow;
+using detail::Kind;
+
+void ProcessEvents() {
+  detail::SyncPending();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+namespace {
+HostWindow* Host(HWND hwnd) {
+  detail::SyncPending();
+  return detail::Host(hwnd);
+}
+}  // namespace
+
+bool HasWidget(HWND hwnd) { return Host(hwnd) != nullptr; }
+
+std::string WidgetKind(HWND hwnd) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return "";
+  switch (h->kind) {
+    case Kind::Frame: return "frame";
+    case Kind::Surface: return "surface";
+    case Kind::Edit: return "edit";
+    case Kind::Multiline: return "multiline";
+    case Kind::ListBox: return "listbox";
+    case Kind::Button: return "button";
+    case Kind::CheckBox: return "checkbox";
+    case Kind::Radio: return "radio";
+    case Kind::GroupBox: return "groupbox";
+    case Kind::Label: return "label";
+  }
+  return "";
+}
+
+bool WidgetVisible(HWND hwnd) {
+  HostWindow* h = Host(hwnd);
+  return h && h->widget->isVisible();
+}
+
+bool WidgetEnabled(HWND hwnd) {
+  HostWindow* h = Host(hwnd);
+  return h && h->widget->isEnabled();
+}
+
+RECT WidgetGeometry(HWND hwnd) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return RECT{};
+  QRect g = h->kind == Kind::Frame ? QRect(QPoint(0, 0), h->client->size()) : h->widget->geometry();
+  return RECT{static_cast<int16_t>(g.left()), static_cast<int16_t>(g.top()),
+              static_cast<int16_t>(g.left() + g.width()), static_cast<int16_t>(g.top() + g.height())};
+}
+
+std::string WidgetText(HWND hwnd) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return "";
+  QWidget* w = h->widget;
+  QString s;
+  if (h->kind == Kind::Frame) s = w->windowTitle();
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) s = b->text();
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) s = g->title();
+  else if (auto* l = qobject_cast<QLabel*>(w)) s = l->text();
+  else if (auto* e = qobject_cast<QLineEdit*>(w)) s = e->text();
+  else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) s = t->toPlainText();
+  return s.toStdString();
+}
+
+void WidgetSelection(HWND hwnd, int* start, int* end) {
+  *start = *end = -1;
+  HostWindow* h = Host(hwnd);
+  if (!h) return;
+  if (auto* e = qobject_cast<QLineEdit*>(h->widget)) {
+    if (e->hasSelectedText()) {
+      *start = e->selectionStart();
+      *end = *start + static_cast<int>(e->selectedText().size());
+    } else {
+      *start = *end = e->cursorPosition();
+    }
+  } else if (auto* t = qobject_cast<QPlainTextEdit*>(h->widget)) {
+    *start = t->textCursor().selectionStart();
+    *end = t->textCursor().selectionEnd();
+  }
+}
+
+std::vector<std::string> WidgetListItems(HWND hwnd) {
+  std::vector<std::string> out;
+  HostWindow* h = Host(hwnd);
+  auto* list = h ? qobject_cast<QListWidget*>(h->widget) : nullptr;
+  if (!list) return out;
+  for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+  return out;
+}
+
+int WidgetListRow(HWND hwnd) {
+  HostWindow* h = Host(hwnd);
+  auto* list = h ? qobject_cast<QListWidget*>(h->widget) : nullptr;
+  if (!list || list->selectedItems().isEmpty()) return -1;
+  return list->currentRow();
+}
+
+int WidgetChecked(HWND hwnd) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return -1;
+  if (auto* c = qobject_cast<QCheckBox*>(h->widget)) return c->checkState() == Qt::PartiallyChecked ? 2 : c->isChecked();
+  if (auto* b = qobject_cast<QAbstractButton*>(h->widget)) return b->isChecked();
+  return -1;
+}
+
+void TypeIntoWidget(HWND hwnd, const std::string& text) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return;
+  QWidget* w = h->client ? h->client.data() : h->widget.data();
+  for (QChar ch : QString::fromStdString(text)) {
+    char16_t u = ch.unicode();
+    int key = u >= 'a' && u <= 'z' ? static_cast<int>(Qt::Key_A) + (u - 'a')
+              : u == ' '          ? static_cast<int>(Qt::Key_Space)
+                                    : static_cast<int>(ch.toUpper().unicode());
+    bool shift = u >= 'A' && u <= 'Z';
+    if (shift) {
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+      QApplication::sendEvent(w, &down);
+    }
+    Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, mods, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, key, mods, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+    if (shift) {
+      QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+      QApplication::sendEvent(w, &up);
+    }
+  }
+}
+
+void ClickWidget(HWND hwnd, int x, int y) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return;
+  QWidget* w = h->client ? h->client.data() : h->widget.data();
+  QPointF at(x, y);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
+
+void ClickListRow(HWND hwnd, int row) {
+  HostWindow* h = Host(hwnd);
+  auto* list = h ? qobject_cast<QListWidget*>(h->widget) : nullptr;
+  if (!list || row < 0 || row >= list->count()) return;
+  list->scrollToItem(list->item(row));
+  QPointF at = list->visualItemRect(list->item(row)).center();
+  QWidget* vp = list->viewport();
+  QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(vp, &press);
+}
+
+namespace {
+QMenu* BarPopup(HWND frame, int index) {
+  HostWindow* h = Host(frame);
+  if (!h || !h->menuBar) return nullptr;
+  QList<QAction*> actions = h->menuBar->actions();
+  if (index < 0 || index >= actions.size()) return nullptr;
+  return actions[index]->menu();
+}
+QAction* Item(QMenu* menu, UINT id) {
+  if (!menu) return nullptr;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator() && !a->menu() && a->data().toUInt() == id) return a;
+  return nullptr;
+}
+}  // namespace
+
+std::vector<std::string> MenuBarTitles(HWND frame) {
+  std::vector<std::string> out;
+  HostWindow* h = Host(frame);
+  if (!h || !h->menuBar) return out;
+  for (QAction* a : h->menuBar->actions()) out.push_back(a->text().toStdString());
+  return out;
+}
+
+std::vector<std::string> OpenMenuBarPopup(HWND frame, int index) {
+  std::vector<std::string> out;
+  QMenu* menu = BarPopup(frame, index);
+  if (!menu) return out;
+  // What a person's click on the title does before the popup shows.
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions()) out.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  return out;
+}
+
+bool PopupItemEnabled(HWND frame, int index, UINT id) {
+  QAction* a = Item(BarPopup(frame, index), id);
+  return a && a->isEnabled();
+}
+
+bool TriggerMenuItem(HWND frame, int index, UINT id) {
+  OpenMenuBarPopup(frame, index);
+  QAction* a = Item(BarPopup(frame, index), id);
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
+uint32_t ScreenPixel(HWND hwnd, int x, int y) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return 0xFFFFFFFFu;
+  QWidget* view = h->client ? h->client.data() : h->widget.data();
+  QPoint at(x, y);
+  if (!h->client) {
+    if (win::detail::WindowRecord* w = win::detail::Find(hwnd)) {
+      RECT c = win::detail::ClientAreaInWindow(w);
+      at += QPoint(c.left, c.top);
+    }
+  }
+  ProcessEvents();
+  QWidget* top = view->window();
+  QImage image = top->grab().toImage();
+  QPoint p = view->mapTo(top, at) * image.devicePixelRatio();
+  if (!image.rect().contains(p)) return 0xFFFFFFFFu;
+  return image.pixel(p) & 0xFFFFFFu;
+}
+
+void OfferClipboard() { detail::OfferClipboardNow(); }
+
+std::string SystemClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void SetSystemClipboardText(const std::string& utf8) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+  detail::ImportClipboardNow();
+}
+
+namespace {
+std::string& BoxSaid() {
+  static std::string said;
+  return said;
+}
+}  // namespace
+
+void PressInNextRealBox(const std::string& buttonText) {
+  BoxSaid().clear();
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonText] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    std::string said = box->windowTitle().toStdString() + "|" + box->text().toStdString();
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+      said += "|" + b->text().toStdString();
+      if (b->text().toStdString() == buttonText) chosen = b;
+    }
+    BoxSaid() = said;
+    timer->stop();
+    timer->deleteLater();
+    if (chosen) chosen->click();
+    else box->reject();
+  });
+  timer->start(10);
+}
+
+std::string WhatTheBoxSaid() { return BoxSaid(); }
+
+bool DropFiles(HWND hwnd, const std::vector<std::string>& paths, int x, int y) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return false;
+  QWidget* view = h->client ? h->client.data() : h->widget.data();
+  QPoint at(x, y);
+  if (!h->client) {
+    if (win::detail::WindowRecord* w = win::detail::Find(hwnd)) {
+      RECT c = win::detail::ClientAreaInWindow(w);
+      at += QPoint(c.left, c.top);
+    }
+  }
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const auto& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p));
+  data.setUrls(urls);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &drop);
+  return drop.isAccepted();
+}
+
+int FrameCursorShape(HWND frame) {
+  HostWindow* h = Host(frame);
+  return h ? static_cast<int>(h->widget->cursor().shape()) : -1;
+}
+
+bool SaveScreenshot(HWND topLevel, const std::string& path) {
+  HostWindow* h = Host(topLevel);
+  if (!h) return false;
+  ProcessEvents();
+  return h->widget->grab().save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace win::host::testing
