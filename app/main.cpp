@@ -6,6 +6,7 @@
 // QT_QPA_PLATFORM=offscreen) nobody could ever close the program, so it
 // runs its start-up, handles what start-up queued, closes its frame as the
 // system menu's Close would and ends.
+#include "platform/host/host.h"
 #include "platform/user/presenter.h"
 #include "platform/user/user.h"
 #include "resources/program_resources.h"
@@ -44,6 +45,9 @@ int RunHeadless(const win::ProgramStart& start) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The host must make its Qt application before the first window or
+  // drawing call.
+  if (win::host::HasDisplay()) win::host::StartHost();
   win::HINSTANCE instance = resources::InstallProgramResources();
   win::ProgramStart start = win::StartProgram("QUORVEL", "quorvel", argc, argv);
   if (start.instance == 0) start.instance = instance;
@@ -54,5 +58,6 @@ int main(int argc, char** argv) {
     code = shell::QuorvelMain(start.instance, start.previousInstance, start.commandLine.c_str(),
                               start.showCommand);
   win::EndProgram();
+  win::host::ShutDownApplication();
   return code;
 }

@@ -1,5 +1,7 @@
 #include "platform/commdlg/file_dialog.h"
 
+#include "platform/commdlg/dialog_forms.h"
+
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -134,6 +136,10 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
   if (!state.answers.empty()) {
     answer = state.answers.front();
     state.answers.pop_front();
+  } else if (request.templateId != 0 && state.presenter) {
+    // On screen, a dialog the program extends runs from its own template,
+    // so its hook sees the controls and messages it expects.
+    if (!forms::RunFileDialogForm(ofn, kind, &answer)) answer.cancel = true;
   } else if (!(state.presenter && state.presenter(request, &answer))) {
     answer = ReportUnanswered(request);
   }
