@@ -512,8 +512,7 @@ int16_t RegionToNode(ObjectId region) {
   if (store::IsCoarseNode(enclosing)) {
     ObjectId refinement = IdField(enclosing, ObjectField::RefineId);
     for (int16_t i = 0; i < count; ++i) {
-      ObjectId source = 0, destination = 0;
-      store::GetConnectorEnds(connectors[i], &source, &destination);
+      auto source = static_cast<ObjectId>(store::GetObjectField(connectors[i], ObjectField::SourceEnd));
       int32_t ownedEnd = source == region ? 1 : 0;
       for (ObjectId n = store::GetFirstChild(store::GetNodeHeader(refinement)); n; n = store::GetNextSibling(n)) {
         if (store::IsPortNode(n) && IdField(n, ObjectField::Owned) == connectors[i] &&

@@ -157,8 +157,10 @@ int16_t CollectConnectorsOf(ObjectId object, ObjectId* list, int16_t* count) {
   if (!page) return 1;
   for (ObjectId c = store::GetFirstChild(store::GetConnectorHeader(page)); c;
        c = store::GetNextSibling(c)) {
-    ObjectId s = 0, d = 0;
-    store::GetConnectorEnds(c, &s, &d);
+    // The end objects themselves, not their enclosing nodes: a connector
+    // may end on a region of the object or on the region being asked about.
+    auto s = static_cast<ObjectId>(store::GetObjectField(c, ObjectField::SourceEnd));
+    auto d = static_cast<ObjectId>(store::GetObjectField(c, ObjectField::DestinationEnd));
     if ((s && IsInsideContainer(s, object)) || (d && IsInsideContainer(d, object))) {
       if (*count >= store::kScratchListCapacity) return 0;
       list[(*count)++] = c;
