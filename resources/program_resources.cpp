@@ -13,6 +13,8 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, ShellResources());
   win::AddModuleResources(g_instance, PictureResources());
   win::AddModuleResources(g_instance, FileResources());
+  win::AddModuleResources(g_instance, PageWindowResources());
+  win::AddModuleResources(g_instance, NativeResources());
   win::AddModuleResources(g_instance, SelectResources());
   return g_instance;
 }

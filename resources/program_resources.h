@@ -20,6 +20,8 @@ const win::ResourceTable& StoreResources();     // store_strings.cpp
 const win::ResourceTable& ShellResources();     // shell_strings.cpp
 const win::ResourceTable& PictureResources();   // picture_strings.cpp
 const win::ResourceTable& FileResources();      // file_strings.cpp
+const win::ResourceTable& PageWindowResources();  // page_window_strings.cpp
+const win::ResourceTable& NativeResources();    // native_strings.cpp
 const win::ResourceTable& SelectResources();    // select_strings.cpp
 
 }  // namespace resources

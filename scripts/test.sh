@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors under
-# AddressSanitizer and UBSan, and runs every test.
+# AddressSanitizer and UBSan, and runs every test (and a short run of each
+# fuzz target).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,6 +9,9 @@ JOBS=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DQUORVEL_WERROR=ON -DQUORVEL_SANITIZE=ON >/dev/null
 cmake --build build-test -j "$JOBS"
+# The fuzz targets are built with clang and run briefly first, so that the
+# test runner's summary stays the last thing printed.
+bash scripts/fuzz-smoke.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-test --output-on-failure -j "$JOBS" --timeout 300

@@ -376,12 +376,12 @@ int GetDeviceCaps(HDC dc, int index) {
     case VERTSIZE: return mmH;
     case HORZRES: return w;
     case VERTRES: return h;
-    case BITSPIXEL: return printer ? 1 : 24;
+    case BITSPIXEL: return 24;  // the PDF printer prints in colour too
     case PLANES: return 1;
     case NUMBRUSHES: return -1;
     case NUMPENS: return -1;
     case NUMFONTS: return 0;
-    case NUMCOLORS: return printer ? 2 : -1;
+    case NUMCOLORS: return -1;
     case CURVECAPS: return 0xFF;
     case LINECAPS: return 0xFE;
     case POLYGONALCAPS: return 0xFF;
@@ -389,7 +389,7 @@ int GetDeviceCaps(HDC dc, int index) {
     case CLIPCAPS: return 1;
     case RASTERCAPS:
       return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV |
-             RC_BIGFONT | RC_STRETCHBLT | RC_STRETCHDIB | (printer ? RC_BANDING * 0 : 0);
+             RC_BIGFONT | RC_STRETCHBLT | RC_STRETCHDIB;
     case ASPECTX: return 36;
     case ASPECTY: return 36;
     case ASPECTXY: return 51;

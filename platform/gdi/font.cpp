@@ -118,7 +118,6 @@ std::unique_ptr<FontFace> LoadFace(const std::string& path, Family f, bool bold,
     face->winAscent = static_cast<int>(std::lround(face->raw.ascent()));
     face->winDescent = static_cast<int>(std::lround(face->raw.descent()));
   }
-  int glyphs = numH;
   for (int g = 0; g < numH; ++g) face->advances.push_back(static_cast<uint16_t>(BeU16(hmtx, g * 4)));
   QString all;
   for (int c = 0; c < 256; ++c) all.append(QChar(Cp1252ToUnicode(static_cast<uint8_t>(c))));
@@ -132,9 +131,7 @@ std::unique_ptr<FontFace> LoadFace(const std::string& path, Family f, bool bold,
       if (g >= face->advances.size()) face->advances.resize(g + 1u, 0);
       face->advances[g] = static_cast<uint16_t>(std::lround(adv[c].x()));
     }
-    glyphs = static_cast<int>(face->advances.size());
   }
-  (void)glyphs;
   return face;
 }
 

@@ -48,6 +48,12 @@ int DrawDibImage(HDC dc, int x, int y, int w, int h, const QImage& image, bool m
 void PutLogFont(std::vector<uint8_t>& out, const LOGFONT& lf);
 void GetLogFont(const uint8_t* p, LOGFONT* lf);
 
+// A region as a metafile's region object, and back (false when malformed).
+std::vector<uint8_t> PackRegion(const QRegion& region);
+bool UnpackRegion(const uint8_t* bytes, size_t size, QRegion* region);
+// Records a clip region selection (null: no clip) on a metafile DC.
+void MetaSelectClipRegion(HDC dc, const QRegion* region);
+
 // Checks the header of a metafile's bits; the records are checked as they
 // are played.
 bool CheckMetaHeader(const uint8_t* bytes, size_t size);

@@ -286,9 +286,16 @@ BOOL PlayMetaFileRecord(HDC dc, HANDLETABLE* table, const METARECORD* record, UI
       GetLogFont(buf, &lf);
       return Store(table, objects, CreateFontIndirect(&lf)) ? TRUE : FALSE;
     }
+    case 0x06FF: {
+      QRegion r;
+      if (!UnpackRegion(a.bytes(0), size_t(a.n) * 2, &r)) return FALSE;
+      HRGN h = CreateRectRgn(0, 0, 0, 0);
+      if (!h) return FALSE;
+      Object(h)->region = r;
+      return Store(table, objects, h) ? TRUE : FALSE;
+    }
     case 0x00F7:
     case 0x01F9:
-    case 0x06FF:
       return Store(table, objects, Placeholder()) ? TRUE : FALSE;
     case 0x0228: {  // fill region: region, brush
       if (!need(2)) return FALSE;

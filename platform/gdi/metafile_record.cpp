@@ -132,6 +132,95 @@ void MetaForgetObject(HGDIOBJ object) {
 
 void MetaDestroy(Dc* dc) { dc->meta.reset(); }
 
+std::vector<uint8_t> PackRegion(const QRegion& region) {
+  // Scans: runs of rectangles sharing their top and bottom, left to right.
+  struct Scan {
+    int top, bottom;
+    std::vector<std::pair<int, int>> spans;
+  };
+  std::vector<Scan> scans;
+  for (const QRect& r : region) {
+    int top = r.top(), bottom = r.bottom() + 1;
+    if (scans.empty() || scans.back().top != top || scans.back().bottom != bottom)
+      scans.push_back(Scan{top, bottom, {}});
+    scans.back().spans.emplace_back(r.left(), r.right() + 1);
+  }
+  size_t maxCount = 0, bytes = 22;
+  for (const Scan& sc : scans) {
+    maxCount = std::max(maxCount, sc.spans.size() * 2);
+    bytes += 8 + 4 * sc.spans.size();
+  }
+  QRect box = region.boundingRect();
+  std::vector<uint8_t> out;
+  PutWord(out, 0);       // next in chain
+  PutWord(out, 0x0006);  // a region object
+  PutDword(out, 0);      // object count
+  PutWord(out, static_cast<uint16_t>(bytes));
+  PutWord(out, static_cast<uint16_t>(scans.size()));
+  PutWord(out, static_cast<uint16_t>(maxCount));
+  PutWord(out, static_cast<uint16_t>(region.isEmpty() ? 0 : box.left()));
+  PutWord(out, static_cast<uint16_t>(region.isEmpty() ? 0 : box.top()));
+  PutWord(out, static_cast<uint16_t>(region.isEmpty() ? 0 : box.right() + 1));
+  PutWord(out, static_cast<uint16_t>(region.isEmpty() ? 0 : box.bottom() + 1));
+  for (const Scan& sc : scans) {
+    uint16_t count = static_cast<uint16_t>(sc.spans.size() * 2);
+    PutWord(out, count);
+    PutWord(out, static_cast<uint16_t>(sc.top));
+    PutWord(out, static_cast<uint16_t>(sc.bottom));
+    for (auto [l, r] : sc.spans) {
+      PutWord(out, static_cast<uint16_t>(l));
+      PutWord(out, static_cast<uint16_t>(r));
+    }
+    PutWord(out, count);
+  }
+  return out;
+}
+
+bool UnpackRegion(const uint8_t* b, size_t size, QRegion* region) {
+  if (size < 22 || GetWord(b + 2) != 0x0006) return false;
+  size_t scans = GetWord(b + 10);
+  size_t at = 22;
+  QRegion r;
+  for (size_t i = 0; i < scans; ++i) {
+    if (at + 6 > size) return false;
+    size_t count = GetWord(b + at);
+    int top = static_cast<int16_t>(GetWord(b + at + 2));
+    int bottom = static_cast<int16_t>(GetWord(b + at + 4));
+    if (count % 2 != 0 || at + 8 + 2 * count > size) return false;
+    for (size_t k = 0; k < count; k += 2) {
+      int l = static_cast<int16_t>(GetWord(b + at + 6 + 2 * k));
+      int rr = static_cast<int16_t>(GetWord(b + at + 8 + 2 * k));
+      if (rr > l && bottom > top) r += QRect(l, top, rr - l, bottom - top);
+    }
+    at += 8 + 2 * count;
+  }
+  *region = r;
+  return true;
+}
+
+void MetaSelectClipRegion(HDC dc, const QRegion* region) {
+  MetaRecorder* r = RecorderOf(dc);
+  if (!r) return;
+  // No clip is recorded as a clip covering the whole coordinate space:
+  // the format has no record that removes the clip.
+  QRegion all(-32768, -32768, 65535, 65535);
+  std::vector<uint8_t> packed = PackRegion(region ? *region : all);
+  std::vector<uint16_t> w;
+  for (size_t i = 0; i + 1 < packed.size(); i += 2) w.push_back(GetWord(&packed[i]));
+  // The region takes the lowest free slot for as long as the selection.
+  size_t slot = r->objects.size();
+  for (size_t i = 0; i < r->objects.size(); ++i) {
+    if (r->objects[i] == 0) {
+      slot = i;
+      break;
+    }
+  }
+  if (slot == r->objects.size()) r->objects.push_back(0);
+  Emit(r, 0x06FF, w);
+  Emit(r, 0x012C, {static_cast<uint16_t>(slot)});
+  Emit(r, META_DELETEOBJECT, {static_cast<uint16_t>(slot)});
+}
+
 void PutLogFont(std::vector<uint8_t>& out, const LOGFONT& lf) {
   PutWord(out, static_cast<uint16_t>(lf.lfHeight));
   PutWord(out, static_cast<uint16_t>(lf.lfWidth));

@@ -362,10 +362,9 @@ int Escape(HDC dc, int escape, int count, const void* in, void* out) {
       return r;
     }
     case ENDDOC: {
+      // The frame STARTDOC or the last NEWFRAME opened was never ended with
+      // NEWFRAME: it is not a page.
       Dc* p = PrinterOf(dc);
-      if (p && p->job->inPage && p->job->pages == 0) {
-        // An untouched last frame opened by STARTDOC/NEWFRAME is not a page.
-      }
       if (p && p->job->inPage) {
         p->job->inPage = false;
         p->job->page = QImage();

@@ -1,4 +1,5 @@
 // Regions (device units) and the clip region of a DC.
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/raster.h"
 
 namespace win {
@@ -115,7 +116,15 @@ namespace {
 BOOL RegionBlit(HDC dc, HRGN region, HBRUSH brush, DWORD rop) {
   Dc* d = DcOf(dc);
   GdiObject* o = ObjectOf(region, ObjKind::Region);
-  if (!d || !o || IsMeta(dc)) return FALSE;
+  if (!d || !o) return FALSE;
+  if (IsMeta(dc)) {
+    // Recorded as pattern blits of the region's rectangles.
+    HGDIOBJ prev = brush ? SelectObject(dc, brush) : 0;
+    QRegion copy = o->region;
+    for (const QRect& r : copy) PatBlt(dc, r.left(), r.top(), r.width(), r.height(), rop);
+    if (prev && prev != brush) SelectObject(dc, prev);
+    return TRUE;
+  }
   HBRUSH keep = d->st.brush;
   if (brush) d->st.brush = brush;
   // Region coordinates are logical for these calls; the region is mapped
@@ -154,7 +163,12 @@ BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
 int SelectClipRgn(HDC dc, HRGN region) {
   Dc* d = DcOf(dc);
   if (!d) return ERROR;
-  if (IsMeta(dc)) return SIMPLEREGION;
+  if (IsMeta(dc)) {
+    GdiObject* o = region ? ObjectOf(region, ObjKind::Region) : nullptr;
+    if (region && !o) return ERROR;
+    MetaSelectClipRegion(dc, o ? &o->region : nullptr);
+    return o ? Kind(o->region) : SIMPLEREGION;
+  }
   if (!region) {
     d->st.hasClip = false;
     d->st.clip = QRegion();

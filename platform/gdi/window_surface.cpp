@@ -96,7 +96,14 @@ void ReleaseWindowDC(HWND hwnd, HDC dc) {
   Dc* d = DcOf(dc);
   if (!d || d->dev != DevKind::Window || d->hwnd != hwnd) return;
   d->inUse = false;
-  if (d->windowKind == DcKind::Common) FreeWindowDc(dc);
+  if (d->windowKind == DcKind::Common) {
+    FreeWindowDc(dc);
+    return;
+  }
+  // An own or class DC outlives the paint that narrowed it: it draws on the
+  // whole client area again, as it does when taken outside WM_PAINT.
+  d->hasVis = false;
+  d->vis = QRegion();
 }
 
 HWND WindowFromDC(HDC dc) {

@@ -26,6 +26,9 @@ enum class DcKind { Common, Class, Own };
 // to the whole client area. For Own and Class kinds the same DC and its
 // state are returned every time (only the clip is reset).
 HDC AcquireWindowDC(HWND hwnd, DcKind kind, const RECT* clip);
+// A common DC is freed; an own or class DC keeps its state and is no longer
+// limited to the clip it was acquired with (a program keeps drawing on it
+// after EndPaint).
 void ReleaseWindowDC(HWND hwnd, HDC dc);
 
 // The window a DC draws into, 0 for other DCs.

@@ -62,6 +62,17 @@ TEST_F(SurfaceTest, ClipGivenOnAcquireLimitsDrawing) {
   EXPECT_EQ(Pixel(kWnd, 20, 19), 0xFFFFFFFFu);
 }
 
+TEST_F(SurfaceTest, OwnDcDrawsEverywhereAgainAfterItsPaint) {
+  HDC own = surface::AcquireWindowDC(kWnd, surface::DcKind::Own, nullptr);
+  RECT paint{0, 0, 5, 5};
+  EXPECT_EQ(surface::AcquireWindowDC(kWnd, surface::DcKind::Own, &paint), own);
+  SetPixel(own, 20, 20, RGB(0, 0, 0));
+  EXPECT_EQ(Pixel(kWnd, 20, 20), 0xFFFFFFFFu);  // outside the paint
+  surface::ReleaseWindowDC(kWnd, own);           // the end of the paint
+  SetPixel(own, 20, 20, RGB(0, 0, 0));
+  EXPECT_EQ(Pixel(kWnd, 20, 20), 0xFF000000u);
+}
+
 TEST_F(SurfaceTest, ScrollMovesPixels) {
   HDC dc = surface::AcquireWindowDC(kWnd, surface::DcKind::Common, nullptr);
   SetPixel(dc, 5, 5, RGB(0, 0, 255));

@@ -214,6 +214,34 @@ TEST(MetafilePlay, PlaybackMatchesDirectDrawingPixelForPixel) {
   DeleteMetaFile(mf);
 }
 
+TEST(MetafilePlay, ClipRegionsAreRecordedAndPlayed) {
+  auto scene = [](HDC dc) {
+    HRGN a = CreateRectRgn(2, 2, 12, 12), b = CreateRectRgn(6, 6, 18, 18);
+    CombineRgn(a, a, b, RGN_XOR);  // a complex region
+    SelectClipRgn(dc, a);
+    PatBlt(dc, 0, 0, 20, 20, BLACKNESS);
+    SelectClipRgn(dc, 0);
+    PatBlt(dc, 0, 19, 20, 1, BLACKNESS);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRgn(dc, b, red);
+    FrameRgn(dc, a, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)), 1, 1);
+    InvertRgn(dc, b);
+    DeleteObject(red);
+    DeleteObject(a);
+    DeleteObject(b);
+  };
+  Canvas direct(20, 20), played(20, 20);
+  scene(direct.dc);
+  HDC rec = CreateMetaFile(nullptr);
+  scene(rec);
+  HMETAFILE mf = CloseMetaFile(rec);
+  EXPECT_TRUE(PlayMetaFile(played.dc, mf));
+  EXPECT_EQ(played.Pixels(20, 20), direct.Pixels(20, 20));
+  EXPECT_EQ(GetPixel(played.dc, 8, 8), RGB(0, 255, 255));  // the XOR hole: red, inverted
+  EXPECT_EQ(GetPixel(played.dc, 3, 3), 0u);
+  DeleteMetaFile(mf);
+}
+
 int gRecords;
 int SkipRectangles(HDC dc, HANDLETABLE* t, METARECORD* r, int n, LPARAM) {
   ++gRecords;

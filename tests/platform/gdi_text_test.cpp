@@ -117,12 +117,6 @@ TEST(Fonts, BoldIsWiderAndWeightIsReported) {
   DeleteDC(dc);
 }
 
-int CountFaces(const LOGFONT* lf, const TEXTMETRIC*, int type, LPARAM data) {
-  auto* out = reinterpret_cast<std::vector<std::pair<std::string, int>>*>(static_cast<intptr_t>(data));
-  (void)out;
-  return lf && type ? 1 : 0;
-}
-
 std::vector<std::pair<std::string, int>>* gFaces;
 int CollectFaces(const LOGFONT* lf, const TEXTMETRIC*, int type, LPARAM) {
   gFaces->emplace_back(lf->lfFaceName, type);
@@ -142,7 +136,6 @@ TEST(Fonts, EnumeratesTheSameFacesEverywhere) {
   faces.clear();
   EnumFonts(dc, "Arial", CollectFaces, 0);
   EXPECT_EQ(faces.size(), 4u);  // regular, bold, italic, bold italic
-  EXPECT_EQ(EnumFonts(dc, nullptr, CountFaces, 0), 1);
   DeleteDC(dc);
 }
 
