@@ -13,6 +13,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, ShellResources());
   win::AddModuleResources(g_instance, PictureResources());
   win::AddModuleResources(g_instance, FileResources());
+  win::AddModuleResources(g_instance, PageWindowResources());
   return g_instance;
 }
 

@@ -20,5 +20,6 @@ const win::ResourceTable& StoreResources();     // store_strings.cpp
 const win::ResourceTable& ShellResources();     // shell_strings.cpp
 const win::ResourceTable& PictureResources();   // picture_strings.cpp
 const win::ResourceTable& FileResources();      // file_strings.cpp
+const win::ResourceTable& PageWindowResources();  // page_window_strings.cpp
 
 }  // namespace resources

@@ -48,17 +48,6 @@ uint16_t IsKeyOrButtonDown(int16_t /*virtualKey*/) {
   return 0;
 }
 
-void GetVisiblePageRect(win::HWND /*window*/, win::RECT* out) {
-  // Page windows and the MDI client arrive with the window layer; until
-  // then no part of any window is visible.
-  *out = win::RECT{0, 0, 0, 0};
-}
-
-int16_t IsRectVisibleInPageWindow(const Rect* /*rect*/, ObjectId /*page*/) {
-  // No page has a window until page windows exist.
-  return 666;
-}
-
 int16_t PositiveModulo(int16_t value, int16_t m) {
   if (m <= 0) return 0;
   int r = value;

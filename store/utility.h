@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "store/page_visibility.h"
 #include "store/store_types.h"
 
 namespace store {
@@ -37,14 +38,6 @@ int16_t GetModifierKeys(ModifierRecord* out);
 // 0x8000 when the key or mouse button is down at this moment, else 0; the
 // button codes follow the system's swapping of the mouse buttons.
 uint16_t IsKeyOrButtonDown(int16_t virtualKey);
-
-// The part of a page window's client area that lies inside the MDI
-// client's client area, in the page window's client coordinates.
-void GetVisiblePageRect(win::HWND window, win::RECT* out);
-// 666 when the page has no window; otherwise 1 when the rectangle lies
-// wholly inside the window's client area (in page units), else 0. Callers
-// take every nonzero result as visible.
-int16_t IsRectVisibleInPageWindow(const Rect* rect, ObjectId page);
 
 // 0 when m <= 0; otherwise value reduced into 0 .. m (m itself stays m).
 int16_t PositiveModulo(int16_t value, int16_t m);

@@ -1,0 +1,100 @@
+// What the page windows use of parts of the program that are not built yet:
+// the engine's tools, hit testing, selection and in-place text editing, page
+// creation and text variables; the shell's page picker, chart size, printer
+// sheet and default master page, the bars and the message strip; the
+// document's clearing. Each has the least body that keeps the page windows
+// working: no tool, nothing under the mouse, no text in edit.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win_types.h"
+#include "store/store_types.h"
+
+namespace engine {
+
+// ---- Tools ----
+int16_t GetCurrentTool();
+int16_t GetActiveTool();
+int16_t IsTextModeOn();
+void CancelCurrentMode();
+// Ends every tool; resetCursor 1 shows the default cursor.
+void ResetTools(int16_t resetCursor);
+void SelectTool(int16_t tool);
+int16_t dispatch_tool_create(int16_t tool, int16_t flag);
+// The palette pick on a palette window at a screen point; posts 1030 with
+// the picked object to the active page window.
+void PickPaletteObject(win::HWND window, win::POINT screenPoint);
+int16_t HasPickedPaletteObject();
+
+// ---- Hit testing and selection ----
+store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
+                                  uint32_t flagMask, uint32_t flagMask2);
+int16_t FindSelectionHandle(store::Point point, int16_t askHook);
+int16_t DragObjectHandle(store::ObjectId object, int16_t handle, int16_t flags);
+int16_t GetHandlesLocked();
+int16_t IsObjectSelected(store::ObjectId object);
+void AddToSelection(store::ObjectId object);
+void RemoveFromSelection(store::ObjectId object);
+void ClearSelection();
+void KeepSelectionCopy();
+void DiscardSelectionCopy();
+void RubberBandSelect(int16_t toggle);
+void PushRecentObject(store::ObjectId parent, store::ObjectId object);
+// Copies up to capacity selected ids; their number.
+int16_t CopySelectionList(store::ObjectId* out, int16_t capacity);
+// The rubber band of Zoom To Area; 1 when a rectangle was drawn.
+int16_t TrackSelectionRect(store::Rect* out);
+
+// ---- The text in edit ----
+// 1 while a text is edited in place (its block is GetActiveTextBlock).
+int16_t IsTextInEdit();
+void EndTextEdit();
+// Shows (1) or hides (0) the caret or selection of the text in edit.
+void ShowTextSelection(int16_t show);
+int16_t GetTextViewRect(store::Rect* view);
+void SelectTextFontAndColors();
+void TextClick(store::Point point, int16_t extend);
+int16_t IsSelectionInReference();
+int16_t IsSelectionStartInReference();
+void MarkTextTyped();
+int16_t IsLabelObject(store::ObjectId object);
+void FitLabelToText(store::ObjectId object, store::BlockHandle text, int16_t character);
+void ScrollToCaret();
+void TypeCharacterIntoBlock(store::BlockHandle text, int16_t character);
+void SelectWordAtPoint(store::Point point);
+void ResetTextBox(store::ObjectId object);
+void RewrapText(store::ObjectId object);
+void ScrollTextBlock(int16_t dh, int16_t dv);
+
+// ---- Pages ----
+store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* geometry,
+                           const void* pageData);
+void InstantiateMasterVariables(store::ObjectId page);
+void ClearMasterCopies(store::ObjectId page);
+void RefreshPageTextVariables(store::ObjectId page);
+
+}  // namespace engine
+
+namespace shell {
+
+// The page structure window's pick; 0 when cancelled.
+store::ObjectId PickPage(int16_t mode, uint16_t promptId);
+// Sheets across and down of a page's chart.
+void GetPageChartSize(store::ObjectId page, int16_t* across, int16_t* down);
+// The printer sheet in page units.
+void GetPrinterSheetSize(int16_t* width, int16_t* height);
+// The geometry of new pages: the default chart of sheets, centred at half
+// of its width and height.
+void GetDefaultPageGeometry(store::ObjectGeometry* geometry);
+store::ObjectId GetDefaultMasterPage();
+// The bars and the docked message strip (0 when they do not exist).
+win::HWND GetControlRibbonWindow();
+int16_t GetControlRibbonHeight();
+win::HWND GetIconBarWindow();
+int16_t GetIconBarWidth();
+win::HWND GetMessageStripWindow();
+// Clears the diagram as closing the document does.
+void ClearDiagramForEmptyDocument();
+
+}  // namespace shell
