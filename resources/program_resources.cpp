@@ -14,6 +14,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, PictureResources());
   win::AddModuleResources(g_instance, FileResources());
   win::AddModuleResources(g_instance, PageWindowResources());
+  win::AddModuleResources(g_instance, RenderResources());
   return g_instance;
 }
 

@@ -21,5 +21,6 @@ const win::ResourceTable& ShellResources();     // shell_strings.cpp
 const win::ResourceTable& PictureResources();   // picture_strings.cpp
 const win::ResourceTable& FileResources();      // file_strings.cpp
 const win::ResourceTable& PageWindowResources();  // page_window_strings.cpp
+const win::ResourceTable& RenderResources();     // render_strings.cpp
 
 }  // namespace resources
