@@ -1,6 +1,7 @@
 #include "engine/object_creation.h"
 
 #include "engine/object_deletion.h"
+#include "engine/rendering.h"
 #include "engine/selection.h"
 #include "store/memory_blocks.h"
 #include "store/object_tree.h"

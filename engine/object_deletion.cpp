@@ -5,6 +5,7 @@
 
 #include "engine/object_paths.h"
 #include "engine/picking.h"
+#include "engine/rendering.h"
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/hit_testing.h"
+#include "engine/line_hit.h"
+#include "engine/object_utilities.h"
+#include "engine/rendering.h"
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "platform/gdi/gdi.h"
@@ -51,19 +55,6 @@ std::vector<store::RoutePoint> PointsOf(ObjectId object) {
   return out;
 }
 
-// The current page's window and a context on it, or the screen's.
-struct PageDc {
-  win::HWND window;
-  win::HDC dc;
-  PageDc() {
-    window = shell::FindObjectPageWindow(GetCurrentPage());
-    dc = win::GetDC(window);
-  }
-  ~PageDc() {
-    if (dc) win::ReleaseDC(window, dc);
-  }
-};
-
 // Climbing from a region to its containers: 1 when one of them forbids
 // picking its regions under the masks.
 bool RegionOwnerForbids(ObjectId object, uint16_t pickFlags, uint16_t pickFlags2) {
@@ -76,6 +67,22 @@ bool RegionOwnerForbids(ObjectId object, uint16_t pickFlags, uint16_t pickFlags2
     if ((pickFlags & kPickNoMasked) && (f & 0x100000)) return true;
   }
   return false;
+}
+
+// The hit collector's candidates under the point, in drawing order, ended
+// by 0: at most the first kScratchListCapacity of them. False when the
+// collector could not grow its list.
+bool CollectCandidates(ObjectId container, int16_t kindMask, int16_t x, int16_t y,
+                       std::vector<ObjectId>* out) {
+  store::DataHandle list = 0;
+  int32_t count = 0, capacity = 0;
+  int16_t ok = CollectHitCandidates(container, kindMask, store::Point{y, x}, &list, &count, &capacity);
+  int32_t n = std::min<int32_t>(count, store::kScratchListCapacity);
+  out->clear();
+  for (int32_t i = 0; i < n; ++i) out->push_back(IdArrayAt(list, i));
+  out->push_back(0);
+  FreeIdArray(list);
+  return ok != 0;
 }
 
 }  // namespace
@@ -157,24 +164,20 @@ ObjectId IsSelectableAt(ObjectId object, uint16_t pickFlags, uint16_t pickFlags2
 int16_t FindObjectAtPoint(ObjectId container, int16_t kindMask, int16_t x, int16_t y, ObjectId* out,
                           uint16_t pickFlags, uint16_t pickFlags2) {
   *out = 0;
-  ObjectId* list = nullptr;
-  int16_t count = 0;
-  if (!CollectHitCandidates(container, kindMask, store::Point{y, x}, &list, &count) || !list)
-    return 0;
-  list[count] = 0;
+  std::vector<ObjectId> list;
+  if (!CollectCandidates(container, kindMask, x, y, &list)) return 0;
   ObjectId found = 0;
-  for (int guard = 0; guard <= count; ++guard) {
+  for (size_t guard = 0; guard < list.size(); ++guard) {
     ObjectId c = 0;
-    PickNearestCandidate(list, &c, x, y);
+    PickNearestCandidate(list.data(), &c, x, y);
     if (!c) break;
     if (IsSelectableAt(c, pickFlags, pickFlags2)) {
       found = c;
       break;
     }
-    for (int i = 0; i < count; ++i)
-      if (list[i] == c) list[i] = kRejectedCandidate;
+    for (ObjectId& id : list)
+      if (id == c) id = kRejectedCandidate;
   }
-  store::FreeIdList(list);
   *out = found;
   return found ? 1 : 0;
 }
@@ -184,16 +187,13 @@ int16_t CollectObjectsAtPoint(ObjectId** outList, int16_t* outCount, ObjectId co
                               uint16_t pickFlags2) {
   *outList = nullptr;
   *outCount = 0;
-  ObjectId* candidates = nullptr;
-  int16_t n = 0;
-  if (!CollectHitCandidates(container, kindMask, store::Point{y, x}, &candidates, &n) || !candidates)
-    return 0;
+  std::vector<ObjectId> candidates;
+  if (!CollectCandidates(container, kindMask, x, y, &candidates)) return 0;
   ObjectId* accepted = store::AllocIdList(store::kScratchListCapacity + 1);
   int16_t count = 0;
   if (accepted)
-    for (int i = 0; i < n; ++i)
-      if (IsSelectableAt(candidates[i], pickFlags, pickFlags2)) accepted[count++] = candidates[i];
-  store::FreeIdList(candidates);
+    for (ObjectId c : candidates)
+      if (c && IsSelectableAt(c, pickFlags, pickFlags2)) accepted[count++] = c;
   if (count == 0 || !store::CallFilterPickHook(accepted, &count) || count <= 0) {
     store::FreeIdList(accepted);
     return 0;
@@ -385,94 +385,20 @@ int16_t PickObjects(ObjectId** outList, int16_t* outCount, int16_t kindMask, Obj
 
 // ---- Geometric tests ----
 
-int16_t GetPickWidth(store::FixedCoord thickness) {
-  int16_t t = store::FixedCoordToInt(thickness);
-  PageDc p;
-  if (!p.dc) return t;
-  int dpi = win::GetDeviceCaps(p.dc, win::LOGPIXELSX);
-  if (dpi <= 0) dpi = 96;
-  int minimum = dpi / 16;
-  if (p.window) {
-    win::POINT pts[2] = {{0, 0}, {t, t}};
-    win::LPtoDP(p.dc, pts, 2);
-    int width = std::abs(pts[1].x - pts[0].x);
-    if (width < minimum) width = minimum;
-    auto w16 = static_cast<int16_t>(width);
-    win::POINT back[2] = {{0, 0}, {w16, w16}};
-    win::DPtoLP(p.dc, back, 2);
-    return static_cast<int16_t>(std::abs(back[1].x - back[0].x));
-  }
-  // Without a page window the page is taken at 100 %: 288 units an inch.
-  int width = t * dpi / 288;
-  if (width < minimum) width = minimum;
-  return static_cast<int16_t>(width * 288 / dpi);
-}
+// One hit width and one line-hit routine serve the hit collector and the
+// pick: the renderer's.
+int16_t GetPickWidth(store::FixedCoord thickness) { return HitWidthForThickness(thickness); }
 
 int16_t IsPointInEllipse(store::FixedCoord cx, store::FixedCoord cy, store::FixedCoord height,
                          store::FixedCoord width, store::FixedCoord x, store::FixedCoord y) {
+  // Strictly inside: a point on the outline is not in the ellipse.
   double rx = width / 2.0, ry = height / 2.0;
-  double qx = rx <= 1e-8 ? 1e300 : (x - cx) / rx;
-  double qy = ry <= 1e-8 ? 1e300 : (y - cy) / ry;
   if (rx <= 1e-8 || ry <= 1e-8) return 0;
+  double qx = (x - cx) / rx, qy = (y - cy) / ry;
   return qx * qx + qy * qy < 1.0 ? 1 : 0;
 }
 
-namespace {
-
-// The ellipse rectangle whose quarter carries a curved connector from its
-// first route point to its last: centred on the corner the arc bends round.
-bool ArcEllipse(const std::vector<store::RoutePoint>& pts, uint16_t shape, double* cx, double* cy,
-                double* rx, double* ry) {
-  if (pts.size() < 2) return false;
-  double x0 = pts.front().x / 8192.0, y0 = pts.front().y / 8192.0;
-  double x1 = pts.back().x / 8192.0, y1 = pts.back().y / 8192.0;
-  if (shape == Shape::CurvedTopConnector) {
-    *cx = x0;
-    *cy = y1;
-  } else {
-    *cx = x1;
-    *cy = y0;
-  }
-  *rx = std::fabs(x1 - x0);
-  *ry = std::fabs(y1 - y0);
-  return true;
-}
-
-bool InEllipse(double cx, double cy, double rx, double ry, double x, double y) {
-  if (rx <= 1e-8 || ry <= 1e-8) return false;
-  double qx = (x - cx) / rx, qy = (y - cy) / ry;
-  return qx * qx + qy * qy < 1.0;
-}
-
-}  // namespace
-
-int16_t HitTestLineObject(ObjectId object, int16_t x, int16_t y) {
-  uint16_t shape = ShapeOf(object);
-  std::vector<store::RoutePoint> pts = PointsOf(object);
-  if (pts.empty()) return 0;
-  double half = GetPickWidth(store::GetObjectField(object, ObjectField::Thickness)) / 2.0;
-  if (shape == Shape::CurvedTopConnector || shape == Shape::CurvedSideConnector) {
-    double cx, cy, rx, ry;
-    if (!ArcEllipse(pts, shape, &cx, &cy, &rx, &ry)) return 0;
-    bool outer = x >= cx - rx - half && x <= cx + rx + half && y >= cy - ry - half &&
-                 y <= cy + ry + half && InEllipse(cx, cy, rx + half, ry + half, x, y);
-    bool inner = InEllipse(cx, cy, rx - half, ry - half, x, y);
-    return outer && !inner ? 1 : 0;
-  }
-  if (shape != Shape::Polygon && shape != Shape::Polyline && shape != Shape::StraightConnector)
-    return 0;
-  for (size_t i = 0; i + 1 < pts.size(); ++i) {
-    double ax = pts[i].x / 8192.0, ay = pts[i].y / 8192.0;
-    double bx = pts[i + 1].x / 8192.0, by = pts[i + 1].y / 8192.0;
-    double dx = bx - ax, dy = by - ay;
-    double len2 = dx * dx + dy * dy;
-    double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0.0;
-    if (t < 0.0 || t > 1.0) continue;
-    double fx = ax + t * dx - x, fy = ay + t * dy - y;
-    if (std::sqrt(fx * fx + fy * fy) <= half) return 1;
-  }
-  return 0;
-}
+int16_t HitTestLineObject(ObjectId object, int16_t x, int16_t y) { return PointOnPath(object, x, y); }
 
 int16_t IsShapeWithinRect(const store::Rect* rect, ObjectId object) {
   store::Rect s{};

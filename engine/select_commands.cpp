@@ -3,6 +3,7 @@
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
 #include "engine/selection.h"
+#include "shell/page_window_seams.h"
 #include "engine/selection_state.h"
 #include "shell/status_line.h"
 #include "store/object_table.h"
@@ -83,7 +84,7 @@ void SelectChild() {
 int16_t SelectCommand(int16_t command) {
   switch (command) {
     case kCommandTurnOnText:
-      if (CurrentToolSeam() == kLabelTool) SelectToolSeam(0);
+      if (GetCurrentTool() == kLabelTool) SelectTool(0);
       else SetTextMode(IsTextMode() ? 0 : 1);
       return 1;
     case kCommandSelectAll:
@@ -93,7 +94,7 @@ int16_t SelectCommand(int16_t command) {
       SelectOne();
       return 1;
     case kCommandFormMultipleSelection:
-      SelectToolSeam(kCommandFormMultipleSelection);
+      SelectTool(kCommandFormMultipleSelection);
       return 1;
     case kCommandRestorePreviousSelection:
       RestorePreviousSelection();

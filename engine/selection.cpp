@@ -4,6 +4,7 @@
 
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
+#include "engine/rendering.h"
 #include "shell/page_window.h"
 #include "store/geometry.h"
 #include "store/hook_table.h"
@@ -20,7 +21,6 @@ using store::ObjectId;
 namespace {
 int16_t g_menuRefresh = 0;
 store::BlockHandle g_activeText = 0;
-int16_t g_tool = 0;
 }  // namespace
 
 void RequestMenuRefresh() { g_menuRefresh = 1; }
@@ -38,116 +38,6 @@ void SetActiveTextBlock(store::BlockHandle block) {
   if (g_activeText) EndActiveTextEdit();
   g_activeText = block;
 }
-
-// ---- The renderer ----
-
-namespace {
-
-bool IsZero(const store::Rect& r) {
-  return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0;
-}
-
-bool InRect(const store::Rect& r, store::Point p) {
-  return p.v >= r.top && p.v <= r.bottom && p.h >= r.left && p.h <= r.right;
-}
-
-// Crossing parity of the ray from the point to the right over the polygon's
-// point list.
-bool InsidePolygon(ObjectId object, store::Point p) {
-  store::DataHandle h = store::GetPointListHandle(object);
-  if (!h) return false;
-  uint32_t n = store::GetDataHandleSize(h) / sizeof(store::RoutePoint);
-  if (n < 3 || n > 4096) return false;
-  std::vector<store::RoutePoint> pts(n);
-  int16_t count = 0;
-  store::GetObjectPoints(object, &count, pts.data());
-  bool inside = false;
-  double x = p.h, y = p.v;
-  for (int i = 0, j = count - 1; i < count; j = i++) {
-    double xi = pts[i].x / 8192.0, yi = pts[i].y / 8192.0;
-    double xj = pts[j].x / 8192.0, yj = pts[j].y / 8192.0;
-    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
-  }
-  return inside;
-}
-
-bool ObjectHit(ObjectId object, store::Point p) {
-  auto shape = static_cast<uint16_t>(store::GetObjectField(object, ObjectField::Shape));
-  store::Rect extent{};
-  switch (shape) {
-    case store::ShapeCode::Ellipse:
-    case store::ShapeCode::Wedge: {
-      store::ObjectGeometry g{};
-      store::ReadShapeGeometry(object, &g);
-      store::FixedCoord t = store::GetObjectField(object, ObjectField::Thickness);
-      return IsPointInEllipse(g.centerX, g.centerY, g.height + t, g.width + t,
-                              store::IntToFixedCoord(p.h), store::IntToFixedCoord(p.v)) != 0;
-    }
-    case store::ShapeCode::Polygon:
-      return HitTestLineObject(object, p.h, p.v) || InsidePolygon(object, p);
-    case store::ShapeCode::Polyline:
-    case store::ShapeCode::StraightConnector:
-    case store::ShapeCode::CurvedTopConnector:
-    case store::ShapeCode::CurvedSideConnector:
-      return HitTestLineObject(object, p.h, p.v) != 0;
-    default:
-      store::GetObjectExtent(object, &extent);
-      return InRect(extent, p);
-  }
-}
-
-struct HitWalk {
-  int16_t kindMask;
-  store::Point point;
-  ObjectId* list;
-  int16_t* count;
-};
-
-bool WalkHits(ObjectId parent, HitWalk& w) {
-  for (ObjectId c = store::GetFirstChild(parent); c; c = store::GetNextSibling(c)) {
-    auto flags = static_cast<uint32_t>(store::GetObjectField(c, ObjectField::Flags));
-    if (flags & store::ObjectFlag::OMIT) continue;
-    int32_t kind = store::GetObjectKind(c);
-    store::Rect shape{};
-    bool tested = (w.kindMask <= 0 || (kind & w.kindMask)) && !(flags & store::ObjectFlag::HIDE) &&
-                  store::GetShapeRect(c, &shape) && !IsZero(shape);
-    if (tested && ObjectHit(c, w.point)) {
-      if (*w.count >= store::kScratchListCapacity) return false;
-      w.list[(*w.count)++] = c;
-      w.list[*w.count] = 0;
-    }
-    if (!WalkHits(c, w)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-int16_t CollectHitCandidates(ObjectId container, int16_t kindMask, store::Point point,
-                             ObjectId** list, int16_t* count) {
-  *count = 0;
-  *list = store::AllocIdList(store::kScratchListCapacity + 1);
-  if (!*list) return 0;
-  HitWalk w{kindMask, point, *list, count};
-  WalkHits(container, w);
-  return 1;
-}
-
-void InvalidateObject(ObjectId object) {
-  win::HWND window = shell::FindObjectPageWindow(object);
-  if (!window) return;
-  store::Rect r{};
-  store::GetObjectGeometryRect(object, &r);
-  int16_t grow = static_cast<int16_t>(
-      store::FixedCoordToInt(store::GetObjectField(object, ObjectField::Thickness)) / 2 + 12);
-  r.top = static_cast<int16_t>(r.top - grow);
-  r.left = static_cast<int16_t>(r.left - grow);
-  r.bottom = static_cast<int16_t>(r.bottom + grow);
-  r.right = static_cast<int16_t>(r.right + grow);
-  shell::InvalidatePageWindow(window, &r);
-}
-
-void FlashObjectList(const ObjectId*, int16_t) {}
 
 // ---- Connectors and the page hierarchy ----
 
@@ -258,7 +148,5 @@ void ActivateObjectText(ObjectId object) {
 void ShowPageWindowOf(ObjectId) {}
 void ScrollObjectIntoView(ObjectId) {}
 
-int16_t CurrentToolSeam() { return g_tool; }
-void SelectToolSeam(int16_t tool) { g_tool = tool; }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 // What the selection, picking, creation and deletion code takes from parts
-// of the engine and the shell that are not built yet: the renderer's hit
-// collector, invalidation and flash, connector deletion and collection, the
-// recent-object slots, release of refinements and attachments, master-page
+// of the engine and the shell that are not built yet: connector deletion
+// and collection, the recent-object slots, release of refinements and attachments, master-page
 // copies, region making and the text editor. Each has the least body that
 // keeps selection and deletion sound; the parts that own them replace these
 // bodies. The two functions at the top are the selection's own.
@@ -23,18 +22,6 @@ int16_t TakeMenuRefreshRequest();
 // the edit of the previous block first.
 store::BlockHandle GetActiveTextBlock();
 void SetActiveTextBlock(store::BlockHandle block);
-
-// ---- Seams: the renderer ----
-// Every object of the container's subtree of a kind in the mask (0: every
-// kind) that the point hits, in drawing order, into a new list of room
-// kScratchListCapacity + 1 ended by 0 (freed with FreeIdList). 0 when the
-// list cannot be had.
-int16_t CollectHitCandidates(store::ObjectId container, int16_t kindMask, store::Point point,
-                             store::ObjectId** list, int16_t* count);
-// Invalidates the object's drawn area in its page window.
-void InvalidateObject(store::ObjectId object);
-// Shows the objects' outlines briefly (the pick loop's flash).
-void FlashObjectList(const store::ObjectId* list, int16_t count);
 
 // ---- Seams: connectors and the page hierarchy ----
 // The connectors that end on the object or on an object nested in it.
@@ -62,8 +49,5 @@ void ActivateObjectText(store::ObjectId object);
 void ShowPageWindowOf(store::ObjectId page);
 // Scrolls the object's page window to show it.
 void ScrollObjectIntoView(store::ObjectId object);
-// The tool in use (0 the pointer) and selecting another.
-int16_t CurrentToolSeam();
-void SelectToolSeam(int16_t tool);
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
+#include "engine/rendering.h"
 #include "engine/selection.h"
+#include "shell/page_window_seams.h"
 #include "shell/settings_values.h"
 #include "store/id_lists.h"
 #include "store/object_table.h"
@@ -269,7 +271,7 @@ void SetTextMode(int16_t on) {
       ActivateObjectText(s.current);
       InvalidateObject(s.current);
     }
-    if (CurrentToolSeam() != kLabelTool) SelectToolSeam(0);
+    if (GetCurrentTool() != kLabelTool) SelectTool(0);
   } else {
     ActivateObjectText(0);
     if (s.textUndoOpen) {
@@ -281,7 +283,7 @@ void SetTextMode(int16_t on) {
       s.current = group;
       SelectOnly(group);
     }
-    SelectToolSeam(0);
+    SelectTool(0);
   }
   RequestMenuRefresh();
 }

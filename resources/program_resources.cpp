@@ -16,6 +16,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, PageWindowResources());
   win::AddModuleResources(g_instance, NativeResources());
   win::AddModuleResources(g_instance, SelectResources());
+  win::AddModuleResources(g_instance, RenderResources());
   return g_instance;
 }
 

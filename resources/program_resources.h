@@ -23,5 +23,6 @@ const win::ResourceTable& FileResources();      // file_strings.cpp
 const win::ResourceTable& PageWindowResources();  // page_window_strings.cpp
 const win::ResourceTable& NativeResources();    // native_strings.cpp
 const win::ResourceTable& SelectResources();    // select_strings.cpp
+const win::ResourceTable& RenderResources();     // render_strings.cpp
 
 }  // namespace resources

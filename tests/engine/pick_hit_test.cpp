@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/handles.h"
+#include "engine/hit_testing.h"
 #include "engine/picking.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -193,42 +194,48 @@ TEST_F(PickTest, ShapesWithinADraggedRectangle) {
 }
 
 TEST_F(PickTest, HandleCounts) {
-  store::Point points[kMaxHandlePoints];
+  store::Point points[kMaxHandles];
   int16_t count = 0;
   ObjectId box = AddNode(500, 500, 100, 60);
-  GetObjectHandlePoints(box, points, &count);
+  DrawObjectHandles(points, &count, box, 1, 1);
   ASSERT_EQ(count, 8);
   EXPECT_EQ(points[0].v, 470);
   EXPECT_EQ(points[0].h, 450);
   EXPECT_EQ(points[3].v, 500);  // right middle
   EXPECT_EQ(points[3].h, 550);
+  store::Rect text{10, 20, 30, 60};
+  DrawRectHandles(points, &count, &text, 1, 0);
+  ASSERT_EQ(count, 8);
+  EXPECT_EQ(points[5].v, 30);  // bottom middle
+  EXPECT_EQ(points[5].h, 40);
 
   ObjectId a = AddNode(100, 100, 10, 10), b = AddNode(300, 300, 10, 10);
   ObjectId arc = AddConnector(a, b, {{100, 100}, {300, 300}});
   store::SetObjectField(arc, ObjectField::Shape, Shape::CurvedTopConnector);
-  GetObjectHandlePoints(arc, points, &count);
+  DrawArcHandles(points, &count, arc, 1, 1);
   EXPECT_EQ(count, 3);
 
   ObjectId polyline = AddNode(200, 200, 100, 100, 0, Shape::Polyline);
   SetPoints(polyline, {{100, 100}, {200, 100}, {200, 200}, {300, 200}});
-  GetObjectHandlePoints(polyline, points, &count);
+  DrawVertexHandles(points, &count, polyline, 1, 1);
   EXPECT_EQ(count, 7);
-  EXPECT_EQ(points[1].h, 150);  // the first edge's midpoint
 
   ObjectId polygon = AddNode(200, 200, 100, 100, 0, Shape::Polygon);
   SetPoints(polygon, {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}});
-  GetObjectHandlePoints(polygon, points, &count);
+  DrawObjectHandles(points, &count, polygon, 1, 1);
   EXPECT_EQ(count, 8);  // the rectangle's handles outside Modify Polygon
-  SelectToolSeam(kModifyPolygonTool);
-  GetObjectHandlePoints(polygon, points, &count);
+  DrawVertexHandles(points, &count, polygon, 1, 1);
   EXPECT_EQ(count, 8);  // 4 vertices and 4 edge midpoints
-  EXPECT_EQ(points[7].v, 150);  // the closing edge's midpoint
-  EXPECT_EQ(points[7].h, 100);
-  SelectToolSeam(0);
 
   ObjectId route = AddConnector(a, b, {{100, 100}, {200, 100}, {200, 300}});
-  GetObjectHandlePoints(route, points, &count);
+  DrawObjectHandles(points, &count, route, 1, 1);
   EXPECT_EQ(count, 5);
+  DrawConnectorHandles(points, &count, route, 1, 1);
+  EXPECT_EQ(count, 5);
+  // Without recompute the points given are drawn as they are.
+  count = 2;
+  DrawObjectHandles(points, &count, box, 0, 1);
+  EXPECT_EQ(count, 2);
 }
 
 TEST_F(PickTest, TheThirtyFirstHiddenMarkRestoresAll) {

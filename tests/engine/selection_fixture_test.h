@@ -19,6 +19,7 @@
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "store/polygons.h"
 #include "tests/harness/harness.h"
 
 namespace engine::testing {
@@ -47,6 +48,12 @@ inline void SetPoints(ObjectId o, const std::vector<std::pair<int16_t, int16_t>>
     p[i] = {store::IntToFixedCoord(xy[i].first), store::IntToFixedCoord(xy[i].second)};
   store::UnlockDataHandle(h);
   store::SetPointListHandle(o, h);
+  auto shape = static_cast<uint16_t>(store::GetObjectField(o, ObjectField::Shape));
+  if (shape == store::ShapeCode::Polygon || shape == store::ShapeCode::Polyline) {
+    store::BlockHandle outline = 0;
+    store::BuildOutlinePolygon(shape, h, &outline);
+    store::SetObjectField(o, ObjectField::OutlinePoints, static_cast<int32_t>(outline));
+  }
 }
 
 class DocumentTest : public ::testing::Test {

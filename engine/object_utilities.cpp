@@ -1,0 +1,186 @@
+#include "engine/object_utilities.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/object_geometry.h"
+#include "engine/text_block.h"
+#include "shell/page_window.h"
+#include "store/geometry.h"
+#include "store/memory_blocks.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+
+namespace engine {
+
+using store::DataHandle;
+using store::ObjectField;
+using store::ObjectId;
+
+namespace {
+
+// Makes room for `needed` ids; false (the list untouched) when memory ran
+// short.
+bool EnsureIdCapacity(DataHandle* list, int32_t needed, int32_t* capacity) {
+  if (*list != 0 && needed <= *capacity) return true;
+  int32_t wanted = *list == 0 ? kIdArrayInitialCapacity : *capacity;
+  while (wanted < needed) wanted += kIdArrayGrowth;
+  if (*list == 0) {
+    DataHandle fresh = store::AllocDataBlock(static_cast<uint32_t>(wanted) * 4);
+    if (fresh == 0) return false;
+    *list = fresh;
+  } else {
+    DataHandle grown = store::ResizeDataBlock(*list, static_cast<uint32_t>(wanted) * 4);
+    if (grown == 0) return false;
+    *list = grown;
+  }
+  *capacity = wanted;
+  return true;
+}
+
+void WriteId(DataHandle list, int32_t index, ObjectId id) {
+  auto* bytes = static_cast<uint8_t*>(store::LockDataBlock(list));
+  if (bytes == nullptr) return;
+  std::memcpy(bytes + 4 * index, &id, 4);
+  store::UnlockDataBlock(list);
+}
+
+}  // namespace
+
+int16_t AppendToIdArray(ObjectId id, DataHandle* list, int32_t* count, int32_t* capacity) {
+  if (list == nullptr || count == nullptr || capacity == nullptr) return 0;
+  if (*list == 0) *count = 0;
+  if (*count < 0 || !EnsureIdCapacity(list, *count + 1, capacity)) return 0;
+  WriteId(*list, *count, id);
+  ++*count;
+  return 1;
+}
+
+int16_t CopyIdsToList(const ObjectId* ids, int32_t from, DataHandle* list, int32_t to,
+                      int32_t count, int32_t* listCount, int32_t* capacity) {
+  if (ids == nullptr || list == nullptr || from < 0 || to < 0 || count < 0) return 0;
+  if (!EnsureIdCapacity(list, to + count, capacity)) return 0;
+  auto* bytes = static_cast<uint8_t*>(store::LockDataBlock(*list));
+  if (bytes == nullptr) return 0;
+  std::memcpy(bytes + 4 * to, ids + from, 4 * static_cast<size_t>(count));
+  store::UnlockDataBlock(*list);
+  if (listCount) *listCount = std::max(*listCount, to + count);
+  return 1;
+}
+
+ObjectId IdArrayAt(DataHandle list, int32_t index) {
+  if (list == 0 || index < 0 || static_cast<uint32_t>(index) >= store::GetDataBlockSize(list) / 4)
+    return 0;
+  const auto* bytes = static_cast<const uint8_t*>(store::LockDataBlock(list));
+  if (bytes == nullptr) return 0;
+  ObjectId id;
+  std::memcpy(&id, bytes + 4 * index, 4);
+  store::UnlockDataBlock(list);
+  return id;
+}
+
+void FreeIdArray(DataHandle list) {
+  if (list != 0) store::FreeDataBlock(list);
+}
+
+int16_t ListChildrenSorted(ObjectId parent, DataHandle* list, int32_t* count, int16_t ascending) {
+  *list = 0;
+  *count = 0;
+  int32_t capacity = 0;
+  std::vector<ObjectId> children;
+  uint32_t steps = store::GetObjectTableCapacity();
+  for (ObjectId child = store::GetFirstChild(parent); child != 0 && steps-- > 0;
+       child = store::GetNextSibling(child)) {
+    if (!AppendToIdArray(child, list, count, &capacity)) {
+      FreeIdArray(*list);
+      *list = 0;
+      *count = 0;
+      return 0;
+    }
+    children.push_back(child);
+  }
+  auto number = [](ObjectId id) {
+    return static_cast<int16_t>(store::GetObjectField(id, ObjectField::PageNumber));
+  };
+  std::stable_sort(children.begin(), children.end(), [&](ObjectId a, ObjectId b) {
+    return ascending ? number(a) < number(b) : number(a) > number(b);
+  });
+  for (int32_t i = 0; i < *count; ++i) WriteId(*list, i, children[static_cast<size_t>(i)]);
+  return 1;
+}
+
+char* DuplicateText(const char* text) {
+  if (text == nullptr) return EmptyString();
+  size_t n = std::strlen(text);
+  auto* copy = static_cast<char*>(store::AllocFar(static_cast<uint32_t>(n + 1)));
+  if (copy) std::memcpy(copy, text, n + 1);
+  return copy;
+}
+
+char* EmptyString() { return static_cast<char*>(store::AllocFar(1)); }
+
+store::BlockHandle GetObjectTextBlockHandle(ObjectId object) {
+  if (!store::IsValidObject(object)) return 0;
+  return static_cast<store::BlockHandle>(store::GetObjectField(object, ObjectField::Text));
+}
+
+store::BlockHandle GetObjectTextBuffer(ObjectId object) {
+  store::BlockHandle block = GetObjectTextBlockHandle(object);
+  return block ? GetTextBuffer(block) : 0;
+}
+
+int16_t ObjectTextLength(ObjectId object) {
+  store::BlockHandle block = GetObjectTextBlockHandle(object);
+  if (block == 0) return 0;
+  int16_t length = GetTextBlockField(block, TextBlockField::Length);
+  store::BlockHandle buffer = GetTextBuffer(block);
+  // Never more than the buffer holds.
+  int32_t held = buffer ? static_cast<int32_t>(store::GetHandleSize(buffer)) : 0;
+  return static_cast<int16_t>(std::clamp<int32_t>(length, 0, held));
+}
+
+char* GetTextCopy(ObjectId object) {
+  int16_t length = ObjectTextLength(object);
+  store::BlockHandle buffer = GetObjectTextBuffer(object);
+  if (length <= 0 || buffer == 0) return EmptyString();
+  auto* copy = static_cast<char*>(store::AllocFar(static_cast<uint32_t>(length) + 1));
+  if (copy == nullptr) return nullptr;
+  const void* data = store::GetHandleData(buffer);
+  if (data) std::memcpy(copy, data, static_cast<size_t>(length));
+  copy[length] = 0;
+  return copy;
+}
+
+int16_t CopyPageName(ObjectId page, char* out) {
+  if (out) out[0] = 0;
+  if (!store::IsValidObject(page) || store::GetObjectKind(page) != store::ObjectKind::Page) return 0;
+  int16_t number = 0;
+  shell::GetPageNameAndNumber(page, out, &number);
+  return 1;
+}
+
+int16_t NextNodePosition(ObjectId page, store::FixedCoord* x, store::FixedCoord* y) {
+  // recent[0] is the number of filled slots, recent[1] the most recent.
+  ObjectId slots[5] = {0, 1, 1, 1, 1};
+  ObjectId header = store::GetNodeHeader(page);
+  if (header) store::GetRecentObjects(header, slots);
+  ObjectId recent[2] = {slots[0] >= 1 ? slots[1] : 1, slots[0] >= 2 ? slots[2] : 1};
+  auto usable = [](ObjectId id) { return id != 0 && id != 1 && store::IsValidObject(id); };
+  store::FixedCoord x0, y0, x1, y1;
+  if (usable(recent[0]) && usable(recent[1]) && GetObjectCenterPoint(recent[0], &x0, &y0) &&
+      GetObjectCenterPoint(recent[1], &x1, &y1)) {
+    // New nodes continue the step between the last two.
+    *x = 2 * x0 - x1;
+    *y = 2 * y0 - y1;
+    return 1;
+  }
+  if (usable(recent[0]) && GetObjectCenterPoint(recent[0], &x0, &y0)) {
+    *x = x0;
+    *y = y0 + store::IntToFixedCoord(240);
+    return 1;
+  }
+  return GetObjectCenterPoint(page, x, y);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Small operations on the object tree that the engine's commands share:
+// growable lists of object ids, children sorted by page number, an object's
+// text as a plain string, the page name, where the next new node goes,
+// copying a shape from a model object, and deleting with a message.
+#pragma once
+
+#include <cstdint>
+
+#include "store/store_types.h"
+
+namespace engine {
+
+// ---- Id arrays ----
+// A data block of 32-bit ids; count and capacity are kept by the caller. A
+// new list has room for 200 ids and grows by 100 at a time.
+constexpr int32_t kIdArrayInitialCapacity = 200;
+constexpr int32_t kIdArrayGrowth = 100;
+// Appends an id, creating or growing the list; 0 when memory is exhausted
+// (the list is then as it was).
+int16_t AppendToIdArray(store::ObjectId id, store::DataHandle* list, int32_t* count,
+                        int32_t* capacity);
+// Copies count ids from ids[from] into list[to], growing the list (and its
+// count) to fit; 0 on memory exhaustion.
+int16_t CopyIdsToList(const store::ObjectId* ids, int32_t from, store::DataHandle* list,
+                      int32_t to, int32_t count, int32_t* listCount, int32_t* capacity);
+// Reads id `index` of a list (0 outside it).
+store::ObjectId IdArrayAt(store::DataHandle list, int32_t index);
+// Frees a list; a null list is accepted.
+void FreeIdArray(store::DataHandle list);
+
+// Every child of parent in a new id list sorted by page number (field 24,
+// 16-bit), ascending or descending; 0 when it cannot be built (the list is
+// then freed and the count 0).
+int16_t ListChildrenSorted(store::ObjectId parent, store::DataHandle* list, int32_t* count,
+                           int16_t ascending);
+
+// ---- Texts ----
+// New zero-terminated copies in fixed buffers; the caller frees them with
+// store::FreeFar. Null when out of memory.
+char* DuplicateText(const char* text);
+char* EmptyString();
+// The length of the object's text, its text block (field 17) and the block's
+// character buffer; 0 when it has none.
+int16_t ObjectTextLength(store::ObjectId object);
+store::BlockHandle GetObjectTextBlockHandle(store::ObjectId object);
+store::BlockHandle GetObjectTextBuffer(store::ObjectId object);
+// A new zero-terminated copy of the object's text; an empty string when it
+// has none (free with store::FreeFar).
+char* GetTextCopy(store::ObjectId object);
+// A page's name into out (at least 256 bytes); 0 for an object that is not
+// a page.
+int16_t CopyPageName(store::ObjectId page, char* out);
+
+// ---- Placing ----
+// Where the next node placed on a page goes: with no recent node the page's
+// centre; with one its centre 240 units lower; with two, 2 r0 - r1.
+int16_t NextNodePosition(store::ObjectId page, store::FixedCoord* x, store::FixedCoord* y);
+
+}  // namespace engine
