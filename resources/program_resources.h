@@ -24,5 +24,6 @@ const win::ResourceTable& PageWindowResources();  // page_window_strings.cpp
 const win::ResourceTable& NativeResources();    // native_strings.cpp
 const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& RenderResources();     // render_strings.cpp
+const win::ResourceTable& TextResources();      // text_strings.cpp
 
 }  // namespace resources

@@ -49,26 +49,6 @@ int16_t CopySelectionList(store::ObjectId* out, int16_t capacity) {
 }
 int16_t TrackSelectionRect(store::Rect* out) { return store::TrackSelectionRect(out); }
 
-int16_t IsTextInEdit() { return 0; }
-void EndTextEdit() {}
-void ShowTextSelection(int16_t) {}
-int16_t GetTextViewRect(store::Rect* view) {
-  *view = store::Rect{0, 0, 0, 0};
-  return 0;
-}
-void SelectTextFontAndColors() {}
-void TextClick(store::Point, int16_t) {}
-int16_t IsSelectionInReference() { return 0; }
-int16_t IsSelectionStartInReference() { return 0; }
-void MarkTextTyped() {}
-int16_t IsLabelObject(store::ObjectId) { return 0; }
-void FitLabelToText(store::ObjectId, store::BlockHandle, int16_t) {}
-void ScrollToCaret() {}
-void TypeCharacterIntoBlock(store::BlockHandle, int16_t) {}
-void SelectWordAtPoint(store::Point) {}
-void ResetTextBox(store::ObjectId) {}
-void RewrapText(store::ObjectId) {}
-void ScrollTextBlock(int16_t, int16_t) {}
 
 store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* geometry,
                            const void* pageData) {

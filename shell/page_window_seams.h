@@ -9,6 +9,9 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "engine/text_block.h"
+#include "engine/text_editing.h"
+#include "engine/text_objects.h"
 #include "store/store_types.h"
 // IsObjectSelected, AddToSelection, RemoveFromSelection, ClearSelection
 // and PushRecentObject.
@@ -46,25 +49,7 @@ int16_t CopySelectionList(store::ObjectId* out, int16_t capacity);
 int16_t TrackSelectionRect(store::Rect* out);
 
 // ---- The text in edit ----
-// 1 while a text is edited in place (its block is GetActiveTextBlock).
-int16_t IsTextInEdit();
-void EndTextEdit();
-// Shows (1) or hides (0) the caret or selection of the text in edit.
-void ShowTextSelection(int16_t show);
-int16_t GetTextViewRect(store::Rect* view);
-void SelectTextFontAndColors();
-void TextClick(store::Point point, int16_t extend);
-int16_t IsSelectionInReference();
-int16_t IsSelectionStartInReference();
-void MarkTextTyped();
-int16_t IsLabelObject(store::ObjectId object);
-void FitLabelToText(store::ObjectId object, store::BlockHandle text, int16_t character);
-void ScrollToCaret();
-void TypeCharacterIntoBlock(store::BlockHandle text, int16_t character);
-void SelectWordAtPoint(store::Point point);
-void ResetTextBox(store::ObjectId object);
-void RewrapText(store::ObjectId object);
-void ScrollTextBlock(int16_t dh, int16_t dv);
+// The in-place text editor: engine/text_editing.h, engine/text_objects.h.
 
 // ---- Pages ----
 store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* geometry,
