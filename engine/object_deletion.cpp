@@ -9,6 +9,7 @@
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
+#include "engine/text_editing.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
 #include "shell/page_window.h"
@@ -278,7 +279,9 @@ int16_t FreeObjectData(ObjectId object) {
            from = end)
         if (store::IsValidObject(id) && id != object) store::SetObjectFlags(id, Flag::TEXTPARENT, 0);
     }
-    if (GetActiveTextBlock() == block) SetActiveTextBlock(0);
+    // The block goes with its object: the edit stops without the end-of-edit
+    // follow-up, which could delete objects while this one is freed.
+    if (GetActiveTextBlock() == block) CancelTextEdit();
     DisposeTextBlock(block);
     ZeroRecordField(object, ObjectField::Text);
   }

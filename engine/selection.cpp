@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "engine/selection_state.h"
+#include "engine/text_block.h"
+#include "engine/text_editing.h"
+
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
@@ -20,7 +24,6 @@ using store::ObjectId;
 
 namespace {
 int16_t g_menuRefresh = 0;
-store::BlockHandle g_activeText = 0;
 }  // namespace
 
 void RequestMenuRefresh() { g_menuRefresh = 1; }
@@ -31,12 +34,14 @@ int16_t TakeMenuRefreshRequest() {
   return was;
 }
 
-store::BlockHandle GetActiveTextBlock() { return g_activeText; }
+// The block in edit is the text editor's; these are the selection's view of
+// it.
+store::BlockHandle GetActiveTextBlock() { return ActiveTextBlock(); }
 
 void SetActiveTextBlock(store::BlockHandle block) {
-  if (g_activeText == block) return;
-  if (g_activeText) EndActiveTextEdit();
-  g_activeText = block;
+  if (ActiveTextBlock() == block) return;
+  if (ActiveTextBlock()) EndTextEdit();
+  if (block) ActivateTextBlock(block, GetCurrentObject());
 }
 
 // ---- Connectors and the page hierarchy ----
@@ -137,12 +142,19 @@ int16_t MakeRegion(ObjectId object, ObjectId container) {
 
 // ---- The text editor and the page window ----
 
-void EndActiveTextEdit() { g_activeText = 0; }
+void EndActiveTextEdit() {
+  if (ActiveTextBlock()) EndTextEdit();
+}
 
 void ActivateObjectText(ObjectId object) {
-  auto block = object ? static_cast<store::BlockHandle>(store::GetObjectField(object, ObjectField::Text))
-                      : 0;
-  SetActiveTextBlock(block);
+  if (!object) {
+    EndActiveTextEdit();
+    return;
+  }
+  store::BlockHandle block = GetOrCreateTextBlock(object);
+  if (!block || block == ActiveTextBlock()) return;
+  if (ActiveTextBlock()) EndTextEdit();
+  ActivateTextBlock(block, object);
 }
 
 void ShowPageWindowOf(ObjectId) {}

@@ -39,11 +39,12 @@ void ClearMasterPageCopies(store::ObjectId page);
 // Makes an object a region of a container; 1 done.
 int16_t MakeRegion(store::ObjectId object, store::ObjectId container);
 
-// ---- Seams: the text editor and the page window ----
-// Ends the edit of the active text block.
+// ---- The text editor and the page window ----
+// Ends the edit of the active text block, when there is one.
 void EndActiveTextEdit();
-// Binds the object's text block (made when missing) to the current page
-// window and activates it for editing; 0 ends any edit.
+// Makes the object's text block (made when missing) the active text block,
+// bound to its page window; 0 ends any edit. Nothing when the block already
+// is the active one.
 void ActivateObjectText(store::ObjectId object);
 // Shows the page's window (opened when it has none).
 void ShowPageWindowOf(store::ObjectId page);
