@@ -10,6 +10,7 @@
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
 #include "engine/text_editing.h"
+#include "engine/text_objects.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
 #include "shell/page_window.h"
@@ -118,7 +119,8 @@ void RemoveReferenceFromParent(ObjectId child) {
     SetTextBlockField(block, TextBlockField::SelStart, static_cast<int16_t>(start));
     SetTextBlockField(block, TextBlockField::SelEnd, static_cast<int16_t>(start));
     InvalidateObject(parent);
-    t.length = length;
+    if (IsLabelObject(parent)) FitLabelToText(parent, block, 0);
+    t = ReadTextBytes(block);
     break;
   }
   if (!FindNextTextReference(t.data, t.length, 0, &id, &start, &end))
@@ -175,6 +177,25 @@ int16_t AskDeletePage(int16_t hasSubpages, int16_t* withSubpages) {
 int16_t DeletePageAt(ObjectId page, int16_t confirm, int16_t withSubpages, int depth);
 
 }  // namespace
+
+namespace {
+void DeleteNodeQuietly(ObjectId node) { DeleteNode(node, kDeleteQuiet); }
+ObjectId PickTextDestination() {
+  constexpr int16_t kNodesAndRegions = store::ObjectKind::Node | store::ObjectKind::Region;
+  return PickObject(kNodesAndRegions, GetCurrentPage(), kPickClickText);
+}
+int16_t SelectionForText(const ObjectId** ids) {
+  *ids = GetSelectionList();
+  return GetSelectionCount();
+}
+}  // namespace
+
+void InstallObjectTextServices() {
+  TextObjectServices& s = GetTextObjectServices();
+  s.deleteNode = DeleteNodeQuietly;
+  s.pickTextDestination = PickTextDestination;
+  s.getSelection = SelectionForText;
+}
 
 void SetDeleteAttachedConnectors(int16_t on) { g_deleteAttachedConnectors = on ? 1 : 0; }
 int16_t GetDeleteAttachedConnectors() { return g_deleteAttachedConnectors; }

@@ -54,6 +54,11 @@ int16_t FreeCachedPicture(store::ObjectId root);
 // Gives scratch lists back to the pool (count 1 to 8).
 void ReleaseScratchLists(int16_t count, store::ObjectId* const* lists);
 
+// Gives the text editor the object code's services it uses: deleting a
+// node quietly, picking a text's destination, and the selection. Called at
+// start-up.
+void InstallObjectTextServices();
+
 // The engine switches: deleting a port node may delete its boundary
 // connector (on at start), and port nodes may be kept on deletion (off).
 void SetDeleteAttachedConnectors(int16_t on);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/text_block.h"
+#include "engine/text_objects.h"
 #include "shell/settings_values.h"
 #include "store/id_lists.h"
 #include "store/undo.h"
@@ -293,6 +294,19 @@ TEST_F(DeleteTest, RegionsAndNodesTurnIntoEachOther) {
   EXPECT_EQ(GetOtherConnectorEnd(a, c), b);
   EXPECT_EQ(GetOtherConnectorEnd(b, c), a);
   EXPECT_EQ(IsInsideContainer(a, a), 1);
+}
+
+TEST_F(DeleteTest, TheTextEditorDeletesAndReadsTheSelectionThroughTheObjectCode) {
+  InstallObjectTextServices();
+  ObjectId node = AddNode(100, 100, 50, 50);
+  SetCurrentObject(node, 0);
+  const ObjectId* ids = nullptr;
+  ASSERT_EQ(GetTextObjectServices().getSelection(&ids), 1);
+  EXPECT_EQ(ids[0], node);
+  GetTextObjectServices().deleteNode(node);  // quietly: no question
+  EXPECT_FALSE(store::IsValidObject(node));
+  EXPECT_TRUE(win::MessageBoxLog().empty());
+  GetTextObjectServices() = TextObjectServices{};
 }
 
 TEST_F(DeleteTest, ScratchListsGoBackToThePool) {

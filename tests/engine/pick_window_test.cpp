@@ -4,6 +4,7 @@
 #include "engine/selection_state.h"
 #include "platform/user/input_feed.h"
 #include "store/id_lists.h"
+#include "store/selection_rect.h"
 #include "tests/shell/page_window_harness_test.h"
 
 namespace {
@@ -115,6 +116,52 @@ TEST_F(PickWindowTest, AClickInThePageWindowSelects) {
   harness::PumpUntilIdle();
   EXPECT_EQ(engine::GetCurrentObject(), box);
   EXPECT_EQ(engine::IsObjectSelected(box), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class RubberBandTest : public PickWindowTest {
+ protected:
+  // The band from one page point to another: the cursor stands at the
+  // first when the drag starts.
+  void QueueDrag(int16_t h0, int16_t v0, int16_t h1, int16_t v1) {
+    win::FeedMouse(win::WM_MOUSEMOVE, Screen(h0, v0));
+    harness::PumpUntilIdle();
+    Queue(win::WM_MOUSEMOVE, Screen(h1, v1));
+    Queue(win::WM_LBUTTONUP, Screen(h1, v1));
+  }
+};
+
+TEST_F(RubberBandTest, TheBandSelectsWhatLiesInsideAndShiftToggles) {
+  ObjectId inside = AddBox(200, 150, 40, 0);
+  ObjectId second = AddBox(300, 150, 40, 0);
+  ObjectId large = AddBox(250, 150, 400, 0);  // its centre is covered, but it is larger
+  QueueDrag(100, 50, 350, 250);
+  engine::SelectInDraggedRect();
+  EXPECT_EQ(engine::GetSelectionCount(), 2);
+  EXPECT_EQ(engine::IsObjectSelected(inside), 1);
+  EXPECT_EQ(engine::IsObjectSelected(second), 1);
+  EXPECT_EQ(engine::IsObjectSelected(large), 0);
+
+  // Over one selected and one unselected object the toggle deselects the
+  // first and selects the second.
+  ObjectId third = AddBox(450, 150, 40, 0);
+  engine::ReplaceSelection(&second, 1);
+  QueueDrag(260, 50, 500, 250);
+  engine::ToggleInDraggedRect();
+  EXPECT_EQ(engine::IsObjectSelected(second), 0);
+  EXPECT_EQ(engine::IsObjectSelected(third), 1);
+
+  // Escape cancels: the selection stays.
+  win::FeedMouse(win::WM_MOUSEMOVE, Screen(100, 50));
+  harness::PumpUntilIdle();
+  QueueKey(win::VK_ESCAPE);
+  store::Rect r{};
+  EXPECT_EQ(store::TrackSelectionRect(&r), 0);
+  EXPECT_EQ(engine::IsObjectSelected(third), 1);
+  EXPECT_EQ(win::GetCapture(), static_cast<win::HWND>(0));
 }
 
 }  // namespace
