@@ -1,5 +1,6 @@
 #include "engine/object_deletion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -137,23 +138,18 @@ void UnlinkPortNodes(ObjectId page) {
   }
 }
 
-// The pages below a page: the refinements of its coarse nodes and, when
-// IncludeAttachments is on, the pages its attached nodes are attached to
-// that have no parent coarse node.
+// The pages below a page (the page windows' list: refinements of its coarse
+// nodes and, when [Import-Export] IncludeAttachments is on, the pages its
+// attached nodes are attached to that have no parent coarse node), each
+// valid page once, at most kScratchListCapacity.
 int16_t CollectSubpages(ObjectId page, ObjectId* list) {
+  std::vector<ObjectId> all(static_cast<size_t>(std::max<int32_t>(store::CountChildren(store::GetNodeHeader(page)), 1)));
+  int16_t found = 0, hasAttached = 0;
+  shell::ListSubPages(page, &found, all.data(), &hasAttached);
   int16_t n = 0;
-  bool attachments = shell::GetUserSettings().IncludeAttachments != 0;
-  for (ObjectId node = store::GetFirstChild(store::GetNodeHeader(page)); node;
-       node = store::GetNextSibling(node)) {
-    ObjectId sub = 0;
-    if (store::IsCoarseNode(node)) {
-      sub = IdField(node, ObjectField::RefineId);
-    } else if (attachments && store::IsAttachedNode(node)) {
-      sub = IdField(node, ObjectField::AttachId);
-      if (store::IsPage(sub) && store::GetObjectField(sub, ObjectField::ParentCoarseNode) != 0) sub = 0;
-    }
+  for (int16_t i = 0; i < found && n < store::kScratchListCapacity; ++i) {
+    ObjectId sub = all[static_cast<size_t>(i)];
     if (!store::IsPage(sub) || sub == page || store::IdListContains(list, n, sub)) continue;
-    if (n >= store::kScratchListCapacity) break;
     list[n++] = sub;
   }
   return n;

@@ -14,6 +14,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "shell/page_window.h"
+#include "shell/page_window_seams.h"
+#include "shell/scroll.h"
 #include "store/geometry.h"
 #include "store/hook_table.h"
 #include "store/id_lists.h"
@@ -256,6 +258,15 @@ int16_t GetPickMarkCount() { return g_markCount; }
 
 namespace {
 
+constexpr int16_t kPickCursorMode = 666;
+constexpr win::UINT kPickFlashTimer = 2;
+constexpr int16_t kAutoScrollDivisor = 16;
+
+win::POINT ClientPoint(win::LPARAM lParam) {
+  return win::POINT{static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(lParam))),
+                    static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(lParam) >> 16))};
+}
+
 store::Point ClientToPagePoint(win::HWND window, win::LPARAM lParam) {
   win::POINT p{static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(lParam))),
                static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(lParam) >> 16))};
@@ -314,8 +325,10 @@ struct PickLoop {
     if (!window) return 0;
     int16_t savedCount = SuspendSelectionDisplay();
     win::SetCapture(window);
+    shell::ForceToolCursor(kPickCursorMode);
+    shell::ResetAutoScroll(window);
     MarkPickedObject(kMarkReset);
-    win::SetTimer(window, 2, 200, nullptr);
+    win::SetTimer(window, kPickFlashTimer, 200, nullptr);
     int16_t chose = 0;
     win::MSG msg{};
     for (bool done = false; !done;) {
@@ -325,22 +338,32 @@ struct PickLoop {
       }
       switch (msg.message) {
         case win::WM_MOUSEMOVE:
-          if (msg.hwnd == window) Find(ClientToPagePoint(window, msg.lParam));
+          if (msg.hwnd == window) {
+            shell::TrackAutoScroll(window, ClientPoint(msg.lParam));
+            Find(ClientToPagePoint(window, msg.lParam));
+          }
           break;
         case win::WM_TIMER:
           if (msg.hwnd != window) win::DispatchMessage(&msg);
-          else if (msg.wParam == 2) Flash();
+          else if (msg.wParam == kPickFlashTimer) Flash();
+          else shell::AutoScrollStep(window, msg.wParam, kAutoScrollDivisor);
           break;
         case win::WM_LBUTTONDOWN:
+          shell::StopAutoScrollTimer(window);
           chose = 1;
           done = true;
           break;
         case win::WM_RBUTTONDOWN:
+          shell::StopAutoScrollTimer(window);
           done = true;
           break;
         case win::WM_KEYDOWN:
-          if (msg.wParam == win::VK_ESCAPE) done = true;
-          else if (msg.wParam == win::VK_SPACE) Hide();
+          if (msg.wParam == win::VK_ESCAPE) {
+            shell::StopAutoScrollTimer(window);
+            done = true;
+          } else if (msg.wParam == win::VK_SPACE) {
+            Hide();
+          }
           break;
         case win::WM_KEYUP:
         case win::WM_CHAR:
@@ -353,9 +376,10 @@ struct PickLoop {
       }
     }
     RestoreSelectionDisplay(savedCount);
-    win::KillTimer(window, 2);
+    win::KillTimer(window, kPickFlashTimer);
     win::ReleaseCapture();
     MarkPickedObject(kMarkRestoreAll);
+    shell::ApplyToolCursor(GetActiveTool(), 1);
     return chose;
   }
 };
@@ -468,6 +492,7 @@ int16_t DragRectangle(store::Rect* rect, int16_t, int16_t snap) {
     }
     switch (msg.message) {
       case win::WM_MOUSEMOVE: {
+        shell::TrackAutoScroll(window, ClientPoint(msg.lParam));
         store::Point p = ClientToPagePoint(window, msg.lParam);
         if (snap) {
           int16_t pair[2] = {p.h, p.v};
@@ -481,6 +506,15 @@ int16_t DragRectangle(store::Rect* rect, int16_t, int16_t snap) {
         InvertBand(dc, band);
         break;
       }
+      case win::WM_TIMER:
+        if (msg.hwnd == window) {
+          InvertBand(dc, band);
+          shell::AutoScrollStep(window, msg.wParam, kAutoScrollDivisor);
+          InvertBand(dc, band);
+        } else {
+          win::DispatchMessage(&msg);
+        }
+        break;
       case win::WM_LBUTTONUP: {
         store::Point p = ClientToPagePoint(window, msg.lParam);
         band.right = p.h;
@@ -506,6 +540,7 @@ int16_t DragRectangle(store::Rect* rect, int16_t, int16_t snap) {
     }
   }
   InvertBand(dc, band);
+  shell::StopAutoScrollTimer(window);
   win::ReleaseCapture();
   win::ReleaseDC(window, dc);
   if (result) {

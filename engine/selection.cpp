@@ -157,8 +157,8 @@ void ActivateObjectText(ObjectId object) {
   ActivateTextBlock(block, object);
 }
 
-void ShowPageWindowOf(ObjectId) {}
-void ScrollObjectIntoView(ObjectId) {}
+void ShowPageWindowOf(ObjectId page) { shell::ShowPageWindow(page); }
+void ScrollObjectIntoView(ObjectId object) { ScrollToObject(object); }
 
 
 }  // namespace engine

@@ -1,9 +1,10 @@
-// What the selection, picking, creation and deletion code takes from parts
-// of the engine and the shell that are not built yet: connector deletion
-// and collection, the recent-object slots, release of refinements and attachments, master-page
-// copies, region making and the text editor. Each has the least body that
-// keeps selection and deletion sound; the parts that own them replace these
-// bodies. The two functions at the top are the selection's own.
+// The selection's links to the rest of the engine and the shell: the menu
+// refresh request, the block in edit (the text editor's), showing a page
+// and scrolling an object into view (the page windows' and the renderer's),
+// and the seams of parts not built yet: connector collection and deletion,
+// the recent-object slots, release of refinements and attachments,
+// master-page copies and region making. Each seam has the least body that
+// keeps selection and deletion sound; the parts that own them replace it.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,7 @@ void ClearMasterPageCopies(store::ObjectId page);
 // Makes an object a region of a container; 1 done.
 int16_t MakeRegion(store::ObjectId object, store::ObjectId container);
 
-// ---- The text editor and the page window ----
+// ---- The text editor, the page windows and the renderer ----
 // Ends the edit of the active text block, when there is one.
 void EndActiveTextEdit();
 // Makes the object's text block (made when missing) the active text block,
