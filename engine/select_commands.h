@@ -16,6 +16,8 @@ constexpr int16_t kCommandFormMultipleSelection = 185;
 constexpr int16_t kCommandRestorePreviousSelection = 186;
 constexpr int16_t kCommandSelectParent = 188;
 constexpr int16_t kCommandSelectChild = 189;
+constexpr int16_t kCommandSelectPage = 190;
+constexpr int16_t kCommandSelectAllText = 241;
 
 // Runs one of the commands above; 1 when the command is one of them.
 int16_t SelectCommand(int16_t command);

@@ -2,6 +2,10 @@
 
 #include "engine/select_commands.h"
 #include "engine/selection_domain.h"
+#include "engine/text_block.h"
+#include "engine/text_editing.h"
+
+#include <cstring>
 #include "store/id_lists.h"
 #include "tests/engine/selection_fixture_test.h"
 
@@ -191,6 +195,63 @@ TEST_F(SelectionTest, TheMarkPageIsTheCurrentPage) {
   EXPECT_EQ(GetCurrentPage(), other);
   MakePageCurrent(page_, -1);
   EXPECT_EQ(GetCurrentMarkPage(), page_);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+class SelectTextCommandsTest : public DocumentTest {
+ protected:
+  void TearDown() override {
+    CancelTextEdit();
+    DocumentTest::TearDown();
+  }
+  store::BlockHandle TextOf(ObjectId object, const std::string& bytes) {
+    store::BlockHandle block = GetOrCreateTextBlock(object);
+    store::BlockHandle text = store::AllocHandle(static_cast<uint32_t>(bytes.size()));
+    std::memcpy(store::GetHandleData(text), bytes.data(), bytes.size());
+    store::FreeHandle(GetTextBuffer(block));
+    SetTextBuffer(block, text);
+    SetTextBlockField(block, TextBlockField::Length, static_cast<int16_t>(bytes.size()));
+    return block;
+  }
+};
+
+TEST_F(SelectTextCommandsTest, ParentSelectsTheReferenceAndChildFollowsIt) {
+  ObjectId parent = AddNode(100, 100, 200, 100);
+  ObjectId child = AddNode(400, 100, 100, 100);
+  std::string ref = "\xAB\xAB" + std::to_string(child) + "\xBB\xBB";
+  store::BlockHandle parentText = TextOf(parent, "see " + ref + " here");
+  store::BlockHandle childText = TextOf(child, "detail");
+  store::SetObjectField(child, ObjectField::TextParent, static_cast<int32_t>(parent));
+  SetCurrentObject(child, 0);
+  SetActiveTextBlock(childText);
+  ASSERT_EQ(GetActiveTextBlock(), childText);
+  SelectCommand(kCommandSelectParent);
+  EXPECT_EQ(GetCurrentObject(), parent);
+  EXPECT_EQ(GetTextBlockField(parentText, TextBlockField::SelStart), 4);
+  EXPECT_EQ(GetTextBlockField(parentText, TextBlockField::SelEnd), static_cast<int16_t>(4 + ref.size()));
+
+  // In the parent's text, Child follows the reference at the caret.
+  SetActiveTextBlock(parentText);
+  SetTextBlockSelection(6, 6, parentText);
+  SelectCommand(kCommandSelectChild);
+  EXPECT_EQ(GetCurrentObject(), child);
+}
+
+TEST_F(SelectTextCommandsTest, SelectAllTextOfEverySelectedObject) {
+  ObjectId a = AddNode(100, 100, 200, 100), b = AddNode(400, 100, 200, 100);
+  store::BlockHandle ta = TextOf(a, "alpha");
+  store::BlockHandle tb = TextOf(b, "be");
+  ObjectId both[] = {a, b};
+  ReplaceSelection(both, 2);
+  SelectCommand(kCommandSelectAllText);
+  EXPECT_EQ(GetTextBlockField(ta, TextBlockField::SelEnd), 5);
+  EXPECT_EQ(GetTextBlockField(tb, TextBlockField::SelEnd), 2);
+  EXPECT_EQ(GetTextBlockField(tb, TextBlockField::SelStart), 0);
 }
 
 }  // namespace
