@@ -485,8 +485,8 @@ void SetRegionsHidden(const ObjectId* list, int16_t count, int16_t hide) {
   }
 }
 
-void HideRegionsCommand(int16_t command) {
-  if (IsTextMode()) return;
+int16_t HideRegionsCommand(uint16_t command) {
+  if (IsTextMode()) return 1;
   ObjectId list[store::kScratchListCapacity];
   int16_t n = 0;
   const ObjectId* selection = GetSelectionList();
@@ -502,6 +502,7 @@ void HideRegionsCommand(int16_t command) {
   win::HCURSOR previous = win::SetCursor(win::LoadCursor(0, win::IDC_WAIT));
   SetRegionsHidden(list, n, command == 171 ? 1 : 0);
   win::SetCursor(previous);
+  return 1;
 }
 
 int16_t ContainObjectsInRegion(ObjectId container, int16_t count, const ObjectId* objects) {

@@ -38,8 +38,9 @@ void DeleteConnectorList(const store::ObjectId* list, int16_t count);
 
 // Hides (OMIT and MASK) or shows the region list of each object.
 void SetRegionsHidden(const store::ObjectId* list, int16_t count, int16_t hide);
-// Commands 171 Hide Regions and 172 Show Regions.
-void HideRegionsCommand(int16_t command);
+// Commands 171 Hide Regions and 172 Show Regions (the command table's
+// handler); 1.
+int16_t HideRegionsCommand(uint16_t command);
 
 // Makes each object a region of the container; without a container the
 // user picks one. 1 done, 0 nothing picked.

@@ -154,12 +154,16 @@ void SelectPage() {
 
 }  // namespace
 
-int16_t SelectCommand(int16_t command) {
-  switch (command) {
+int16_t TurnOnTextCommand(uint16_t) {
+  if (GetCurrentTool() == kLabelTool) SelectTool(0);
+  else SetTextMode(IsTextMode() ? 0 : 1);
+  return 1;
+}
+
+int16_t SelectCommand(uint16_t command) {
+  switch (static_cast<int16_t>(command)) {
     case kCommandTurnOnText:
-      if (GetCurrentTool() == kLabelTool) SelectTool(0);
-      else SetTextMode(IsTextMode() ? 0 : 1);
-      return 1;
+      return TurnOnTextCommand(command);
     case kCommandSelectAll:
       SelectAllOnPage();
       return 1;

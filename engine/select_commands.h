@@ -19,7 +19,11 @@ constexpr int16_t kCommandSelectChild = 189;
 constexpr int16_t kCommandSelectPage = 190;
 constexpr int16_t kCommandSelectAllText = 241;
 
-// Runs one of the commands above; 1 when the command is one of them.
-int16_t SelectCommand(int16_t command);
+// Runs one of the commands above (the command table's handler); 1 when the
+// command is one of them.
+int16_t SelectCommand(uint16_t command);
+// Turn On Text (140): while the Label tool is in use it is cancelled,
+// otherwise text mode is switched.
+int16_t TurnOnTextCommand(uint16_t command);
 
 }  // namespace engine

@@ -309,6 +309,24 @@ TEST_F(DeleteTest, TheTextEditorDeletesAndReadsTheSelectionThroughTheObjectCode)
   GetTextObjectServices() = TextObjectServices{};
 }
 
+TEST_F(DeleteTest, HideAndShowRegionsActOnSelectedObjectsWithRegions) {
+  ObjectId withRegions = AddNode(100, 100, 50, 50);
+  AddRegion(withRegions, 100, 100, 10, 10);
+  ObjectId plain = AddNode(300, 100, 50, 50);
+  ObjectId both[] = {withRegions, plain};
+  ReplaceSelection(both, 2);
+  ObjectId head = store::GetFirstChild(withRegions);
+  EXPECT_EQ(HideRegionsCommand(171), 1);
+  EXPECT_TRUE(store::HasAnyObjectFlag(head, 0, Flag::OMIT | Flag::MASK));
+  EXPECT_EQ(store::GetFirstChild(plain), 0u);  // nothing made for an object without regions
+  SetTextMode(1);
+  HideRegionsCommand(172);  // refused while text mode is on
+  EXPECT_TRUE(store::HasAnyObjectFlag(head, 0, Flag::OMIT));
+  SetTextMode(0);
+  HideRegionsCommand(172);
+  EXPECT_FALSE(store::HasAnyObjectFlag(head, 0, Flag::OMIT | Flag::MASK));
+}
+
 TEST_F(DeleteTest, ScratchListsGoBackToThePool) {
   ASSERT_EQ(store::InitScratchListPool(), 1);
   ObjectId* first = store::GetScratchList();
