@@ -6,6 +6,7 @@
 #include "engine/object_deletion.h"
 #include "engine/object_paths.h"
 #include "engine/text_block.h"
+#include "engine/text_layout.h"
 #include "store/id_lists.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
@@ -66,6 +67,10 @@ bool DuplicateTextBlock(ObjectId source, ObjectId destination) {
     return false;
   }
   SetOnRecord(destination, ObjectField::Text, static_cast<int32_t>(copy));
+  // A text with room to be laid out gets its lines now; the copy keeps no
+  // window (it measures on the reference context until it is bound).
+  store::Rect frame = GetTextBlockFrame(copy);
+  if (frame.bottom > frame.top && frame.right > frame.left) RewrapTextBlock(copy);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/object_creation.h"
 
 #include "engine/object_deletion.h"
+#include "engine/object_utilities.h"
 #include "engine/rendering.h"
 #include "engine/selection.h"
 #include "store/memory_blocks.h"
@@ -21,30 +22,11 @@ constexpr uint16_t kIdCannotAllocateNodeHead = 106;
 constexpr uint16_t kIdCannotAllocatePage = 107;
 constexpr uint16_t kIdCannotAllocatePageStubs = 108;
 constexpr uint16_t kIdCannotCreatePageHead = 109;
-// The gap left between a placed node and the recent node it is put beside:
-// a quarter inch.
-constexpr store::FixedCoord kPlacementGap = 72 << store::kFixedFractionBits;
 
 void ClearRecentSlots(ObjectId header) {
   for (int i = 0; i < 4; ++i)
     store::SetObjectField(
         header, static_cast<ObjectField>(static_cast<int32_t>(ObjectField::RecentObject0) + i), 1);
-}
-
-// Puts the new node to the right of the page's most recent node, level
-// with it; with no recent node the centre given stays.
-void PlaceBesideRecent(ObjectId header, ObjectId node, store::VisualAttributes* visuals) {
-  ObjectId recent[5] = {};
-  store::GetRecentObjects(header, recent);
-  for (uint32_t i = 1; i <= recent[0] && i < 5; ++i) {
-    ObjectId r = recent[i];
-    if (r == node || !store::IsValidObject(r) || store::GetParent(r) != header) continue;
-    store::ObjectGeometry g{};
-    store::ReadShapeGeometry(r, &g);
-    visuals->geometry.centerX = g.centerX + g.width / 2 + kPlacementGap + visuals->geometry.width / 2;
-    visuals->geometry.centerY = g.centerY;
-    return;
-  }
 }
 
 }  // namespace
@@ -94,7 +76,7 @@ ObjectId AllocateNode(ObjectId page, store::VisualAttributes* visuals, store::No
   }
   store::VisualAttributes v{};
   if (visuals) v = *visuals;
-  if (place) PlaceBesideRecent(header, node, &v);
+  if (place) NextNodePosition(page, &v.geometry.centerX, &v.geometry.centerY);
   if (visuals) *visuals = v;
   store::WriteObjectVisuals(node, &v);
   store::WriteNodeData(node, &data);

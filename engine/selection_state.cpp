@@ -7,6 +7,7 @@
 #include "engine/rendering.h"
 #include "engine/selection.h"
 #include "shell/page_window_seams.h"
+#include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "store/id_lists.h"
 #include "store/object_table.h"
@@ -32,7 +33,6 @@ struct EditingState {
   ObjectId* previous = nullptr;
   int16_t previousCount = 0;
   int16_t textMode = 0;
-  int16_t textUndoOpen = 0;
   int16_t matchCase = 0;
 };
 
@@ -85,10 +85,10 @@ int16_t SetCurrentObject(ObjectId object, uint16_t flags) {
     return 0;
   if (object == s.current && !(flags & kCurrentEvenIfCurrent)) return 1;
   if (s.current != 0 && s.textMode && GetActiveTextBlock() != 0) EndActiveTextEdit();
-  if (s.textUndoOpen) {
+  if (GetTextUndoOpen()) {
     store::RecordUndoSnapshot(s.current, store::kSnapshotFieldsChanged);
     store::CloseUndoStep();
-    s.textUndoOpen = 0;
+    SetTextUndoOpen(0);
   }
   if (object != 0 && (store::IsNode(object) || store::IsRegion(object))) InvalidateObject(object);
   ObjectId target = object;
@@ -274,9 +274,9 @@ void SetTextMode(int16_t on) {
     if (GetCurrentTool() != kLabelTool) SelectTool(0);
   } else {
     ActivateObjectText(0);
-    if (s.textUndoOpen) {
+    if (GetTextUndoOpen()) {
       store::CloseUndoStep();
-      s.textUndoOpen = 0;
+      SetTextUndoOpen(0);
     }
     if (s.current && (FlagsOf(s.current) & Flag::GROUPMEMBER)) {
       ObjectId group = GetEnclosingNode(s.current);
@@ -288,8 +288,11 @@ void SetTextMode(int16_t on) {
   RequestMenuRefresh();
 }
 
-int16_t GetTextUndoOpen() { return S().textUndoOpen; }
-void SetTextUndoOpen(int16_t open) { S().textUndoOpen = open; }
+// The page window opens the typing step and keeps its mark.
+int16_t GetTextUndoOpen() { return shell::GetTypingUndoMark(); }
+void SetTextUndoOpen(int16_t open) {
+  if (!open) shell::ClearTypingUndoMark();
+}
 int16_t GetMatchCase() { return S().matchCase; }
 void SetMatchCase(int16_t on) { S().matchCase = on; }
 
@@ -305,7 +308,6 @@ void ResetSelectionState() {
   EditingState& s = S();
   ActivateObjectText(0);
   s.textMode = 0;
-  s.textUndoOpen = 0;
   s.count = 0;
   s.current = 0;
   s.page = 0;

@@ -63,17 +63,22 @@ TEST_F(CreateTest, PolygonsKeepTheirFirstPointTwicePolylinesNot) {
   EXPECT_EQ(recent[1], polyline);
 }
 
-TEST_F(CreateTest, PlacedNodesGoBesideTheMostRecentNode) {
-  store::VisualAttributes v = Visuals(Shape::Box, 500, 500, 100, 100);
+TEST_F(CreateTest, PlacedNodesFollowThePagesRecentNodes) {
+  // With no recent node the page's centre; with one, 240 units below it.
+  store::VisualAttributes v = Visuals(Shape::Box, 0, 0, 100, 100);
   ObjectId first = AllocateNode(page_, &v, nullptr, 1, 0, nullptr, 0);
   ASSERT_NE(first, 0u);
-  EXPECT_EQ(store::GetObjectField(first, ObjectField::CenterX), IntToFixedCoord(500));  // no recent node
+  EXPECT_EQ(store::GetObjectField(first, ObjectField::CenterX), IntToFixedCoord(1000));
+  EXPECT_EQ(store::GetObjectField(first, ObjectField::CenterY), IntToFixedCoord(1000));
   store::VisualAttributes w = Visuals(Shape::Box, 0, 0, 100, 100);
   ObjectId second = AllocateNode(page_, &w, nullptr, 1, 0, nullptr, 0);
   ASSERT_NE(second, 0u);
-  EXPECT_GT(store::GetObjectField(second, ObjectField::CenterX),
-            IntToFixedCoord(600));  // clear of the first
-  EXPECT_EQ(store::GetObjectField(second, ObjectField::CenterY), IntToFixedCoord(500));
+  EXPECT_EQ(store::GetObjectField(second, ObjectField::CenterX), IntToFixedCoord(1000));
+  EXPECT_EQ(store::GetObjectField(second, ObjectField::CenterY), IntToFixedCoord(1240));
+  // Without the place flag the centre given stays.
+  store::VisualAttributes u = Visuals(Shape::Box, 77, 88, 10, 10);
+  ObjectId third = AllocateNode(page_, &u, nullptr, 0, 0, nullptr, 0);
+  EXPECT_EQ(store::GetObjectField(third, ObjectField::CenterX), IntToFixedCoord(77));
 }
 
 TEST_F(CreateTest, CreatePageMakesItsFourHeaders) {
