@@ -5,12 +5,16 @@
 #include <vector>
 
 #include "engine/object_geometry.h"
+#include "engine/rendering.h"
 #include "engine/text_block.h"
 #include "shell/page_window.h"
 #include "store/geometry.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "store/pictures.h"
+#include "store/polygons.h"
+#include "store/utility.h"
 
 namespace engine {
 
@@ -181,6 +185,130 @@ int16_t NextNodePosition(ObjectId page, store::FixedCoord* x, store::FixedCoord*
     return 1;
   }
   return GetObjectCenterPoint(page, x, y);
+}
+
+namespace {
+
+constexpr uint16_t kMessageShapeNotChanged = 50;
+constexpr uint16_t kMessageSomeShapesNotChanged = 49;
+
+void FreeShapeData(ObjectId object, uint16_t shape) {
+  switch (shape) {
+    case store::ShapeCode::Polygon:
+    case store::ShapeCode::Polyline: {
+      auto outline = static_cast<store::BlockHandle>(store::GetObjectField(object, ObjectField::OutlinePoints));
+      auto points = static_cast<store::DataHandle>(store::GetObjectField(object, ObjectField::PointList));
+      store::SetObjectField(object, ObjectField::OutlinePoints, 0);
+      store::SetObjectField(object, ObjectField::PointList, 0);
+      if (outline) store::DeletePolygon(outline);
+      if (points) store::FreeDataBlock(points);
+      break;
+    }
+    case store::ShapeCode::Picture: {
+      auto picture = static_cast<store::BlockHandle>(store::GetObjectField(object, ObjectField::Picture));
+      store::SetObjectField(object, ObjectField::Picture, 0);
+      if (picture) store::DeletePictureMetafile(picture);
+      store::SetObjectField(object, ObjectField::LineType, 1);
+      store::SetObjectField(object, ObjectField::Fill, 0);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Sizes an object about its centre and lays its shape data out anew (the
+// edit commands' node resize does the same with the method's adjustments).
+void ResizeAboutCentre(ObjectId object, store::FixedCoord width, store::FixedCoord height) {
+  SetObjectExtent(object, width, height);
+  store::FitPointListToGeometry(object);
+  RelayoutObject(object, 0);
+  // Rebuilding the outline takes the size from the points' rounded bounds:
+  // the size asked for stands.
+  SetObjectExtent(object, width, height);
+}
+
+}  // namespace
+
+int16_t CanChangeShape(ObjectId object) {
+  if (!store::IsValidObject(object)) return 0;
+  int32_t kind = store::GetObjectKind(object);
+  if (kind != store::ObjectKind::Node && kind != store::ObjectKind::Region) return 0;
+  if (static_cast<uint32_t>(store::GetObjectField(object, ObjectField::Flags)) & store::ObjectFlag::NOSIZING)
+    return 0;
+  auto shape = static_cast<uint16_t>(store::GetObjectField(object, ObjectField::Shape));
+  return shape >= 1 && shape <= 7 ? 1 : 0;
+}
+
+int16_t CopyShapeFrom(ObjectId model, ObjectId object, int16_t takeModelSize) {
+  if (!store::IsValidObject(model) || !CanChangeShape(object)) return 0;
+  InvalidateObject(object);
+  const auto oldShape = static_cast<uint16_t>(store::GetObjectField(object, ObjectField::Shape));
+  const auto newShape = static_cast<uint16_t>(store::GetObjectField(model, ObjectField::Shape));
+  const bool hadData = oldShape == store::ShapeCode::Polygon || oldShape == store::ShapeCode::Polyline ||
+                       oldShape == store::ShapeCode::Picture;
+  FreeShapeData(object, oldShape);
+  store::SetObjectField(object, ObjectField::Shape, newShape);
+  switch (newShape) {
+    case store::ShapeCode::Polygon:
+    case store::ShapeCode::Polyline: {
+      auto outline = static_cast<store::BlockHandle>(store::GetObjectField(model, ObjectField::OutlinePoints));
+      auto points = static_cast<store::DataHandle>(store::GetObjectField(model, ObjectField::PointList));
+      store::SetObjectField(object, ObjectField::OutlinePoints,
+                            static_cast<int32_t>(outline ? store::CopyPolygon(outline) : 0));
+      store::SetObjectField(object, ObjectField::PointList,
+                            static_cast<int32_t>(points ? store::CopyPointList(points) : 0));
+      break;
+    }
+    case store::ShapeCode::RoundedBox:
+      store::SetObjectField(object, ObjectField::CornerWidth, store::GetObjectField(model, ObjectField::CornerWidth));
+      store::SetObjectField(object, ObjectField::CornerHeight, store::GetObjectField(model, ObjectField::CornerHeight));
+      break;
+    case store::ShapeCode::Wedge:
+      store::SetObjectField(object, ObjectField::WedgeStart, store::GetObjectField(model, ObjectField::WedgeStart));
+      store::SetObjectField(object, ObjectField::WedgeEnd, store::GetObjectField(model, ObjectField::WedgeEnd));
+      break;
+    case store::ShapeCode::Picture: {
+      auto picture = static_cast<store::BlockHandle>(store::GetObjectField(model, ObjectField::Picture));
+      store::SetObjectField(object, ObjectField::Picture,
+                            static_cast<int32_t>(picture ? store::CopyPicture(picture) : 0));
+      store::SetObjectField(object, ObjectField::LineType, 0);
+      store::SetObjectField(object, ObjectField::Fill, 2);
+      store::SetObjectField(object, ObjectField::Thickness, 0x8000);
+      break;
+    }
+    default:
+      break;
+  }
+  store::FixedCoord width, height;
+  if (takeModelSize) {
+    GetObjectDimensions(model, &width, &height);
+  } else {
+    GetObjectDimensions(object, &width, &height);
+  }
+  const bool newHasData = newShape == store::ShapeCode::Polygon || newShape == store::ShapeCode::Polyline ||
+                          newShape == store::ShapeCode::Picture;
+  // A height 20/8192 unit larger first, so that the new data is laid out
+  // anew even when the final size is the present one.
+  if (hadData || newHasData) ResizeAboutCentre(object, width, height + 20);
+  ResizeAboutCentre(object, width, height);
+  return 1;
+}
+
+int16_t ChangeShapesLike(const ObjectId* objects, int16_t count, ObjectId model, int16_t takeModelSize) {
+  if (model == 0 || objects == nullptr) return 0;
+  int16_t changed = 0;
+  bool failed = false;
+  for (int16_t i = 0; i < count; ++i) {
+    if (objects[i] == model) continue;
+    if (CopyShapeFrom(model, objects[i], takeModelSize)) {
+      ++changed;
+    } else {
+      failed = true;
+    }
+  }
+  if (failed) store::ShowErrorMessage(count < 3 ? kMessageShapeNotChanged : kMessageSomeShapesNotChanged);
+  return changed;
 }
 
 }  // namespace engine

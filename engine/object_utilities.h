@@ -56,4 +56,17 @@ int16_t CopyPageName(store::ObjectId page, char* out);
 // centre; with one its centre 240 units lower; with two, 2 r0 - r1.
 int16_t NextNodePosition(store::ObjectId page, store::FixedCoord* x, store::FixedCoord* y);
 
+// ---- Shapes ----
+// A node or region without NOSIZING whose shape is 1 to 7.
+int16_t CanChangeShape(store::ObjectId object);
+// Gives the object the model's shape and shape data (outline and point list,
+// corner sizes, wedge angles or a copy of the picture), then sizes it about
+// its centre to the model's size or keeps its own. 1 when changed.
+int16_t CopyShapeFrom(store::ObjectId model, store::ObjectId object, int16_t takeModelSize);
+// CopyShapeFrom for every listed object other than the model; shows "Object
+// shape cannot be changed." (fewer than 3 objects) or "Some group member
+// shapes could not be changed." once at the end. The number changed.
+int16_t ChangeShapesLike(const store::ObjectId* objects, int16_t count, store::ObjectId model,
+                         int16_t takeModelSize);
+
 }  // namespace engine
