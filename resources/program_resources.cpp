@@ -15,6 +15,13 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, FileResources());
   win::AddModuleResources(g_instance, PageWindowResources());
   win::AddModuleResources(g_instance, RenderResources());
+  win::AddModuleResources(g_instance, NativeResources());
+  win::AddModuleResources(g_instance, StartupResources());
+  win::AddModuleResources(g_instance, AcceleratorResources());
+  win::AddModuleResources(g_instance, MenuResources());
+  win::AddModuleResources(g_instance, MenuBarResources());
+  win::AddModuleResources(g_instance, CursorResources());
+  win::AddModuleResources(g_instance, IconResources());
   return g_instance;
 }
 

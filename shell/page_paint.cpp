@@ -378,14 +378,13 @@ void UpdateHoverCursor(win::HWND window, int16_t hitCode, win::UINT mouseMessage
   win::HWND active = GetActivePageWindow();
   if (!active && !(hitCode == 1 || (hitCode == 0 && mouseMessage == 0))) return;
   if (g_currentCursor && g_currentCursor == win::LoadCursor(0, win::IDC_WAIT)) return;
-  if (!active) return;
   if (window == 0) {
     win::DWORD pos = win::GetMessagePos();
     win::POINT p{static_cast<int16_t>(win::LOWORD(pos)), static_cast<int16_t>(win::HIWORD(pos))};
     window = win::WindowFromPoint(p);
   }
   win::HCURSOR cursor = g_currentCursor;
-  if (window != active) {
+  if (!active || window != active) {
     cursor = win::LoadCursor(0, win::IDC_ARROW);
   } else {
     store::Point point;

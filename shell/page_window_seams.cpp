@@ -4,6 +4,8 @@
 // letter-sized sheet, and no bar or message strip exists.
 #include "shell/page_window_seams.h"
 
+#include <algorithm>
+
 #include "shell/printer_setup.h"
 #include "store/geometry.h"
 #include "store/object_table.h"
@@ -88,9 +90,22 @@ namespace shell {
 
 store::ObjectId PickPage(int16_t, uint16_t) { return 0; }
 
-void GetPageChartSize(store::ObjectId, int16_t* across, int16_t* down) {
-  *across = 1;
-  *down = 1;
+void GetPageChartSize(store::ObjectId page, int16_t* across, int16_t* down) {
+  // A page is a whole number of sheets; page 0 asks for the defaults.
+  if (page == 0) {
+    uint16_t d = 1, a = 1;
+    if (!GetDefaultSheetCounts(&d, &a) || d == 0 || a == 0) d = a = 1;
+    *across = static_cast<int16_t>(a);
+    *down = static_cast<int16_t>(d);
+    return;
+  }
+  int16_t sheetWidth = 0, sheetHeight = 0;
+  GetPrinterSheetSize(&sheetWidth, &sheetHeight);
+  store::ObjectGeometry g;
+  store::ReadShapeGeometry(page, &g);
+  const int32_t width = store::FixedCoordToInt(g.width), height = store::FixedCoordToInt(g.height);
+  *across = static_cast<int16_t>(std::max<int32_t>(1, (width + sheetWidth - 1) / sheetWidth));
+  *down = static_cast<int16_t>(std::max<int32_t>(1, (height + sheetHeight - 1) / sheetHeight));
 }
 
 void GetPrinterSheetSize(int16_t* width, int16_t* height) {

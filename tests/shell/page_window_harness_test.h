@@ -24,8 +24,11 @@
 namespace pagetest {
 
 inline win::HWND g_client = 0;
+// The last command that reached the frame.
+inline int g_lastCommand = 0;
 
 inline win::LRESULT FrameProc(win::HWND hwnd, win::UINT m, win::WPARAM wp, win::LPARAM lp) {
+  if (m == win::WM_COMMAND) g_lastCommand = static_cast<int>(wp);
   return win::DefFrameProc(hwnd, g_client, m, wp, lp);
 }
 
@@ -39,6 +42,7 @@ class PageWindowTest : public ::testing::Test {
       store::ObjectId id = store::CreateChildObject(1, store::kInsertLast);
       if (i == 1) store::SetObjectField(id, store::ObjectField::Kind, store::ObjectKind::Diagram);
     }
+    g_lastCommand = 0;
     shell::ResetSettingsToDefaults();
     shell::GetUserSettings().ShowGrid = 0;
     store::ConfigureUndo(5, 1);

@@ -39,7 +39,9 @@ TEST_P(PageZoomMapping, WindowExtentIs288000OverTheZoomAndViewportTenInches) {
 INSTANTIATE_TEST_SUITE_P(Zooms, PageZoomMapping,
                          ::testing::Values(ZoomCase{10, 28800}, ZoomCase{25, 11520}, ZoomCase{50, 5760},
                                            ZoomCase{100, 2880}, ZoomCase{200, 1440}, ZoomCase{399, 721},
-                                           ZoomCase{400, 721}));
+                                           ZoomCase{400, 721},
+                                           // from damaged files: no zoom maps as 100, others are clamped
+                                           ZoomCase{0, 2880}, ZoomCase{5, 28800}, ZoomCase{1000, 721}));
 
 TEST_F(PageWindowTest, AtZoom100OneInchOfPageIsOneLogicalInchOfScreen) {
   win::HWND w = Open(AddPage(3000, 3000), 0, 0, 300, 200);
@@ -343,6 +345,70 @@ TEST_F(PageWindowTest, NewNormalPagesTakeGridAndPageBreakStylesPalettesNeither) 
   EXPECT_EQ(style & (shell::kPageStyleGrid | shell::kPageStylePageBreaks),
             shell::kPageStyleGrid | shell::kPageStylePageBreaks);
   EXPECT_EQ(static_cast<uint32_t>(win::GetWindowLong(p, win::GWL_STYLE)) & 0x5u, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using pagetest::PageWindowTest;
+using store::ObjectField;
+
+TEST_F(PageWindowTest, AMaximisedWindowIsStoredAsAll32767AndReopensAtTheDefaultPlace) {
+  store::ObjectId page = AddPage(3000, 3000);
+  win::HWND w = Open(page, 30, 30, 200, 150);
+  win::SendMessage(pagetest::g_client, win::WM_MDIMAXIMIZE, w, 0);
+  harness::PumpUntilIdle();
+  shell::ClosePageWindow(page);
+  harness::PumpUntilIdle();
+  store::Rect r;
+  store::GetPageWindowRect(page, &r);
+  EXPECT_EQ(r.left, 32767);
+  EXPECT_EQ(r.bottom, 32767);
+  ASSERT_EQ(shell::OpenPageWindow(nullptr, nullptr, page, 0), page);
+  harness::PumpUntilIdle();
+  win::HWND again = shell::FindPageWindow(page);
+  EXPECT_FALSE(win::IsZoomed(again));
+  win::RECT placed = harness::PlacementInParent(again);
+  win::RECT c = harness::ClientRect(pagetest::g_client);
+  EXPECT_EQ(placed.left, 0);
+  EXPECT_EQ(placed.right, c.right);
+}
+
+TEST_F(PageWindowTest, AfterTheLastWindowIsDeletedTheFirstPageStandsInForACancelledPick) {
+  store::ObjectId first = AddPage(3000, 3000);
+  AddPage(3000, 3000);
+  shell::ChooseActivePageAfterDelete();
+  harness::PumpUntilIdle();
+  EXPECT_EQ(engine::GetCurrentPage(), first);
+  EXPECT_TRUE(shell::FindPageWindow(first));
+}
+
+TEST_F(PageWindowTest, TheMdiClientFillsTheFrameWithoutBars) {
+  shell::LayoutFrameChildren(500, 400);
+  win::RECT r = harness::PlacementInParent(pagetest::g_client);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 500);
+  EXPECT_EQ(r.bottom, 400);
+}
+
+TEST_F(PageWindowTest, InvalidationInPageUnitsReachesThePixelsOfEachWindow) {
+  win::HWND a = Open(AddPage(3000, 3000), 0, 0, 300, 240);
+  win::HWND b = Open(AddPage(3000, 3000), 40, 40, 300, 240);
+  harness::PumpUntilIdle();
+  store::Rect r{30, 60, 90, 120};  // 20 to 40 pixels across, 10 to 30 down
+  EXPECT_EQ(shell::InvalidatePageRect(a, shell::TakePageWindowContext(a), &r), 1);
+  win::RECT u;
+  ASSERT_TRUE(win::GetUpdateRect(a, &u, 0));
+  EXPECT_EQ(u.left, 20);
+  EXPECT_EQ(u.top, 10);
+  EXPECT_EQ(u.right, 40);
+  EXPECT_EQ(u.bottom, 30);
+  EXPECT_FALSE(win::GetUpdateRect(b, &u, 0));
+  shell::InvalidateAllPageWindows(nullptr);
+  EXPECT_TRUE(win::GetUpdateRect(b, &u, 0));
+  EXPECT_EQ(shell::InvalidatePageRect(0x7FFF, 0, &r), 0);
 }
 
 }  // namespace

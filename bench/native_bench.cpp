@@ -1,0 +1,166 @@
+// Native file figures that grow with the model: saving and loading
+// documents of 1k, 10k and 100k objects over 10, 100 and 500 pages, and in
+// the same run a baseline that reads the file's bytes and copies the records
+// into the table without any checks. Loading is linear when the per-object
+// time stays flat; its ratio to the baseline shows what the checks cost
+// (aim: within 3x).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/text_block.h"
+#include "platform/kernel/file_paths.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/message_box.h"
+#include "resources/program_resources.h"
+#include "store/attribute_items.h"
+#include "store/document_files.h"
+#include "store/memory_blocks.h"
+#include "store/native_file_format.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+
+namespace {
+
+using namespace store;
+using Clock = std::chrono::steady_clock;
+
+double Nanos(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::nano>(b - a).count();
+}
+
+ObjectId Child(ObjectId parent, int32_t kind) {
+  ObjectId id = CreateChildObject(parent, kInsertLast);
+  SetObjectField(id, ObjectField::Kind, kind);
+  return id;
+}
+
+void SetText(ObjectId object, const char* text) {
+  Rect r{0, 0, 20, 100};
+  BlockHandle block = engine::NewTextBlock(r, r);
+  size_t n = std::strlen(text);
+  BlockHandle chars = AllocHandle(static_cast<uint32_t>(n));
+  std::memcpy(GetHandleData(chars), text, n);
+  FreeHandle(engine::GetTextBuffer(block));
+  engine::SetTextBuffer(block, chars);
+  engine::SetTextBlockField(block, engine::TextBlockField::Length, static_cast<int16_t>(n));
+  SetObjectField(object, ObjectField::Text, static_cast<int32_t>(block));
+}
+
+// About `objects` records over `pages` pages: nodes with a text and an
+// attribute item, and connectors between neighbours with a route.
+int BuildDocument(int objects, int pages) {
+  ResetObjectStore();
+  ClearDiagram();
+  ObjectId diagram = GetPageListHeader(1);
+  int perPage = objects / pages;
+  int made = 5;
+  for (int p = 0; p < pages; ++p) {
+    ObjectId page = Child(diagram, ObjectKind::Page);
+    SetObjectField(page, ObjectField::PageNumber, p + 1);
+    Child(page, 0);
+    ObjectId nodes = Child(page, 0);
+    ObjectId connectors = Child(page, 0);
+    Child(page, ObjectKind::RegionHead);
+    made += 5;
+    ObjectId previous = 0;
+    for (int i = 0; i < (perPage - 5) / 2; ++i) {
+      ObjectId node = Child(nodes, ObjectKind::Node);
+      SetObjectField(node, ObjectField::Shape, ShapeCode::Box);
+      SetObjectField(node, ObjectField::CenterX, (i * 40) << 13);
+      SetObjectField(node, ObjectField::Width, 30 << 13);
+      SetText(node, "A node of the benchmark");
+      SetAttributeItem(node, 40001, "12345678", 8);
+      ++made;
+      if (previous) {
+        ObjectId c = Child(connectors, ObjectKind::Connector);
+        SetObjectField(c, ObjectField::Shape, ShapeCode::StraightConnector);
+        SetObjectField(c, ObjectField::SourceEnd, static_cast<int32_t>(previous));
+        SetObjectField(c, ObjectField::DestinationEnd, static_cast<int32_t>(node));
+        BlockHandle route = AllocHandle(16);
+        std::memset(GetHandleData(route), 0, 16);
+        SetObjectField(c, ObjectField::ConnectorPoints, static_cast<int32_t>(route));
+        ++made;
+      }
+      previous = node;
+    }
+  }
+  return made;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& host) {
+  std::ifstream in(host, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// The baseline: the file's bytes into records, trusting every length.
+void BaselineLoad(const std::string& host) {
+  std::vector<uint8_t> b = ReadBytes(host);
+  uint32_t highest = U32(&b[12]);
+  object_table_create(((highest + 1 + 495) / 496) * 496);
+  size_t at = 16 + 218;
+  at += 4 + U32(&b[at]);
+  at += 96;
+  at += 4 + U32(&b[at]);
+  while (at + 136 <= b.size()) {
+    uint32_t id = U32(&b[at]);
+    ObjectRecord* r = GetObjectRecord(id);
+    std::memcpy(r->bytes, &b[at + 4], 132);
+    at += 136;
+    int32_t kind = static_cast<int32_t>(U32(r->bytes + 12));
+    uint32_t flags = U32(r->bytes + 16);
+    if (kind == 0) continue;
+    if (kind == ObjectKind::Page) at += 1 + b[at];
+    if (kind == ObjectKind::Connector) at += 2 + U16(&b[at]);
+    if ((kind == ObjectKind::Node || kind == ObjectKind::Connector) && U32(r->bytes + 60))
+      at += 21 + U16(&b[at + 6]);
+    if (flags & ObjectFlag::USERDATA) at += U32(r->bytes + 24);
+  }
+}
+
+}  // namespace
+
+int main() {
+  resources::InstallProgramResources();
+  InitHandleLayer();
+  win::AnswerMessageBox("", win::IDOK);
+  char folder[] = "/tmp/native_bench_XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  std::string host = std::string(folder) + "/bench.qvd";
+  std::string dos = win::ProgramPathOf(host);
+  struct Size {
+    int objects, pages;
+  };
+  std::printf("%8s %6s %12s %12s %12s %8s\n", "objects", "pages", "save ns/obj", "load ns/obj",
+              "base ns/obj", "load/base");
+  double firstLoad = 0, lastLoad = 0;
+  for (Size s : {Size{1000, 10}, Size{10000, 100}, Size{100000, 500}}) {
+    int n = BuildDocument(s.objects, s.pages);
+    char path[128], title[128] = "bench", directory[128] = "";
+    std::strcpy(path, dos.c_str());
+    auto t0 = Clock::now();
+    if (!SaveFileAs(kSaveWholeDiagram, nullptr, path, title, directory, 0, nullptr, 0)) return 1;
+    auto t1 = Clock::now();
+    win::HFILE file = 0;
+    if (LoadDiagramFile(dos.c_str(), &file, kLoadWholeDiagram) != 0) return 1;
+    auto t2 = Clock::now();
+    BaselineLoad(host);
+    auto t3 = Clock::now();
+    ResetObjectStore();  // the baseline's records own nothing
+    double save = Nanos(t0, t1) / n, load = Nanos(t1, t2) / n, base = Nanos(t2, t3) / n;
+    if (firstLoad == 0) firstLoad = load;
+    lastLoad = load;
+    std::printf("%8d %6d %12.0f %12.0f %12.0f %8.2f\n", n, s.pages, save, load, base, load / base);
+  }
+  std::printf("load per object, 100k against 1k: %.2f (linear when near 1)\n", lastLoad / firstLoad);
+  std::remove(host.c_str());
+  std::remove(folder);
+  return 0;
+}

@@ -1,0 +1,1109 @@
+// Reading native files: the header, the document blocks and the object
+// stream with its checks, id maps and the links rewritten on insertion.
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/attribute_defaults.h"
+#include "engine/text_block.h"
+#include "shell/page_attributes.h"
+#include "shell/settings_values.h"
+#include "store/attribute_items.h"
+#include "store/file_layer.h"
+#include "store/hook_table.h"
+#include "store/layout_converter.h"
+#include "store/memory_blocks.h"
+#include "store/native_file_internal.h"
+#include "store/native_file_seams.h"
+#include "store/object_tree.h"
+#include "store/undo.h"
+#include "store/user_data_block.h"
+#include "store/utility.h"
+
+namespace store {
+
+namespace {
+
+// A block whose sizes do not fit the file: the load shows message 46.
+constexpr int16_t kMalformed = kMsgDataStructureError;
+
+// Sane limits of sizes read from a file.
+constexpr uint32_t kMaxHighestId = 1u << 20;            // 1M records
+constexpr uint32_t kMaxPictureBytes = 64u << 20;
+constexpr uint32_t kMaxAttributeListBytes = 16u << 20;
+constexpr int32_t kMaxFontTableBytes = 35 * 4096;
+constexpr int32_t kMaxPrinterString = 1024;
+constexpr int32_t kMaxDeviceMode = 64 * 1024;
+
+bool g_discarding = false;
+bool g_lastSwapped = false;
+
+// The id map of the insertion (or paste) in progress.
+struct IdMap {
+  bool active = false;
+  std::unordered_map<uint32_t, uint32_t> newOf;
+  std::vector<uint32_t> oldIds, newIds;  // in reading order
+};
+IdMap g_map;
+
+uint16_t Swap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
+
+void Swap2(uint8_t* p) { std::swap(p[0], p[1]); }
+void Swap4(uint8_t* p) {
+  std::swap(p[0], p[3]);
+  std::swap(p[1], p[2]);
+}
+
+}  // namespace
+
+bool IsDiscardingObjects() { return g_discarding; }
+void SetDiscardingObjects(bool on) { g_discarding = on; }
+bool LastReadWasSwapped() { return g_lastSwapped; }
+
+void DiscardObject(ObjectId object) {
+  ObjectRecord* r = GetObjectRecord(object);
+  if (IsDummyObjectRecord(r)) return;
+  FreeOwnedData(r);
+  ClearObjectRecord(object);
+  MarkObjectIdFree(object);
+}
+
+// ---- What follows a record ----
+
+StoredData StoredDataOf(int32_t kind) {
+  switch (kind) {
+    case 0: return StoredData::None;
+    case ObjectKind::Page: return StoredData::PageName;
+    case ObjectKind::Node:
+    case ObjectKind::Connector:
+    case ObjectKind::Region: return StoredData::Shaped;
+    default: return StoredData::Plain;
+  }
+}
+
+int16_t StoredShapeDataOf(int32_t kind, int32_t shape, int16_t version) {
+  if (kind == ObjectKind::Connector) {
+    if (shape == ShapeCode::StraightConnector) return 2;
+    if ((shape == ShapeCode::CurvedTopConnector || shape == ShapeCode::CurvedSideConnector) &&
+        HasFileFeature(version, FileFeature::ConnectorRoutes))
+      return 2;
+    return 0;
+  }
+  if (shape == ShapeCode::Polygon || shape == ShapeCode::Polyline) return 1;
+  if (shape == ShapeCode::Picture || shape == 10) return 3;
+  return 0;
+}
+
+// ---- Byte order of the current record ----
+
+void SwapStoredRecord(uint8_t* b) {
+  // The common part: every field up to offset 88 is 32-bit but Shape and Fill.
+  for (int off = 0; off < 88; off += 4) {
+    if (off == 44) {
+      Swap2(b + 44);
+      Swap2(b + 46);
+    } else {
+      Swap4(b + off);
+    }
+  }
+  uint32_t kind = static_cast<uint32_t>(b[12]) | (static_cast<uint32_t>(b[13]) << 8) |
+                  (static_cast<uint32_t>(b[14]) << 16) | (static_cast<uint32_t>(b[15]) << 24);
+  static const ObjectField kNode[] = {ObjectField::NodeState, ObjectField::Picture,
+                                      ObjectField::OutlinePoints, ObjectField::RefineId,
+                                      ObjectField::Owned, ObjectField::OwnedEnd};
+  static const ObjectField kConnector[] = {
+      ObjectField::Curvature, ObjectField::HeadWidth, ObjectField::HeadLength,
+      ObjectField::CRefineId, ObjectField::CRepId, ObjectField::SourceEnd,
+      ObjectField::DestinationEnd, ObjectField::ConnectorPoints};
+  static const ObjectField kPage[] = {
+      ObjectField::ParentCoarseNode, ObjectField::PageName, ObjectField::TextsLaidOut,
+      ObjectField::AttachCount, ObjectField::Zoom, ObjectField::PageNumber, ObjectField::Window,
+      ObjectField::ScrollOrigin, ObjectField::PageCreated, ObjectField::PageModified,
+      ObjectField::MasterPage};
+  static const ObjectField kHead[] = {
+      ObjectField::RecentObject0, ObjectField::RecentObject1, ObjectField::RecentObject2,
+      ObjectField::RecentObject3, ObjectField::HeadSlot4, ObjectField::HeadSlot5,
+      ObjectField::HeadSlot6, ObjectField::HeadSlot7, ObjectField::HeadSlot8,
+      ObjectField::HeadSlot9};
+  const ObjectField* fields;
+  size_t count;
+  if (kind == ObjectKind::Node || kind == ObjectKind::Region) {
+    fields = kNode;
+    count = std::size(kNode);
+  } else if (kind == ObjectKind::Connector) {
+    fields = kConnector;  // the four bytes at 88 are single bytes
+    count = std::size(kConnector);
+  } else if (kind == ObjectKind::Page) {
+    fields = kPage;
+    count = std::size(kPage);
+    for (int off = 112; off < 120; off += 2) Swap2(b + off);  // the window Rect
+  } else {
+    fields = kHead;
+    count = std::size(kHead);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    FieldSlot s = GetFieldSlot(fields[i]);
+    if (s.width == 4) Swap4(b + s.offset);
+    else if (s.width == 2) Swap2(b + s.offset);
+  }
+}
+
+// ---- The header ----
+
+int16_t CheckFileHeader(NativeReader* reader, int16_t* version, int16_t* expected) {
+  SetReadingOtherByteOrder(false);
+  reader->swapped = false;
+  g_lastSwapped = false;
+  uint8_t magic[kFileMagicSize];
+  int16_t r = reader->Bytes(magic, kFileMagicSize);
+  if (r != 0) return r;
+  const char* want = *expected == kExpectPageFile ? kPageMagic : kDiagramMagic;
+  const char* kind = want + 4;
+  bool hasMagic = false;
+  if (std::memcmp(magic, want, kFileMagicSize) == 0) {
+    hasMagic = true;
+  } else if (std::memcmp(magic, want, 6) == 0 && magic[6] == '2' && magic[7] == '3') {
+    hasMagic = true;
+  } else if (std::memcmp(magic, "RLPC", 4) == 0) {
+    if (std::memcmp(magic + 4, kind, 2) == 0) {
+      hasMagic = !(magic[6] == '3' && magic[7] == '5');
+    } else if (*expected == kExpectPageFile && std::memcmp(magic + 4, "DG", 2) == 0) {
+      *expected = kExpectDiagramPages;
+      hasMagic = true;
+    } else {
+      return kLoadWrongType;
+    }
+  } else if (magic[0] == 'R' && magic[1] == 'L') {
+    hasMagic = true;
+  }
+  if (!hasMagic) reader->pos = 0;
+  if (reader->Left() < 2) return kFileEndOfFile;
+  uint16_t raw = static_cast<uint16_t>(reader->data[reader->pos] |
+                                       (reader->data[reader->pos + 1] << 8));
+  reader->pos += 2;
+  if (raw >= 256) {
+    raw = Swap16(raw);
+    reader->swapped = true;
+  }
+  int16_t v = static_cast<int16_t>(raw);
+  if (v < kOldestFileVersion || v > kCurrentFileVersion) {
+    reader->swapped = false;
+    return kLoadNewerVersion;
+  }
+  *version = v;
+  g_lastSwapped = reader->swapped;
+  SetReadingOtherByteOrder(reader->swapped);
+  return 0;
+}
+
+// ---- Document blocks ----
+
+int16_t ReadHighestObjectId(NativeReader* reader, int16_t, int32_t* highest) {
+  int16_t r = reader->Long(highest);
+  if (r != 0) return r;
+  if (*highest < 0 || static_cast<uint32_t>(*highest) > kMaxHighestId) return kMalformed;
+  return 0;
+}
+
+// Skips a block whose first int32 is its own length.
+static int16_t SkipCountedBlock(NativeReader* reader) {
+  int32_t length;
+  int16_t r = reader->Long(&length);
+  if (r != 0) return r;
+  if (length < 4 || static_cast<size_t>(length - 4) > reader->Left()) return kMalformed;
+  return reader->Skip(static_cast<size_t>(length - 4));
+}
+
+int16_t ReadSettingsBlock(NativeReader* reader, int16_t version, int16_t inserting) {
+  if (inserting) return SkipCountedBlock(reader);
+  shell::DocumentSettings d = shell::GetDocumentSettings();
+  int32_t length;
+  int16_t blockVersion;
+  NativeReader& f = *reader;
+  int16_t r = f.Long(&length);
+  if (r == 0) r = f.Word(&blockVersion);
+  for (int i = 0; r == 0 && i < 8; ++i) r = f.Word(&d.reserved[i]);
+  int32_t* longs1[] = {&d.RectW, &d.RectH, &d.EllipW, &d.EllipH, &d.OvalW, &d.OvalH};
+  for (int32_t* p : longs1)
+    if (r == 0) r = f.Long(p);
+  int16_t* words1[] = {&d.WedgeStart, &d.WedgeEnd, &d.RegPolySides, &d.RegPolyVertex};
+  for (int16_t* p : words1)
+    if (r == 0) r = f.Word(p);
+  if (r == 0) r = f.Long(&d.ConnW);
+  if (r == 0) r = f.Long(&d.ConnL);
+  int16_t* words2[] = {&d.ConnDst, &d.ConnSrc, &d.ConnClip, &d.ConnStd};
+  for (int16_t* p : words2)
+    if (r == 0) r = f.Word(p);
+  d.ConnLock = 0;
+  d.ConnBridge = 0;
+  if (r == 0 && HasFileFeature(version, FileFeature::ConnLockSetting)) r = f.Word(&d.ConnLock);
+  if (r == 0 && HasFileFeature(version, FileFeature::ConnBridgeSetting)) r = f.Word(&d.ConnBridge);
+  int16_t* words3[] = {&d.ConnOrient, &d.ConnShape, &d.ConnTxtW, &d.ConnTxtH};
+  for (int16_t* p : words3)
+    if (r == 0) r = f.Word(p);
+  if (r == 0) r = f.Long(&d.ConnCurve);
+  if (r == 0) r = f.Long(&d.LineStyle);
+  if (r == 0) r = f.Long(&d.LineThick);
+  if (r == 0) r = f.Word(&d.LineColor);
+  if (r == 0) r = f.Long(&d.FillStyle);
+  if (r == 0) r = f.Word(&d.FillColor);
+  if (r == 0) r = f.Chars(d.FontName, sizeof d.FontName);
+  d.FontName[sizeof d.FontName - 1] = '\0';
+  int16_t* words4[] = {&d.FontSize, &d.FontStyle, &d.FontJust, &d.FontColor};
+  for (int16_t* p : words4)
+    if (r == 0) r = f.Word(p);
+  if (r == 0) r = f.Long(&d.FontMaxChars);
+  int16_t* words5[] = {&d.PrintFormat, &d.PrintPgBorder, &d.PrintPgStruct};
+  for (int16_t* p : words5)
+    if (r == 0) r = f.Word(p);
+  if (r == 0) r = f.Long(&d.ChartSize);
+  if (r == 0) r = f.Long(&d.PageScale);
+  int16_t* words6[] = {&d.PageVisBorder, &d.MarginLeft, &d.MarginRight, &d.MarginTop,
+                       &d.MarginBottom, &d.NodesOverlay, &d.CreatePortNodes,
+                       &d.CreateCrossConns, &d.ShowMasterPage, &d.GridSize};
+  for (int16_t* p : words6)
+    if (r == 0) r = f.Word(p);
+  if (r == 0) r = f.Long(&d.MorphCode);
+  if (r == 0) r = f.Word(&d.AttachMorph);
+  if (r != 0) return r;
+  if (f.swapped) d.FontMaxChars = kSwappedMaxChars;
+  // Applied only once the whole block was read.
+  shell::GetDocumentSettings() = d;
+  engine::RebuildDefaultVisualAttributes();
+  shell::SetPageBorderVisible(-1, d.PageVisBorder);
+  return 0;
+}
+
+int16_t ReadOldSettingsBlock(NativeReader* reader, int16_t version, int16_t inserting) {
+  size_t size = HasFileFeature(version, FileFeature::NodesOverlaySetting) ? 196 : 194;
+  if (inserting) return reader->Skip(size);
+  if (reader->Left() < size) return kFileEndOfFile;
+  shell::DocumentSettings d = shell::GetDocumentSettings();
+  shell::UserSettings u = shell::GetUserSettings();
+  NativeReader& f = *reader;
+  int16_t w, ignored;
+  int32_t l;
+  f.Skip(8);
+  f.Word(&ignored);
+  f.Word(&u.ScrollRate);
+  f.Word(&ignored);
+  f.Word(&u.AutomaticScrolling);
+  f.Word(&u.PageStructureOutline);
+  f.Word(&u.ScrollBars);
+  f.Word(&u.ScrollBarsText);
+  f.Word(&u.PagesOverlayPalettes);
+  if (HasFileFeature(version, FileFeature::NodesOverlaySetting)) f.Word(&d.NodesOverlay);
+  f.Word(&ignored);
+  u.SelDomain = 3;
+  f.Word(&d.PrintPgBorder);
+  f.Word(&d.PrintPgStruct);
+  f.Word(&d.AttachMorph);
+  f.Skip(3 * 6 * 4);
+  f.Word(&ignored);
+  f.Long(&d.ConnW);
+  f.Long(&d.ConnL);
+  f.Skip(8);
+  f.Word(&d.ConnTxtW);
+  f.Word(&d.ConnTxtH);
+  f.Long(&d.ConnCurve);
+  f.Word(&d.WedgeStart);
+  f.Word(&d.WedgeEnd);
+  f.Word(&d.RegPolySides);
+  f.Word(&d.RegPolyVertex);
+  f.Skip(4);
+  f.Word(&ignored);
+  uint8_t style, b;
+  f.Byte(&style);
+  f.Byte(&b);
+  d.FontStyle = style;
+  f.Word(&ignored);
+  f.Word(&d.FontJust);
+  f.Word(&ignored);
+  f.Word(&w);
+  d.FontSize = (!HasFileFeature(version, FileFeature::TextSizesInPageUnits) || f.swapped)
+                   ? static_cast<int16_t>(w * 4)
+                   : w;
+  f.Word(&u.NoBackupFile);
+  f.Word(&ignored);
+  f.Long(&l);
+  d.PageScale = HasFileFeature(version, FileFeature::PageScaleSetting) ? l : (100 | (100 << 16));
+  f.Long(&l);
+  d.FontMaxChars =
+      (!HasFileFeature(version, FileFeature::MaxLengthInTextHeader) || f.swapped) ? kSwappedMaxChars
+                                                                                  : l;
+  f.Skip(7 * 4);
+  d.MarginLeft = d.MarginRight = d.MarginTop = d.MarginBottom = 72;
+  shell::GetDocumentSettings() = d;
+  shell::GetUserSettings() = u;
+  engine::RebuildDefaultVisualAttributes();
+  return 0;
+}
+
+int16_t ReadOldDefaultsBlock(NativeReader* reader, int16_t, int16_t inserting) {
+  constexpr size_t kSize = 404;
+  if (inserting) return reader->Skip(kSize);
+  if (reader->Left() < kSize) return kFileEndOfFile;
+  shell::DocumentSettings d = shell::GetDocumentSettings();
+  shell::BracketSettings br = shell::GetBracketSettings();
+  NativeReader& f = *reader;
+  for (int i = 0; i < 4; ++i) {
+    int32_t v;
+    f.Long(&v);
+    d.reserved[2 * i] = static_cast<int16_t>(v & 0xFFFF);
+    d.reserved[2 * i + 1] = static_cast<int16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF);
+  }
+  f.Long(&d.RectH);
+  f.Long(&d.RectW);
+  f.Long(&d.EllipH);
+  f.Long(&d.EllipW);
+  f.Skip(8);
+  f.Long(&d.ConnW);
+  f.Long(&d.ConnL);
+  f.Skip(32);
+  f.Word(&d.PrintFormat);
+  f.Skip(2 + 4);
+  f.Long(&d.OvalW);
+  f.Long(&d.OvalH);
+  f.Skip(4 + 40);
+  char field[120];
+  char* targets[] = {br.DelimBegin, br.DelimEnd, br.BracketBegin[0], br.BracketEnd[0]};
+  const size_t sizes[] = {12, 12, 120, 120};
+  for (int i = 0; i < 4; ++i) {
+    f.Chars(field, sizes[i]);
+    std::memcpy(targets[i], field, shell::kBracketFieldSize - 1);
+    targets[i][shell::kBracketFieldSize - 1] = '\0';
+  }
+  shell::GetDocumentSettings() = d;
+  shell::GetBracketSettings() = br;
+  engine::RebuildDefaultVisualAttributes();
+  return 0;
+}
+
+int16_t ReadFontTableBlock(NativeReader* reader, int16_t version, DocumentFontTable* table) {
+  table->rows.clear();
+  table->count = 0;
+  table->macintosh = false;
+  if (!HasFileFeature(version, FileFeature::FontTable)) {
+    if (reader->swapped) UseMacintoshFontTable(table);
+    return 0;
+  }
+  int32_t length;
+  int16_t r = reader->Long(&length);
+  if (r != 0) return r;
+  if (length < 0 || length > kMaxFontTableBytes || static_cast<size_t>(length) > reader->Left())
+    return kMalformed;
+  if (reader->swapped) {
+    reader->Skip(static_cast<size_t>(length));
+    UseMacintoshFontTable(table);
+    return 0;
+  }
+  // Only whole rows count; a partial row at the end is read past.
+  int16_t rows = static_cast<int16_t>(length / 35);
+  table->rows.resize(static_cast<size_t>(rows) * 35);
+  reader->Chars(reinterpret_cast<char*>(table->rows.data()), table->rows.size());
+  reader->Skip(static_cast<size_t>(length) - table->rows.size());
+  table->count = rows;
+  return 0;
+}
+
+int16_t ReadColourTable(NativeReader* reader, int16_t version, int16_t inserting) {
+  if (!HasFileFeature(version, FileFeature::ColourTable)) return 0;
+  if (reader->Left() < kColourTableSize) return kFileEndOfFile;
+  const uint8_t* p = reader->data + reader->pos;
+  reader->pos += kColourTableSize;
+  if (inserting || !HasFileFeature(version, FileFeature::ColourTableApplied)) return 0;
+  uint32_t* palette = shell::GetDocumentPalette();
+  for (int i = 1; i <= 14; ++i) {
+    const uint8_t* e = p + 6 * i;
+    palette[i] = static_cast<uint32_t>(e[0]) | (static_cast<uint32_t>(e[2]) << 8) |
+                 (static_cast<uint32_t>(e[4]) << 16);
+  }
+  return 0;
+}
+
+int16_t ReadPrinterBlock(NativeReader* reader, int16_t version, int16_t inserting,
+                         int16_t* applied) {
+  *applied = 0;
+  if (reader->swapped) return reader->Skip(120);
+  if (!HasFileFeature(version, FileFeature::PrinterBlockTotal)) return reader->Skip(123);
+  int32_t total;
+  int16_t r = reader->Long(&total);
+  if (r != 0) return r;
+  if (total < 0 || static_cast<size_t>(total) > reader->Left()) return kMalformed;
+  if (inserting) return reader->Skip(static_cast<size_t>(total));
+  if (total == 0) {
+    shell::ApplyStoredPrinterSetup({});  // the default printer
+    return 0;
+  }
+  NativeReader block = *reader;
+  block.size = block.pos + static_cast<size_t>(total);
+  reader->pos += static_cast<size_t>(total);
+  shell::StoredPrinterSetup setup;
+  if (HasFileFeature(version, FileFeature::FullPrinterBlock)) {
+    std::string* strings[] = {&setup.device, &setup.driver, &setup.port};
+    for (std::string* s : strings) {
+      int32_t n;
+      if (block.Long(&n) != 0) return kMalformed;
+      if (n < 0 || n > kMaxPrinterString || static_cast<size_t>(n) > block.Left()) return kMalformed;
+      s->resize(static_cast<size_t>(n));
+      block.Chars(s->data(), static_cast<size_t>(n));
+    }
+  } else {
+    size_t fixed = HasFileFeature(version, FileFeature::DeviceModeKept) ? 118 : 116;
+    if (block.Left() < fixed) return kMalformed;
+    char names[118] = {};
+    block.Chars(names, fixed);
+    setup.device.assign(names, strnlen(names, 32));
+    setup.driver.assign(names + 32, strnlen(names + 32, 64));
+    setup.port.assign(names + 96, strnlen(names + 96, fixed - 96));
+    if (!HasFileFeature(version, FileFeature::DeviceModeKept)) block.Skip(block.Left());
+  }
+  if (block.Left() > static_cast<size_t>(kMaxDeviceMode)) return kMalformed;
+  setup.deviceMode.assign(block.data + block.pos, block.data + block.size);
+  shell::ApplyStoredPrinterSetup(setup);
+  *applied = 1;
+  return 0;
+}
+
+int16_t ReadDocumentBlocks(NativeReader* reader, int16_t version, int16_t loadType,
+                           int32_t* highest, DocumentFontTable* fonts, int16_t* printerApplied) {
+  *printerApplied = 0;
+  *highest = -1;
+  int16_t r = 0;
+  if (loadType == kLoadPageFile) {
+    if (HasFileFeature(version, FileFeature::HighestIdInPageFile))
+      r = ReadHighestObjectId(reader, version, highest);
+    if (r == 0) r = ReadFontTableBlock(reader, version, fonts);
+    return r;
+  }
+  int16_t inserting = loadType != kLoadWholeDiagram;
+  r = ReadHighestObjectId(reader, version, highest);
+  if (r == 0) {
+    if (HasFileFeature(version, FileFeature::SettingsBlock)) {
+      r = ReadSettingsBlock(reader, version, inserting);
+    } else if (HasFileFeature(version, FileFeature::OldSettingsBlock)) {
+      r = ReadOldSettingsBlock(reader, version, inserting);
+    } else {
+      r = reader->Skip(76);
+      if (r == 0 && !inserting) {
+        shell::DocumentSettings& d = shell::GetDocumentSettings();
+        d.MarginLeft = d.MarginRight = d.MarginTop = d.MarginBottom = 72;
+      }
+    }
+  }
+  if (r == 0 && reader->swapped && version >= 24) r = reader->Skip(12);
+  if (r == 0) r = ReadFontTableBlock(reader, version, fonts);
+  if (r == 0) r = ReadColourTable(reader, version, inserting);
+  if (r == 0) r = ReadPrinterBlock(reader, version, inserting, printerApplied);
+  if (r == 0 && !HasFileFeature(version, FileFeature::SettingsBlock))
+    r = ReadOldDefaultsBlock(reader, version, inserting);
+  return r;
+}
+
+// ---- Id maps ----
+
+void BeginIdMap() {
+  g_map = IdMap{};
+  g_map.active = true;
+}
+void AddIdMapping(ObjectId oldId, ObjectId newId) {
+  g_map.newOf[oldId] = newId;
+  g_map.oldIds.push_back(oldId);
+  g_map.newIds.push_back(newId);
+}
+void EndIdMap() { g_map = IdMap{}; }
+
+ObjectId MapOldId(ObjectId oldId) {
+  if (!g_map.active || oldId == 0) return 0;
+  auto it = g_map.newOf.find(oldId);
+  return it == g_map.newOf.end() ? 0 : it->second;
+}
+
+namespace {
+
+void MapField(ObjectRecord* r, ObjectField f) {
+  SetRecordField(r, f, static_cast<int32_t>(MapOldId(static_cast<ObjectId>(GetRecordField(r, f)))));
+}
+
+// Rewrites every text reference of the block through the id map; references
+// to objects that were not read are deleted. false when nothing is left.
+bool RemapTextReferences(BlockHandle block) {
+  BlockHandle buffer = engine::GetTextBuffer(block);
+  int32_t length = engine::GetTextBlockField(block, engine::TextBlockField::Length);
+  int32_t maxLength = engine::GetTextBlockField(block, engine::TextBlockField::MaxLength);
+  if (buffer == 0 || length <= 0 || GetHandleSize(buffer) < static_cast<uint32_t>(length))
+    return false;
+  const uint8_t* text = static_cast<const uint8_t*>(GetHandleData(buffer));
+  std::string out;
+  out.reserve(static_cast<size_t>(length));
+  bool any = false;
+  int32_t at = 0, start, end;
+  uint32_t id;
+  while (FindTextReferenceIn(text, at, length, &id, &start, &end)) {
+    out.append(reinterpret_cast<const char*>(text + at), static_cast<size_t>(start - at));
+    ObjectId mapped = MapOldId(id);
+    if (mapped != 0) {
+      std::string ref = "\xAB\xAB" + std::to_string(mapped) + "\xBB\xBB";
+      // A renumbered reference goes in only while the text stays within its
+      // maximum length.
+      if (static_cast<int32_t>(out.size() + ref.size()) + (length - end) <= maxLength) {
+        out += ref;
+        any = true;
+      }
+    }
+    at = end;
+  }
+  out.append(reinterpret_cast<const char*>(text + at), static_cast<size_t>(length - at));
+  if (static_cast<int32_t>(out.size()) != length || any) {
+    if (out.size() > GetHandleSize(buffer)) {
+      ResizeHandle(buffer, static_cast<uint32_t>(out.size()));
+      if (GetHandleSize(buffer) < out.size()) return any;
+    }
+    std::memcpy(GetHandleData(buffer), out.data(), out.size());
+    engine::SetTextBlockField(block, engine::TextBlockField::Length,
+                              static_cast<int16_t>(out.size()));
+    int16_t n = static_cast<int16_t>(out.size());
+    engine::SetTextBlockField(block, engine::TextBlockField::SelStart, 0);
+    engine::SetTextBlockField(block, engine::TextBlockField::SelEnd, 0);
+    (void)n;
+  }
+  return any;
+}
+
+}  // namespace
+
+void RemapObjectReferences(ObjectId object) {
+  ObjectRecord* r = GetObjectRecord(object);
+  if (IsDummyObjectRecord(r)) return;
+  MapField(r, ObjectField::Parent);
+  MapField(r, ObjectField::Next);
+  MapField(r, ObjectField::Child);
+  int32_t kind = GetRecordField(r, ObjectField::Kind);
+  uint32_t flags = static_cast<uint32_t>(GetRecordField(r, ObjectField::Flags));
+  if (kind == ObjectKind::Connector) {
+    MapField(r, ObjectField::CRefineId);
+    MapField(r, ObjectField::CRepId);
+    MapField(r, ObjectField::SourceEnd);
+    MapField(r, ObjectField::DestinationEnd);
+  } else if (kind == ObjectKind::Page) {
+    MapField(r, ObjectField::ParentCoarseNode);
+    MapField(r, ObjectField::MasterPage);
+  } else if (kind == ObjectKind::Node || kind == ObjectKind::Region) {
+    int16_t state = static_cast<int16_t>(GetRecordField(r, ObjectField::NodeState));
+    if (state == NodeState::Port) {
+      MapField(r, ObjectField::Owned);
+      MapField(r, ObjectField::RepId);
+    } else if (state == NodeState::Coarse) {
+      MapField(r, ObjectField::RefineId);
+    } else if (state == NodeState::Attached) {
+      MapField(r, ObjectField::AttachId);
+    }
+  } else if (kind == 0) {
+    MapField(r, ObjectField::RecentObject0);
+    MapField(r, ObjectField::RecentObject1);
+    MapField(r, ObjectField::RecentObject2);
+    MapField(r, ObjectField::RecentObject3);
+  }
+  if (flags & ObjectFlag::TEXTCHILD) {
+    BlockHandle text = static_cast<BlockHandle>(GetRecordField(r, ObjectField::Text));
+    if (text == 0 || !RemapTextReferences(text))
+      SetRecordFlags(r, static_cast<int16_t>(ObjectFlag::TEXTCHILD), 0);
+  }
+  if (flags & ObjectFlag::TEXTPARENT) {
+    MapField(r, ObjectField::TextParent);
+    if (GetRecordField(r, ObjectField::TextParent) == 0)
+      SetRecordFlags(r, static_cast<int16_t>(ObjectFlag::TEXTPARENT), 0);
+  }
+}
+
+// ---- Owned data of one object ----
+
+namespace {
+
+struct StreamState {
+  NativeReader* f;
+  int16_t version;
+  int16_t loadType;
+  bool fontsRemapped;
+};
+
+int16_t ReadPointList(StreamState& s, BlockHandle* out) {
+  *out = 0;
+  int16_t n;
+  if (s.f->Word(&n) != 0) return kMalformed;
+  if (n < 0 || n % 8 != 0 || static_cast<size_t>(n) > s.f->Left()) return kMalformed;
+  if (n == 0) return 0;
+  BlockHandle h = AllocHandle(static_cast<uint32_t>(n));
+  if (h == 0) return 666;
+  uint8_t* p = static_cast<uint8_t*>(GetHandleData(h));
+  s.f->Bytes(p, static_cast<size_t>(n));
+  if (s.f->swapped)
+    for (int i = 0; i < n; i += 4) Swap4(p + i);
+  *out = h;
+  return 0;
+}
+
+// The picture of shapes 6 and 10; the object becomes a picture or a box.
+int16_t ReadPicture(StreamState& s, ObjectRecord* r) {
+  uint8_t record[18] = {};
+  uint32_t size;
+  if (HasFileFeature(s.version, FileFeature::PictureSize32)) {
+    if (s.f->Bytes(record, 18) != 0) return kMalformed;
+    size = static_cast<uint32_t>(record[0]) | (static_cast<uint32_t>(record[1]) << 8) |
+           (static_cast<uint32_t>(record[2]) << 16) | (static_cast<uint32_t>(record[3]) << 24);
+    if (s.f->swapped) {
+      size = (size >> 24) | ((size >> 8) & 0xFF00u) | ((size << 8) & 0xFF0000u) | (size << 24);
+    }
+  } else {
+    uint8_t old[16];
+    if (s.f->Bytes(old, 16) != 0) return kMalformed;
+    uint16_t sz = static_cast<uint16_t>(old[0] | (old[1] << 8));
+    if (s.f->swapped) sz = Swap16(sz);
+    size = sz;
+    std::memcpy(record + 4, old + 2, 14);
+  }
+  if (size > kMaxPictureBytes || size > s.f->Left()) return kMalformed;
+  const uint8_t* bits = s.f->data + s.f->pos;
+  s.f->pos += size;
+  BlockHandle picture = 0;
+  if (!s.f->swapped) {
+    record[0] = static_cast<uint8_t>(size);
+    record[1] = static_cast<uint8_t>(size >> 8);
+    record[2] = static_cast<uint8_t>(size >> 16);
+    record[3] = static_cast<uint8_t>(size >> 24);
+    picture = PictureFromFileBytes(record, bits, size);
+    if (picture != 0 && !HasFileFeature(s.version, FileFeature::PictureExtentComment))
+      UpgradeOldPicture(picture, s.version);
+  }
+  if (picture == 0) {
+    // A Macintosh picture, or bytes that are no metafile: a plain box.
+    SetRecordField(r, ObjectField::Shape, ShapeCode::Box);
+    SetRecordField(r, ObjectField::Fill, 0);
+    SetRecordField(r, ObjectField::LineType, 7);
+    SetRecordField(r, ObjectField::Picture, 0);
+    return 0;
+  }
+  SetRecordField(r, ObjectField::Shape, ShapeCode::Picture);
+  SetRecordField(r, ObjectField::Picture, static_cast<int32_t>(picture));
+  return 0;
+}
+
+int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
+  NativeReader& f = *s.f;
+  int16_t lineHeight, pointSize, just, length, maxLength = kSwappedMaxChars, font, colour,
+      fontHeight, selStart = 0, selEnd = 0;
+  uint8_t style, pad;
+  int16_t e = f.Word(&lineHeight);
+  if (e == 0) e = f.Word(&pointSize);
+  if (e == 0) e = f.Word(&just);
+  if (e == 0) e = f.Word(&length);
+  if (e == 0 && !f.swapped) {
+    int16_t stored;
+    e = f.Word(&stored);
+    if (HasFileFeature(s.version, FileFeature::MaxLengthInTextHeader)) maxLength = stored;
+  }
+  if (e == 0) e = f.Word(&font);
+  if (e == 0) e = f.Byte(&style);
+  if (e == 0 && f.swapped) e = f.Byte(&pad);
+  if (e == 0) e = f.Word(&colour);
+  if (e == 0) e = f.Word(&fontHeight);
+  if (e == 0 && HasFileFeature(s.version, FileFeature::SelectionInTextHeader)) {
+    e = f.Word(&selStart);
+    if (e == 0) e = f.Word(&selEnd);
+  }
+  if (e != 0) return kMalformed;
+  if (length < 0 || maxLength < 0 || length > maxLength ||
+      static_cast<size_t>(length) > f.Left() || selStart < 0 || selEnd < 0 ||
+      selStart > length || selEnd > length)
+    return kMalformed;
+  if (!HasFileFeature(s.version, FileFeature::TextSizesInPageUnits) || f.swapped) {
+    lineHeight = static_cast<int16_t>(lineHeight * 4);
+    pointSize = static_cast<int16_t>(pointSize * 4);
+    fontHeight = static_cast<int16_t>(fontHeight * 4);
+  }
+  ObjectGeometry g{RecordGet(*r, ObjectField::TextCenterX), RecordGet(*r, ObjectField::TextCenterY),
+                   RecordGet(*r, ObjectField::TextHeight), RecordGet(*r, ObjectField::TextWidth)};
+  Rect frame;
+  GeometryToRect(&g, &frame);
+  BlockHandle block = engine::NewTextBlock(frame, frame);
+  if (block == 0) return 666;
+  BlockHandle empty = engine::GetTextBuffer(block);
+  BlockHandle chars = AllocHandle(static_cast<uint32_t>(length));
+  if (chars == 0) {
+    engine::DisposeTextBlock(block);
+    return 666;
+  }
+  if (empty) FreeHandle(empty);
+  engine::SetTextBuffer(block, chars);
+  f.Chars(static_cast<char*>(GetHandleData(chars)), static_cast<size_t>(length));
+  using engine::TextBlockField;
+  engine::SetTextBlockField(block, TextBlockField::LineHeight, lineHeight);
+  engine::SetTextBlockField(block, TextBlockField::CharHeight, pointSize);
+  engine::SetTextBlockField(block, TextBlockField::Justification, just);
+  engine::SetTextBlockField(block, TextBlockField::Length, length);
+  engine::SetTextBlockField(block, TextBlockField::MaxLength, maxLength);
+  engine::SetTextBlockField(block, TextBlockField::Font, font);
+  engine::SetTextBlockField(block, TextBlockField::Style, style);
+  engine::SetTextBlockField(block, TextBlockField::Colour, colour);
+  engine::SetTextBlockField(block, TextBlockField::FontLineHeight, fontHeight);
+  if (s.fontsRemapped) MapDocumentTextFont(block);
+  if (!(f.swapped && s.version >= 25)) UpdateTextMetricsFromPrinter(block);
+  if (static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags)) & ObjectFlag::NO_TEXT_WRAP)
+    engine::SetTextBlockField(block, TextBlockField::WrapMode, -1);
+  engine::SetTextBlockField(block, TextBlockField::SelStart, selStart);
+  engine::SetTextBlockField(block, TextBlockField::SelEnd, selEnd);
+  (void)object;
+  SetRecordField(r, ObjectField::Text, static_cast<int32_t>(block));
+  return 0;
+}
+
+// Reads what follows the record; the record's handle slots are filled only
+// from what was read. 0, or the code of the failure.
+int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
+  int32_t kind = RecordGet(*r, ObjectField::Kind);
+  uint32_t flags = static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags));
+  int32_t attributeBytes = RecordGet(*r, ObjectField::UserData);
+  int32_t storedText = RecordGet(*r, ObjectField::Text);
+  StoredData what = StoredDataOf(kind);
+  // Slots that name owned blocks hold only markers on file.
+  RecordSet(*r, ObjectField::Text, 0);
+  if (flags & ObjectFlag::USERDATA) {
+    RecordSet(*r, ObjectField::UserData, 0);
+    SetRecordFlags(r, static_cast<int16_t>(ObjectFlag::USERDATA), 0);
+  }
+  int16_t shapeData = 0;
+  if (what == StoredData::PageName) {
+    RecordSet(*r, ObjectField::PageName, 0);
+  } else if (what == StoredData::Shaped) {
+    shapeData = StoredShapeDataOf(kind, RecordGet(*r, ObjectField::Shape), s.version);
+    if (kind == ObjectKind::Connector) {
+      RecordSet(*r, ObjectField::ConnectorPoints, 0);
+    } else {
+      int32_t shape = RecordGet(*r, ObjectField::Shape);
+      if (shape == ShapeCode::Polygon || shape == ShapeCode::Polyline) {
+        RecordSet(*r, ObjectField::PointList, 0);
+        RecordSet(*r, ObjectField::OutlinePoints, 0);
+      } else if (shapeData == 3) {
+        RecordSet(*r, ObjectField::Picture, 0);
+        RecordSet(*r, ObjectField::OutlinePoints, 0);
+      }
+    }
+  }
+  if (what == StoredData::None) return 0;
+  // Stored at the id now, so that a failure below frees what was attached.
+  if (what == StoredData::PageName) {
+    uint8_t n;
+    if (s.f->Byte(&n) != 0 || n > s.f->Left()) return kMalformed;
+    BlockHandle name = AllocHandle(static_cast<uint32_t>(n) + 1);
+    if (name == 0) return 666;
+    char* p = static_cast<char*>(GetHandleData(name));
+    s.f->Chars(p, n);
+    p[n] = '\0';
+    RecordSet(*r, ObjectField::PageName, static_cast<int32_t>(name));
+  } else if (what == StoredData::Shaped) {
+    if (shapeData == 1 || shapeData == 2) {
+      BlockHandle points;
+      int16_t e = ReadPointList(s, &points);
+      if (e != 0) return e;
+      RecordSet(*r, shapeData == 1 ? ObjectField::PointList : ObjectField::ConnectorPoints,
+                static_cast<int32_t>(points));
+    } else if (shapeData == 3) {
+      int16_t e = ReadPicture(s, r);
+      if (e != 0) return e;
+    }
+    if (storedText != 0) {
+      int16_t e = ReadTextBlock(s, object, r);
+      if (e != 0) return e;
+    }
+  }
+  if ((flags & ObjectFlag::USERDATA) && attributeBytes != 0) {
+    uint32_t n = static_cast<uint32_t>(attributeBytes);
+    if (n > kMaxAttributeListBytes || n > s.f->Left()) return kMalformed;
+    DataHandle list = AllocDataBlock(n);
+    if (list == 0) return 666;
+    void* p = LockDataBlock(list);
+    s.f->Bytes(p, n);
+    UnlockDataBlock(list);
+    RecordSet(*r, ObjectField::UserData, static_cast<int32_t>(list));
+    SetRecordFlags(r, static_cast<int16_t>(ObjectFlag::USERDATA), 1);
+  }
+  return 0;
+}
+
+// The links of the objects read must make one tree (or, for a page file,
+// one chain of page trees): every link names an object read, parents agree,
+// nothing is reached twice and everything read is reached.
+bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
+                      const std::vector<uint32_t>& used) {
+  if (oldIds.empty()) return loadType == kLoadPageFile;
+  auto recordOf = [](ObjectId oldId) -> const ObjectRecord* {
+    ObjectId id = g_map.active ? MapOldId(oldId) : oldId;
+    return id ? GetObjectRecord(id) : nullptr;
+  };
+  auto isRead = [&](ObjectId oldId) {
+    if (oldId == 0) return false;
+    if (g_map.active) return MapOldId(oldId) != 0;
+    return oldId < used.size() && used[oldId] != 0;
+  };
+  std::unordered_map<uint32_t, bool> visited;
+  visited.reserve(oldIds.size() * 2);
+  std::vector<ObjectId> stack;
+  // The top: the root, or the page file's chain of pages.
+  ObjectId top = oldIds.front();
+  const ObjectRecord* topRecord = recordOf(top);
+  if (loadType != kLoadPageFile) {
+    if (GetRecordField(topRecord, ObjectField::Next) != 0) return false;
+    if (loadType == kLoadWholeDiagram && (top != 1 || GetRecordField(topRecord, ObjectField::Parent) != 0))
+      return false;
+    stack.push_back(top);
+    visited[top] = true;
+  } else {
+    for (ObjectId p = top; p != 0;) {
+      const ObjectRecord* pr = recordOf(p);
+      if (!isRead(p) || visited.count(p) || GetRecordField(pr, ObjectField::Kind) != ObjectKind::Page)
+        return false;
+      visited[p] = true;
+      stack.push_back(p);
+      p = static_cast<ObjectId>(GetRecordField(pr, ObjectField::Next));
+    }
+  }
+  while (!stack.empty()) {
+    ObjectId x = stack.back();
+    stack.pop_back();
+    ObjectId c = static_cast<ObjectId>(GetRecordField(recordOf(x), ObjectField::Child));
+    while (c != 0) {
+      if (!isRead(c) || visited.count(c)) return false;
+      const ObjectRecord* cr = recordOf(c);
+      if (static_cast<ObjectId>(GetRecordField(cr, ObjectField::Parent)) != x) return false;
+      visited[c] = true;
+      stack.push_back(c);
+      c = static_cast<ObjectId>(GetRecordField(cr, ObjectField::Next));
+    }
+  }
+  return visited.size() == oldIds.size();
+}
+
+void CallOnObjectRead(const std::vector<ObjectId>& objects) {
+  if (!GetHookTable().OnObjectRead) return;
+  for (ObjectId id : objects)
+    if (static_cast<uint32_t>(GetObjectField(id, ObjectField::Flags)) & ObjectFlag::USERDATA)
+      CallOnObjectReadHook(id, 0);
+}
+
+DataHandle IdTableBlock(const std::vector<uint32_t>& ids) {
+  DataHandle h = AllocDataBlock(static_cast<uint32_t>(ids.size() * 4 + 4));
+  if (h == 0) return 0;
+  void* p = LockDataBlock(h);
+  if (!ids.empty()) std::memcpy(p, ids.data(), ids.size() * 4);
+  UnlockDataBlock(h);
+  return h;
+}
+
+int16_t LowestFreePageNumber(ObjectId except) {
+  std::vector<bool> used(10000, false);
+  for (ObjectId p = GetFirstChild(GetPageListHeader(1)); p != 0; p = GetNextSibling(p)) {
+    int32_t n = GetObjectField(p, ObjectField::PageNumber);
+    if (p != except && n > 0 && n < 10000) used[static_cast<size_t>(n)] = true;
+  }
+  for (int16_t n = 1; n < 10000; ++n)
+    if (!used[static_cast<size_t>(n)]) return n;
+  return 0;
+}
+
+bool PageNumberTaken(ObjectId page, int32_t number) {
+  for (ObjectId p = GetFirstChild(GetPageListHeader(1)); p != 0; p = GetNextSibling(p))
+    if (p != page && GetObjectField(p, ObjectField::PageNumber) == number) return true;
+  return false;
+}
+
+}  // namespace
+
+int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType, int32_t highest,
+                         int16_t fontsRemapped, std::vector<ObjectId>* insertedPages) {
+  insertedPages->clear();
+  const bool whole = loadType == kLoadWholeDiagram;
+  const bool ids32 = HasFileFeature(version, FileFeature::CurrentRecord);
+  const bool bounded = highest >= 0;  // page files older than 19 carry no highest id
+  StreamState s{reader, version, loadType, fontsRemapped != 0};
+
+  std::vector<uint32_t> used;  // whole load: the used marks by id
+  if (whole) {
+    if (!bounded) return 0;
+    uint32_t records = ((static_cast<uint32_t>(highest) + 1 + kObjectTableChunk - 1) /
+                        kObjectTableChunk) * kObjectTableChunk;
+    if (records < kObjectTableChunk) records = kObjectTableChunk;
+    if (!object_table_create(records)) {
+      ShowErrorMessage(68);
+      ResetObjectStore();
+      return 0;
+    }
+    used.assign(static_cast<size_t>(highest) + 1, 0);
+  } else {
+    BeginIdMap();
+  }
+
+  std::vector<ObjectId> readIds;  // new ids in reading order
+  std::vector<ObjectId> oldIds;
+  uint16_t message = 0;
+  ObjectId failing = 0;
+  for (;;) {
+    if (reader->Left() == 0) break;
+    uint32_t id;
+    if (ids32) {
+      int32_t v;
+      if (reader->Long(&v) != 0) { message = kMsgDataStructureError; break; }
+      id = static_cast<uint32_t>(v);
+    } else {
+      int16_t v;
+      if (reader->Word(&v) != 0) { message = kMsgDataStructureError; break; }
+      id = v > 0 ? static_cast<uint32_t>(v) : 0;
+    }
+    bool valid = id >= 1 && (!bounded || id <= static_cast<uint32_t>(highest));
+    if (valid && whole && used[id]) valid = false;
+    if (valid && !whole && MapOldId(id) != 0) valid = false;
+    if (!valid) { message = kMsgIllegalId; break; }
+    ObjectId target = id;
+    if (whole) {
+      used[id] = 1;
+    } else {
+      target = NewObjectId();
+      if (target == 0) { message = kMsgNoFreeObjects; break; }
+      AddIdMapping(id, target);
+    }
+    ObjectRecord record{};
+    int16_t e;
+    if (ids32) {
+      e = reader->Bytes(record.bytes, kStoredRecordSize);
+      if (e == 0 && reader->swapped) SwapStoredRecord(record.bytes);
+    } else {
+      e = ReadOldObjectRecord(reader, version, &record);
+    }
+    if (e != 0) {
+      message = kMsgDataStructureError;
+      failing = target;
+      break;
+    }
+    int32_t kind = RecordGet(record, ObjectField::Kind);
+    if (kind == 0) {
+      RecordSet(record, ObjectField::Text, 0);
+      RecordSet(record, ObjectField::UserData, 0);
+      SetRecordFlags(&record, static_cast<int16_t>(ObjectFlag::USERDATA), 0);
+    }
+    if (kind == ObjectKind::Connector && reader->swapped)
+      SetRecordFlags(&record, static_cast<int16_t>(ObjectFlag::GROUPMEMBER), 0);
+    e = ReadOwnedData(s, target, &record);
+    *GetObjectRecord(target) = record;
+    readIds.push_back(target);
+    oldIds.push_back(id);
+    if (e != 0) {
+      message = kMsgDataStructureError;
+      failing = 0;  // its data is attached and goes with the others
+      break;
+    }
+    if (!ids32 && kind == ObjectKind::Connector) FinishOldConnector(target, version, !whole);
+  }
+  if (message == 0 && !ValidateReadTree(oldIds, loadType, used)) message = kMsgDataStructureError;
+
+  if (message != 0) {
+    ShowErrorMessage(message);
+    g_discarding = true;
+    for (ObjectId id : readIds) {
+      if (whole) {
+        FreeOwnedData(GetObjectRecord(id));
+        ClearObjectRecord(id);
+      } else {
+        DiscardObject(id);
+      }
+    }
+    if (failing && !whole) {
+      ClearObjectRecord(failing);
+      MarkObjectIdFree(failing);
+    }
+    g_discarding = false;
+    if (whole) ResetObjectStore();
+    EndIdMap();
+    return 0;
+  }
+
+  ObjectId firstPage = 0;
+  if (whole) {
+    used[0] = 1;
+    BuildFreeIdBitmap(used.data(), static_cast<uint32_t>(used.size()));
+    CallOnObjectRead(readIds);
+    firstPage = GetFirstChild(GetPageListHeader(1));
+  } else {
+    for (ObjectId id : readIds) RemapObjectReferences(id);
+    // The new pages: the page file's chain, or the pages of the diagram
+    // read, whose other objects are dropped.
+    std::vector<ObjectId> pages;
+    if (readIds.empty()) {
+      // A page file without pages inserts nothing.
+    } else if (loadType == kLoadPageFile) {
+      for (ObjectId p = readIds.front(); p != 0; p = GetNextSibling(p)) pages.push_back(p);
+    } else {
+      ObjectId list = GetPageListHeader(readIds.front());
+      for (ObjectId p = GetFirstChild(list); p != 0; p = GetNextSibling(p))
+        if (GetObjectKind(p) == ObjectKind::Page) pages.push_back(p);
+    }
+    for (ObjectId p : pages) {
+      ObjectRecord* pr = GetObjectRecord(p);
+      ObjectId parent = static_cast<ObjectId>(GetRecordField(pr, ObjectField::Parent));
+      if (parent != 0 && GetFirstChild(parent) == p)
+        SetRecordField(GetObjectRecord(parent), ObjectField::Child, 0);
+      SetRecordField(pr, ObjectField::Parent, 0);
+      SetRecordField(pr, ObjectField::Next, 0);
+    }
+    if (loadType == kLoadDiagramPages) {
+      // Whatever else the diagram held (its root, buffers and their heads)
+      // is dropped; the pages and everything under them stay.
+      std::unordered_map<uint32_t, bool> inPages;
+      std::vector<ObjectId> stack(pages.begin(), pages.end());
+      for (ObjectId p : pages) inPages[p] = true;
+      while (!stack.empty()) {
+        ObjectId x = stack.back();
+        stack.pop_back();
+        for (ObjectId c = GetFirstChild(x); c != 0; c = GetNextSibling(c)) {
+          inPages[c] = true;
+          stack.push_back(c);
+        }
+      }
+      std::vector<ObjectId> kept;
+      for (ObjectId id : readIds) {
+        if (inPages.count(id)) kept.push_back(id);
+        else DiscardObject(id);
+      }
+      readIds.swap(kept);
+    }
+    ObjectId pageList = GetPageListHeader(1);
+    for (ObjectId p : pages) {
+      InsertObject(p, pageList, kInsertLast);
+      int32_t number = GetObjectField(p, ObjectField::PageNumber);
+      if (number == 0 || PageNumberTaken(p, number)) number = LowestFreePageNumber(p);
+      BlockHandle name = static_cast<BlockHandle>(GetObjectField(p, ObjectField::PageName));
+      std::string text = name ? static_cast<const char*>(GetHandleData(name)) : "";
+      shell::SetPageNameAndNumber(p, text.c_str(), static_cast<int16_t>(number));
+    }
+    *insertedPages = pages;
+    CallOnObjectRead(readIds);
+    if (GetHookTable().AfterObjectsRead) {
+      DataHandle oldTable = IdTableBlock(g_map.oldIds);
+      DataHandle newTable = IdTableBlock(g_map.newIds);
+      int16_t keep = CallAfterObjectsReadHook(oldTable, newTable,
+                                              static_cast<int32_t>(g_map.oldIds.size()));
+      if (keep != 0) {
+        if (oldTable) FreeDataBlock(oldTable);
+        if (newTable) FreeDataBlock(newTable);
+      }
+    }
+    firstPage = pages.empty() ? 0 : pages.front();
+  }
+  if (reader->swapped && GetHookTable().ConvertObjectData) {
+    for (ObjectId id : readIds)
+      if (!IsObjectIdFree(id) &&
+          (static_cast<uint32_t>(GetObjectField(id, ObjectField::Flags)) & ObjectFlag::USERDATA))
+        CallConvertObjectDataHook(id, static_cast<int32_t>(firstPage), version);
+  }
+  EndIdMap();
+  return 1;
+}
+
+}  // namespace store

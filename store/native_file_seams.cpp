@@ -1,0 +1,160 @@
+// Least bodies of the engine and shell services the document files use
+// before their owners build them (see native_file_seams.h).
+#include "store/native_file_seams.h"
+
+#include <cstring>
+
+#include "engine/selection_state.h"
+#include "shell/document_names.h"
+#include "shell/page_window.h"
+#include "store/document_files.h"
+#include "store/id_lists.h"
+#include "store/memory_blocks.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+
+namespace engine {
+
+int16_t ClipToOutline(const store::RoutePoint*, store::RoutePoint*, store::ObjectId, int16_t) {
+  return 0;
+}
+
+void StraightenConnectorRoute(store::ObjectId, int16_t, int16_t, const store::RoutePoint*) {}
+
+void UpdateConnectorBounds(store::ObjectId) {}
+
+void GetConnectorLabelPoint(store::ObjectId connector, store::RoutePoint* out) {
+  out->x = store::GetObjectField(connector, store::ObjectField::CenterX);
+  out->y = store::GetObjectField(connector, store::ObjectField::CenterY);
+}
+
+void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store::FixedCoord dx,
+                         store::FixedCoord dy) {
+  for (int32_t i = 0; i < count; ++i) {
+    store::DataHandle h = store::GetPointListHandle(connectors[i]);
+    if (h == 0) continue;
+    uint32_t size = store::GetDataBlockSize(h);
+    auto* p = static_cast<uint8_t*>(store::LockDataBlock(h));
+    if (p == nullptr) continue;
+    for (uint32_t at = 0; at + 8 <= size; at += 8) {
+      int32_t x, y;
+      std::memcpy(&x, p + at, 4);
+      std::memcpy(&y, p + at + 4, 4);
+      // Coordinates read from files may be anything: wrap, never overflow.
+      x = static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(dx));
+      y = static_cast<int32_t>(static_cast<uint32_t>(y) - static_cast<uint32_t>(dy));
+      std::memcpy(p + at, &x, 4);
+      std::memcpy(p + at + 4, &y, 4);
+    }
+    store::UnlockDataBlock(h);
+  }
+}
+
+namespace {
+int32_t Minus(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int16_t MoveOne(store::ObjectId object, void* data) {
+  const auto* d = static_cast<const store::FixedCoord*>(data);
+  using store::ObjectField;
+  store::ObjectRecord* r = store::GetObjectRecord(object);
+  store::SetRecordField(r, ObjectField::CenterX, Minus(store::GetRecordField(r, ObjectField::CenterX), d[0]));
+  store::SetRecordField(r, ObjectField::CenterY, Minus(store::GetRecordField(r, ObjectField::CenterY), d[1]));
+  store::SetRecordField(r, ObjectField::TextCenterX,
+                        Minus(store::GetRecordField(r, ObjectField::TextCenterX), d[0]));
+  store::SetRecordField(r, ObjectField::TextCenterY,
+                        Minus(store::GetRecordField(r, ObjectField::TextCenterY), d[1]));
+  return 1;
+}
+}  // namespace
+
+int16_t MoveObjectsBy(store::ObjectId, int32_t count, const store::ObjectId* list,
+                      store::FixedCoord dx, store::FixedCoord dy, int16_t, int16_t) {
+  store::FixedCoord d[2] = {dx, dy};
+  for (int32_t i = 0; i < count; ++i) {
+    MoveOne(list[i], d);
+    store::WalkSubtree(list[i], 1, MoveOne, d);
+  }
+  return 1;
+}
+
+void RefreshModificationVariables() {}
+
+}  // namespace engine
+
+namespace shell {
+
+namespace {
+store::ObjectId g_masterPage = 0;
+bool g_hasPrinter = false;
+StoredPrinterSetup g_printer;
+}  // namespace
+
+std::string GetFrameTitleText() {
+  const char* title = store::GetDocumentFileTitle();
+  return std::string("Quorvel - ") + (title && *title ? title : "(Untitled)");
+}
+void SetFrameTitleFromDocument() {}
+
+int16_t RunSaveCommand() {
+  char* path = store::GetDocumentPath();
+  int16_t ask = path[0] == '\0' ? 1 : 0;
+  return store::SaveFileAs(store::kSaveWholeDiagram, nullptr, path, store::GetDocumentFileTitle(),
+                           DocumentDirectory(), ask, nullptr, 0)
+             ? 1
+             : 0;
+}
+
+int16_t IsOleEmbedded(std::string*) { return 0; }
+void RevokeOleDocument() {}
+void RegisterOleDocument(const char*) {}
+void NotifyOleClosed() {}
+void AddRecentFile(const char*) {}
+
+std::vector<store::ObjectId> ListOpenPageWindows() {
+  store::ObjectId* list = nullptr;
+  int32_t count = 0;
+  ListOpenPages(&list, &count);
+  std::vector<store::ObjectId> pages(list, list + count);
+  FreeOpenPageList(&list, &count);
+  return pages;
+}
+
+void GetPageWindowPlacement(store::ObjectId page, store::Point* scroll, store::Rect* frame) {
+  // The window's live state goes into the page first, as closing it would.
+  SavePageWindowState(page, 1, nullptr);
+  const uint32_t origin =
+      static_cast<uint32_t>(store::GetObjectField(page, store::ObjectField::ScrollOrigin));
+  *scroll = store::Point{static_cast<int16_t>(origin & 0xFFFF), static_cast<int16_t>(origin >> 16)};
+  store::GetPageWindowRect(page, frame);
+}
+
+int16_t ReopenPageWindows() {
+  store::ObjectId* list = nullptr;
+  int32_t count = 0;
+  ListPagesToReopen(&list, &count);
+  for (int32_t i = 0; i < count; ++i) ShowPageWindow(list[i]);
+  const int16_t opened = count > 0 ? 1 : 0;
+  store::FreeIdList(list);
+  return opened;
+}
+
+store::ObjectId PickPageInStructure(uint16_t) { return 0; }
+void RefreshMasterPageTexts() {}
+void RefreshRibbon() {}
+void RecomputeChartSizes() {}
+void RunZoomCommand(int16_t) {}
+store::ObjectId GetCurrentMasterPage() { return g_masterPage; }
+void SetCurrentMasterPage(store::ObjectId page) { g_masterPage = page; }
+
+bool GetStoredPrinterSetup(StoredPrinterSetup* out) {
+  if (!g_hasPrinter) return false;
+  *out = g_printer;
+  return true;
+}
+void ApplyStoredPrinterSetup(const StoredPrinterSetup& setup) {
+  g_printer = setup;
+  g_hasPrinter = !setup.device.empty() || !setup.driver.empty() || !setup.deviceMode.empty();
+}
+
+}  // namespace shell

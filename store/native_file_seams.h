@@ -1,0 +1,92 @@
+// What the document files need of the engine and the shell that those
+// subsystems have not built yet. Each function is declared in the namespace
+// of the code that will own it and has the least body here
+// (native_file_seams.cpp) that keeps loading and saving whole; the owner
+// replaces the body, and this header then includes the owner's header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/text_layout.h"  // RedrawPage
+#include "shell/page_window.h"   // SetPageNameAndNumber
+#include "store/store_types.h"
+
+namespace engine {
+
+// Connector geometry.
+// Moves the end point to where the line from `from` meets the object's
+// outline; 0 when the shape has no outline to clip to (the point stays).
+int16_t ClipToOutline(const store::RoutePoint* from, store::RoutePoint* end,
+                      store::ObjectId object, int16_t flag);
+// Makes a straight connector's route orthogonal.
+void StraightenConnectorRoute(store::ObjectId connector, int16_t kind, int16_t handle,
+                              const store::RoutePoint* point);
+// Recomputes the connector's centre and size from its route.
+void UpdateConnectorBounds(store::ObjectId connector);
+// The point a connector's label sits at.
+void GetConnectorLabelPoint(store::ObjectId connector, store::RoutePoint* out);
+// Moves every route point of the connectors by minus the displacement.
+void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store::FixedCoord dx,
+                         store::FixedCoord dy);
+// Moves the objects and their subtrees by minus the displacement.
+int16_t MoveObjectsBy(store::ObjectId header, int32_t count, const store::ObjectId* list,
+                      store::FixedCoord dx, store::FixedCoord dy, int16_t reparent,
+                      int16_t invalidate);
+// Ends the active text edit.
+void EndTextEdit();
+// Refreshes the text variables of the modification date and time on the
+// open pages.
+void RefreshModificationVariables();
+
+}  // namespace engine
+
+namespace shell {
+
+// Frame title (start-up and frame window): the caption of the document's
+// frame and its setting from the document path; untitled when empty.
+std::string GetFrameTitleText();
+void SetFrameTitleFromDocument();
+// Save command 104: 1 when saved.
+int16_t RunSaveCommand();
+// OLE server document: embedded (with the container's name), revoke,
+// register under a title, notify the client that the document closed.
+int16_t IsOleEmbedded(std::string* container);
+void RevokeOleDocument();
+void RegisterOleDocument(const char* title);
+void NotifyOleClosed();
+// Recent-file list.
+void AddRecentFile(const char* path);
+// Page windows: the open ones, bottom of the window order first; a window's
+// scroll origin and frame; reopening the windows a file listed (pages in
+// their stored order); the page's name and number (retitling its window).
+std::vector<store::ObjectId> ListOpenPageWindows();
+void GetPageWindowPlacement(store::ObjectId page, store::Point* scroll, store::Rect* frame);
+// Opens the windows the file marked as open (at most MaxPageWindows, in
+// their stored order); 0 when there were none.
+int16_t ReopenPageWindows();
+// Page structure: lets the user pick a page with the prompt; 0 for none.
+store::ObjectId PickPageInStructure(uint16_t prompt);
+// Refreshes after a load: master-page texts, the ribbon, chart sizes; the
+// zoom command.
+void RefreshMasterPageTexts();
+void RefreshRibbon();
+void RecomputeChartSizes();
+void RunZoomCommand(int16_t command);
+// The current master page.
+store::ObjectId GetCurrentMasterPage();
+void SetCurrentMasterPage(store::ObjectId page);
+
+// Printer set-up as the native files store it.
+struct StoredPrinterSetup {
+  std::string device, driver, port;
+  std::vector<uint8_t> deviceMode;
+};
+// The document's set-up; false when the default printer is used.
+bool GetStoredPrinterSetup(StoredPrinterSetup* out);
+// Hands a set-up read from a file to the printing code; an empty one
+// means the default printer.
+void ApplyStoredPrinterSetup(const StoredPrinterSetup& setup);
+
+}  // namespace shell

@@ -1,0 +1,570 @@
+// Native files built byte by byte from the format's description (never by
+// the program's writer) and read by the program: header forms, the
+// settings block of each version, text headers, the stored record's
+// offsets, the earlier 112-byte record, the other byte order, and the pages
+// of old files moved onto their origin.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/text_block.h"
+#include "platform/kernel/file_paths.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/message_box.h"
+#include "shell/settings_values.h"
+#include "store/attribute_items.h"
+#include "store/document_files.h"
+#include "store/file_layer.h"
+#include "store/geometry.h"
+#include "store/hook_table.h"
+#include "store/memory_blocks.h"
+#include "store/native_file_format.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+#include "resources/program_resources.h"
+
+namespace store {
+namespace {
+
+// ---- The generator ----
+
+struct Gen {
+  std::vector<uint8_t> b;
+  bool big = false;  // the other byte order
+  void u8(int v) { b.push_back(static_cast<uint8_t>(v)); }
+  void i16(int v) {
+    uint16_t u = static_cast<uint16_t>(v);
+    if (big) { u8(u >> 8); u8(u & 0xFF); } else { u8(u & 0xFF); u8(u >> 8); }
+  }
+  void i32(int64_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    if (big) { for (int i = 3; i >= 0; --i) u8(static_cast<int>((u >> (8 * i)) & 0xFF)); }
+    else { for (int i = 0; i < 4; ++i) u8(static_cast<int>((u >> (8 * i)) & 0xFF)); }
+  }
+  void text(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+  void zeros(size_t n) { b.insert(b.end(), n, 0); }
+};
+
+// A record as fields at offsets of the stored layout.
+struct Rec {
+  int size = 132;
+  std::vector<std::tuple<int, int, int64_t>> fields;  // offset, width, value
+  Rec& f(int off, int width, int64_t v) {
+    fields.emplace_back(off, width, v);
+    return *this;
+  }
+  void put(Gen& g) const {
+    std::vector<uint8_t> bytes(static_cast<size_t>(size), 0);
+    for (auto [off, width, v] : fields) {
+      uint32_t u = static_cast<uint32_t>(v);
+      for (int i = 0; i < width; ++i) {
+        int shift = g.big ? 8 * (width - 1 - i) : 8 * i;
+        bytes[static_cast<size_t>(off + i)] = static_cast<uint8_t>((u >> shift) & 0xFF);
+      }
+    }
+    g.b.insert(g.b.end(), bytes.begin(), bytes.end());
+  }
+};
+
+// The current record's common part: Child 0, Next 4, Parent 8, Kind 12,
+// Flags 16, UserData 24, geometry 28..40, Shape 44, Fill 46, LineType 48,
+// Text 60, text geometry 64..76.
+Rec Current(int child, int next, int parent, int kind) {
+  Rec r;
+  r.f(0, 4, child).f(4, 4, next).f(8, 4, parent).f(12, 4, kind);
+  return r;
+}
+
+void SettingsBlock(Gen& g, int version) {
+  g.i32(218);
+  g.i16(257);
+  for (int i = 0; i < 7; ++i) g.i16(0);
+  g.i16(30);
+  for (int v : {1001, 1002, 1003, 1004, 1005, 1006}) g.i32(v);   // RectW .. OvalH
+  for (int v : {11, 12, 13, 14}) g.i16(v);                       // wedge, polygon
+  g.i32(2001);                                                   // ConnW
+  g.i32(2002);                                                   // ConnL
+  for (int v : {21, 22, 23, 24}) g.i16(v);                       // ConnDst .. ConnStd
+  if (version >= 26) g.i16(25);                                  // ConnLock
+  if (version >= 28) g.i16(26);                                  // ConnBridge
+  for (int v : {27, 28, 29, 30}) g.i16(v);                       // ConnOrient .. ConnTxtH
+  for (int v : {3001, 3002, 3003}) g.i32(v);                     // ConnCurve, LineStyle, LineThick
+  g.i16(31);                                                     // LineColor
+  g.i32(3004);                                                   // FillStyle
+  g.i16(32);                                                     // FillColor
+  std::string face = "Arial";
+  g.text(face);
+  g.zeros(64 - face.size());
+  for (int v : {40, 1, 0, 2}) g.i16(v);                          // FontSize .. FontColor
+  g.i32(4000);                                                   // FontMaxChars
+  for (int v : {1, 0, 1}) g.i16(v);                              // print options
+  g.i32(0x00020003);                                             // ChartSize
+  g.i32(0x00640064);                                             // PageScale
+  for (int v : {1, 72, 73, 74, 75, 0, 1, 1, 0, 8}) g.i16(v);     // border .. GridSize
+  g.i32(5001);                                                   // MorphCode
+  g.i16(51);                                                     // AttachMorph
+}
+
+void ColourTable(Gen& g) {
+  for (int i = 0; i < 16; ++i) {
+    g.i16(i * 10);
+    g.i16(i * 10 + 1);
+    g.i16(i * 10 + 2);
+  }
+}
+
+// The text header of version 35 (21 bytes), of a byte-swapped file (no
+// maximum, a pad byte) and of version 12 and earlier (no selection).
+void TextHeader(Gen& g, int version, const std::string& chars) {
+  g.i16(12);                 // line height
+  g.i16(10);                 // point size
+  g.i16(1);                  // centred
+  g.i16(static_cast<int>(chars.size()));
+  if (!g.big) g.i16(500);    // maximum length
+  g.i16(0);                  // font row
+  g.u8(2);                   // italic
+  if (g.big) g.u8(0);
+  g.i16(5);                  // colour
+  g.i16(11);                 // font height
+  if (version > 12) {
+    g.i16(1);
+    g.i16(2);
+  }
+  g.text(chars);
+}
+
+// A minimal Windows metafile: the 18-byte header and the end record.
+std::vector<uint8_t> TinyMetafile() {
+  return {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
+}
+
+// A version-35 diagram: root 1 {holder 2, diagram 3, copy 4, undo 5};
+// page 7 {head 8, nodes 9, connectors 10, regions 11}; node 20 with text
+// and attribute list; picture node 21; connector 30 from 20 to 21.
+std::vector<uint8_t> Diagram35(bool big) {
+  Gen g;
+  g.big = big;
+  g.text("RLPCDG35  ");
+  g.i16(35);
+  g.i32(30);
+  SettingsBlock(g, 35);
+  if (big) g.zeros(12);
+  g.i32(0);                 // no font table
+  ColourTable(g);
+  if (big) g.zeros(120); else g.i32(0);
+  auto obj = [&](int id, const Rec& r) {
+    g.i32(id);
+    r.put(g);
+  };
+  obj(1, Current(2, 0, 0, 0));
+  obj(2, Current(0, 3, 1, 0));
+  obj(3, Current(7, 4, 1, 1));
+  obj(7, Current(8, 0, 3, 2).f(104, 2, 4).f(92, 4, 1));
+  g.u8(2);
+  g.text("P1");
+  obj(8, Current(0, 9, 7, 0));
+  obj(9, Current(20, 10, 7, 0));
+  std::vector<uint8_t> attributes = {0x41, 0x9C, 4, 0, 0, 0, 'a', 't', 't', 'r'};
+  obj(20, Current(0, 21, 9, 4)
+              .f(16, 4, ObjectFlag::USERDATA)
+              .f(20, 4, 77)
+              .f(24, 4, static_cast<int64_t>(attributes.size()))
+              .f(28, 4, 100 << 13).f(32, 4, 200 << 13).f(36, 4, 40 << 13).f(40, 4, 60 << 13)
+              .f(44, 2, 1).f(46, 2, 2).f(48, 4, 3).f(52, 4, 4 << 13).f(56, 4, 0x01020304)
+              .f(60, 4, 1)
+              .f(64, 4, 101 << 13).f(68, 4, 201 << 13).f(72, 4, 20 << 13).f(76, 4, 50 << 13)
+              .f(88, 2, 0).f(98, 4, 0).f(102, 4, 0));
+  TextHeader(g, 35, "Hello");
+  g.b.insert(g.b.end(), attributes.begin(), attributes.end());
+  std::vector<uint8_t> meta = TinyMetafile();
+  obj(21, Current(0, 0, 9, 4).f(44, 2, 6).f(90, 4, 1).f(28, 4, 10 << 13));
+  g.i32(static_cast<int64_t>(meta.size()));
+  g.i16(0); g.i16(0); g.i16(50); g.i16(60);   // frame
+  g.i16(0); g.i16(60); g.i16(50);             // metafile slot, width, height
+  g.b.insert(g.b.end(), meta.begin(), meta.end());
+  obj(10, Current(30, 11, 7, 0));
+  obj(30, Current(0, 0, 10, 8)
+              .f(16, 4, ObjectFlag::GROUPMEMBER)
+              .f(44, 2, 20)
+              .f(88, 1, 3).f(89, 1, 4).f(90, 1, 5).f(91, 1, 6)
+              .f(92, 4, 7).f(96, 2, 8).f(98, 2, 9).f(100, 4, 0).f(104, 4, 0)
+              .f(108, 4, 20).f(112, 4, 21).f(116, 4, 1));
+  g.i16(16);
+  for (int v : {1 << 13, 2 << 13, 3 << 13, 4 << 13}) g.i32(v);
+  obj(11, Current(0, 0, 7, 256));
+  obj(4, Current(0, 5, 1, 0));
+  obj(5, Current(0, 0, 1, 0));
+  return g.b;
+}
+
+// An old file without magic: the version word at 0, the highest id at 2,
+// then the blocks of its version and 112-byte records with int16 ids.
+struct OldFile {
+  Gen g;
+  explicit OldFile(int version) {
+    g.i16(version);
+    g.i32(20);
+    if (version <= 13) {
+      g.zeros(76);
+    } else {
+      g.zeros(version >= 17 ? 196 : 194);
+    }
+    if (version >= 20) g.i32(0);         // font table
+    if (version >= 16) ColourTable(g);
+    if (version <= 20) g.zeros(123); else g.i32(0);
+    g.zeros(404);                        // old defaults
+  }
+  void obj(int id, const Rec& r) {
+    g.i16(id);
+    r.put(g);
+  }
+};
+
+// The earlier record: links at 0, 2, 4 (int16), text at 12, kind at 24,
+// fill at 40, flags at 44, shape at 48, geometry at 56..68.
+Rec Old(int child, int next, int parent, int kind) {
+  Rec r;
+  r.size = 112;
+  r.f(0, 2, child).f(2, 2, next).f(4, 2, parent).f(24, 4, kind);
+  return r;
+}
+
+class NativeFormatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::getenv("QUORVEL_WINDIR");
+    win::ClearMessageBoxAnswers();
+    win::ClearMessageBoxLog();
+    ClearHookTable();
+    resources::InstallProgramResources();
+    InitHandleLayer();
+    ResetObjectStore();
+  }
+  void TearDown() override { EXPECT_TRUE(win::MessageBoxLog().empty()); }
+  int16_t Load(const std::vector<uint8_t>& bytes) {
+    std::string host = host_ + "/fixture.qvd";
+    std::ofstream(host, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    win::HFILE file = 0;
+    return LoadDiagramFile(win::ProgramPathOf(host).c_str(), &file, kLoadWholeDiagram);
+  }
+  static std::string Text(ObjectId id) {
+    BlockHandle t = static_cast<BlockHandle>(GetObjectField(id, ObjectField::Text));
+    if (!t) return "<none>";
+    return std::string(static_cast<const char*>(GetHandleData(engine::GetTextBuffer(t))),
+                       static_cast<size_t>(engine::GetTextBlockField(t, engine::TextBlockField::Length)));
+  }
+  static int16_t TextField(ObjectId id, engine::TextBlockField f) {
+    return engine::GetTextBlockField(static_cast<BlockHandle>(GetObjectField(id, ObjectField::Text)), f);
+  }
+  std::string host_;
+};
+
+struct HeaderCase {
+  const char* bytes;  // 10 bytes of magic, then the version word
+  int16_t expected;
+  int16_t result;
+  int16_t version;
+  int16_t expectedAfter;
+  bool swapped;
+};
+
+TEST_F(NativeFormatTest, HeaderFormsAreClassified) {
+  const HeaderCase cases[] = {
+      {"RLPCDG35  \x23\x00", kExpectDiagram, 0, 35, kExpectDiagram, false},
+      {"RLPCPG35  \x23\x00", kExpectPageFile, 0, 35, kExpectPageFile, false},
+      {"RLPCDG23ab\x1e\x00", kExpectDiagram, 0, 30, kExpectDiagram, false},
+      {"RLPCDG26  \x20\x00", kExpectDiagram, 0, 32, kExpectDiagram, false},
+      {"RLPCDG35  \x00\x23", kExpectDiagram, 0, 35, kExpectDiagram, true},
+      {"RLPCDG35  \x23\x00", kExpectPageFile, 0, 35, kExpectDiagramPages, false},
+      {"RLPCPG35  \x23\x00", kExpectDiagram, kLoadWrongType, 0, kExpectDiagram, false},
+      {"RLPCXX35  \x23\x00", kExpectPageFile, kLoadWrongType, 0, kExpectPageFile, false},
+      {"RLdrawing \x1b\x00", kExpectDiagram, 0, 27, kExpectDiagram, false},
+      {"\x18\x00\x05\x00\x00\x00xxxxxx", kExpectDiagram, 0, 24, kExpectDiagram, false},
+      {"RLPCDG35  \x24\x00", kExpectDiagram, kLoadNewerVersion, 0, kExpectDiagram, false},
+      {"RLPCDG35  \x0a\x00", kExpectDiagram, kLoadNewerVersion, 0, kExpectDiagram, false},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(std::string(c.bytes, 10));
+    NativeReader r;
+    r.data = reinterpret_cast<const uint8_t*>(c.bytes);
+    r.size = 12;
+    int16_t version = 0, expected = c.expected;
+    EXPECT_EQ(CheckFileHeader(&r, &version, &expected), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(version, c.version);
+      EXPECT_EQ(expected, c.expectedAfter);
+      EXPECT_EQ(r.swapped, c.swapped);
+    }
+  }
+  NativeReader shortFile;
+  shortFile.data = reinterpret_cast<const uint8_t*>("RLPC");
+  shortFile.size = 4;
+  int16_t version, expected = kExpectDiagram;
+  EXPECT_EQ(CheckFileHeader(&shortFile, &version, &expected), kFileEndOfFile);
+}
+
+TEST_F(NativeFormatTest, SettingsBlockOfEachVersion) {
+  for (int version : {25, 27, 35}) {
+    SCOPED_TRACE(version);
+    Gen g;
+    SettingsBlock(g, version);
+    NativeReader r;
+    r.data = g.b.data();
+    r.size = g.b.size();
+    ASSERT_EQ(ReadSettingsBlock(&r, static_cast<int16_t>(version), 0), 0);
+    EXPECT_EQ(r.pos, g.b.size()) << "the fields are read one by one";
+    const shell::DocumentSettings& d = shell::GetDocumentSettings();
+    EXPECT_EQ(d.ConnLock, version >= 26 ? 25 : 0);
+    EXPECT_EQ(d.ConnBridge, version >= 28 ? 26 : 0);
+    EXPECT_EQ(d.ConnOrient, 27);
+    EXPECT_EQ(d.OvalH, 1006);
+    EXPECT_STREQ(d.FontName, "Arial");
+    EXPECT_EQ(d.FontMaxChars, 4000);
+    EXPECT_EQ(d.MarginBottom, 75);
+    EXPECT_EQ(d.AttachMorph, 51);
+    EXPECT_EQ(d.reserved[7], 30);
+  }
+}
+
+TEST_F(NativeFormatTest, Version35DiagramByHand) {
+  ASSERT_EQ(Load(Diagram35(false)), 0);
+  ObjectId page = GetFirstChild(GetPageListHeader(1));
+  ASSERT_EQ(page, 7u);
+  EXPECT_EQ(GetObjectField(7, ObjectField::PageNumber), 4);
+  EXPECT_STREQ(static_cast<const char*>(GetHandleData(
+                   static_cast<BlockHandle>(GetObjectField(7, ObjectField::PageName)))),
+               "P1");
+  // The record's fields at their offsets.
+  EXPECT_EQ(GetObjectField(20, ObjectField::CenterX), 100 << 13);
+  EXPECT_EQ(GetObjectField(20, ObjectField::Width), 60 << 13);
+  EXPECT_EQ(GetObjectField(20, ObjectField::Fill), 2);
+  EXPECT_EQ(GetObjectField(20, ObjectField::ObjectCode), 77);
+  EXPECT_EQ(GetObjectField(20, ObjectField::Color), 0x01020304);
+  EXPECT_EQ(GetObjectField(20, ObjectField::TextCenterX), 101 << 13);
+  EXPECT_EQ(GetObjectField(20, ObjectField::TextHeight), 20 << 13);
+  EXPECT_EQ(GetObjectField(20, ObjectField::TextWidth), 50 << 13);
+  EXPECT_EQ(GetObjectField(30, ObjectField::HeadAtDestination), 3);
+  EXPECT_EQ(GetObjectField(30, ObjectField::Orientation), 6);
+  EXPECT_EQ(GetObjectField(30, ObjectField::Curvature), 7);
+  EXPECT_EQ(GetObjectField(30, ObjectField::HeadLength), 9);
+  EXPECT_EQ(GetObjectField(30, ObjectField::DestinationEnd), 21);
+  EXPECT_TRUE(GetObjectField(30, ObjectField::Flags) & ObjectFlag::GROUPMEMBER);
+  // Owned data.
+  EXPECT_EQ(Text(20), "Hello");
+  EXPECT_EQ(TextField(20, engine::TextBlockField::MaxLength), 500);
+  EXPECT_EQ(TextField(20, engine::TextBlockField::SelEnd), 2);
+  EXPECT_EQ(TextField(20, engine::TextBlockField::Style), 2);
+  uint8_t item[8] = {};
+  EXPECT_EQ(GetAttributeItem(20, 0x9C41, item, sizeof item), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(item), 4), "attr");
+  EXPECT_EQ(GetObjectField(21, ObjectField::Shape), ShapeCode::Picture);
+  EXPECT_NE(GetObjectField(21, ObjectField::Picture), 0);
+  EXPECT_EQ(GetHandleSize(static_cast<BlockHandle>(GetObjectField(30, ObjectField::ConnectorPoints))), 16u);
+  // The document blocks.
+  EXPECT_EQ(shell::GetDocumentSettings().RectW, 1001);
+  EXPECT_EQ(shell::GetDocumentPalette()[1], 10u | (11u << 8) | (12u << 16));
+  // Ids: everything read is in use, the next free id lies past them.
+  EXPECT_FALSE(IsObjectIdFree(30));
+  EXPECT_TRUE(IsObjectIdFree(6));
+}
+
+TEST_F(NativeFormatTest, OtherByteOrderVersion35) {
+  ASSERT_EQ(Load(Diagram35(true)), 0);
+  EXPECT_TRUE(GetDocumentChanged()) << "a converted file differs from its file";
+  EXPECT_EQ(GetObjectField(20, ObjectField::CenterX), 100 << 13);
+  EXPECT_EQ(GetObjectField(20, ObjectField::Color), 0x01020304);
+  EXPECT_EQ(GetObjectField(7, ObjectField::PageNumber), 4);
+  EXPECT_EQ(GetObjectField(30, ObjectField::HeadAtDestination), 3);
+  EXPECT_EQ(GetObjectField(30, ObjectField::HeadLength), 9);
+  EXPECT_EQ(GetObjectField(30, ObjectField::DestinationEnd), 21);
+  EXPECT_FALSE(GetObjectField(30, ObjectField::Flags) & ObjectFlag::GROUPMEMBER);
+  // 20-byte text header: sizes in quarter points, no maximum length.
+  EXPECT_EQ(Text(20), "Hello");
+  EXPECT_EQ(TextField(20, engine::TextBlockField::LineHeight), 48);
+  EXPECT_EQ(TextField(20, engine::TextBlockField::MaxLength), 32512);
+  EXPECT_EQ(TextField(20, engine::TextBlockField::Colour), 5);
+  EXPECT_EQ(shell::GetDocumentSettings().FontMaxChars, 32512);
+  // A Macintosh picture becomes a box.
+  EXPECT_EQ(GetObjectField(21, ObjectField::Shape), ShapeCode::Box);
+  EXPECT_EQ(GetObjectField(21, ObjectField::LineType), 7);
+  EXPECT_EQ(GetObjectField(21, ObjectField::Picture), 0);
+  BlockHandle route = static_cast<BlockHandle>(GetObjectField(30, ObjectField::ConnectorPoints));
+  int32_t firstX;
+  std::memcpy(&firstX, GetHandleData(route), 4);
+  EXPECT_EQ(firstX, 1 << 13);
+}
+
+// Version 12: no magic, the 76-byte block, no selection in text headers,
+// earlier records with their node states; the copy and undo buffers are
+// added since such files lack them.
+TEST_F(NativeFormatTest, Version12EarlierRecords) {
+  OldFile f(12);
+  f.obj(1, Old(2, 0, 0, 0));
+  f.obj(2, Old(0, 3, 1, 0));
+  f.obj(3, Old(4, 0, 1, 1));
+  f.obj(4, Old(5, 0, 3, 2).f(76, 4, 1).f(88, 2, 2));
+  f.g.u8(3);
+  f.g.text("Old");
+  f.obj(5, Old(6, 0, 4, 0));
+  f.obj(6, Old(0, 7, 5, 4)
+               .f(12, 4, 1).f(48, 2, 1)
+               .f(56, 4, 100 << 13).f(60, 4, 80 << 13).f(64, 4, 20 << 13).f(68, 4, 40 << 13)
+               .f(72, 4, 4).f(80, 4, 14)
+               .f(96, 2, 10).f(98, 2, 20).f(100, 2, 30).f(102, 2, 60));
+  TextHeader(f.g, 12, "abc");
+  f.obj(7, Old(0, 0, 5, 4).f(48, 2, 2).f(28, 4, 5).f(76, 4, 6).f(84, 4, 9)
+               .f(56, 4, 10 << 13).f(60, 4, 10 << 13).f(64, 4, 4 << 13).f(68, 4, 4 << 13));
+  ASSERT_EQ(Load(f.g.b), 0);
+  EXPECT_EQ(Text(6), "abc");
+  EXPECT_EQ(TextField(6, engine::TextBlockField::SelStart), 0);
+  EXPECT_EQ(TextField(6, engine::TextBlockField::LineHeight), 48) << "quarter points before 21";
+  EXPECT_EQ(GetObjectField(6, ObjectField::NodeState), NodeState::Coarse);
+  EXPECT_EQ(GetObjectField(6, ObjectField::RefineId), 4);
+  EXPECT_EQ(GetObjectField(6, ObjectField::ObjectCode), 7);
+  EXPECT_EQ(GetObjectField(6, ObjectField::LineType), 1) << "no line type and no fill: a line";
+  // Before 26 the text rectangle is the node's own.
+  EXPECT_EQ(GetObjectField(6, ObjectField::TextCenterX), 100 << 13);
+  EXPECT_EQ(GetObjectField(6, ObjectField::TextWidth), 40 << 13);
+  EXPECT_EQ(GetObjectField(7, ObjectField::NodeState), NodeState::Port);
+  EXPECT_EQ(GetObjectField(7, ObjectField::RepId), 6);
+  EXPECT_EQ(GetObjectField(7, ObjectField::Owned), 9);
+  EXPECT_EQ(GetObjectField(4, ObjectField::PageNumber), 2);
+  EXPECT_EQ(CountChildren(1), 4) << "the holder, the diagram and the two buffers";
+  EXPECT_EQ(GetFirstChild(GetPageListHeader(1)), 4u);
+}
+
+// A Macintosh file of version 26: every value in the other byte order, the
+// settings without ConnBridge, 12 extra bytes, the font table replaced by
+// the Macintosh table, colours from the high byte of each component, the
+// printer block skipped, earlier records swapped by their own rules and a
+// 20-byte text header.
+TEST_F(NativeFormatTest, OtherByteOrderVersion26) {
+  Gen g;
+  g.big = true;
+  g.text("RLPCDG26  ");
+  g.i16(26);
+  g.i32(20);
+  SettingsBlock(g, 26);
+  g.zeros(12);
+  g.i32(0);
+  for (int i = 0; i < 16; ++i) {
+    g.i16(0x1200);
+    g.i16(0x3400);
+    g.i16(0x5600);
+  }
+  g.zeros(120);
+  auto obj = [&](int id, const Rec& r) {
+    g.i16(id);
+    r.put(g);
+  };
+  obj(1, Old(2, 0, 0, 0));
+  obj(2, Old(0, 3, 1, 0));
+  obj(3, Old(4, 7, 1, 1).f(52, 4, 2082758400LL + 1000));
+  Rec page = Old(5, 0, 3, 2);
+  page.f(88, 2, 5).f(90, 2, 0);
+  obj(4, page);
+  g.u8(3);
+  g.text("Mac");
+  obj(5, Old(6, 0, 4, 0));
+  obj(6, Old(0, 0, 5, 4)
+             .f(12, 4, 1).f(40, 4, 4).f(36, 4, 0x11223344).f(48, 4, 1)
+             .f(56, 4, 100 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 40 << 13)
+             .f(96, 2, 1).f(98, 2, 2).f(100, 2, 11).f(102, 2, 42));
+  TextHeader(g, 26, "Mac text");
+  obj(7, Old(0, 8, 1, 0));
+  obj(8, Old(0, 0, 1, 0));
+  ASSERT_EQ(Load(g.b), 0);
+  EXPECT_EQ(shell::GetDocumentSettings().ConnLock, 25);
+  EXPECT_EQ(shell::GetDocumentSettings().ConnBridge, 0);
+  EXPECT_EQ(shell::GetDocumentSettings().ConnOrient, 27);
+  EXPECT_EQ(shell::GetDocumentPalette()[3], 0x12u | (0x34u << 8) | (0x56u << 16));
+  EXPECT_EQ(GetObjectField(4, ObjectField::PageNumber), 5);
+  EXPECT_EQ(GetObjectField(4, ObjectField::PageModified), 1000) << "the Macintosh epoch";
+  EXPECT_EQ(GetObjectField(6, ObjectField::CenterX), 100 << 13);
+  EXPECT_EQ(GetObjectField(6, ObjectField::Fill), 4);
+  EXPECT_EQ(static_cast<uint32_t>(GetObjectField(6, ObjectField::Color)), 0x00220000u);
+  EXPECT_EQ(GetObjectField(6, ObjectField::TextWidth), 40 << 13);
+  EXPECT_EQ(Text(6), "Mac text");
+  EXPECT_EQ(TextField(6, engine::TextBlockField::CharHeight), 40);
+  EXPECT_EQ(TextField(6, engine::TextBlockField::SelEnd), 2);
+}
+
+// Version 24: a page whose objects reach 30 units left of the origin and
+// lie 40 units below it moves 30 right and 40 up; a page inside stays.
+TEST_F(NativeFormatTest, Version24PagesMoveOntoTheirOrigin) {
+  OldFile g(24);
+  g.obj(1, Old(2, 0, 0, 0));
+  g.obj(2, Old(0, 3, 1, 0));
+  g.obj(3, Old(4, 14, 1, 1));
+  g.obj(14, Old(0, 15, 1, 0));
+  g.obj(15, Old(0, 0, 1, 0));
+  g.obj(4, Old(11, 8, 3, 2).f(28, 4, 1));
+  g.g.u8(0);
+  g.obj(11, Old(0, 5, 4, 0));
+  g.obj(5, Old(6, 0, 4, 0));
+  g.obj(6, Old(0, 0, 5, 4).f(48, 2, 1).f(28, 4, 1)
+               .f(56, 4, 0).f(60, 4, 60 << 13).f(64, 4, 40 << 13).f(68, 4, 60 << 13));
+  g.obj(8, Old(12, 0, 3, 2).f(28, 4, 1));
+  g.g.u8(0);
+  g.obj(12, Old(0, 9, 8, 0));
+  g.obj(9, Old(13, 0, 8, 0));
+  g.obj(13, Old(0, 0, 9, 4).f(48, 2, 1).f(28, 4, 1)
+                .f(56, 4, 50 << 13).f(60, 4, 50 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
+  ASSERT_EQ(Load(g.g.b), 0);
+  // The move itself is the engine's MoveObjectsBy, whose least body here
+  // shifts centres only; its limits to the page extent come with it.
+  EXPECT_EQ(GetObjectField(6, ObjectField::CenterX), 30 << 13);
+  EXPECT_EQ(GetObjectField(6, ObjectField::CenterY), 20 << 13);
+  EXPECT_EQ(GetObjectField(13, ObjectField::CenterX), 50 << 13);
+  EXPECT_EQ(GetObjectField(13, ObjectField::CenterY), 50 << 13);
+}
+
+// Version 24 connectors: heads through RCDATA 260 and 261, and the route
+// rebuilt from the end centres around the stored points.
+TEST_F(NativeFormatTest, Version24ConnectorsAreRebuilt) {
+  OldFile f(24);
+  f.obj(1, Old(2, 0, 0, 0));
+  f.obj(2, Old(0, 3, 1, 0));
+  f.obj(3, Old(4, 14, 1, 1));
+  f.obj(14, Old(0, 15, 1, 0));
+  f.obj(15, Old(0, 0, 1, 0));
+  f.obj(4, Old(11, 0, 3, 2).f(28, 4, 1));
+  f.g.u8(0);
+  f.obj(11, Old(0, 5, 4, 0));
+  f.obj(5, Old(6, 9, 4, 0));
+  f.obj(6, Old(0, 7, 5, 4).f(48, 2, 1).f(28, 4, 1)
+               .f(56, 4, 100 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
+  f.obj(7, Old(0, 0, 5, 4).f(48, 2, 1).f(28, 4, 1)
+               .f(56, 4, 300 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
+  f.obj(9, Old(10, 0, 4, 0));
+  f.obj(10, Old(0, 0, 9, 8).f(48, 2, 20).f(28, 4, 1).f(20, 4, 1)
+                .f(76, 1, 3).f(77, 1, 1).f(78, 1, 2)
+                .f(92, 4, 6).f(100, 4, 7));
+  f.g.i16(8);
+  f.g.i32(200 << 13);
+  f.g.i32(150 << 13);
+  ASSERT_EQ(Load(f.g.b), 0);
+  EXPECT_EQ(GetObjectField(10, ObjectField::HeadAtDestination), 4);
+  EXPECT_EQ(GetObjectField(10, ObjectField::HeadAtSource), 6);
+  EXPECT_EQ(GetObjectField(10, ObjectField::Orientation), 3);
+  EXPECT_EQ(GetObjectField(10, ObjectField::ConnectorFlags), 12);
+  BlockHandle route = static_cast<BlockHandle>(GetObjectField(10, ObjectField::ConnectorPoints));
+  ASSERT_EQ(GetHandleSize(route), 24u) << "the end centres around the stored point";
+  int32_t p[6];
+  std::memcpy(p, GetHandleData(route), sizeof p);
+  // Until ClipToOutline and UpdateConnectorBounds land, the ends are the
+  // centres themselves; clipped, they lie on the boxes' sides (110, 290).
+  EXPECT_EQ(p[0], 100 << 13);
+  EXPECT_EQ(p[2], 200 << 13);
+  EXPECT_EQ(p[3], 150 << 13);
+  EXPECT_EQ(p[4], 300 << 13);
+}
+
+}  // namespace
+}  // namespace store

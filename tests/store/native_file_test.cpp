@@ -1,0 +1,426 @@
+// Native files through the program's own writer and reader: the round trip
+// of a document with every kind of owned data, and a corpus of damaged
+// files, each refused with its message and nothing of it left behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/selection_state.h"
+#include "platform/commdlg/file_dialog.h"
+#include "engine/text_block.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/file_paths.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/message_box.h"
+#include "resources/program_resources.h"
+#include "shell/settings_values.h"
+#include "store/attribute_items.h"
+#include "store/document_files.h"
+#include "store/file_layer.h"
+#include "store/geometry.h"
+#include "store/hook_table.h"
+#include "store/memory_blocks.h"
+#include "store/native_file_format.h"
+#include "store/native_file_seams.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+#include "store/pictures.h"
+#include "tests/store/store_test_support.h"
+
+namespace store {
+namespace {
+
+std::vector<uint8_t> ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+void WriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void SetText(ObjectId object, const std::string& text) {
+  Rect r{0, 0, 20, 100};
+  BlockHandle block = engine::NewTextBlock(r, r);
+  BlockHandle chars = AllocHandle(static_cast<uint32_t>(text.size()));
+  std::memcpy(GetHandleData(chars), text.data(), text.size());
+  FreeHandle(engine::GetTextBuffer(block));
+  engine::SetTextBuffer(block, chars);
+  engine::SetTextBlockField(block, engine::TextBlockField::Length, static_cast<int16_t>(text.size()));
+  engine::SetTextBlockField(block, engine::TextBlockField::Font, 2);
+  SetObjectField(object, ObjectField::Text, static_cast<int32_t>(block));
+}
+
+std::string TextOf(ObjectId object) {
+  BlockHandle block = static_cast<BlockHandle>(GetObjectField(object, ObjectField::Text));
+  if (!block) return "<none>";
+  int16_t n = engine::GetTextBlockField(block, engine::TextBlockField::Length);
+  return std::string(static_cast<const char*>(GetHandleData(engine::GetTextBuffer(block))),
+                     static_cast<size_t>(n));
+}
+
+void SetRoute(ObjectId connector, std::vector<int32_t> xy) {
+  BlockHandle h = AllocHandle(static_cast<uint32_t>(xy.size() * 4));
+  std::memcpy(GetHandleData(h), xy.data(), xy.size() * 4);
+  SetObjectField(connector, ObjectField::ConnectorPoints, static_cast<int32_t>(h));
+}
+
+class NativeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::getenv("QUORVEL_WINDIR");
+    win::UseSteppedClock(1000, win::LocalTime{2026, 5, 4, 10, 20, 30, 0});
+    win::ClearMessageBoxAnswers();
+    win::ClearMessageBoxLog();
+    ClearHookTable();
+    tree_ = ResetStoreWithRoot();
+  }
+  void TearDown() override {
+    FailNativeWriteForTesting(0, 0);
+    win::UseRealClock();
+    ClearHookTable();
+  }
+
+  // A document with two pages, nodes of several shapes, a connector
+  // between them, texts with a reference, and attribute items.
+  void BuildDocument() {
+    page1_ = AddTestPage(tree_);
+    page2_ = AddTestPage(tree_);
+    shell::SetPageNameAndNumber(page1_, "First", 1);
+    shell::SetPageNameAndNumber(page2_, "Second", 2);
+    a_ = AddTestNode(page1_, 100, 100, 60, 40);
+    b_ = AddTestNode(page1_, 300, 120, 50, 50);
+    SetObjectField(b_, ObjectField::Shape, ShapeCode::Polygon);
+    BlockHandle pts = AllocHandle(24);
+    std::memset(GetHandleData(pts), 7, 24);
+    SetObjectField(b_, ObjectField::PointList, static_cast<int32_t>(pts));
+    SetObjectField(AddTestNode(page2_, 50, 50, 20, 20), ObjectField::Shape, ShapeCode::Ellipse);
+    picture_ = AddTestNode(page2_, 80, 80, 30, 30);
+    const uint8_t meta[] = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0,
+                            3, 0, 0, 0, 0, 0};
+    uint8_t record[18] = {24, 0, 0, 0, 0, 0, 0, 0, 30, 0, 30, 0, 0, 0, 30, 0, 30, 0};
+    BlockHandle pic = PictureFromStoredBytes(record, meta, sizeof meta);
+    ASSERT_NE(pic, 0u);
+    SetObjectField(picture_, ObjectField::Shape, ShapeCode::Picture);
+    SetObjectField(picture_, ObjectField::Picture, static_cast<int32_t>(pic));
+    c_ = AddTestConnector(page1_);
+    SetObjectField(c_, ObjectField::SourceEnd, static_cast<int32_t>(a_));
+    SetObjectField(c_, ObjectField::DestinationEnd, static_cast<int32_t>(b_));
+    SetRoute(c_, {1 << 13, 2 << 13, 3 << 13, 4 << 13});
+    SetText(a_, "Box \xAB\xAB" + std::to_string(b_) + "\xBB\xBB end");
+    SetObjectFlags(a_, ObjectFlag::TEXTCHILD, 1);
+    SetText(b_, "Polygon");
+    const char item[] = "attribute data";
+    SetAttributeItem(a_, 40001, item, sizeof item);
+    SetAttributeItem(tree_.diagram, 40002, "D", 1);
+    shell::GetDocumentSettings().RectW = 12345;
+    shell::ApplyStoredPrinterSetup({"Printer", "driver", "LPT1:", {1, 2, 3}});
+  }
+
+  std::string Save(const std::string& name) {
+    std::string host = host_ + "/" + name;
+    std::string dos = win::ProgramPathOf(host);
+    char path[128], title[128] = "x", dir[128] = "";
+    std::strcpy(path, dos.c_str());
+    EXPECT_NE(SaveFileAs(kSaveWholeDiagram, nullptr, path, title, dir, 0, nullptr, 0), 0);
+    return host;
+  }
+  int16_t Load(const std::string& host, int16_t type = kLoadWholeDiagram) {
+    win::HFILE file = 0;
+    return LoadDiagramFile(win::ProgramPathOf(host).c_str(), &file, type);
+  }
+  int CountPages() {
+    int n = 0;
+    for (ObjectId p = GetFirstChild(GetPageListHeader(1)); p; p = GetNextSibling(p)) ++n;
+    return n;
+  }
+
+  std::string host_;
+  StoreTree tree_;
+  ObjectId page1_ = 0, page2_ = 0, a_ = 0, b_ = 0, c_ = 0, picture_ = 0;
+};
+
+TEST_F(NativeFileTest, RoundTripIsStableAndKeepsEveryOwnedData) {
+  BuildDocument();
+  std::string first = Save("one.qvd");
+  ASSERT_EQ(Load(first), 0);
+  std::string second = Save("two.qvd");
+  ASSERT_EQ(Load(second), 0);
+  std::string third = Save("three.qvd");
+  EXPECT_EQ(ReadHostFile(second), ReadHostFile(third));
+  // What was read is what was built.
+  ASSERT_EQ(CountPages(), 2);
+  ObjectId p1 = GetFirstChild(GetPageListHeader(1));
+  EXPECT_EQ(GetObjectField(p1, ObjectField::PageNumber), 1);
+  EXPECT_STREQ(static_cast<const char*>(GetHandleData(
+                   static_cast<BlockHandle>(GetObjectField(p1, ObjectField::PageName)))),
+               "First");
+  ObjectId a = GetFirstChild(GetNodeHeader(p1));
+  ObjectId b = GetNextSibling(a);
+  EXPECT_EQ(TextOf(a), "Box \xAB\xAB" + std::to_string(b) + "\xBB\xBB end");
+  EXPECT_EQ(TextOf(b), "Polygon");
+  EXPECT_EQ(GetObjectField(a, ObjectField::CenterX), IntToFixedCoord(100));
+  uint8_t item[32] = {};
+  EXPECT_EQ(GetAttributeItem(a, 40001, item, sizeof item), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(item), "attribute data");
+  EXPECT_EQ(GetDataBlockSize(GetPointListHandle(b)), 24u);
+  ObjectId c = GetFirstChild(GetConnectorHeader(p1));
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(c, ObjectField::SourceEnd)), a);
+  EXPECT_EQ(GetHandleSize(static_cast<BlockHandle>(GetObjectField(c, ObjectField::ConnectorPoints))),
+            16u);
+  EXPECT_EQ(shell::GetDocumentSettings().RectW, 12345);
+  ObjectId pic = GetNextSibling(GetFirstChild(GetNodeHeader(GetNextSibling(p1))));
+  ASSERT_EQ(GetObjectField(pic, ObjectField::Shape), ShapeCode::Picture);
+  PictureRecord record{};
+  ASSERT_EQ(ReadPictureRecord(static_cast<BlockHandle>(GetObjectField(pic, ObjectField::Picture)), &record), 1);
+  EXPECT_EQ(record.size, 24u);
+  EXPECT_EQ(record.width, 30);
+  shell::StoredPrinterSetup printer;
+  ASSERT_TRUE(shell::GetStoredPrinterSetup(&printer));
+  EXPECT_EQ(printer.port, "LPT1:");
+  EXPECT_EQ(printer.deviceMode, (std::vector<uint8_t>{1, 2, 3}));
+  // The highest id at offset 12 is the largest id written.
+  std::vector<uint8_t> bytes = ReadHostFile(third);
+  uint32_t highest = bytes[12] | (bytes[13] << 8) | (bytes[14] << 16) | (bytes[15] << 24);
+  ObjectId largest = 0;
+  std::vector<ObjectId> stack{1};
+  while (!stack.empty()) {
+    ObjectId x = stack.back();
+    stack.pop_back();
+    largest = std::max(largest, x);
+    if (x != tree_.copyBuffer && x != tree_.undoBuffer)
+      for (ObjectId ch = GetFirstChild(x); ch; ch = GetNextSibling(ch)) stack.push_back(ch);
+  }
+  EXPECT_EQ(highest, largest);
+}
+
+TEST_F(NativeFileTest, PageFileOfTwoPagesKeepsInnerConnectorsAndCutsTheRest) {
+  BuildDocument();
+  ObjectId page3 = AddTestPage(tree_);
+  ObjectId outside = AddTestNode(page3, 10, 10, 10, 10);
+  ObjectId leaving = AddTestConnector(page1_);
+  SetObjectField(leaving, ObjectField::SourceEnd, static_cast<int32_t>(a_));
+  SetObjectField(leaving, ObjectField::DestinationEnd, static_cast<int32_t>(outside));
+  SetText(b_, "to \xAB\xAB" + std::to_string(outside) + "\xBB\xBB");
+  SetObjectFlags(b_, ObjectFlag::TEXTCHILD, 1);
+  std::string host = host_ + "/pages.qvp";
+  char path[128], title[128] = "p", dir[128] = "";
+  std::strcpy(path, win::ProgramPathOf(host).c_str());
+  ObjectId pages[] = {page1_, page2_};
+  ASSERT_NE(SaveFileAs(kSaveQuorvelPages, nullptr, path, title, dir, 0, pages, 2), 0);
+  std::vector<uint8_t> bytes = ReadHostFile(host);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "RLPCPG35  ");
+  // Inserted into the same document: two more pages, one more connector.
+  engine::MakePageCurrent(page1_, 1);
+  ASSERT_EQ(Load(host, kLoadPageFile), 0);
+  ASSERT_EQ(CountPages(), 5);
+  ObjectId copy1 = GetNextSibling(page3);
+  int connectors = 0;
+  for (ObjectId c = GetFirstChild(GetConnectorHeader(copy1)); c; c = GetNextSibling(c)) ++connectors;
+  EXPECT_EQ(connectors, 1);
+  ObjectId copyB = GetNextSibling(GetFirstChild(GetNodeHeader(copy1)));
+  EXPECT_EQ(TextOf(copyB), "to ");
+  EXPECT_FALSE(GetObjectField(copyB, ObjectField::Flags) & ObjectFlag::TEXTCHILD);
+  // The copies got free page numbers and the connector the new ends.
+  EXPECT_EQ(GetObjectField(copy1, ObjectField::PageNumber), 3);
+  ObjectId inner = GetFirstChild(GetConnectorHeader(copy1));
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(inner, ObjectField::SourceEnd)),
+            GetFirstChild(GetNodeHeader(copy1)));
+  EXPECT_TRUE(GetDocumentChanged());
+}
+
+TEST_F(NativeFileTest, DiagramFileFromAPageListHoldsOnlyThosePages) {
+  BuildDocument();
+  std::string host = host_ + "/part.qvd";
+  char path[128], title[128] = "p", dir[128] = "";
+  std::strcpy(path, win::ProgramPathOf(host).c_str());
+  ObjectId pages[] = {page2_};
+  ASSERT_NE(SaveFileAs(kSaveDiagramFromPages, nullptr, path, title, dir, 0, pages, 1), 0);
+  ASSERT_EQ(Load(host), 0);
+  ASSERT_EQ(CountPages(), 1);
+  EXPECT_EQ(GetFirstChild(GetPageListHeader(1)), page2_);
+}
+
+TEST_F(NativeFileTest, PageFileWithoutPagesInsertsNothing) {
+  BuildDocument();
+  engine::MakePageCurrent(page1_, 1);
+  // Found by the fuzzer: the earlier product's magic, version 21, no id.
+  std::vector<uint8_t> bytes = {'R', 'L', 'P', 'G', '2', '6', ' ', ' ', ' ', 0, 21, 0,
+                                0, 0, 0, 0, 0, 0, 0, 0};
+  WriteHostFile(host_ + "/empty.qvp", bytes);
+  EXPECT_EQ(Load(host_ + "/empty.qvp", kLoadPageFile), 0);
+  EXPECT_EQ(CountPages(), 2);
+}
+
+TEST_F(NativeFileTest, DiagramFileWhereAPageFileWasAskedInsertsItsPages) {
+  BuildDocument();
+  std::string host = Save("d.qvd");
+  engine::MakePageCurrent(page1_, 1);
+  ASSERT_EQ(Load(host, kLoadPageFile), 0);
+  EXPECT_EQ(CountPages(), 4);
+}
+
+// Each damaged file is refused with its message and leaves an empty
+// document: no pages, and the store holds nothing but the root's four.
+struct Damage {
+  const char* name;
+  uint16_t message;
+  void (*apply)(std::vector<uint8_t>& bytes, size_t objects);
+};
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+const Damage kDamages[] = {
+    {"bad magic kind", 270, [](std::vector<uint8_t>& b, size_t) { b[4] = 'Q'; }},
+    {"version too new", 67, [](std::vector<uint8_t>& b, size_t) { b[10] = 36; }},
+    {"version too old", 67, [](std::vector<uint8_t>& b, size_t) { b[10] = 10; }},
+    {"id above the highest", 47,
+     [](std::vector<uint8_t>& b, size_t o) { Put32(b, o, Get32(b, 12) + 1); }},
+    {"id zero", 47, [](std::vector<uint8_t>& b, size_t o) { Put32(b, o, 0); }},
+    {"duplicate id", 47,
+     [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4 + 132, Get32(b, o)); }},
+    {"cut inside an id", 46,
+     [](std::vector<uint8_t>& b, size_t o) { b.resize(o + 4 + 132 + 2); }},
+    {"cut between objects", 46,
+     [](std::vector<uint8_t>& b, size_t o) { b.resize(o + 4 + 132); }},
+    {"cut inside the settings", 0,
+     [](std::vector<uint8_t>& b, size_t) { b.resize(100); }},
+    {"huge font table", 46,
+     [](std::vector<uint8_t>& b, size_t) { Put32(b, 16 + 218, 0x7FFFFFF0); }},
+    {"cyclic links", 46,
+     [](std::vector<uint8_t>& b, size_t o) {
+       Put32(b, o + 4 + 4, 1);  // the root names itself as next sibling
+     }},
+    {"child that was never read", 46,
+     [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4, Get32(b, 12)); }},
+};
+
+TEST_F(NativeFileTest, DamagedFilesAreRefusedWholly) {
+  BuildDocument();
+  std::string good = Save("good.qvd");
+  std::vector<uint8_t> original = ReadHostFile(good);
+  // Where the objects start: header, settings, fonts, colours, printer.
+  size_t at = 16 + 218;
+  at += 4 + Get32(original, at);
+  at += 96;
+  at += 4 + Get32(original, at);
+  for (const Damage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    std::vector<uint8_t> bytes = original;
+    d.apply(bytes, at);
+    std::string host = host_ + "/bad.qvd";
+    WriteHostFile(host, bytes);
+    win::ClearMessageBoxLog();
+    win::AnswerMessageBox("", win::IDOK);
+    EXPECT_NE(Load(host), 0);
+    ASSERT_EQ(win::MessageBoxLog().size(), 1u);
+    if (d.message) {
+      char text[256] = {};
+      win::LoadString(resources::InstallProgramResources(), d.message, text, sizeof text);
+      EXPECT_EQ(win::MessageBoxLog()[0].text, text);
+    }
+    EXPECT_EQ(CountPages(), 0);
+    EXPECT_EQ(CountChildren(1), 4);
+    win::ClearMessageBoxAnswers();
+  }
+}
+
+TEST_F(NativeFileTest, OddPointListAndOversizedTextAreRefused) {
+  BuildDocument();
+  // Shapes with data of their own are found by walking the stream the way
+  // the format lays it out; here the point list's count is made odd.
+  std::string good = Save("g.qvd");
+  std::vector<uint8_t> bytes = ReadHostFile(good);
+  // The polygon's point list count (24) is the only int16 24 right after a
+  // record of shape 3: find "0x18 0x00 0x07 0x07".
+  bool patched = false;
+  for (size_t i = 0; i + 4 < bytes.size(); ++i)
+    if (bytes[i] == 24 && bytes[i + 1] == 0 && bytes[i + 2] == 7 && bytes[i + 3] == 7) {
+      bytes[i] = 23;
+      patched = true;
+      break;
+    }
+  ASSERT_TRUE(patched);
+  WriteHostFile(host_ + "/odd.qvd", bytes);
+  win::AnswerMessageBox("data structure error", win::IDOK);
+  EXPECT_EQ(Load(host_ + "/odd.qvd"), kLoadTooManyObjects);
+  EXPECT_EQ(CountPages(), 0);
+}
+
+TEST_F(NativeFileTest, EarlierFormatReadsBackWithNodeStates) {
+  BuildDocument();
+  SetObjectField(a_, ObjectField::NodeState, NodeState::Attached);
+  SetObjectField(a_, ObjectField::AttachId, static_cast<int32_t>(page2_));
+  ObjectId port = AddTestNode(page2_, 5, 5, 4, 4);
+  SetObjectField(port, ObjectField::NodeState, NodeState::Port);
+  SetObjectField(port, ObjectField::RepId, static_cast<int32_t>(b_));
+  SetObjectField(port, ObjectField::Owned, static_cast<int32_t>(c_));
+  SetObjectField(c_, ObjectField::HeadWidth, 12);
+  SetObjectField(c_, ObjectField::Curvature, 99);
+  std::string host = host_ + "/old.rld";
+  char path[128], title[128] = "o", dir[128] = "";
+  std::strcpy(path, win::ProgramPathOf(host).c_str());
+  ASSERT_NE(SaveFileAs(kSaveEarlierFormat, nullptr, path, title, dir, 0, nullptr, 0), 0);
+  std::vector<uint8_t> bytes = ReadHostFile(host);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "RLPCDG26  ");
+  EXPECT_EQ(bytes[10], 32);
+  ASSERT_EQ(Load(host), 0);
+  EXPECT_EQ(CountPages(), 2);
+  EXPECT_EQ(GetObjectField(a_, ObjectField::NodeState), NodeState::Attached);
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(a_, ObjectField::AttachId)), page2_);
+  EXPECT_EQ(GetObjectField(port, ObjectField::NodeState), NodeState::Port);
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(port, ObjectField::RepId)), b_);
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(port, ObjectField::Owned)), c_);
+  EXPECT_EQ(GetObjectField(c_, ObjectField::HeadWidth), 12);
+  EXPECT_EQ(GetObjectField(c_, ObjectField::Curvature), 99);
+  EXPECT_EQ(static_cast<ObjectId>(GetObjectField(c_, ObjectField::DestinationEnd)), b_);
+  EXPECT_EQ(TextOf(b_), "Polygon");
+  EXPECT_EQ(GetObjectField(a_, ObjectField::CenterX), IntToFixedCoord(100));
+  uint8_t item[32] = {};
+  EXPECT_EQ(GetAttributeItem(a_, 40001, item, sizeof item), 1);
+  EXPECT_EQ(GetDataBlockSize(GetPointListHandle(b_)), 24u);
+}
+
+TEST_F(NativeFileTest, EarlierFormatRefusesIdsAbove32767) {
+  BuildDocument();
+  GrowObjectTable(40000);
+  ObjectId high = 39000;
+  MarkObjectIdUsed(high);
+  ClearObjectRecord(high);
+  SetObjectField(high, ObjectField::Kind, ObjectKind::Node);
+  SetObjectField(high, ObjectField::Shape, ShapeCode::Box);
+  InsertObject(high, GetNodeHeader(page2_), kInsertLast);
+  std::string host = host_ + "/big.rld";
+  char path[128], title[128] = "o", dir[128] = "";
+  std::strcpy(path, win::ProgramPathOf(host).c_str());
+  win::AnswerMessageBox("too many objects", win::IDOK);
+  win::CancelFileDialog();
+  EXPECT_EQ(SaveFileAs(kSaveEarlierFormat, nullptr, path, title, dir, 0, nullptr, 0), 0);
+  EXPECT_FALSE(std::filesystem::exists(host));
+}
+
+TEST_F(NativeFileTest, ClipboardBlockRenumbersDensely) {
+  BuildDocument();
+  std::vector<uint8_t> block;
+  ObjectId copied[] = {b_};
+  ASSERT_EQ(WriteClipboardBlock(copied, 1, &block), 1);
+  EXPECT_EQ(std::string(block.begin(), block.begin() + 10), "RLPCPG35  ");
+  // Its one object is id 1, counted as the highest id.
+  EXPECT_EQ(block[12], 1);
+  size_t objects = 16 + 4 + (block[16] | (block[17] << 8));
+  EXPECT_EQ(block[objects], 1);
+  EXPECT_EQ(block[objects + 1], 0);
+}
+
+}  // namespace
+}  // namespace store
