@@ -1,19 +1,37 @@
 #include "engine/default_text_font.h"
 
 #include "engine/font_table.h"
+#include "engine/text_attributes.h"
+#include "engine/text_drawing.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_text.h"
+#include "shell/printer_context.h"
+#include "shell/settings_values.h"
 
 namespace engine {
 
-namespace {
-int16_t g_defaultTextFont = 0;
-}
-
-int16_t GetDefaultTextFont() { return g_defaultTextFont; }
-void SetDefaultTextFont(int16_t index) { g_defaultTextFont = index; }
+int16_t GetDefaultTextFont() { return GetTextAttributes().font; }
+void SetDefaultTextFont(int16_t index) { GetTextAttributes().font = index; }
 
 void ResetDefaultTextAttributes() {
+  TextAttributes& a = GetTextAttributes();
   int16_t index = FindFont("Arial");
-  g_defaultTextFont = index >= 0 ? index : CurrentFontTable().defaultIndex;
+  a.font = index >= 0 ? index : CurrentFontTable().defaultIndex;
+  const shell::DocumentSettings& settings = shell::GetDocumentSettings();
+  int16_t size = settings.FontSize > 0 ? settings.FontSize : 40;
+  a.justification = settings.FontJust;
+  a.style = settings.FontStyle;
+  a.style2 = 0;
+  a.colour = 1;
+  win::HDC dc = shell::GetPrinterIC();
+  win::TEXTMETRIC tm{};
+  if (dc != 0 && SelectMeasuringFont(dc, a.font, 0, size) != 0 && win::GetTextMetrics(dc, &tm)) {
+    a.lineHeight = static_cast<int16_t>(tm.tmHeight + tm.tmExternalLeading);
+    a.charHeight = static_cast<int16_t>(tm.tmHeight - tm.tmInternalLeading);
+  } else {
+    a.charHeight = size;
+    a.lineHeight = static_cast<int16_t>(size + size / 6);
+  }
 }
 
 }  // namespace engine

@@ -1,8 +1,4 @@
-// The font index of new text, part of the default text attributes.
-//
-// The text-attribute code that owns the defaults arrives with the text
-// editor; until then the index is kept here and a reset takes "Arial" from
-// the font table.
+// The font of new text, and the reset of the default text attributes.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +7,13 @@ namespace engine {
 
 int16_t GetDefaultTextFont();
 void SetDefaultTextFont(int16_t index);
-// The defaults for new text; the font is FindFont ("Arial"), or the table's
-// default index when it is absent.
+// The defaults for new text (at start-up, for a new diagram, after a printer
+// change, when a document's default font cannot be mapped): the font is
+// FindFont ("Arial"), or the table's default index when it is absent; it is
+// measured on the printer with style 0 and the size of the setting FontSize
+// (quarter points): line height = cell height + external leading, point
+// size = cell height - internal leading. Justification FontJust, style
+// FontStyle, colour index 1.
 void ResetDefaultTextAttributes();
 
 }  // namespace engine

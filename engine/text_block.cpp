@@ -2,9 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "engine/connector_settings.h"
+#include "engine/text_attributes.h"
+#include "engine/text_layout.h"
+#include "shell/drawing_context.h"
+#include "shell/page_window.h"
 #include "shell/settings_values.h"
+#include "store/geometry.h"
+#include "store/hook_table.h"
 #include "store/memory_blocks.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+#include "store/undo.h"
 
 namespace engine {
 
@@ -180,6 +191,338 @@ void SetTextLineStart(store::BlockHandle block, int16_t index, int16_t offset) {
     return;
   uint32_t at = kTextBlockLineStartsOffset + 2u * static_cast<uint32_t>(index);
   if (uint8_t* p = RecordBytes(block, at + 2)) WriteI16(p + at, offset);
+}
+
+// ---- The characters ----
+
+uint8_t* TextChars(store::BlockHandle block) {
+  static uint8_t empty[2] = {0, 0};
+  store::BlockHandle text = GetTextBuffer(block);
+  if (text == 0 || store::GetHandleSize(text) == 0) {
+    empty[0] = 0;
+    return empty;
+  }
+  return static_cast<uint8_t*>(store::GetHandleData(text));
+}
+
+bool ResizeTextBuffer(store::BlockHandle block, int32_t n) {
+  if (block == 0 || n < 0 || n > INT16_MAX) return false;
+  store::BlockHandle text = GetTextBuffer(block);
+  uint32_t size = static_cast<uint32_t>(std::max<int32_t>(n, 1));
+  if (text == 0) {
+    text = store::AllocHandle(size);
+    if (text == 0) return false;
+    SetTextBuffer(block, text);
+    return true;
+  }
+  if (store::GetHandleSize(text) == size) return true;
+  store::ResizeHandle(text, size);
+  return store::GetHandleSize(text) == size;
+}
+
+bool SetTextBlockText(store::BlockHandle block, const uint8_t* text, int32_t n) {
+  if (!ResizeTextBuffer(block, n)) return false;
+  if (n > 0) std::memmove(TextChars(block), text, static_cast<size_t>(n));
+  SetTextBlockField(block, TextBlockField::Length, static_cast<int16_t>(n));
+  SetTextBlockField(block, TextBlockField::SelStart, 0);
+  SetTextBlockField(block, TextBlockField::SelEnd, 0);
+  return true;
+}
+
+uint8_t LastTextChar(store::BlockHandle block) {
+  int16_t length = GetTextBlockField(block, TextBlockField::Length);
+  return length > 0 ? TextChars(block)[length - 1] : 0;
+}
+
+// ---- The block of an object ----
+
+namespace {
+
+constexpr int32_t kKindNode = 4;
+constexpr int32_t kKindConnector = 8;
+constexpr int32_t kKindRegion = 16;
+
+bool CanCarryText(store::ObjectId object) {
+  int32_t kind = store::GetObjectKind(object);
+  return kind == kKindNode || kind == kKindConnector || kind == kKindRegion;
+}
+
+// Half the owner's line thickness in whole units; a connector counts 0.
+int16_t HalfThickness(store::ObjectId object) {
+  if (store::GetObjectKind(object) == kKindConnector) return 0;
+  int32_t thickness = store::GetObjectField(object, store::ObjectField::Thickness);
+  return static_cast<int16_t>(store::FixedCoordToInt(thickness) / 2);
+}
+
+store::Rect Inset(const store::Rect& r, int16_t by) {
+  return store::Rect{static_cast<int16_t>(r.top + by), static_cast<int16_t>(r.left + by),
+                     static_cast<int16_t>(r.bottom - by), static_cast<int16_t>(r.right - by)};
+}
+
+}  // namespace
+
+store::BlockHandle GetTextBlock(store::ObjectId object) {
+  if (object == 0) return 0;
+  return static_cast<store::BlockHandle>(store::GetObjectField(object, store::ObjectField::Text));
+}
+
+store::BlockHandle GetTextBlockForEdit(store::ObjectId object) {
+  if (object == 0) return 0;
+  return static_cast<store::BlockHandle>(
+      store::GetObjectFieldForEdit(object, store::ObjectField::Text, 1));
+}
+
+store::BlockHandle GetOrCreateTextBlock(store::ObjectId object) {
+  if (object == 0) return 0;
+  if (GetTextBlock(object) != 0) return GetTextBlockForEdit(object);
+  if (!CanCarryText(object)) return 0;
+  store::Rect area = Inset(TextRectFromGeometry(object), static_cast<int16_t>(HalfThickness(object) + 8));
+  store::BlockHandle block = NewTextBlock(area, area);
+  if (block == 0) return 0;
+  store::GetObjectFieldForEdit(object, store::ObjectField::Text, 1);
+  store::SetObjectField(object, store::ObjectField::Text, static_cast<int32_t>(block));
+  ApplyTextAttributes(block, GetTextAttributes());
+  SetTextBlockField(block, TextBlockField::Window,
+                    static_cast<int16_t>(shell::FindObjectPageWindow(object)));
+  SetTextBlockField(block, TextBlockField::Dc, static_cast<int16_t>(shell::GetDrawingContext()));
+  return block;
+}
+
+bool IsLabelObject(store::ObjectId object) {
+  store::BlockHandle block = GetTextBlock(object);
+  if (block == 0 || GetTextBlockField(block, TextBlockField::WrapMode) >= 0) return false;
+  uint32_t flags = static_cast<uint32_t>(store::GetObjectField(object, store::ObjectField::Flags));
+  return (flags & 0x8) != 0 && (flags & 0x80) != 0;
+}
+
+namespace {
+
+struct WindowAndDc {
+  win::HWND window;
+  win::HDC dc;
+};
+
+int16_t BindBlock(store::ObjectId object, void* data) {
+  auto* wd = static_cast<WindowAndDc*>(data);
+  store::BlockHandle block = GetTextBlock(object);
+  if (block != 0) {
+    SetTextBlockField(block, TextBlockField::Window, static_cast<int16_t>(wd->window));
+    SetTextBlockField(block, TextBlockField::Dc, static_cast<int16_t>(wd->dc));
+  }
+  return 1;
+}
+
+}  // namespace
+
+void SetTextWindowForSubtree(store::ObjectId object, win::HWND window, win::HDC dc) {
+  WindowAndDc wd{window, dc};
+  BindBlock(object, &wd);
+  store::WalkSubtree(object, 1, BindBlock, &wd);
+}
+
+// ---- Text relations ----
+
+void MarkTextParent(store::ObjectId object) { store::SetObjectFlags(object, kTextChildFlag, 1); }
+
+void SetTextChild(store::ObjectId object, store::ObjectId parent) {
+  store::SetObjectFlags(object, kTextParentFlag, parent != 0 ? 1 : 0);
+  store::GetObjectFieldForEdit(object, store::ObjectField::TextParent, 1);
+  store::SetObjectField(object, store::ObjectField::TextParent, static_cast<int32_t>(parent));
+}
+
+// ---- Placement ----
+
+store::Rect TextRectFromGeometry(store::ObjectId object) {
+  store::ObjectGeometry g{};
+  store::GetTextGeometry(object, &g);
+  store::Rect r{};
+  store::GeometryToRect(&g, &r);
+  return r;
+}
+
+void SetTextGeometryFromRect(store::ObjectId object, const store::Rect& rect) {
+  store::ObjectGeometry g{};
+  store::RectToGeometry(&g, &rect);
+  store::SetTextGeometry(object, &g);
+}
+
+store::Rect PlaceTextBlock(store::ObjectId object, const store::Rect& area, int16_t rewrap) {
+  store::BlockHandle block = GetTextBlock(object);
+  if (block == 0 || !CanCarryText(object)) return store::Rect{0, 0, 0, 0};
+  store::Rect view = Inset(area, static_cast<int16_t>(HalfThickness(object) + 8));
+  if (store::GetHookTable().AdjustTextPlacement != nullptr) {
+    store::FixedCoord r[4] = {store::IntToFixedCoord(view.top), store::IntToFixedCoord(view.left),
+                              store::IntToFixedCoord(view.bottom),
+                              store::IntToFixedCoord(view.right)};
+    store::CallAdjustTextPlacementHook(object, r);
+    view = store::Rect{store::FixedCoordToInt(r[0]), store::FixedCoordToInt(r[1]),
+                       store::FixedCoordToInt(r[2]), store::FixedCoordToInt(r[3])};
+  }
+  uint32_t offset =
+      static_cast<uint32_t>(store::GetObjectField(object, store::ObjectField::TextOffset));
+  auto dh = static_cast<int16_t>(offset >> 16);
+  auto dv = static_cast<int16_t>(offset & 0xFFFF);
+  store::Rect frame = GetTextBlockFrame(block);
+  // The frame keeps its laid-out height; it moves with the view.
+  int32_t height = frame.bottom - frame.top;
+  frame = store::Rect{static_cast<int16_t>(view.top + dv), static_cast<int16_t>(view.left + dh),
+                      static_cast<int16_t>(view.bottom + dv), static_cast<int16_t>(view.right + dh)};
+  if (height > 0)
+    frame.bottom = static_cast<int16_t>(std::min<int32_t>(frame.top + height, INT16_MAX));
+  SetTextBlockView(block, view);
+  SetTextBlockFrame(block, frame);
+  if (rewrap) RewrapTextBlock(block);
+  return view;
+}
+
+namespace {
+
+store::ObjectGeometry ShapeGeometry(store::ObjectId object) {
+  store::ObjectGeometry g{};
+  store::ReadShapeGeometry(object, &g);
+  return g;
+}
+
+std::vector<store::RoutePoint> ObjectPoints(store::ObjectId object) {
+  std::vector<store::RoutePoint> points;
+  store::DataHandle h = store::GetPointListHandle(object);
+  if (h == 0) return points;
+  uint32_t n = store::GetDataHandleSize(h) / 8;
+  if (n == 0 || n > 32767) return points;
+  points.resize(n);
+  int16_t count = 0;
+  store::GetObjectPoints(object, &count, points.data());
+  points.resize(static_cast<size_t>(std::clamp<int32_t>(count, 0, static_cast<int32_t>(n))));
+  return points;
+}
+
+// The text area of a shape as a geometry (Fixed centre and size).
+store::ObjectGeometry TextAreaOfShape(store::ObjectId object, int16_t shape) {
+  store::ObjectGeometry g = ShapeGeometry(object);
+  switch (shape) {
+    case 2:
+    case 5:
+      g.width = static_cast<store::FixedCoord>(static_cast<int64_t>(g.width) * 4 / 5);
+      g.height = static_cast<store::FixedCoord>(static_cast<int64_t>(g.height) * 4 / 5);
+      break;
+    case 3: {
+      std::vector<store::RoutePoint> p = ObjectPoints(object);
+      if (p.size() < 2) break;
+      int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+      for (size_t i = 0; i + 1 < p.size(); ++i) {
+        int64_t mx = (static_cast<int64_t>(p[i].x) + p[i + 1].x) / 2;
+        int64_t my = (static_cast<int64_t>(p[i].y) + p[i + 1].y) / 2;
+        minX = std::min(minX, mx), maxX = std::max(maxX, mx);
+        minY = std::min(minY, my), maxY = std::max(maxY, my);
+      }
+      g.centerX = static_cast<store::FixedCoord>((minX + maxX) / 2);
+      g.centerY = static_cast<store::FixedCoord>((minY + maxY) / 2);
+      g.width = static_cast<store::FixedCoord>(maxX - minX);
+      g.height = static_cast<store::FixedCoord>(maxY - minY);
+      break;
+    }
+    case 7: {
+      std::vector<store::RoutePoint> p = ObjectPoints(object);
+      if (!p.empty()) {
+        int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+        for (const store::RoutePoint& q : p) {
+          minX = std::min<int64_t>(minX, q.x), maxX = std::max<int64_t>(maxX, q.x);
+          minY = std::min<int64_t>(minY, q.y), maxY = std::max<int64_t>(maxY, q.y);
+        }
+        g.centerX = static_cast<store::FixedCoord>((minX + maxX) / 2);
+        g.centerY = static_cast<store::FixedCoord>((minY + maxY) / 2);
+        g.width = static_cast<store::FixedCoord>(maxX - minX);
+        g.height = static_cast<store::FixedCoord>(maxY - minY);
+      }
+      if (g.width < g.height / 2) g.width = g.height / 2;
+      if (g.height < g.width / 2) g.height = g.width / 2;
+      break;
+    }
+    default:
+      break;
+  }
+  return g;
+}
+
+void InvalidateObjectArea(store::ObjectId object) {
+  win::HWND window = shell::FindObjectPageWindow(object);
+  if (window == 0) return;
+  store::Rect r{};
+  store::GetObjectGeometryRect(object, &r);
+  store::Rect t = TextRectFromGeometry(object);
+  r = store::Rect{std::min(r.top, t.top), std::min(r.left, t.left), std::max(r.bottom, t.bottom),
+                  std::max(r.right, t.right)};
+  shell::InvalidatePageWindow(window, &r);
+}
+
+}  // namespace
+
+void ResetTextPlacement(store::ObjectId object, int16_t shape) {
+  store::ObjectGeometry g = TextAreaOfShape(object, shape);
+  store::SetTextGeometry(object, &g);
+  store::GetObjectFieldForEdit(object, store::ObjectField::TextOffset, 1);
+  store::SetObjectField(object, store::ObjectField::TextOffset, 0);
+  PlaceTextBlock(object, TextRectFromGeometry(object), 1);
+}
+
+void ResetTextPlacementCommand(store::ObjectId object) {
+  if (object == 0) return;
+  store::OpenUndoStep(0);
+  store::RecordUndoSnapshot(object, 0);
+  InvalidateObjectArea(object);
+  auto shape = static_cast<int16_t>(store::GetObjectField(object, store::ObjectField::Shape));
+  if (shape >= 20 && shape <= 22) {
+    ConnectorSettings settings{};
+    GetConnectorSettings(&settings);
+    store::ObjectGeometry g = ShapeGeometry(object);
+    g.width = store::IntToFixedCoord(static_cast<int16_t>(settings.labelWidth * 4));
+    g.height = store::IntToFixedCoord(static_cast<int16_t>(settings.labelHeight * 4));
+    store::SetTextGeometry(object, &g);
+    store::SetObjectField(object, store::ObjectField::TextOffset, 0);
+    PlaceTextBlock(object, TextRectFromGeometry(object), 1);
+  } else {
+    ResetTextPlacement(object, shape);
+  }
+  InvalidateObjectArea(object);
+  store::CloseUndoStep();
+}
+
+void MoveTextPlacement(store::ObjectId object, int16_t dh, int16_t dv) {
+  store::ObjectGeometry g{};
+  store::GetTextGeometry(object, &g);
+  g.centerX -= store::IntToFixedCoord(dh);
+  g.centerY -= store::IntToFixedCoord(dv);
+  store::SetTextGeometry(object, &g);
+  PlaceTextBlock(object, TextRectFromGeometry(object), 0);
+}
+
+void PlaceTextAtOffset(store::ObjectId object, const store::ObjectGeometry& geometry) {
+  store::ObjectGeometry shape = ShapeGeometry(object);
+  store::ObjectGeometry g{shape.centerX + geometry.centerX, shape.centerY + geometry.centerY,
+                          geometry.height, geometry.width};
+  store::SetTextGeometry(object, &g);
+  PlaceTextBlock(object, TextRectFromGeometry(object), 1);
+}
+
+void ScaleTextPlacement(store::ObjectId object, const store::ObjectGeometry& oldG,
+                        const store::ObjectGeometry& newG) {
+  store::ObjectGeometry t{};
+  store::GetTextGeometry(object, &t);
+  auto scale = [](int64_t v, int64_t num, int64_t den) -> store::FixedCoord {
+    if (den == 0) return static_cast<store::FixedCoord>(v);
+    return static_cast<store::FixedCoord>(v * num / den);
+  };
+  store::ObjectGeometry g{};
+  g.centerX = newG.centerX + scale(t.centerX - oldG.centerX, newG.width, oldG.width);
+  g.centerY = newG.centerY + scale(t.centerY - oldG.centerY, newG.height, oldG.height);
+  g.width = scale(t.width, newG.width, oldG.width);
+  g.height = scale(t.height, newG.height, oldG.height);
+  if (store::GetObjectField(object, store::ObjectField::Shape) == 7) {
+    if (g.width < g.height / 2) g.width = g.height / 2;
+    if (g.height < g.width / 2) g.height = g.width / 2;
+  }
+  store::SetTextGeometry(object, &g);
+  PlaceTextBlock(object, TextRectFromGeometry(object), 1);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/win_types.h"
 #include "store/store_types.h"
 
 namespace engine {
@@ -76,5 +77,68 @@ void SetTextBlockView(store::BlockHandle block, const store::Rect& view);
 // lineStarts[index], for index 0 .. lineCapacity; 0 outside.
 int16_t GetTextLineStart(store::BlockHandle block, int16_t index);
 void SetTextLineStart(store::BlockHandle block, int16_t index, int16_t offset);
+
+// ---- The characters ----
+// The characters of the text buffer (length() of them are valid); a pointer
+// to an empty text when the block has no buffer. Valid until the buffer is
+// resized.
+uint8_t* TextChars(store::BlockHandle block);
+// The buffer resized to n characters (at least 1 byte kept); false when
+// memory ran short (the buffer is then unchanged).
+bool ResizeTextBuffer(store::BlockHandle block, int32_t n);
+// Replaces the whole text (no layout); false when memory ran short.
+bool SetTextBlockText(store::BlockHandle block, const uint8_t* text, int32_t n);
+// The last character of the text, 0 for an empty text.
+uint8_t LastTextChar(store::BlockHandle block);
+
+// ---- The block of an object (field 17) ----
+// Field 17 without an undo snapshot; 0 for the null id.
+store::BlockHandle GetTextBlock(store::ObjectId object);
+// Field 17 after recording the object's undo snapshot.
+store::BlockHandle GetTextBlockForEdit(store::ObjectId object);
+// The object's block, made when missing for nodes, connectors and regions
+// (inset text area, the default text attributes, the object's page window
+// and the shared drawing context; no layout). 0 for other kinds or when
+// memory ran short.
+store::BlockHandle GetOrCreateTextBlock(store::ObjectId object);
+// A free label: a block that does not wrap (wrap mode -1) on an object with
+// both NOBOUND (0x8) and NOSIZING (0x80).
+bool IsLabelObject(store::ObjectId object);
+// Stores the window and device context into the blocks of the object and of
+// all its descendants.
+void SetTextWindowForSubtree(store::ObjectId object, win::HWND window, win::HDC dc);
+
+// ---- Text relations ----
+constexpr uint32_t kTextChildFlag = 0x10;   // the object's text refers to others
+constexpr uint32_t kTextParentFlag = 0x20;  // the object's text is referred to
+// Sets TEXTCHILD (0x10) on the object.
+void MarkTextParent(store::ObjectId object);
+// TEXTPARENT (0x20) set or cleared by whether parent is non-zero; field 19
+// := parent.
+void SetTextChild(store::ObjectId object, store::ObjectId parent);
+
+// ---- Where the block sits in its owner ----
+// The text area of fields 36-39 as a Rect.
+store::Rect TextRectFromGeometry(store::ObjectId object);
+// Writes fields 36-39 from a Rect.
+void SetTextGeometryFromRect(store::ObjectId object, const store::Rect& rect);
+// view := area inset by half the line thickness + 8 (AdjustTextPlacement may
+// change it), frame := view moved by the text offset; with the flag the block
+// is re-laid out. Returns the view (all zero when the object has no block).
+store::Rect PlaceTextBlock(store::ObjectId object, const store::Rect& area, int16_t rewrap);
+// Recomputes the text area from the shape, clears the text offset, places
+// and re-lays out.
+void ResetTextPlacement(store::ObjectId object, int16_t shape);
+// The same inside an undo step; connector shapes centre a text area of the
+// connector's default text size on the connector.
+void ResetTextPlacementCommand(store::ObjectId object);
+// Moves the text area by (-dh, -dv) and places without re-layout.
+void MoveTextPlacement(store::ObjectId object, int16_t dh, int16_t dv);
+// Text area = object centre + the geometry's centre offset, its size.
+void PlaceTextAtOffset(store::ObjectId object, const store::ObjectGeometry& geometry);
+// Keeps the text area at the same relative place and size when the owner
+// changes from the old to the new geometry.
+void ScaleTextPlacement(store::ObjectId object, const store::ObjectGeometry& oldGeometry,
+                        const store::ObjectGeometry& newGeometry);
 
 }  // namespace engine

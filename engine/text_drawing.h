@@ -15,12 +15,15 @@ namespace engine {
 
 // Selects the font of a font index, style bits and size (character height in
 // page units) into a device context and into the measuring context, and
-// makes its 256 advance widths the ones CharWidth answers (a carriage
-// return's width is 0). Returns the font, 0 for a null device context or a
-// font that cannot be made (the widths are then those of the last font).
-win::HFONT SelectTextFont(win::HDC dc, int16_t font, int16_t style, int16_t size);
-// The advance width of a character in the font selected last.
-int16_t CharWidth(uint8_t character);
+// makes its 256 advance widths, measured on the measuring context, the ones
+// TextCharWidth answers (a carriage return's width is 0). Returns the font,
+// 0 for a null device context or a font that cannot be made (the widths are
+// then those of the last font). The drawing-resource cache offers the same
+// selection for all drawing; texts keep this one so that measuring never
+// depends on the zoom of a window.
+win::HFONT SelectMeasuringFont(win::HDC dc, int16_t font, int16_t style, int16_t size);
+// The advance width of a character in the text font selected last.
+int16_t TextCharWidth(uint8_t character);
 // The block's font selected into its device context (the measuring context
 // when it has none).
 void SelectBlockFont(store::BlockHandle block);

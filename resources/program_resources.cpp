@@ -12,6 +12,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, StoreResources());
   win::AddModuleResources(g_instance, ShellResources());
   win::AddModuleResources(g_instance, PictureResources());
+  win::AddModuleResources(g_instance, TextResources());
   win::AddModuleResources(g_instance, FileResources());
   win::AddModuleResources(g_instance, PageWindowResources());
   win::AddModuleResources(g_instance, RenderResources());
@@ -22,6 +23,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, MenuBarResources());
   win::AddModuleResources(g_instance, CursorResources());
   win::AddModuleResources(g_instance, IconResources());
+  win::AddModuleResources(g_instance, SelectResources());
   return g_instance;
 }
 

@@ -59,13 +59,13 @@ bool IsTextInEdit() { return engine::IsTextInEdit() != 0 && engine::GetActiveTex
 // removed (or both brought back).
 void HideTextInEdit() {
   if (!IsTextInEdit()) return;
-  engine::ShowTextSelection(0);
+  engine::ShowEditedTextSelection(0);
   UpdateTextScrollBar(engine::GetCurrentObject(), 0);
 }
 void ShowTextInEdit() {
   if (!IsTextInEdit()) return;
   UpdateTextScrollBar(engine::GetCurrentObject(), 1);
-  engine::ShowTextSelection(1);
+  engine::ShowEditedTextSelection(1);
 }
 
 store::Point ClientPointToPage(win::HDC dc, win::LPARAM lParam) {

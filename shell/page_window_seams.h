@@ -9,7 +9,14 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "engine/text_block.h"
+#include "engine/text_editing.h"
+#include "engine/text_objects.h"
 #include "store/store_types.h"
+// IsObjectSelected, AddToSelection, RemoveFromSelection, ClearSelection
+// and PushRecentObject.
+#include "engine/selection.h"
+#include "engine/selection_state.h"
 
 namespace engine {
 
@@ -33,39 +40,16 @@ store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint
 int16_t FindSelectionHandle(store::Point point, int16_t askHook);
 int16_t DragObjectHandle(store::ObjectId object, int16_t handle, int16_t flags);
 int16_t GetHandlesLocked();
-int16_t IsObjectSelected(store::ObjectId object);
-void AddToSelection(store::ObjectId object);
-void RemoveFromSelection(store::ObjectId object);
-void ClearSelection();
 void KeepSelectionCopy();
 void DiscardSelectionCopy();
 void RubberBandSelect(int16_t toggle);
-void PushRecentObject(store::ObjectId parent, store::ObjectId object);
 // Copies up to capacity selected ids; their number.
 int16_t CopySelectionList(store::ObjectId* out, int16_t capacity);
 // The rubber band of Zoom To Area; 1 when a rectangle was drawn.
 int16_t TrackSelectionRect(store::Rect* out);
 
 // ---- The text in edit ----
-// 1 while a text is edited in place (its block is GetActiveTextBlock).
-int16_t IsTextInEdit();
-void EndTextEdit();
-// Shows (1) or hides (0) the caret or selection of the text in edit.
-void ShowTextSelection(int16_t show);
-int16_t GetTextViewRect(store::Rect* view);
-void SelectTextFontAndColors();
-void TextClick(store::Point point, int16_t extend);
-int16_t IsSelectionInReference();
-int16_t IsSelectionStartInReference();
-void MarkTextTyped();
-int16_t IsLabelObject(store::ObjectId object);
-void FitLabelToText(store::ObjectId object, store::BlockHandle text, int16_t character);
-void ScrollToCaret();
-void TypeCharacterIntoBlock(store::BlockHandle text, int16_t character);
-void SelectWordAtPoint(store::Point point);
-void ResetTextBox(store::ObjectId object);
-void RewrapText(store::ObjectId object);
-void ScrollTextBlock(int16_t dh, int16_t dv);
+// The in-place text editor: engine/text_editing.h, engine/text_objects.h.
 
 // ---- Pages ----
 store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* geometry,

@@ -144,7 +144,7 @@ void ScrollPageView(win::HWND window, int16_t dx, int16_t dy, int16_t updateNow)
   }
   const bool text = engine::IsTextInEdit() && GetPageWindowPage(window) == engine::GetCurrentPage();
   if (text) {
-    engine::ShowTextSelection(0);
+    engine::ShowEditedTextSelection(0);
     UpdateTextScrollBar(engine::GetCurrentObject(), 0);
   }
   win::SetWindowOrg(dc, x, y);
@@ -153,7 +153,7 @@ void ScrollPageView(win::HWND window, int16_t dx, int16_t dy, int16_t updateNow)
   if (updateNow) win::UpdateWindow(window);
   if (text) {
     UpdateTextScrollBar(engine::GetCurrentObject(), 1);
-    engine::ShowTextSelection(1);
+    engine::ShowEditedTextSelection(1);
   }
   SetDiagramChanged(1);
 }

@@ -47,13 +47,13 @@ int16_t ZoomForArea(win::HDC dc, const win::RECT& client, int32_t width, int32_t
 // Hides the text in edit while its page's view changes (and shows it again).
 void HideTextForZoom() {
   if (!engine::IsTextInEdit()) return;
-  engine::ShowTextSelection(0);
+  engine::ShowEditedTextSelection(0);
   UpdateTextScrollBar(engine::GetCurrentObject(), 0);
 }
 void ShowTextAfterZoom() {
   if (!engine::IsTextInEdit()) return;
   UpdateTextScrollBar(engine::GetCurrentObject(), 1);
-  engine::ShowTextSelection(1);
+  engine::ShowEditedTextSelection(1);
 }
 
 void ScrollToCurrentObjectWhenAutomatic() {

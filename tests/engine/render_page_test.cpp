@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,8 @@
 #include "store/object_table.h"
 #include "store/object_tree.h"
 #include "store/polygons.h"
+#include "engine/text_layout.h"
+#include "tests/engine/font_test_support.h"
 
 namespace engine {
 namespace {
@@ -101,6 +104,22 @@ class RenderPageTest : public ::testing::Test {
   void BuildPage() {
     box_ = Node();
     Set(box_, ShapeCode::Box, 80, 60, 100, 60, 1, 1, Colors(0, 0, 3, 0), 4);
+    // Its text, in Arial 12 points (48 units) and colour 15 over the fill.
+    engine::testing::UseTable({engine::testing::Row("Arial", 0x22, 0, kFont2TrueType)}, 0);
+    store::Rect frame{32, 32, 92, 128};
+    store::BlockHandle text = NewTextBlock(frame, frame);
+    store::BlockHandle chars = store::AllocHandle(16);
+    std::memcpy(store::GetHandleData(chars), "Box A", 5);
+    SetTextBuffer(text, chars);
+    SetTextBlockField(text, TextBlockField::Length, 5);
+    SetTextBlockField(text, TextBlockField::Font, 0);
+    SetTextBlockField(text, TextBlockField::CharHeight, 48);
+    SetTextBlockField(text, TextBlockField::LineHeight, 56);
+    SetTextBlockField(text, TextBlockField::Justification, 1);
+    SetTextBlockField(text, TextBlockField::Colour, 15);
+    store::SetObjectField(box_, ObjectField::Text, static_cast<int32_t>(text));
+    store::SetObjectField(box_, ObjectField::Color, Colors(0, 15, 3, 0));
+    RewrapTextBlock(text);
     ObjectId ellipse = Node();
     Set(ellipse, ShapeCode::Ellipse, 230, 60, 120, 60, 103, 110, Colors(0, 0, 4, 2));
     ObjectId rounded = Node();
@@ -187,7 +206,9 @@ std::vector<std::string> Records(win::HMETAFILE mf) {
 // Each record: its function number in hexadecimal and its parameter words
 // (in the metafile's order: rectangles bottom, right, top, left). Pens and
 // brushes are created once per cache entry; a repeated request with another
-// entry selects it again; the marks are inversions after the drawing.
+// entry selects it again; the box's text is one clipped ExtTextOut in its
+// font; the marks are inversions after the drawing: solid on the current
+// box, hollow (inverted back inside) on the selected connector's route.
 const char kGoldenRecords[] = R"(
 0104 13
 02FA 0 0 0 0 0
@@ -222,25 +243,33 @@ const char kGoldenRecords[] = R"(
 0102 2
 0201 -1 255
 041B 90 130 30 30
+0102 1
+0209 -1 255
+02FB -48 0 0 0 400 0 256 0 8192 29249 24937 108 0 0 0 0 0 0 0 0 0 0 0 0
+012D 6
+0102 1
+0209 -1 255
+012E 0
+0A32 32 38 3 4 38 32 128 90 28482 120 32 27 24
 0104 13
 012D 0
 02FC 0 -256 0 0
-012D 6
+012D 7
 0102 2
 0201 -1 255
 0418 70 95 50 65
 0104 13
 02FA 1 0 0 -32768 0
-012D 7
-02FC 2 0 128 0
 012D 8
+02FC 2 0 128 0
+012D 9
 0102 2
 0201 -1 255
 0418 90 290 30 170
 0104 13
 02FA 5 0 0 0 0
-012D 9
-012D 9
+012D 10
+012D 10
 01F0 2
 02FA 3 0 0 0 0
 012D 2
@@ -264,36 +293,36 @@ const char kGoldenRecords[] = R"(
 0201 -1 255
 081A 20 520 60 560 100 560 20 480
 0104 13
-012D 9
-012D 9
+012D 10
+012D 10
 01F0 4
 02FA 0 0 0 128 0
 012D 4
 012D 3
 012D 3
-01F0 6
+01F0 7
 02FC 2 -32640 128 4
-012D 6
+012D 7
 0102 2
 0201 -1 255
 0324 4 40 160 120 140 140 220 40 160
 0104 13
-012D 9
-012D 9
-01F0 7
-02FA 2 0 0 0 0
-012D 7
-012D 3
-012D 3
+012D 10
+012D 10
 01F0 8
-02FC 1 0 0 0
+02FA 2 0 0 0 0
 012D 8
+012D 3
+012D 3
+01F0 9
+02FC 1 0 0 0
+012D 9
 0102 2
 0201 -1 255
 0325 3 180 150 260 150 260 220
 0104 13
-012D 9
-012D 9
+012D 10
+012D 10
 01F0 2
 02FA 5 0 0 0 0
 012D 2
@@ -307,14 +336,14 @@ const char kGoldenRecords[] = R"(
 041B 210 420 150 340
 012D 0
 0104 13
-012D 9
-012D 9
+012D 10
+012D 10
 01F0 4
 02FA 4 0 0 0 0
 012D 4
 012D 3
 012D 3
-012D 8
+012D 9
 0102 2
 0201 -1 255
 041B 210 560 150 480
@@ -327,6 +356,20 @@ const char kGoldenRecords[] = R"(
 061D 9 85 9 9 86 76
 061D 9 85 9 9 86 26
 061D 9 85 9 9 56 26
+061D 9 85 9 9 56 76
+061D 9 85 7 7 57 77
+061D 9 85 9 9 176 76
+061D 9 85 7 7 177 77
+061D 9 85 9 9 296 76
+061D 9 85 7 7 297 77
+061D 9 85 9 9 296 151
+061D 9 85 7 7 297 152
+061D 9 85 9 9 296 226
+061D 9 85 7 7 297 227
+061D 9 85 9 9 176 226
+061D 9 85 7 7 177 227
+061D 9 85 9 9 56 226
+061D 9 85 7 7 57 227
 0127 1
 )";
 
@@ -354,6 +397,8 @@ std::vector<std::string> RecordPage(RenderPageTest* test, void (RenderPageTest::
 TEST_F(RenderPageTest, DrawCallsOfAPageWithEveryShape) {
   std::vector<std::string> records = RecordPage(this, &RenderPageTest::PaintInto);
   std::vector<std::string> golden = Lines(kGoldenRecords);
+  if (std::getenv("QUORVEL_PRINT_RECORDS"))
+    for (const std::string& r : records) std::printf("%s\n", r.c_str());
   ASSERT_EQ(records.size(), golden.size());
   for (size_t i = 0; i < golden.size(); ++i) EXPECT_EQ(records[i], golden[i]) << "record " << i;
 }
