@@ -5,7 +5,15 @@
 #include <vector>
 
 #include "engine/object_geometry.h"
+#include "engine/object_deletion.h"
+#include "engine/object_paths.h"
+#include "engine/picking.h"
 #include "engine/rendering.h"
+#include "engine/selection.h"
+#include "engine/selection_state.h"
+#include "engine/text_editing.h"
+#include "engine/text_objects.h"
+#include "shell/status_line.h"
 #include "engine/text_block.h"
 #include "shell/page_window.h"
 #include "store/geometry.h"
@@ -309,6 +317,171 @@ int16_t ChangeShapesLike(const ObjectId* objects, int16_t count, ObjectId model,
   }
   if (failed) store::ShowErrorMessage(count < 3 ? kMessageShapeNotChanged : kMessageSomeShapesNotChanged);
   return changed;
+}
+
+namespace {
+
+constexpr uint16_t kMessageNoSubpage = 205;
+constexpr uint16_t kMessageSubpageRemoved = 79;
+constexpr uint16_t kMessageCannotRemoveSubpage = 100;
+constexpr uint16_t kMessageCannotClearRefinement = 101;
+constexpr uint16_t kMessagePickObject = 178;
+constexpr int16_t kConnectorListCapacity = 200;
+
+bool Listed(const ObjectId* ids, int16_t count, ObjectId id) {
+  return id != 0 && std::find(ids, ids + count, id) != ids + count;
+}
+
+bool IsHiddenConnector(ObjectId connector) {
+  const uint32_t hidden = store::ObjectFlag::INVISIBLE | store::ObjectFlag::MASK | store::ObjectFlag::OMIT;
+  return (static_cast<uint32_t>(store::GetObjectField(connector, ObjectField::Flags)) & hidden) == hidden;
+}
+
+// The page an object of a sub-page lies on, climbing out of regions.
+bool LiesOnPage(ObjectId object, ObjectId page) {
+  return object != 0 && store::IsValidObject(object) && store::GetPageOfObject(object) == page;
+}
+
+}  // namespace
+
+int16_t ReplaceObjectText(ObjectId object, const char* text) {
+  if (!store::IsValidObject(object)) return 0;
+  const int32_t kind = store::GetObjectKind(object);
+  if (kind != store::ObjectKind::Node && kind != store::ObjectKind::Connector &&
+      kind != store::ObjectKind::Region)
+    return 0;
+  store::BlockHandle block = GetOrCreateTextBlock(object);
+  if (block == 0) return 0;
+  const bool label = IsLabelObject(object);
+  if (label) InvalidateObject(object);
+  const int16_t length = GetTextBlockField(block, TextBlockField::Length);
+  SetTextBlockSelection(0, length, block);
+  const size_t n = text ? std::strlen(text) : 0;
+  if (!ReplaceTextSelection(block, reinterpret_cast<const uint8_t*>(text ? text : ""),
+                            static_cast<int32_t>(n)))
+    return 0;
+  if (label) FitLabelToText(object, block, 0);
+  return 1;
+}
+
+int16_t CollectConnectorsBetween(const ObjectId* ids, int16_t count, store::DataHandle* list,
+                                 int32_t* listCount) {
+  *list = 0;
+  *listCount = 0;
+  if (ids == nullptr || count <= 0) return 1;
+  ObjectId page = store::GetParent(store::GetParent(GetEnclosingNode(ids[0])));
+  ObjectId connectors = page ? store::GetConnectorHeader(page) : 0;
+  if (connectors == 0) return 1;
+  int32_t capacity = 0;
+  uint32_t steps = store::GetObjectTableCapacity();
+  for (ObjectId c = store::GetFirstChild(connectors); c != 0 && steps-- > 0; c = store::GetNextSibling(c)) {
+    ObjectId source = GetEnclosingNode(static_cast<ObjectId>(store::GetObjectField(c, ObjectField::SourceEnd)));
+    ObjectId destination =
+        GetEnclosingNode(static_cast<ObjectId>(store::GetObjectField(c, ObjectField::DestinationEnd)));
+    const bool a = Listed(ids, count, source), b = Listed(ids, count, destination);
+    if ((a && b) || ((a || b) && IsHiddenConnector(c))) {
+      if (!AppendToIdArray(c, list, listCount, &capacity)) {
+        FreeIdArray(*list);
+        *list = 0;
+        *listCount = 0;
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+int16_t DetachSubpage(ObjectId node) {
+  if (!store::IsValidObject(node)) return 0;
+  const int16_t state = static_cast<int16_t>(store::GetObjectField(node, ObjectField::NodeState));
+  ObjectId subpage = 0;
+  if (state == store::NodeState::Attached) {
+    subpage = static_cast<ObjectId>(store::GetObjectField(node, ObjectField::AttachId));
+  } else if (state == store::NodeState::Coarse) {
+    subpage = static_cast<ObjectId>(store::GetObjectField(node, ObjectField::RefineId));
+  } else {
+    return 0;
+  }
+  if (subpage == 0) {
+    store::ShowErrorMessage(kMessageNoSubpage);
+    return 0;
+  }
+  const bool valid = store::IsValidObject(subpage) && store::GetObjectKind(subpage) == store::ObjectKind::Page;
+  if (!valid) store::ShowErrorMessage(kMessageSubpageRemoved);
+  ObjectId connectors[kConnectorListCapacity];
+  int16_t n = 0;
+  if (valid && CollectConnectorsOf(node, connectors, &n)) {
+    ObjectId page = store::GetPageOfObject(node);
+    ObjectId header = page ? store::GetConnectorHeader(page) : 0;
+    for (int16_t i = 0; i < n && i < kConnectorListCapacity; ++i) {
+      ObjectId c = connectors[i];
+      if (!store::IsValidObject(c)) continue;
+      InvalidateObject(c);
+      if (static_cast<ObjectId>(store::GetObjectField(c, ObjectField::CRefineId)) == subpage) {
+        // The node's own stand-in of a boundary connector.
+        if (header) RemoveRecentObject(header, c);
+        DeleteConnector(c);
+      } else if (LiesOnPage(static_cast<ObjectId>(store::GetObjectField(c, ObjectField::SourceEnd)), subpage) ||
+                 LiesOnPage(static_cast<ObjectId>(store::GetObjectField(c, ObjectField::DestinationEnd)), subpage)) {
+        DeleteConnector(c);
+      }
+    }
+  }
+  if (valid) {
+    if (state == store::NodeState::Attached) {
+      int32_t attached = store::GetObjectField(subpage, ObjectField::AttachCount);
+      store::SetObjectField(subpage, ObjectField::AttachCount, attached > 0 ? attached - 1 : 0);
+      store::SetObjectField(node, ObjectField::AttachId, 0);
+    } else {
+      FreeCachedPicture(1);
+      store::SetObjectField(node, ObjectField::RefineId, 0);
+      store::SetObjectField(subpage, ObjectField::ParentCoarseNode, 0);
+      // The port nodes of the sub-page go without a question.
+      ObjectId nodes = store::GetNodeHeader(subpage);
+      std::vector<ObjectId> ports;
+      uint32_t steps = store::GetObjectTableCapacity();
+      for (ObjectId p = nodes ? store::GetFirstChild(nodes) : 0; p != 0 && steps-- > 0; p = store::GetNextSibling(p))
+        if (store::GetObjectField(p, ObjectField::NodeState) == store::NodeState::Port) ports.push_back(p);
+      for (ObjectId p : ports) DeleteNode(p, kDeleteQuiet);
+    }
+  } else {
+    store::SetObjectField(node, state == store::NodeState::Attached ? ObjectField::AttachId : ObjectField::RefineId, 0);
+  }
+  store::SetObjectField(node, ObjectField::NodeState, store::NodeState::Plain);
+  return 1;
+}
+
+int16_t RemoveSubpage(ObjectId page, ObjectId node) {
+  ObjectId list = store::IsValidObject(page) ? store::GetParent(page) : 0;
+  if (list) RemoveRecentObject(list, page);
+  if (store::IsValidObject(page)) shell::ClosePageWindow(page);
+  if (!store::IsValidObject(page) || !DeleteObjectTree(page)) {
+    store::ShowErrorMessage(kMessageCannotRemoveSubpage);
+    return 0;
+  }
+  if (node != 0 && store::IsValidObject(node)) {
+    store::SetObjectField(node, ObjectField::RefineId, 0);
+    store::SetObjectField(node, ObjectField::NodeState, store::NodeState::Plain);
+    return 1;
+  }
+  store::ShowErrorMessage(kMessageCannotClearRefinement);
+  return 0;
+}
+
+void ReportAndDelete(uint16_t messageId, ObjectId object) {
+  store::ShowErrorMessage(messageId);
+  if (object != 0) DeleteObjectTree(object);
+}
+
+ObjectId PickAndSelectObject(int16_t kindMask, ObjectId page, uint32_t masks) {
+  shell::ShowStatusText(kMessagePickObject);
+  ObjectId picked = PickObject(kindMask, page, masks);
+  shell::ClearStatusText();
+  if (picked == 0) return 0;
+  SetCurrentObject(picked, 0);
+  ObjectId header = store::GetParent(picked);
+  if (header) PushRecentObject(header, picked);
+  return picked;
 }
 
 }  // namespace engine

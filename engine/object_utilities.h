@@ -51,6 +51,33 @@ char* GetTextCopy(store::ObjectId object);
 // a page.
 int16_t CopyPageName(store::ObjectId page, char* out);
 
+// Replaces the whole text of a node, connector or region (its text block
+// made when missing with the current defaults); a free label is fitted to
+// its new text. 0 for other kinds.
+int16_t ReplaceObjectText(store::ObjectId object, const char* text);
+
+// ---- Page hierarchy ----
+// The connectors of the first object's page whose two ends, taken as their
+// enclosing nodes, are both among the ids, and hidden connectors with one
+// such end; 0 when the list cannot grow.
+int16_t CollectConnectorsBetween(const store::ObjectId* ids, int16_t count,
+                                 store::DataHandle* list, int32_t* listCount);
+// Releases the sub-page of an attached node (field 26) or a coarse node
+// (field 25): its connectors to the sub-page go, the bookkeeping of node and
+// page is cleared and the node becomes plain. "No subpage to detach." and 0
+// for a node without one; "Subpage has been removed." when the sub-page is
+// gone (the node is still made plain). 1 done.
+int16_t DetachSubpage(store::ObjectId node);
+// Closes and deletes the page with its subtree, then clears the node's
+// refinement: "Unable to remove subpage." or "Unable to remove refine id in
+// node." and 0 on failure.
+int16_t RemoveSubpage(store::ObjectId page, store::ObjectId node);
+// Shows the message and deletes the object with its subtree (0 allowed).
+void ReportAndDelete(uint16_t messageId, store::ObjectId object);
+// Lets the user pick an object (status line "Select an Object; ..."), makes
+// it current and the most recent of its list; 0 when cancelled.
+store::ObjectId PickAndSelectObject(int16_t kindMask, store::ObjectId page, uint32_t masks);
+
 // ---- Placing ----
 // Where the next node placed on a page goes: with no recent node the page's
 // centre; with one its centre 240 units lower; with two, 2 r0 - r1.

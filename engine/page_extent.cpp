@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/object_deletion.h"
 #include "engine/object_paths.h"
 #include "engine/rendering.h"
 #include "engine/text_block.h"
@@ -145,26 +146,6 @@ void ClampOffset(ObjectId object, FixedCoord* dx, FixedCoord* dy) {
   *dy = static_cast<FixedCoord>(std::clamp<int64_t>(*dy, cy - limitY, cy));
 }
 
-int16_t RelinkObject(ObjectId object, ObjectId parent, int32_t position) {
-  if (!store::IsValidObject(object) || !store::IsValidObject(parent)) return 0;
-  ObjectId oldParent = store::GetParent(object);
-  ObjectId next = store::GetNextSibling(object);
-  if (oldParent != 0) {
-    ObjectId previous = store::GetPreviousSibling(object);
-    if (previous != 0) {
-      store::SetObjectField(previous, ObjectField::Next, static_cast<int32_t>(next));
-    } else if (store::GetFirstChild(oldParent) == object) {
-      store::SetObjectField(oldParent, ObjectField::Child, static_cast<int32_t>(next));
-    }
-  }
-  store::SetObjectField(object, ObjectField::Next, 0);
-  store::SetObjectField(object, ObjectField::Parent, 0);
-  if (store::InsertObject(object, parent, position)) return 1;
-  // Put it back where it was rather than lose it.
-  if (oldParent != 0) store::InsertObject(object, oldParent, store::kInsertLast);
-  return 0;
-}
-
 int16_t MoveObjectsBy(ObjectId newParent, int16_t count, const ObjectId* objects, FixedCoord dx,
                       FixedCoord dy, int16_t reparent, int16_t invalidateFirst) {
   if (objects == nullptr || count <= 0) return 1;
@@ -173,7 +154,7 @@ int16_t MoveObjectsBy(ObjectId newParent, int16_t count, const ObjectId* objects
     if (!store::IsValidObject(object)) continue;
     if (invalidateFirst) InvalidateObject(object);
     if (reparent && newParent != 0) {
-      if (!RelinkObject(object, newParent, store::kInsertLast)) return 0;
+      if (!MoveObjectInTree(object, newParent, store::kInsertLast)) return 0;
       UpdateObjectGeometryTree(object);  // binds its texts to the new window
     }
     if ((dx != 0 || dy != 0) && !(FlagsOf(object) & (kFlagFixed16 | kFlagFixed17))) {
@@ -241,11 +222,11 @@ int16_t TransferObjectsToPage(ObjectId reference, ObjectId page, int16_t nodeCou
   ObjectId oldConnectors = otherPage ? store::GetConnectorHeader(oldPage) : 0;
   for (int16_t i = 0; nodes != nullptr && i < nodeCount; ++i) {
     if (oldNodes) ForgetRecent(oldNodes, nodes[i]);
-    if (!RelinkObject(nodes[i], nodeList, store::kInsertLast)) return 0;
+    if (!MoveObjectInTree(nodes[i], nodeList, store::kInsertLast)) return 0;
   }
   for (int16_t i = 0; connectors != nullptr && i < connectorCount; ++i) {
     if (oldConnectors) ForgetRecent(oldConnectors, connectors[i]);
-    if (!RelinkObject(connectors[i], connectorList, store::kInsertLast)) return 0;
+    if (!MoveObjectInTree(connectors[i], connectorList, store::kInsertLast)) return 0;
   }
   if (nodes != nullptr && nodeCount >= 2) MakeRecent(nodeList, nodes[nodeCount - 2]);
   if (nodes != nullptr && nodeCount >= 1) MakeRecent(nodeList, nodes[nodeCount - 1]);

@@ -43,8 +43,4 @@ int16_t TransferObjectsToPage(store::ObjectId reference, store::ObjectId page, i
                               const store::ObjectId* nodes, int16_t connectorCount,
                               const store::ObjectId* connectors);
 
-// Unlinks an object from its parent and links it under another (position
-// as for store::InsertObject). 0 for a bad parent.
-int16_t RelinkObject(store::ObjectId object, store::ObjectId parent, int32_t position);
-
 }  // namespace engine

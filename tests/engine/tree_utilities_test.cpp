@@ -303,5 +303,97 @@ TEST_F(TreeUtilitiesTest, ShapeChangesReportUnchangeableObjectsOnce) {
   EXPECT_EQ(ChangeShapesLike(pair, 2, 0, 0), 0) << "no model";
 }
 
+TEST_F(TreeUtilitiesTest, DetachingANodeWithoutASubpage) {
+  ObjectId plain = Node(page_, ShapeCode::Box, 100, 100, 50, 50);
+  EXPECT_EQ(DetachSubpage(plain), 0);
+  EXPECT_TRUE(Boxes().empty()) << "a plain node detaches nothing, quietly";
+  store::SetObjectField(plain, ObjectField::NodeState, store::NodeState::Attached);
+  ExpectBox(205);
+  EXPECT_EQ(DetachSubpage(plain), 0);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"No subpage to detach."}));
+}
+
+TEST_F(TreeUtilitiesTest, DetachingAnAttachedAndACoarseNode) {
+  ObjectId sub = NewPage();
+  ObjectId attached = Node(page_, ShapeCode::Box, 100, 100, 50, 50);
+  store::SetObjectField(attached, ObjectField::NodeState, store::NodeState::Attached);
+  store::SetObjectField(attached, ObjectField::AttachId, static_cast<int32_t>(sub));
+  store::SetObjectField(sub, ObjectField::AttachCount, 2);
+  EXPECT_EQ(DetachSubpage(attached), 1);
+  EXPECT_EQ(store::GetObjectField(attached, ObjectField::NodeState), store::NodeState::Plain);
+  EXPECT_EQ(store::GetObjectField(attached, ObjectField::AttachId), 0);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 1);
+
+  ObjectId coarse = Node(page_, ShapeCode::Box, 300, 100, 50, 50);
+  store::SetObjectField(coarse, ObjectField::NodeState, store::NodeState::Coarse);
+  store::SetObjectField(coarse, ObjectField::RefineId, static_cast<int32_t>(sub));
+  store::SetObjectField(sub, ObjectField::ParentCoarseNode, static_cast<int32_t>(coarse));
+  ObjectId port = Node(sub, ShapeCode::Box, 10, 10, 4, 4);
+  store::SetObjectField(port, ObjectField::NodeState, store::NodeState::Port);
+  ObjectId inner = Node(sub, ShapeCode::Box, 200, 200, 40, 40);
+  EXPECT_EQ(DetachSubpage(coarse), 1);
+  EXPECT_EQ(store::GetObjectField(coarse, ObjectField::RefineId), 0);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::ParentCoarseNode), 0);
+  EXPECT_FALSE(store::IsValidObject(port)) << "port nodes go without a question";
+  EXPECT_TRUE(store::IsValidObject(inner));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(TreeUtilitiesTest, DetachingFromARemovedSubpage) {
+  ObjectId coarse = Node(page_, ShapeCode::Box, 300, 100, 50, 50);
+  store::SetObjectField(coarse, ObjectField::NodeState, store::NodeState::Coarse);
+  store::SetObjectField(coarse, ObjectField::RefineId, 60000);
+  ExpectBox(79);
+  EXPECT_EQ(DetachSubpage(coarse), 1);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Subpage has been removed."}));
+  EXPECT_EQ(store::GetObjectField(coarse, ObjectField::NodeState), store::NodeState::Plain);
+}
+
+TEST_F(TreeUtilitiesTest, RemovingASubpage) {
+  ObjectId sub = NewPage();
+  Node(sub, ShapeCode::Box, 10, 10, 4, 4);
+  ObjectId coarse = Node(page_, ShapeCode::Box, 300, 100, 50, 50);
+  store::SetObjectField(coarse, ObjectField::NodeState, store::NodeState::Coarse);
+  store::SetObjectField(coarse, ObjectField::RefineId, static_cast<int32_t>(sub));
+  EXPECT_EQ(RemoveSubpage(sub, coarse), 1);
+  EXPECT_FALSE(store::IsValidObject(sub));
+  EXPECT_EQ(store::GetObjectField(coarse, ObjectField::RefineId), 0);
+  EXPECT_EQ(store::GetObjectField(coarse, ObjectField::NodeState), store::NodeState::Plain);
+  ExpectBox(100);
+  EXPECT_EQ(RemoveSubpage(sub, coarse), 0);
+  ObjectId another = NewPage();
+  ExpectBox(101);
+  EXPECT_EQ(RemoveSubpage(another, 0), 0);
+  EXPECT_FALSE(store::IsValidObject(another));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Unable to remove subpage.",
+                                               "Unable to remove refine id in node."}));
+}
+
+TEST_F(TreeUtilitiesTest, ConnectorsBetweenListedNodes) {
+  ObjectId a = Node(page_, ShapeCode::Box, 100, 100, 50, 50);
+  ObjectId b = Node(page_, ShapeCode::Box, 300, 100, 50, 50);
+  ObjectId c = Node(page_, ShapeCode::Box, 500, 100, 50, 50);
+  ObjectId region = Child(Child(b, 0), store::ObjectKind::Region);
+  auto connect = [&](ObjectId from, ObjectId to, uint32_t flags) {
+    ObjectId k = Child(store::GetConnectorHeader(page_), store::ObjectKind::Connector);
+    store::SetObjectField(k, ObjectField::SourceEnd, static_cast<int32_t>(from));
+    store::SetObjectField(k, ObjectField::DestinationEnd, static_cast<int32_t>(to));
+    store::SetObjectField(k, ObjectField::Flags, static_cast<int32_t>(flags));
+    return k;
+  };
+  ObjectId ab = connect(a, region, 0);  // a region's end counts as its node
+  connect(b, c, 0);
+  const uint32_t hidden = store::ObjectFlag::INVISIBLE | store::ObjectFlag::MASK | store::ObjectFlag::OMIT;
+  ObjectId hiddenBc = connect(b, c, hidden);
+  const ObjectId ids[2] = {a, b};
+  store::DataHandle list = 0;
+  int32_t count = 0;
+  ASSERT_EQ(CollectConnectorsBetween(ids, 2, &list, &count), 1);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(IdArrayAt(list, 0), ab);
+  EXPECT_EQ(IdArrayAt(list, 1), hiddenBc);
+  FreeIdArray(list);
+}
+
 }  // namespace
 }  // namespace engine
