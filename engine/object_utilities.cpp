@@ -6,7 +6,11 @@
 
 #include "engine/object_geometry.h"
 #include "engine/object_deletion.h"
+#include "engine/attribute_defaults.h"
+#include "engine/connector_settings.h"
+#include "engine/object_copy.h"
 #include "engine/object_paths.h"
+#include "engine/shape_primitives.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
 #include "engine/selection.h"
@@ -482,6 +486,138 @@ ObjectId PickAndSelectObject(int16_t kindMask, ObjectId page, uint32_t masks) {
   ObjectId header = store::GetParent(picked);
   if (header) PushRecentObject(header, picked);
   return picked;
+}
+
+namespace {
+
+constexpr uint32_t kHiddenFlags =
+    store::ObjectFlag::INVISIBLE | store::ObjectFlag::MASK | store::ObjectFlag::OMIT;
+constexpr int32_t kStandardThickness = 0x4000;
+
+// A whole number of points as a FixedCoord (15 fraction bits of a point).
+int32_t PointsToFixed(int16_t points) { return static_cast<int32_t>(points) << 15; }
+
+// A straight connector between two objects' centres on a page's connector
+// list, with the current visual defaults. (The connector settings code's
+// creation, with routing and clipping, takes this over when it lands.)
+ObjectId MakeConnector(ObjectId page, ObjectId from, ObjectId to, int16_t sourceHead,
+                       int16_t destinationHead) {
+  ObjectId list = store::GetConnectorHeader(page);
+  if (list == 0) return 0;
+  store::RoutePoint route[2];
+  if (!GetObjectCenterPoint(from, &route[0].x, &route[0].y) ||
+      !GetObjectCenterPoint(to, &route[1].x, &route[1].y))
+    return 0;
+  store::DataHandle points = store::AllocDataBlock(sizeof route);
+  if (points == 0) return 0;
+  std::memcpy(store::LockDataBlock(points), route, sizeof route);
+  store::UnlockDataBlock(points);
+  ObjectId c = store::CreateChildObject(list, store::kInsertLast);
+  if (c == 0) {
+    store::FreeDataBlock(points);
+    return 0;
+  }
+  int32_t lineStyle = 1, thickness = kStandardThickness, fill = 0;
+  uint32_t colours = 0;
+  GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colours);
+  ConnectorSettings settings{};
+  GetConnectorSettings(&settings);
+  store::SetObjectField(c, ObjectField::Kind, store::ObjectKind::Connector);
+  store::SetObjectField(c, ObjectField::Shape, store::ShapeCode::StraightConnector);
+  store::SetObjectField(c, ObjectField::LineType, lineStyle);
+  store::SetObjectField(c, ObjectField::Fill, fill);
+  store::SetObjectField(c, ObjectField::Color, static_cast<int32_t>(colours));
+  store::SetObjectField(c, ObjectField::Thickness, kStandardThickness);
+  store::SetObjectField(c, ObjectField::HeadAtSource, sourceHead);
+  store::SetObjectField(c, ObjectField::HeadAtDestination, destinationHead);
+  store::SetObjectField(c, ObjectField::Orientation,
+                        (destinationHead ? 1 : 0) | (sourceHead ? 2 : 0));
+  store::SetObjectField(c, ObjectField::HeadWidth, PointsToFixed(settings.headWidth));
+  store::SetObjectField(c, ObjectField::HeadLength, PointsToFixed(settings.headLength));
+  store::SetObjectField(c, ObjectField::SourceEnd, static_cast<int32_t>(from));
+  store::SetObjectField(c, ObjectField::DestinationEnd, static_cast<int32_t>(to));
+  store::SetObjectField(c, ObjectField::ConnectorPoints, static_cast<int32_t>(points));
+  store::FixedCoord w = 0, h = 0, cx = 0, cy = 0;
+  ComputePointListBounds(2, route, &w, &h, &cx, &cy);
+  SetObjectCenter(c, cx, cy);
+  SetObjectExtent(c, w, h);
+  return c;
+}
+
+}  // namespace
+
+int16_t CreateBoundaryConnectors(ObjectId parentPage, ObjectId, ObjectId node, int16_t count,
+                                 const ObjectId* connectors, const int16_t* endFlags,
+                                 const ObjectId* targets, int16_t mode) {
+  if (connectors == nullptr || endFlags == nullptr || targets == nullptr) return 0;
+  std::vector<bool> done(static_cast<size_t>(std::max<int16_t>(count, 0)), false);
+  for (int16_t i = 0; i < count; ++i) {
+    if (done[static_cast<size_t>(i)]) continue;
+    const ObjectId target = targets[i];
+    const int16_t firstFlag = endFlags[i];
+    int16_t headSource = 0, headDestination = 0;
+    for (int16_t j = i; j < count; ++j) {
+      if (targets[j] != target) continue;
+      done[static_cast<size_t>(j)] = true;
+      int16_t s = static_cast<int16_t>(store::GetObjectField(connectors[j], ObjectField::HeadAtSource));
+      int16_t d = static_cast<int16_t>(store::GetObjectField(connectors[j], ObjectField::HeadAtDestination));
+      // A member whose end flag differs from the first runs the other way.
+      if (endFlags[j] != firstFlag) std::swap(s, d);
+      if (s) headSource = 1;
+      if (d) headDestination = 1;
+    }
+    // A group of one connects the member's own end object, the target.
+    ObjectId from = firstFlag ? node : target;
+    ObjectId to = firstFlag ? target : node;
+    ObjectId made = MakeConnector(parentPage, from, to, headSource, headDestination);
+    if (made == 0) return 0;
+    if (mode == 0 || mode == 1) InvalidateObject(made);
+  }
+  return 1;
+}
+
+int16_t AttachPageToNode(ObjectId node, ObjectId page, int16_t portCount, const ObjectId* targets,
+                         const ObjectId* ports) {
+  if (!store::IsValidObject(node) || !store::IsValidObject(page) || portCount < 0 ||
+      (portCount > 0 && (targets == nullptr || ports == nullptr)))
+    return 0;
+  ObjectId nodePage = store::GetPageOfObject(node);
+  ObjectId copiesList = nodePage ? store::GetConnectorHeader(nodePage) : 0;
+  ObjectId boundary = store::GetConnectorHeader(page);
+  if (copiesList == 0 || boundary == 0) return 0;
+  std::vector<ObjectId> copies, copyTargets;
+  std::vector<int16_t> endFlags;
+  std::vector<ObjectId> members;
+  uint32_t steps = store::GetObjectTableCapacity();
+  for (ObjectId c = store::GetFirstChild(boundary); c != 0 && steps-- > 0; c = store::GetNextSibling(c))
+    members.push_back(c);
+  for (ObjectId c : members) {
+    if (store::GetObjectField(c, ObjectField::CRepId) == 0) continue;
+    const auto source = static_cast<ObjectId>(store::GetObjectField(c, ObjectField::SourceEnd));
+    const auto destination = static_cast<ObjectId>(store::GetObjectField(c, ObjectField::DestinationEnd));
+    for (int16_t k = 0; k < portCount; ++k) {
+      const bool atSource = ports[k] == source, atDestination = ports[k] == destination;
+      if (!atSource && !atDestination) continue;
+      ObjectId copy = CopyObjectTree(c, copiesList, store::kInsertLast);
+      if (copy == 0) return 0;
+      store::SetObjectField(copy, atSource ? ObjectField::SourceEnd : ObjectField::DestinationEnd,
+                            static_cast<int32_t>(targets[k]));
+      store::SetObjectField(copy, ObjectField::CRepId, 0);
+      store::SetObjectFlags(copy, kHiddenFlags, 1);
+      copies.push_back(copy);
+      copyTargets.push_back(targets[k]);
+      endFlags.push_back(atDestination ? 1 : 0);
+      break;
+    }
+  }
+  if (!copies.empty() &&
+      !CreateBoundaryConnectors(nodePage, page, node, static_cast<int16_t>(copies.size()), copies.data(),
+                                endFlags.data(), copyTargets.data(), 1))
+    return 0;
+  store::SetObjectField(node, ObjectField::AttachId, static_cast<int32_t>(page));
+  store::SetObjectField(node, ObjectField::NodeState, store::NodeState::Attached);
+  store::SetObjectField(page, ObjectField::AttachCount, store::GetObjectField(page, ObjectField::AttachCount) + 1);
+  return 1;
 }
 
 }  // namespace engine

@@ -62,6 +62,21 @@ int16_t ReplaceObjectText(store::ObjectId object, const char* text);
 // such end; 0 when the list cannot grow.
 int16_t CollectConnectorsBetween(const store::ObjectId* ids, int16_t count,
                                  store::DataHandle* list, int32_t* listCount);
+// Attaches a page to a node: the page's boundary connectors (field 49 set)
+// that end at one of the ports are copied, hidden, onto the node's page with
+// the port's end naming the port's target; visible stand-ins are added for
+// them (CreateBoundaryConnectors, mode 1); the node becomes attached. 0 when
+// a copy or a stand-in cannot be made.
+int16_t AttachPageToNode(store::ObjectId node, store::ObjectId page, int16_t portCount,
+                         const store::ObjectId* targets, const store::ObjectId* ports);
+// One visible connector on the parent page per target of the listed
+// connectors, between the node and the target (from the node when the
+// group's end flag is set), with head style 1 at an end where any member
+// has a head there; invalidated for modes 0 and 1. 0 when one cannot be made.
+int16_t CreateBoundaryConnectors(store::ObjectId parentPage, store::ObjectId subpage,
+                                 store::ObjectId node, int16_t count,
+                                 const store::ObjectId* connectors, const int16_t* endFlags,
+                                 const store::ObjectId* targets, int16_t mode);
 // Releases the sub-page of an attached node (field 26) or a coarse node
 // (field 25): its connectors to the sub-page go, the bookkeeping of node and
 // page is cleared and the node becomes plain. "No subpage to detach." and 0

@@ -303,6 +303,42 @@ TEST_F(TreeUtilitiesTest, ShapeChangesReportUnchangeableObjectsOnce) {
   EXPECT_EQ(ChangeShapesLike(pair, 2, 0, 0), 0) << "no model";
 }
 
+TEST_F(TreeUtilitiesTest, AttachingAPageCopiesItsBoundaryConnectorsAndAddsStandIns) {
+  ObjectId sub = NewPage();
+  ObjectId port = Node(sub, ShapeCode::Box, 10, 10, 4, 4);
+  store::SetObjectField(port, ObjectField::NodeState, store::NodeState::Port);
+  ObjectId inner = Node(sub, ShapeCode::Box, 200, 200, 40, 40);
+  ObjectId boundary = Child(store::GetConnectorHeader(sub), store::ObjectKind::Connector);
+  store::SetObjectField(boundary, ObjectField::SourceEnd, static_cast<int32_t>(port));
+  store::SetObjectField(boundary, ObjectField::DestinationEnd, static_cast<int32_t>(inner));
+  store::SetObjectField(boundary, ObjectField::HeadAtDestination, 3);
+  store::SetObjectField(boundary, ObjectField::CRepId, 77);
+  ObjectId unrelated = Child(store::GetConnectorHeader(sub), store::ObjectKind::Connector);
+  store::SetObjectField(unrelated, ObjectField::SourceEnd, static_cast<int32_t>(inner));
+
+  ObjectId node = Node(page_, ShapeCode::Box, 400, 400, 80, 60);
+  ObjectId target = Node(page_, ShapeCode::Box, 100, 400, 80, 60);
+  ASSERT_EQ(AttachPageToNode(node, sub, 1, &target, &port), 1);
+  EXPECT_EQ(store::GetObjectField(node, ObjectField::NodeState), store::NodeState::Attached);
+  EXPECT_EQ(static_cast<ObjectId>(store::GetObjectField(node, ObjectField::AttachId)), sub);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 1);
+
+  ObjectId copy = store::GetFirstChild(store::GetConnectorHeader(page_));
+  ASSERT_NE(copy, 0u);
+  EXPECT_EQ(static_cast<ObjectId>(store::GetObjectField(copy, ObjectField::SourceEnd)), target);
+  EXPECT_EQ(store::GetObjectField(copy, ObjectField::CRepId), 0);
+  EXPECT_EQ(static_cast<uint32_t>(store::GetObjectField(copy, ObjectField::Flags)) & 0x7u, 0x7u);
+  ObjectId standIn = store::GetNextSibling(copy);
+  ASSERT_NE(standIn, 0u);
+  EXPECT_EQ(store::GetNextSibling(standIn), 0u) << "one stand-in per target";
+  EXPECT_EQ(static_cast<ObjectId>(store::GetObjectField(standIn, ObjectField::SourceEnd)), target);
+  EXPECT_EQ(static_cast<ObjectId>(store::GetObjectField(standIn, ObjectField::DestinationEnd)), node);
+  EXPECT_EQ(store::GetObjectField(standIn, ObjectField::HeadAtDestination), 1);
+  EXPECT_EQ(store::GetObjectField(standIn, ObjectField::HeadAtSource), 0);
+  EXPECT_EQ(store::GetObjectField(standIn, ObjectField::Shape), ShapeCode::StraightConnector);
+  EXPECT_EQ(store::GetObjectField(standIn, ObjectField::Flags) & 0x7, 0);
+}
+
 TEST_F(TreeUtilitiesTest, DetachingANodeWithoutASubpage) {
   ObjectId plain = Node(page_, ShapeCode::Box, 100, 100, 50, 50);
   EXPECT_EQ(DetachSubpage(plain), 0);
