@@ -51,9 +51,64 @@ char* GetTextCopy(store::ObjectId object);
 // a page.
 int16_t CopyPageName(store::ObjectId page, char* out);
 
+// Replaces the whole text of a node, connector or region (its text block
+// made when missing with the current defaults); a free label is fitted to
+// its new text. 0 for other kinds.
+int16_t ReplaceObjectText(store::ObjectId object, const char* text);
+
+// ---- Page hierarchy ----
+// The connectors of the first object's page whose two ends, taken as their
+// enclosing nodes, are both among the ids, and hidden connectors with one
+// such end; 0 when the list cannot grow.
+int16_t CollectConnectorsBetween(const store::ObjectId* ids, int16_t count,
+                                 store::DataHandle* list, int32_t* listCount);
+// Attaches a page to a node: the page's boundary connectors (field 49 set)
+// that end at one of the ports are copied, hidden, onto the node's page with
+// the port's end naming the port's target; visible stand-ins are added for
+// them (CreateBoundaryConnectors, mode 1); the node becomes attached. 0 when
+// a copy or a stand-in cannot be made.
+int16_t AttachPageToNode(store::ObjectId node, store::ObjectId page, int16_t portCount,
+                         const store::ObjectId* targets, const store::ObjectId* ports);
+// One visible connector on the parent page per target of the listed
+// connectors, between the node and the target (from the node when the
+// group's end flag is set), with head style 1 at an end where any member
+// has a head there; invalidated for modes 0 and 1. 0 when one cannot be made.
+int16_t CreateBoundaryConnectors(store::ObjectId parentPage, store::ObjectId subpage,
+                                 store::ObjectId node, int16_t count,
+                                 const store::ObjectId* connectors, const int16_t* endFlags,
+                                 const store::ObjectId* targets, int16_t mode);
+// Releases the sub-page of an attached node (field 26) or a coarse node
+// (field 25): its connectors to the sub-page go, the bookkeeping of node and
+// page is cleared and the node becomes plain. "No subpage to detach." and 0
+// for a node without one; "Subpage has been removed." when the sub-page is
+// gone (the node is still made plain). 1 done.
+int16_t DetachSubpage(store::ObjectId node);
+// Closes and deletes the page with its subtree, then clears the node's
+// refinement: "Unable to remove subpage." or "Unable to remove refine id in
+// node." and 0 on failure.
+int16_t RemoveSubpage(store::ObjectId page, store::ObjectId node);
+// Shows the message and deletes the object with its subtree (0 allowed).
+void ReportAndDelete(uint16_t messageId, store::ObjectId object);
+// Lets the user pick an object (status line "Select an Object; ..."), makes
+// it current and the most recent of its list; 0 when cancelled.
+store::ObjectId PickAndSelectObject(int16_t kindMask, store::ObjectId page, uint32_t masks);
+
 // ---- Placing ----
 // Where the next node placed on a page goes: with no recent node the page's
 // centre; with one its centre 240 units lower; with two, 2 r0 - r1.
 int16_t NextNodePosition(store::ObjectId page, store::FixedCoord* x, store::FixedCoord* y);
+
+// ---- Shapes ----
+// A node or region without NOSIZING whose shape is 1 to 7.
+int16_t CanChangeShape(store::ObjectId object);
+// Gives the object the model's shape and shape data (outline and point list,
+// corner sizes, wedge angles or a copy of the picture), then sizes it about
+// its centre to the model's size or keeps its own. 1 when changed.
+int16_t CopyShapeFrom(store::ObjectId model, store::ObjectId object, int16_t takeModelSize);
+// CopyShapeFrom for every listed object other than the model; shows "Object
+// shape cannot be changed." (fewer than 3 objects) or "Some group member
+// shapes could not be changed." once at the end. The number changed.
+int16_t ChangeShapesLike(const store::ObjectId* objects, int16_t count, store::ObjectId model,
+                         int16_t takeModelSize);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
+#include "engine/text_drawing.h"
 #include "engine/text_layout.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -168,7 +169,7 @@ void DrawOwnPart(ObjectId object, win::HDC dc, const Rect& paint) {
       SetTextBlockField(block, TextBlockField::Window,
                         static_cast<int16_t>(shell::GetDrawingWindow()));
       ApplyTextColors(dc, object);
-      DrawObjectTextBlock(paint, block, object);
+      DrawTextBlock(paint, block, object);
       SetTextBlockField(block, TextBlockField::Dc, savedDc);
       SetTextBlockField(block, TextBlockField::Window, savedWindow);
     }

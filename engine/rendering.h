@@ -89,10 +89,6 @@ void ScrollToObject(store::ObjectId object);
 namespace engine {
 
 // ---- What the renderer takes from parts built later ----
-// Draws an object's text block into the current drawing target (the text
-// drawing); nothing until it lands.
-void DrawObjectTextBlock(const store::Rect& paint, store::BlockHandle block,
-                         store::ObjectId object);
 // Draws a picture-type text variable through the DrawVariablePicture hook
 // (the text variables); nothing until they land.
 void DrawPictureVariable(store::ObjectId node);

@@ -1,7 +1,7 @@
 // What the renderer takes from parts that are not built yet: the view
 // helpers of the edit commands (they scroll through the page window's
-// ScrollPageView as the edit commands will), the drawing of an object's text
-// block (the text drawing) and of picture variables (the text variables).
+// ScrollPageView as the edit commands will) and the drawing of picture
+// variables (the text variables).
 #include "engine/rendering.h"
 
 #include "platform/gdi/gdi.h"
@@ -15,8 +15,6 @@
 
 namespace engine {
 
-// The text drawing draws the block's lines; until it lands no text shows.
-void DrawObjectTextBlock(const store::Rect&, store::BlockHandle, store::ObjectId) {}
 // The text variables draw through the DrawVariablePicture hook; until they
 // land nothing is drawn in the field.
 void DrawPictureVariable(store::ObjectId) {}

@@ -25,6 +25,9 @@ struct PoolEntry {
   BlockDescriptor* pool;
   win::HGLOBAL handle;
   uint16_t inUse;  // descriptors taken, so that full pools are skipped at once
+  // No descriptor below this slot is free, so a scan for the first free one
+  // may start here: filling a pool stays linear.
+  uint16_t firstFree;
 };
 
 struct HandleLayer {
@@ -81,7 +84,7 @@ bool GrowPoolDirectory(HandleLayer& s, win::HGLOBAL pool, BlockDescriptor* p) {
   }
   s.directoryHandle = h;
   s.directory = static_cast<PoolEntry*>(LockedPointer(h));
-  s.directory[s.poolCount] = PoolEntry{p, pool, 0};
+  s.directory[s.poolCount] = PoolEntry{p, pool, 0, 0};
   ++s.poolCount;
   return true;
 }
@@ -100,11 +103,14 @@ int32_t AddDescriptorPool(HandleLayer& s) {
   return static_cast<int32_t>(s.poolCount - 1);
 }
 
-int32_t ScanPool(const HandleLayer& s, uint32_t pool) {
-  const PoolEntry& e = s.directory[pool];
+int32_t ScanPool(HandleLayer& s, uint32_t pool) {
+  PoolEntry& e = s.directory[pool];
   if (e.inUse >= kDescriptorsPerPool) return -1;
-  for (int i = 0; i < kDescriptorsPerPool; ++i) {
-    if (e.pool[i].inUseMark != kDescriptorInUse) return i;
+  for (int i = e.firstFree; i < kDescriptorsPerPool; ++i) {
+    if (e.pool[i].inUseMark != kDescriptorInUse) {
+      e.firstFree = static_cast<uint16_t>(i);
+      return i;
+    }
   }
   return -1;
 }
@@ -386,6 +392,8 @@ void FreeHandle(BlockHandle h) {
   d->data = nullptr;
   d->inUseMark = 0;
   --entry->inUse;
+  const uint16_t slot = static_cast<uint16_t>(h & 0xFFFF);
+  if (slot < entry->firstFree) entry->firstFree = slot;
 }
 
 uint32_t GetHandleSize(BlockHandle h) {

@@ -5,6 +5,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_box.h"
+#include "platform/user/user.h"
 #include "shell/document_names.h"
 #include "shell/settings_values.h"
 #include "shell/string_loader.h"
@@ -16,9 +17,12 @@ namespace store {
 
 void ShowErrorMessage(uint16_t id) {
   // The box belongs to the window with the focus, which gets the focus back
-  // afterwards; until the window layer tracks the focus it has no owner.
+  // afterwards: a box closing otherwise leaves the focus with its owner's
+  // top-level window, not the page or control the user was typing into.
+  win::HWND focus = win::GetFocus();
   std::string text = shell::LoadResString(id);
-  win::MessageBox(0, text.c_str(), nullptr, win::MB_OK | win::MB_ICONSTOP);
+  win::MessageBox(focus, text.c_str(), nullptr, win::MB_OK | win::MB_ICONSTOP);
+  if (focus != 0 && win::IsWindow(focus)) win::SetFocus(focus);
 }
 
 // ---- Waiting, keys and buttons ----
@@ -37,15 +41,29 @@ void WaitTicks(uint32_t n) {
 }
 
 int16_t GetModifierKeys(ModifierRecord* out) {
-  // The keyboard state arrives with the window layer; until then no key is
-  // down and Caps Lock is off.
-  *out = ModifierRecord{0, 0, 0, 0};
+  // The key state that belongs to the message being processed, not the
+  // physical one: a click read late still sees the keys held when it came.
+  auto down = [](int vk) -> int16_t {
+    return (win::GetKeyState(vk) & 0x8000) ? static_cast<int16_t>(0x8000) : 0;
+  };
+  out->shift = down(win::VK_SHIFT);
+  out->ctrl = down(win::VK_CONTROL);
+  out->alt = down(win::VK_MENU);
+  out->caps = (win::GetKeyState(win::VK_CAPITAL) & 1) ? 1 : 0;
   return out->caps;
 }
 
-uint16_t IsKeyOrButtonDown(int16_t /*virtualKey*/) {
-  // The physical key state arrives with the window layer.
-  return 0;
+uint16_t IsKeyOrButtonDown(int16_t virtualKey) {
+  // The button codes name the logical buttons; with the buttons swapped the
+  // left-button code asks for the physical right button and back.
+  int vk = virtualKey;
+  if (win::GetSystemMetrics(win::SM_SWAPBUTTON) != 0) {
+    if (vk == win::VK_LBUTTON)
+      vk = win::VK_RBUTTON;
+    else if (vk == win::VK_RBUTTON)
+      vk = win::VK_LBUTTON;
+  }
+  return (win::GetAsyncKeyState(vk) & 0x8000) ? 0x8000 : 0;
 }
 
 int16_t PositiveModulo(int16_t value, int16_t m) {

@@ -1,0 +1,47 @@
+// The least bodies of the engine's and the shell's later command handlers.
+#include "shell/command_table_seams.h"
+
+namespace engine {
+
+int16_t UndoRedoCommand(uint16_t) { return 0; }
+int16_t EditCommand(uint16_t) { return 0; }
+int16_t SelectToolCommand(uint16_t) { return 0; }
+int16_t TurnOnTextCommand(uint16_t) { return 0; }
+int16_t FitBoxToTextCommand(uint16_t) { return 0; }
+int16_t AlignCommand(uint16_t) { return 0; }
+int16_t SpreadCommand(uint16_t) { return 0; }
+int16_t AdjustSizeCommand(uint16_t) { return 0; }
+int16_t DragCommand(uint16_t) { return 0; }
+int16_t DisplaceCommand(uint16_t) { return 0; }
+int16_t MoveToPageCommand(uint16_t) { return 0; }
+int16_t ModifyPolygonCommand(uint16_t) { return 0; }
+int16_t ModifyTextBoxCommand(uint16_t) { return 0; }
+int16_t SameShapeCommand(uint16_t) { return 0; }
+int16_t SameSizeCommand(uint16_t) { return 0; }
+int16_t HandleDecomposeCommand(uint16_t) { return 0; }
+int16_t HandleRefineCommand(uint16_t) { return 0; }
+int16_t HandleAttachCommand(uint16_t) { return 0; }
+int16_t HandleDetachCommand(uint16_t) { return 0; }
+int16_t HandleGroupCommand(uint16_t) { return 0; }
+int16_t HandleMakeRegionCommand(uint16_t) { return 0; }
+int16_t HandleUnmakeRegionCommand(uint16_t) { return 0; }
+int16_t HandleUnmakeRegionsCommand(uint16_t) { return 0; }
+int16_t HandleMergeCommand(uint16_t) { return 0; }
+int16_t HandleFrontBackCommand(uint16_t) { return 0; }
+int16_t HandleAttributeDialogCommand(uint16_t) { return 0; }
+int16_t HideRegionsCommand(uint16_t) { return 0; }
+int16_t SelectCommand(uint16_t) { return 0; }
+int16_t NextPreviousCommand(uint16_t) { return 0; }
+int16_t FindCommand(uint16_t) { return 0; }
+
+}  // namespace engine
+
+namespace shell {
+
+int16_t ImportExportCommand(uint16_t) { return 0; }
+int16_t ShowPageCommand(uint16_t) { return 0; }
+int16_t RibbonDomainCommand(uint16_t) { return 0; }
+int16_t RibbonTextCommand(uint16_t) { return 0; }
+int16_t ExamineCommand(uint16_t) { return 0; }
+
+}  // namespace shell

@@ -1,0 +1,68 @@
+// The command handlers of code that is not built yet. Each is declared in
+// the namespace of the code that will own it; until it is built its body
+// (command_table_seams.cpp) does nothing and
+// returns 0, so the command is routed, the hooks run, and nothing changes.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+// Undo and Redo (120, 121).
+int16_t UndoRedoCommand(uint16_t command);
+// Cut, Copy, Paste, Delete, Duplicate, Copy Page (122-126, 265).
+int16_t EditCommand(uint16_t command);
+// The drawing tools (128-138, 248-250).
+int16_t SelectToolCommand(uint16_t command);
+// Turn On Text (140).
+int16_t TurnOnTextCommand(uint16_t command);
+// Fit Box to Text (141).
+int16_t FitBoxToTextCommand(uint16_t command);
+// The Align commands (142-154, 240).
+int16_t AlignCommand(uint16_t command);
+// Spread Horizontal, Vertical, Diagonal (155, 156, 233).
+int16_t SpreadCommand(uint16_t command);
+// Adjust Size, Drag, Displace, Move To Page, Modify Polygon, Modify Text
+// Box, Same Shape (157-161, 243, 239).
+int16_t AdjustSizeCommand(uint16_t command);
+int16_t DragCommand(uint16_t command);
+int16_t DisplaceCommand(uint16_t command);
+int16_t MoveToPageCommand(uint16_t command);
+int16_t ModifyPolygonCommand(uint16_t command);
+int16_t ModifyTextBoxCommand(uint16_t command);
+int16_t SameShapeCommand(uint16_t command);
+// Same Size (234-236).
+int16_t SameSizeCommand(uint16_t command);
+// Hierarchy and arrangement (162-170, 173-181, 242, 244, 246, 253).
+int16_t HandleDecomposeCommand(uint16_t command);
+int16_t HandleRefineCommand(uint16_t command);
+int16_t HandleAttachCommand(uint16_t command);
+int16_t HandleDetachCommand(uint16_t command);
+int16_t HandleGroupCommand(uint16_t command);
+int16_t HandleMakeRegionCommand(uint16_t command);
+int16_t HandleUnmakeRegionCommand(uint16_t command);
+int16_t HandleUnmakeRegionsCommand(uint16_t command);
+int16_t HandleMergeCommand(uint16_t command);
+int16_t HandleFrontBackCommand(uint16_t command);
+int16_t HandleAttributeDialogCommand(uint16_t command);
+// Hide Regions and show them again (171, 172).
+int16_t HideRegionsCommand(uint16_t command);
+// The Select commands (182-190, 241, 195, 196).
+int16_t SelectCommand(uint16_t command);
+// Next, Previous (191, 192).
+int16_t NextPreviousCommand(uint16_t command);
+// Find, Find Next (193, 194).
+int16_t FindCommand(uint16_t command);
+}  // namespace engine
+
+namespace shell {
+// Import and Export of text and pictures (109, 110).
+int16_t ImportExportCommand(uint16_t command);
+// Show Page (207).
+int16_t ShowPageCommand(uint16_t command);
+// The ribbon's selection-domain buttons (216, 217, 255) and text buttons
+// (218-220).
+int16_t RibbonDomainCommand(uint16_t command);
+int16_t RibbonTextCommand(uint16_t command);
+// Examine (245).
+int16_t ExamineCommand(uint16_t command);
+}  // namespace shell

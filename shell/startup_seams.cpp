@@ -1,0 +1,79 @@
+// The least bodies of the later parts that the start-up, the frame and the
+// shell commands call (see startup_seams.h).
+#include "shell/startup_seams.h"
+
+#include "platform/user/user.h"
+#include "shell/printer_context.h"
+
+namespace shell {
+
+void PlaceMessageStrip() {}
+int16_t CreateBars() { return 1; }
+int16_t GetBarButtonPressed(uint16_t) { return -1; }
+void ShowEditedTextScrollBar() {}
+void UpdateEditedTextScrollBar() {}
+void RefreshPageGrids() {}
+
+void LoadRecentFiles() {}
+void SaveAndRemoveRecentFiles() {}
+int16_t GetRecentFile(uint16_t, char* path) {
+  path[0] = '\0';
+  return 0;
+}
+void AddRecentFilePath(const char*) {}
+void RemoveRecentFile(uint16_t) {}
+void MoveRecentFileToTop(uint16_t) {}
+
+// The built-in printer's information context stands in for the default
+// printer.
+int16_t OpenDefaultPrinter() { return GetPrinterIC() != 0 ? 1 : 0; }
+void FinishPrinterSetup() {}
+void ResetPrintRange() {}
+int16_t RunPrintDialog() { return 0; }
+int16_t RunPrintSetup() { return 0; }
+
+win::LRESULT SplashWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
+                              win::LPARAM lParam) {
+  return win::DefWindowProc(hwnd, message, wParam, lParam);
+}
+win::LRESULT PageOverviewWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
+                                    win::LPARAM lParam) {
+  return win::DefWindowProc(hwnd, message, wParam, lParam);
+}
+win::LRESULT PageStructureWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
+                                     win::LPARAM lParam) {
+  return win::DefWindowProc(hwnd, message, wParam, lParam);
+}
+win::LRESULT IconBarWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
+                               win::LPARAM lParam) {
+  return win::DefWindowProc(hwnd, message, wParam, lParam);
+}
+int16_t RegisterBarButtonClasses(win::HINSTANCE) { return 1; }
+
+}  // namespace shell
+
+namespace method {
+int16_t RegisterGridBoxClass(win::HINSTANCE) { return 1; }
+}  // namespace method
+
+namespace engine {
+
+int16_t AllocTextScrap() { return 1; }
+void EndTextEditing() {}
+int16_t ResumeTextEditing() { return 0; }
+int16_t IsTextEditing() { return 0; }
+void HideTextCaret() {}
+void ShowTextCaret() {}
+void ScrollTextBy(int16_t) {}
+void RefreshTextVariable(int16_t) {}
+void ScrollRectIntoView(const store::Rect*, win::HWND, int16_t) {}
+void EndTemporaryTool() {}
+void DeleteCachedFonts() {}
+void DeleteCachedPensAndBrushes() {}
+void ResetCachedLayouts() {}
+void ResetRibbonFontControls() {}
+void ForgetNewPageMaster() {}
+int16_t DeletePageWithConfirmation() { return 0; }
+int16_t InitSelectionList() { return 1; }
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+// What the start-up, the frame window and the shell commands call of code
+// that is not built yet: the menus and their state, the page windows with
+// scrolling and zoom, the bars, the recent-file list, the printer set-up,
+// the text editor and the engine's caches and tool state. Each function is
+// declared in the namespace of the code that will own it and has the least
+// body (startup_seams.cpp) that keeps the start-up and the commands whole;
+// its owner replaces the body and the declaration moves to the owner's
+// header.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win_types.h"
+#include "shell/apply_to.h"
+#include "shell/dialog_runner.h"
+#include "shell/menu_bar.h"
+#include "shell/menu_state.h"
+#include "shell/menu_tables.h"
+#include "engine/rendering.h"
+#include "shell/page_window.h"
+#include "shell/page_window_seams.h"
+#include "shell/scroll.h"
+#include "shell/zoom.h"
+#include "store/document_files.h"
+#include "store/store_types.h"
+
+namespace shell {
+
+// ---- Page windows, scrolling and zoom ----
+// Shows the scroll bar of the text being edited again.
+void ShowEditedTextScrollBar();
+// Brings the scroll bar of the text being edited up to date.
+void UpdateEditedTextScrollBar();
+// Sets the grid flag of every page window from ShowGrid and redraws them.
+void RefreshPageGrids();
+
+// ---- Docked message strip ----
+// Places the strip below the MDI client when it exists.
+void PlaceMessageStrip();
+
+// ---- Bars ----
+// Creates the icon bar and the control ribbon from [Icon Bar Preferences].
+int16_t CreateBars();
+// The pressed state of the bitmap button of a command on either bar: 1
+// pressed, 0 not, -1 when no button carries the command.
+int16_t GetBarButtonPressed(uint16_t command);
+
+// ---- Recent files ----
+void LoadRecentFiles();
+void SaveAndRemoveRecentFiles();
+// The path of a recent-file item into `path` (128 bytes); 0 when none.
+int16_t GetRecentFile(uint16_t command, char* path);
+void AddRecentFilePath(const char* path);
+void RemoveRecentFile(uint16_t command);
+void MoveRecentFileToTop(uint16_t command);
+
+// ---- Printer ----
+// Opens the default printer's device context; 0 when none can be had.
+int16_t OpenDefaultPrinter();
+// Finishes the printer set-up after the font table was built.
+void FinishPrinterSetup();
+// Resets the print range.
+void ResetPrintRange();
+int16_t RunPrintDialog();
+int16_t RunPrintSetup();
+
+}  // namespace shell
+
+namespace engine {
+
+// ---- Text editor ----
+// Allocates the text editor's clipboard buffer.
+int16_t AllocTextScrap();
+// Ends the text edit in progress, and starts editing that text again.
+void EndTextEditing();
+int16_t ResumeTextEditing();
+// 1 while a text is edited.
+int16_t IsTextEditing();
+// Selects the edited text's font and colours into its context and removes
+// its caret and selection highlight; shows them again.
+void HideTextCaret();
+void ShowTextCaret();
+// Scrolls the edited text by pixels (positive toward its end) and stores
+// its scroll offset in the object.
+void ScrollTextBy(int16_t pixels);
+// Refreshes a text variable on all pages (8: the file name).
+void RefreshTextVariable(int16_t variable);
+// Scrolls a page window so that the page rectangle shows (centred with
+// centre 1).
+void ScrollRectIntoView(const store::Rect* rect, win::HWND window, int16_t centre);
+
+
+// ---- Tools ----
+// Ends a temporary tool state before a command.
+void EndTemporaryTool();
+
+// ---- Caches ----
+void DeleteCachedFonts();
+void DeleteCachedPensAndBrushes();
+void ResetCachedLayouts();
+// The font controls of the ribbon.
+void ResetRibbonFontControls();
+// Forgets the master page new pages take.
+void ForgetNewPageMaster();
+
+// ---- Pages ----
+// Deletes the current page after the user confirms; 1 deleted.
+int16_t DeletePageWithConfirmation();
+
+}  // namespace engine
+
+
+
+namespace shell {
+// ---- Window classes of other parts ----
+win::LRESULT SplashWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT PageStructureWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+// The bar buttons' classes and the apply-to control's class: 1.
+int16_t RegisterBarButtonClasses(win::HINSTANCE instance);
+}  // namespace shell
+
+namespace method {
+// The grid box control's class: 1.
+int16_t RegisterGridBoxClass(win::HINSTANCE instance);
+}  // namespace method
+
+namespace engine {
+// Takes the selection list from the scratch list pool: 1, 0 when none.
+int16_t InitSelectionList();
+}  // namespace engine
