@@ -48,6 +48,11 @@ void InitTextEditing() {
   g_scrapLength = 0;
 }
 
+int16_t AllocTextScrap() {
+  InitTextEditing();
+  return g_scrap != 0 ? 1 : 0;
+}
+
 void FreeTextScrap() {
   if (g_scrap != 0) store::FreeHandle(g_scrap);
   g_scrap = 0;

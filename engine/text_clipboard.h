@@ -13,6 +13,8 @@ namespace engine {
 
 // At start-up: an empty scrap of 128 bytes, and the line-width cache.
 void InitTextEditing();
+// The same as the start-up step that allocates the scrap: 1 when it exists.
+int16_t AllocTextScrap();
 // Frees the scrap (at frame destruction).
 void FreeTextScrap();
 

@@ -81,8 +81,14 @@ int FindOrMakeFont(const FontKey& key) {
   CachedFont& e = g_fonts[slot];
   win::HDC measuring = shell::GetPrinterIC();
   if (e.font != 0) {
-    // Deselect the old font from the measuring context before deleting it.
-    if (measuring != 0) win::SelectObject(measuring, win::GetStockObject(win::SYSTEM_FONT));
+    // Deselect the old font from the contexts that may hold it before
+    // deleting it (a selected font would not be deleted).
+    win::HGDIOBJ system = win::GetStockObject(win::SYSTEM_FONT);
+    for (win::HDC dc : {measuring, shell::GetDrawingContext(), shell::GetActivePageContext()}) {
+      if (dc == 0) continue;
+      win::HGDIOBJ held = win::SelectObject(dc, system);
+      if (held != 0 && held != e.font) win::SelectObject(dc, held);
+    }
     win::DeleteObject(e.font);
   }
   e.key = key;

@@ -14,6 +14,7 @@
 #include "shell/diagram_changed.h"
 #include "shell/drawing_context.h"
 #include "shell/page_window.h"
+#include "shell/scroll.h"
 #include "store/hook_table.h"
 #include "store/object_table.h"
 
@@ -92,10 +93,11 @@ void ClearTextDocumentModified() { g_modified = false; }
 
 void ActivateTextBlock(store::BlockHandle block, store::ObjectId object) {
   if (block == 0) return;
-  win::HWND window = shell::FindObjectPageWindow(object);
+  win::HWND window = shell::GetActivePageWindow();
+  if (window == 0) window = shell::FindObjectPageWindow(object);
   if (window == 0) window = BlockWindow(block);
-  win::HDC dc = shell::GetActivePageContext();
-  if (dc == 0 && window != 0) dc = shell::GetPageWindowContext(window);
+  win::HDC dc = window != 0 ? shell::GetPageWindowContext(window) : 0;
+  if (dc == 0) dc = shell::GetActivePageContext();
   if (dc == 0) dc = BlockDc(block);
   SetField(block, F::Window, static_cast<int16_t>(window));
   SetField(block, F::Dc, static_cast<int16_t>(dc));
@@ -128,9 +130,10 @@ int16_t EndTextEdit() {
   if (block == 0) return 0;
   store::ObjectId object = g_activeObject;
   DeactivateTextBlock(block);
-  InvalidateTextBlock(block);
   store::ObjectId current = GetCurrentObject();
   if (current == 0) current = object;
+  shell::UpdateTextScrollBar(current, 0);
+  InvalidateTextBlock(block);
   store::ObjectId hookObject = current;
   if (current != 0 && store::IsValidObject(current) && GetTextBlock(current) == block &&
       Field(block, F::Length) == 0) {
@@ -191,7 +194,7 @@ void InvertSelection(store::BlockHandle block) {
   store::Point a{}, b{};
   bool va = CaretPointOfOffset(block, start, &a);
   bool vb = CaretPointOfOffset(block, end, &b);
-  if (!va && !vb && (a.v == b.v)) return;  // neither end visible and nothing between
+  if (!va && !vb) return;  // neither end visible
   InvertTextRange(block, a, b);
 }
 
@@ -281,9 +284,18 @@ bool CanAddText(store::BlockHandle block, int32_t count, bool replaceSelection) 
 }
 
 void RelayoutAfterTyping(store::BlockHandle block, int16_t delta) {
+  int16_t caret = Field(block, F::SelEnd);
+  if (delta >= 0)
+    RelayoutAfterEdit(block, caret, 0, delta);
+  else
+    RelayoutAfterEdit(block, static_cast<int16_t>(caret + delta), static_cast<int16_t>(-delta), 0);
+}
+
+void RelayoutAfterEdit(store::BlockHandle block, int16_t editStart, int16_t removed,
+                       int16_t inserted) {
   int16_t length = Field(block, F::Length);  // already the new length
-  int16_t caret = static_cast<int16_t>(Field(block, F::SelEnd) + delta);
-  caret = std::clamp<int16_t>(caret, 0, length);
+  int16_t delta = static_cast<int16_t>(inserted - removed);
+  int16_t caret = std::clamp<int16_t>(static_cast<int16_t>(editStart + inserted), 0, length);
   SetField(block, F::SelEnd, caret);
   SetField(block, F::SelStart, caret);
   int16_t lineCount = Field(block, F::LineCount);
@@ -293,17 +305,22 @@ void RelayoutAfterTyping(store::BlockHandle block, int16_t delta) {
     SetTextLineStart(block, 0, 0);
     SetTextLineStart(block, 1, static_cast<int16_t>(length - delta));
   }
-  // The caret line: the first whose next start is at or after the caret;
-  // at the end of the text the last line takes the change.
+  // The caret line: the first whose next start lies after the edit; at the
+  // end of the text the last line takes the change.
   int16_t k = static_cast<int16_t>(lineCount - 1);
   for (int16_t i = 0; i < lineCount; ++i) {
-    if (GetTextLineStart(block, i + 1) >= caret) {
+    if (GetTextLineStart(block, i + 1) > editStart) {
       k = i;
       break;
     }
   }
-  for (int16_t j = static_cast<int16_t>(k + 1); j <= lineCount; ++j)
-    SetTextLineStart(block, j, static_cast<int16_t>(GetTextLineStart(block, j) + delta));
+  // Later starts move by the change; a start inside the removed range no
+  // longer exists and is marked -1, so that the walk never settles on it.
+  for (int16_t j = static_cast<int16_t>(k + 1); j <= lineCount; ++j) {
+    int16_t start = GetTextLineStart(block, j);
+    bool removedStart = start > editStart && start < editStart + removed;
+    SetTextLineStart(block, j, removedStart ? static_cast<int16_t>(-1) : static_cast<int16_t>(start + delta));
+  }
   int16_t width = FrameWidth(block);
   if (width <= 0) {
     SetTextLineStart(block, lineCount, length);
@@ -397,10 +414,14 @@ void TypeCharacter(uint8_t character, store::BlockHandle block, store::ObjectId 
       }
     }
   } else if (start <= end && ReplaceRange(block, start, end, &character, 1)) {
-    SetField(block, F::SelStart, static_cast<int16_t>(start + 1));
-    SetField(block, F::SelEnd, static_cast<int16_t>(start + 1));
-    RewrapTextBlock(block);
-    InvalidateTextBlock(block);
+    if (character == 13) {
+      SetField(block, F::SelStart, static_cast<int16_t>(start + 1));
+      SetField(block, F::SelEnd, static_cast<int16_t>(start + 1));
+      RewrapTextBlock(block);
+      InvalidateTextBlock(block);
+    } else {
+      RelayoutAfterEdit(block, start, static_cast<int16_t>(end - start), 1);
+    }
   }
   if (Field(block, F::Active) != 0) ShowTextSelection(block);
 }
@@ -454,11 +475,10 @@ int32_t ReplaceInBuffer(store::BlockHandle block, int32_t offset, const uint8_t*
       if (pos + m > length) return -1;
       if (chars[pos] != pattern[0] || std::memcmp(chars + pos, pattern, static_cast<size_t>(m)) != 0)
         continue;
-    } else if (pos == length && pattern == nullptr && replacement == nullptr) {
-      // A search without a pattern qualifies at the offset itself.
     }
+    // Without a pattern the offset itself qualifies.
     if (replacement == nullptr) return pos;
-    int32_t remove = (pattern != nullptr && m > 0) ? m : 0;
+    int32_t remove = std::min(m, length - pos);
     if (!ReplaceRange(block, pos, pos + remove, replacement, n)) return -1;
     return pos + n;
   }
@@ -496,6 +516,7 @@ void ScrollTextToLine(store::ObjectId object, int16_t offset, store::BlockHandle
 
 void ScrollToCaret(store::ObjectId object, store::BlockHandle block) {
   if (block == 0) return;
+  if (!shell::TextScrollBarExists()) shell::UpdateTextScrollBar(object, 1);
   int16_t lh = std::max<int16_t>(Field(block, F::LineHeight), 1);
   store::Rect f = GetTextBlockFrame(block);
   store::Rect v = GetTextBlockView(block);
@@ -582,6 +603,42 @@ void RewrapText(store::ObjectId object) { RewrapTextBlock(GetTextBlock(object));
 
 void ScrollTextBlock(int16_t dh, int16_t dv) {
   if (g_active != 0) ScrollTextBlock(dh, dv, g_active);
+}
+
+// ---- What the frame and the shell commands ask ----
+
+int16_t IsTextEditing() { return IsTextInEdit(); }
+
+void EndTextEditing() { EndTextEdit(); }
+
+int16_t ResumeTextEditing() {
+  store::ObjectId current = GetCurrentObject();
+  store::BlockHandle block = GetTextBlock(current);
+  if (current == 0 || block == 0 || g_active != 0) return 0;
+  ActivateTextBlock(block, current);
+  return 1;
+}
+
+void HideTextCaret() {
+  if (g_active == 0) return;
+  SelectBlockFont(g_active);
+  HideTextSelection(g_active);
+}
+
+void ShowTextCaret() {
+  if (g_active != 0) ShowTextSelection(g_active);
+}
+
+void ScrollTextBy(int16_t amount) {
+  if (g_active == 0 || amount == 0) return;
+  ScrollTextBlock(0, static_cast<int16_t>(-amount), g_active);
+  if (g_activeObject != 0) {
+    store::Rect f = GetTextBlockFrame(g_active);
+    store::Rect v = GetTextBlockView(g_active);
+    uint32_t word = (static_cast<uint32_t>(static_cast<uint16_t>(f.left - v.left)) << 16) |
+                    static_cast<uint16_t>(f.top - v.top);
+    store::SetObjectField(g_activeObject, store::ObjectField::TextOffset, static_cast<int32_t>(word));
+  }
 }
 
 }  // namespace engine

@@ -48,6 +48,10 @@ void TypeCharacter(uint8_t character, store::BlockHandle block, store::ObjectId 
 // (+1) or removed (-1) just before the new caret (selEnd + delta), without a
 // full layout.
 void RelayoutAfterTyping(store::BlockHandle block, int16_t delta);
+// The same after `removed` characters at editStart were replaced by
+// `inserted` ones; the caret goes after the inserted text.
+void RelayoutAfterEdit(store::BlockHandle block, int16_t editStart, int16_t removed,
+                       int16_t inserted);
 bool CanAddText(store::BlockHandle block, int32_t count, bool replaceSelection);
 void ClearTextSelection(store::BlockHandle block);
 void DeleteTextSelection(store::BlockHandle block);
@@ -88,6 +92,21 @@ void SelectWordAtPoint(store::Point point);
 void ResetTextBox(store::ObjectId object);
 void RewrapText(store::ObjectId object);
 void ScrollTextBlock(int16_t dh, int16_t dv);
+
+// ---- What the frame and the shell commands ask ----
+// 1 while a text is edited.
+int16_t IsTextEditing();
+// Ends the edit in progress (before saving), and starts editing the current
+// object's text again afterwards (1 when it did).
+void EndTextEditing();
+int16_t ResumeTextEditing();
+// The edited text's font selected and its caret or highlight removed; shown
+// again.
+void HideTextCaret();
+void ShowTextCaret();
+// Scrolls the edited text by page units (positive toward its end) and
+// stores its scroll offset in the object.
+void ScrollTextBy(int16_t amount);
 
 // The document-modified flag that typing and deleting set.
 bool TextDocumentModified();

@@ -43,7 +43,7 @@ int16_t MeasureLineWidth(store::BlockHandle block, int16_t start, int16_t end, i
 int16_t FixTextFrame(store::BlockHandle block);
 // Recomputes the line starts, the line count and the frame bottom.
 void RewrapTextBlock(store::BlockHandle block);
-// The piece-wide name of the same pass.
+// The name the rest of the engine knows the same pass by.
 inline void LayoutTextLines(store::BlockHandle block) { RewrapTextBlock(block); }
 // A full layout that also reports the widest line: text height = line height
 // x line count; fit width = lineHeight / 2 + widest line when that is still

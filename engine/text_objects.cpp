@@ -16,6 +16,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "shell/page_window.h"
+#include "shell/scroll.h"
 #include "shell/settings_values.h"
 #include "shell/status_line.h"
 #include "store/geometry.h"
@@ -345,11 +346,13 @@ int16_t KeepCaretVisible(store::ObjectId object, store::BlockHandle block) {
   store::Rect frame = GetTextBlockFrame(block);
   store::Rect view = GetTextBlockView(block);
   int32_t textHeight = static_cast<int32_t>(Field(block, F::LineHeight)) * Field(block, F::LineCount);
+  int16_t scrolled = 0;
   if (textHeight < view.top - frame.top) {
     ScrollTextToLine(object, Field(block, F::SelEnd), block);
-    return 1;
+    scrolled = 1;
   }
-  return 0;
+  shell::UpdateTextScrollBar(object, 1);
+  return scrolled;
 }
 
 void AfterTextChange(store::ObjectId object, store::BlockHandle block) {
@@ -371,6 +374,7 @@ void ResetTextScroll(store::ObjectId object, store::BlockHandle block) {
   }
   SetField(block, F::SelStart, 0);
   SetField(block, F::SelEnd, 0);
+  shell::UpdateTextScrollBar(object, 1);
 }
 
 void ResetTextScrollOfList(int16_t count, const store::ObjectId* list) {
@@ -434,6 +438,7 @@ void FitSelectionToText() {
     if (GetTextBlock(object) == 0) continue;
     FitBoxToText(object, GetTextBlockForEdit(object));
   }
+  shell::UpdateTextScrollBar(GetCurrentObject(), 0);
 }
 
 int16_t FitBoxToTextCommand() {
@@ -442,6 +447,8 @@ int16_t FitBoxToTextCommand() {
   store::CloseUndoStep();
   return 1;
 }
+
+int16_t FitBoxToTextCommand(uint16_t) { return FitBoxToTextCommand(); }
 
 // ---- Text children ----
 
@@ -715,7 +722,6 @@ store::ObjectId SplitTextIntoBlocks(store::BlockHandle text, int32_t start, int3
     settings.RectH = savedH;
   };
   std::vector<store::ObjectId> boxes;
-  int32_t bm = static_cast<int32_t>(std::strlen(beginDelimiter));
   int32_t em = static_cast<int32_t>(std::strlen(endDelimiter));
   int32_t search = BufferLength(text, *end);
   while (true) {
@@ -748,7 +754,6 @@ store::ObjectId SplitTextIntoBlocks(store::BlockHandle text, int32_t start, int3
     }
     search = at - 1;
     if (search < start) break;
-    (void)bm;
   }
   restore();
   store::ObjectId index = CreateTextBox(text, start, BufferLength(text, *end));

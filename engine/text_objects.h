@@ -69,6 +69,8 @@ int16_t KeepCaretVisible(store::ObjectId object, store::BlockHandle block);
 void ResetTextScroll(store::ObjectId object, store::BlockHandle block);
 void ResetTextScrollOfList(int16_t count, const store::ObjectId* list);
 int16_t FitBoxToTextCommand();
+// The command table's entry for command 141.
+int16_t FitBoxToTextCommand(uint16_t command);
 void FitSelectionToText();
 int16_t FitBoxToText(store::ObjectId object, store::BlockHandle block);
 

@@ -4,6 +4,8 @@
 // returns 0, so the command is routed, the hooks run, and nothing changes.
 #pragma once
 
+#include "engine/text_objects.h"
+
 #include <cstdint>
 
 // TurnOnTextCommand, SelectCommand and HideRegionsCommand.
@@ -17,8 +19,6 @@ int16_t UndoRedoCommand(uint16_t command);
 int16_t EditCommand(uint16_t command);
 // The drawing tools (128-138, 248-250).
 int16_t SelectToolCommand(uint16_t command);
-// Fit Box to Text (141).
-int16_t FitBoxToTextCommand(uint16_t command);
 // The Align commands (142-154, 240).
 int16_t AlignCommand(uint16_t command);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).

@@ -1,9 +1,11 @@
 #include "shell/frame_resources.h"
 
+#include "shell/frame_window.h"
+
 namespace shell {
 
-// The frame reads the grid colour when it makes its resources; until the
-// frame exists the dots take the default window-text colour.
-win::COLORREF GetGridDotColor() { return 0x00000000; }
+// The grid colour the frame read from the settings when it made its
+// resources.
+win::COLORREF GetGridDotColor() { return GetFrameGridColor(); }
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 // (see page_window_seams.h): no tool is selected, nothing lies under the
 // mouse, no text is edited, the page picker is cancelled, pages are one
 // letter-sized sheet, and no bar or message strip exists.
+#include "shell/command_router.h"
 #include "shell/page_window_seams.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@
 
 namespace engine {
 
-int16_t GetCurrentTool() { return 0; }
-int16_t GetActiveTool() { return 0; }
+int16_t GetCurrentTool() { return shell::GetCurrentTool(); }
+int16_t GetActiveTool() { return shell::GetActiveTool(); }
 int16_t IsTextModeOn() { return IsTextMode(); }
 void CancelCurrentMode() {}
 void ResetTools(int16_t) {}

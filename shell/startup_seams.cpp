@@ -58,13 +58,6 @@ int16_t RegisterGridBoxClass(win::HINSTANCE) { return 1; }
 
 namespace engine {
 
-int16_t AllocTextScrap() { return 1; }
-void EndTextEditing() {}
-int16_t ResumeTextEditing() { return 0; }
-int16_t IsTextEditing() { return 0; }
-void HideTextCaret() {}
-void ShowTextCaret() {}
-void ScrollTextBy(int16_t) {}
 void RefreshTextVariable(int16_t) {}
 void ScrollRectIntoView(const store::Rect*, win::HWND, int16_t) {}
 void EndTemporaryTool() {}

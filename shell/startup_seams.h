@@ -22,6 +22,8 @@
 #include "shell/scroll.h"
 #include "shell/zoom.h"
 #include "store/document_files.h"
+#include "engine/text_clipboard.h"
+#include "engine/text_editing.h"
 #include "store/store_types.h"
 
 namespace shell {
@@ -69,20 +71,7 @@ int16_t RunPrintSetup();
 namespace engine {
 
 // ---- Text editor ----
-// Allocates the text editor's clipboard buffer.
-int16_t AllocTextScrap();
-// Ends the text edit in progress, and starts editing that text again.
-void EndTextEditing();
-int16_t ResumeTextEditing();
-// 1 while a text is edited.
-int16_t IsTextEditing();
-// Selects the edited text's font and colours into its context and removes
-// its caret and selection highlight; shows them again.
-void HideTextCaret();
-void ShowTextCaret();
-// Scrolls the edited text by pixels (positive toward its end) and stores
-// its scroll offset in the object.
-void ScrollTextBy(int16_t pixels);
+// The text editor itself: engine/text_editing.h, engine/text_clipboard.h.
 // Refreshes a text variable on all pages (8: the file name).
 void RefreshTextVariable(int16_t variable);
 // Scrolls a page window so that the page rectangle shows (centred with

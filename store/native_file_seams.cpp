@@ -6,7 +6,11 @@
 
 #include "engine/selection_state.h"
 #include "shell/document_names.h"
+#include "shell/frame_window.h"
+#include "shell/ole_server.h"
 #include "shell/page_window.h"
+#include "shell/shell_commands.h"
+#include "shell/startup_seams.h"
 #include "store/document_files.h"
 #include "store/id_lists.h"
 #include "store/memory_blocks.h"
@@ -91,25 +95,21 @@ StoredPrinterSetup g_printer;
 }  // namespace
 
 std::string GetFrameTitleText() {
-  const char* title = store::GetDocumentFileTitle();
-  return std::string("Quorvel - ") + (title && *title ? title : "(Untitled)");
+  char buffer[256];
+  FormatFrameTitle(buffer, store::GetDocumentFileTitle());
+  return buffer;
 }
-void SetFrameTitleFromDocument() {}
+void SetFrameTitleFromDocument() { SetFrameTitle(store::GetDocumentFileTitle()); }
 
-int16_t RunSaveCommand() {
-  char* path = store::GetDocumentPath();
-  int16_t ask = path[0] == '\0' ? 1 : 0;
-  return store::SaveFileAs(store::kSaveWholeDiagram, nullptr, path, store::GetDocumentFileTitle(),
-                           DocumentDirectory(), ask, nullptr, 0)
-             ? 1
-             : 0;
-}
+int16_t RunSaveCommand() { return HandleSaveCommand(104); }
 
-int16_t IsOleEmbedded(std::string*) { return 0; }
+int16_t IsOleEmbedded(std::string*) { return IsServingEmbeddedObject(); }
 void RevokeOleDocument() {}
-void RegisterOleDocument(const char*) {}
+void RegisterOleDocument(const char* title) {
+  shell::RegisterOleDocument(GetOleServerRecord(), title);
+}
 void NotifyOleClosed() {}
-void AddRecentFile(const char*) {}
+void AddRecentFile(const char* path) { AddRecentFilePath(path); }
 
 std::vector<store::ObjectId> ListOpenPageWindows() {
   store::ObjectId* list = nullptr;

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_layout.h"  // RedrawPage
+#include "engine/text_editing.h"  // EndTextEdit
+#include "engine/text_layout.h"   // RedrawPage
 #include "shell/page_window.h"   // SetPageNameAndNumber
 #include "store/store_types.h"
 
@@ -34,8 +35,6 @@ void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store
 int16_t MoveObjectsBy(store::ObjectId header, int32_t count, const store::ObjectId* list,
                       store::FixedCoord dx, store::FixedCoord dy, int16_t reparent,
                       int16_t invalidate);
-// Ends the active text edit.
-void EndTextEdit();
 // Refreshes the text variables of the modification date and time on the
 // open pages.
 void RefreshModificationVariables();

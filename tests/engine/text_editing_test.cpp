@@ -165,6 +165,9 @@ TEST_F(TextEditingTest, ReplaceInBufferSearchesInsertsAndReplaces) {
   EXPECT_EQ(Text(b), "a cat and a dogs");
   EXPECT_EQ(ReplaceInBuffer(b, 0, nullptr, 0, dog, 1), 1);  // insert at the offset
   EXPECT_EQ(Text(b), "da cat and a dogs");
+  const uint8_t xy[] = {'X', 'Y'};
+  EXPECT_EQ(ReplaceInBuffer(b, 3, nullptr, 3, xy, 2), 5);  // replace 3 at the offset
+  EXPECT_EQ(Text(b), "da XY and a dogs");
 }
 
 TEST_F(TextEditingTest, ADoubleClickSelectsTheWordUnderThePoint) {

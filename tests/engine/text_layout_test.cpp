@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -70,6 +71,23 @@ TEST_F(TextLayoutTest, TheMetricsAreLiberationSans) {
   EXPECT_EQ(TextCharWidth(' '), 13);
   EXPECT_EQ(TextCharWidth('m'), 40);
   EXPECT_EQ(TextCharWidth(13), 0);
+}
+
+TEST_F(TextLayoutTest, MoreFontsThanTheCacheHoldsStillMeasureRight) {
+  std::vector<int16_t> first;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<int16_t> widths;
+    for (int16_t size = 20; size < 64; size += 4) {  // eleven sizes, eight slots
+      BlockHandle b = Block("m", 500);
+      SetTextBlockField(b, TextBlockField::CharHeight, size);
+      SelectBlockFont(b);
+      widths.push_back(TextCharWidth('m'));
+    }
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+    EXPECT_LT(widths.front(), widths.back());
+    if (round == 0) first = widths;
+    else EXPECT_EQ(widths, first);
+  }
 }
 
 struct BreakCase {

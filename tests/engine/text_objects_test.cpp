@@ -207,6 +207,29 @@ TEST_F(TextObjectsTest, LabelsGrowFromTheEdgeTheirJustificationKeeps) {
   }
 }
 
+TEST_F(TextObjectsTest, AReturnAddsALineBelowAndKeepsTheTopEdge) {
+  ObjectId label = Box(0, 0, 200, 80, "ab");
+  store::SetObjectFlags(label, 0x8 | 0x80, 1);
+  BlockHandle b = GetTextBlock(label);
+  SetTextBlockField(b, TextBlockField::WrapMode, -1);
+  RewrapTextBlock(b);
+  SetTextBlockField(b, TextBlockField::SelStart, 2);
+  SetTextBlockField(b, TextBlockField::SelEnd, 2);
+  store::ObjectGeometry before{};
+  store::ReadShapeGeometry(label, &before);
+  FitLabelToText(label, b, 13);
+  store::ObjectGeometry after{};
+  store::ReadShapeGeometry(label, &after);
+  EXPECT_EQ(Text(label), "ab\r");
+  EXPECT_EQ(store::FixedCoordToInt(after.height), 2 * 56 + 24);
+  EXPECT_EQ(after.centerY - after.height / 2, before.centerY - before.height / 2);
+  // Fitted again with no character: the empty line after the return counts.
+  FitLabelToText(label, b, 0);
+  store::ReadShapeGeometry(label, &after);
+  EXPECT_EQ(store::FixedCoordToInt(after.height), 2 * 56 + 24);
+  EXPECT_EQ(store::FixedCoordToInt(after.width), 54 + 24);  // "ab"
+}
+
 TEST_F(TextObjectsTest, FindsOccurrencesForwardAndBackwardIgnoringCase) {
   ObjectId box = Box(0, 0, 800, 100, "Cat cat CAT");
   BlockHandle b = GetTextBlock(box);

@@ -7,8 +7,10 @@
 #include "engine/text_drawing.h"
 #include "engine/text_editing.h"
 #include "engine/text_layout.h"
+#include "engine/text_objects.h"
 #include "shell/drawing_context.h"
 #include "shell/printer_context.h"
+#include "shell/settings_values.h"
 #include "tests/shell/page_window_harness_test.h"
 
 namespace {
@@ -88,6 +90,93 @@ TEST_F(TextInPageWindowTest, TypedTextIsDrawnInItsViewAndTheCaretFollows) {
                                       view.right},
                       paper));
   EXPECT_EQ(engine::EndTextEdit(), 0);
+}
+
+TEST_F(TextInPageWindowTest, DraggingAcrossTheTextSelectsFromTheSmallerToTheLargerOffset) {
+  store::ObjectId page = AddPage(1200, 900);
+  win::HWND w = Open(page, 0, 0, 400, 300);
+  store::ObjectId node = AddBox(page);
+  store::BlockHandle block = engine::GetOrCreateTextBlock(node);
+  engine::SetTextBlockField(block, engine::TextBlockField::Justification, 0);
+  const char text[] = "abcdefgh";
+  engine::SetTextBlockText(block, reinterpret_cast<const uint8_t*>(text), 8);
+  engine::RewrapTextBlock(block);
+  engine::ActivateTextBlock(block, node);
+  win::HDC dc = shell::TakePageWindowContext(w);
+  store::Point p6{}, p2{};
+  engine::CaretPointOfOffset(block, 6, &p6);
+  engine::CaretPointOfOffset(block, 2, &p2);
+  // The button went down at offset 6; the mouse moves to offset 2 and is
+  // released there.
+  win::POINT device{p2.h, static_cast<int16_t>(p2.v + 5)};
+  win::LPtoDP(dc, &device, 1);
+  win::LPARAM at = static_cast<win::LPARAM>(static_cast<uint16_t>(device.x)) |
+                   (static_cast<win::LPARAM>(static_cast<uint16_t>(device.y)) << 16);
+  win::PostMessage(w, win::WM_MOUSEMOVE, 0, at);
+  win::PostMessage(w, win::WM_LBUTTONUP, 0, at);
+  engine::TrackTextSelection(store::Point{static_cast<int16_t>(p6.v + 5), p6.h}, false, block);
+  EXPECT_EQ(engine::GetTextBlockField(block, engine::TextBlockField::SelStart), 2);
+  EXPECT_EQ(engine::GetTextBlockField(block, engine::TextBlockField::SelEnd), 6);
+  // Shift extends the end that lies on the side of the click.
+  engine::TrackTextSelection(store::Point{static_cast<int16_t>(p6.v + 5), static_cast<int16_t>(p6.h + 60)},
+                             true, block);
+  EXPECT_EQ(engine::GetTextBlockField(block, engine::TextBlockField::SelStart), 2);
+  EXPECT_GT(engine::GetTextBlockField(block, engine::TextBlockField::SelEnd), 6);
+}
+
+TEST_F(TextInPageWindowTest, ThePeekWindowDrawsEachLineAsABar) {
+  store::ObjectId page = AddPage(1200, 900);
+  win::HWND w = Open(page, 0, 0, 400, 300);
+  store::ObjectId node = AddBox(page);
+  store::BlockHandle block = engine::GetOrCreateTextBlock(node);
+  engine::SetTextBlockField(block, engine::TextBlockField::Justification, 0);
+  const char text[] = "mmmm";
+  engine::SetTextBlockText(block, reinterpret_cast<const uint8_t*>(text), 4);
+  engine::RewrapTextBlock(block);
+  win::HDC dc = shell::TakePageWindowContext(w);
+  store::Rect view = engine::GetTextBlockView(block);
+  shell::SetDrawingContext(dc);
+  engine::SetPeekWindowPainting(true);
+  engine::DrawTextBlock(view, block, node);
+  engine::SetPeekWindowPainting(false);
+  shell::SetDrawingContext(0);
+  const win::COLORREF bar = shell::GetDocumentPalette()[4] & 0xFFFFFF;
+  EXPECT_EQ(win::GetPixel(dc, view.left + 20, view.top + 20), bar);
+  EXPECT_EQ(win::GetPixel(dc, view.left + 150, view.top + 20), bar);   // 4 x 40 wide
+  EXPECT_NE(win::GetPixel(dc, view.left + 200, view.top + 20), bar);
+}
+
+std::vector<win::COLORREF> Band(win::HDC dc, const store::Rect& r) {
+  std::vector<win::COLORREF> out;
+  for (int y = r.top; y < r.bottom; y += 3)
+    for (int x = r.left; x < r.right; x += 3) out.push_back(win::GetPixel(dc, x, y));
+  return out;
+}
+
+TEST_F(TextInPageWindowTest, TheMovingHighlightEndsAsTheInversionOfTheFinalRange) {
+  store::ObjectId page = AddPage(1200, 900);
+  win::HWND w = Open(page, 0, 0, 400, 300);
+  store::ObjectId node = AddBox(page);
+  store::BlockHandle block = engine::GetOrCreateTextBlock(node);
+  engine::SetTextBlockField(block, engine::TextBlockField::Justification, 0);
+  const char text[] = "abcdefgh";
+  engine::SetTextBlockText(block, reinterpret_cast<const uint8_t*>(text), 8);
+  engine::RewrapTextBlock(block);
+  win::HDC dc = shell::TakePageWindowContext(w);
+  engine::SetTextBlockField(block, engine::TextBlockField::Dc, static_cast<int16_t>(dc));
+  store::Rect view = engine::GetTextBlockView(block);
+  shell::SetDrawingContext(dc);
+  engine::DrawTextBlock(view, block, node);
+  shell::SetDrawingContext(0);
+  const std::vector<win::COLORREF> before = Band(dc, view);
+  store::Point p[9];
+  for (int16_t i = 0; i <= 8; ++i) engine::CaretPointOfOffset(block, i, &p[i]);
+  // Anchor at 4; out to 7, back to 5, across the anchor to 1 and to 2.
+  engine::StartSelectionHighlight(p[4]);
+  for (int i : {7, 5, 1, 2}) engine::UpdateSelectionHighlight(block, p[i]);
+  EXPECT_NE(Band(dc, view), before);
+  engine::InvertTextRange(block, p[2], p[4]);  // what should be left inverted
+  EXPECT_EQ(Band(dc, view), before);
 }
 
 }  // namespace
