@@ -1,9 +1,10 @@
 // Drawing a connector's route as a shape: the routed connector (shape 20)
-// and the arc connectors (21, 22) traced with the normal drawing callbacks,
-// or with the outline callbacks when only the frame is wanted.
+// and the arc connectors (21, 22), and the crossings of routed connectors
+// computed once per paint for their bridge hops.
 //
-// The connector geometry that traces routes arrives later; until then these
-// draw nothing.
+// Routing, bridges and heads arrive with the connector geometry; until then
+// a routed connector is traced as the polyline of its route and an arc
+// connector as the quarter of its ellipse, without heads or bridges.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +16,10 @@ namespace engine {
 // 1 when the connector was traced.
 int16_t DrawRoutedConnectorShape(store::ObjectId connector, int16_t frameOnly);
 int16_t DrawArcConnectorShape(store::ObjectId connector, int16_t frameOnly);
+
+// The crossings of a routed connector with the other connectors inside the
+// paint rectangle, kept until DropCrossingCache.
+void BuildCrossingCache(store::ObjectId connector, const store::Rect* paint);
+void DropCrossingCache();
 
 }  // namespace engine

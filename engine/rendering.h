@@ -1,34 +1,96 @@
-// The renderer as the page windows use it: painting an object and its
-// sub-objects into the shell's drawing context, the master-drawing flag,
-// the selection marks and the view helpers that bring a rectangle into a
-// page window's visible area.
+// Drawing the object tree of a page into a device context (a page window, a
+// printed band or a recording picture), invalidating the drawn area of
+// changed objects, laying the texts of objects out again, the inverted
+// flash of picked objects and the selection marks of the current page.
+//
+// The paint context is the shell's: its drawing context and window, the
+// paint rectangle in page units, the active page window's own context. The
+// page window's paint sets them, then draws the master page under the
+// master-copy flag and the page with PaintObject.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/drawing_resources.h"
 #include "store/store_types.h"
 
 namespace engine {
 
-// Draws the object and its sub-objects that meet the shell's update
-// rectangle into the shell's drawing context.
+// ---- Painting ----
+// Draws an object and its subtree clipped to the paint rectangle (nothing
+// when it is empty), then drops the connector-crossing cache and selects the
+// edited text's font and colours again.
 void PaintObject(store::ObjectId object);
+// The recursive step: culling, attributes, shape, decorations, text, the
+// pick target's inversion, then the children (connectors under nodes on a
+// page while NodesOverlay is on).
+void DrawObjectTree(store::ObjectId object);
+
 // Set while a master page is drawn behind a page.
 void SetMasterDrawing(int16_t on);
 int16_t GetMasterDrawing();
-// The renderer forgets the brush it selected last (the context changed).
-void ForgetSelectedBrush();
-// The raster transfer mode of the drawing context; the previous mode.
-int16_t SetTransferMode(int16_t mode);
-// A document palette colour; -1 the window colour.
-uint32_t GetPaletteColor(int16_t index);
-// Draws (1) or erases (0) the selection marks of the current page.
+
+// The object marked as the target of a cross-page pick, drawn inverted
+// until the pick ends; 0 for none.
+void SetCrossPagePickTarget(store::ObjectId object);
+store::ObjectId GetCrossPagePickTarget();
+
+// A node on a master page whose text begins with "<" or « and ends with ">"
+// or »: each page draws its own resolved copy of it.
+int16_t IsMasterTextVariable(store::ObjectId object);
+// A node directly in its page's region list whose variable type is 2.
+int16_t IsPictureVariableNode(store::ObjectId node);
+
+// ---- Invalidating and laying out ----
+// Invalidates the object's drawn area in its page window (and its texts,
+// master-page views and first sub-list); sets the document-changed flag.
+void InvalidateObject(store::ObjectId object);
+// Refreshes an object and its first sub-list after a geometric change:
+// polygon geometry, text placement and wrapping, label fitting.
+void RelayoutObject(store::ObjectId object, int16_t invalidateFirst);
+// Lays a whole page out again (the Redraw Page command): the page, its
+// nodes, the sub-objects and texts of its connectors; marks it laid out.
+void RelayoutPage(store::ObjectId page);
+// Rebuilds polygon outlines and text bindings of an object and its
+// sub-objects, without descending into pages.
+void UpdateObjectGeometryTree(store::ObjectId object);
+
+// Records a page (its master page underneath) into a new picture; 0 and
+// size 0 when the picture cannot be opened.
+store::BlockHandle MakeObjectPicture(store::ObjectId page, uint32_t* size);
+
+// ---- Flash ----
+// Shows each object's outline inverted for 100 ms (on the platform clock)
+// and removes it again.
+void FlashObject(store::ObjectId object);
+void FlashObjectList(const store::ObjectId* list, int16_t count);
+
+// ---- Selection marks ----
+// Draws (1) or erases (0) the marks of the selection on the active page
+// window; nothing unless marks are enabled and the state changes.
 void ShowSelectionMarks(int16_t visible);
+// Erases shown marks, then enables or disables them.
+void EnableSelectionMarks(int16_t on);
+int16_t AreSelectionMarksShown();
+int16_t AreSelectionMarksEnabled();
+
+int16_t IsZeroRect(const store::Rect* rect);
+
+// ---- View helpers of the page windows ----
 // Scrolls the page's window so that the rectangle is visible: centred, or
 // by the least amount with a margin of 2 units.
 void ScrollRectIntoView(const store::Rect* rect, int16_t centre, store::ObjectId page);
 // Scrolls the object's page window so that it becomes visible (not on
 // palette pages).
 void ScrollToObject(store::ObjectId object);
+
+}  // namespace engine
+
+namespace engine {
+
+// ---- What the renderer takes from parts built later ----
+// Draws a picture-type text variable through the DrawVariablePicture hook
+// (the text variables); nothing until they land.
+void DrawPictureVariable(store::ObjectId node);
 
 }  // namespace engine

@@ -1,11 +1,11 @@
-// The renderer's functions until the rendering engine lands: nothing is
-// drawn for objects, no marks are shown, and the two view helpers scroll as
-// the renderer will, through the page window's ScrollPageView.
+// What the renderer takes from parts that are not built yet: the view
+// helpers of the edit commands (they scroll through the page window's
+// ScrollPageView as the edit commands will) and the drawing of picture
+// variables (the text variables).
 #include "engine/rendering.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
-#include "shell/drawing_context.h"
 #include "shell/page_window.h"
 #include "shell/scroll.h"
 #include "shell/system_colors.h"
@@ -15,41 +15,9 @@
 
 namespace engine {
 
-namespace {
-int16_t g_masterDrawing = 0;
-int16_t g_transferMode = 8;
-}  // namespace
-
-void PaintObject(store::ObjectId object) {
-  // Until the renderer draws objects, a page draws its border (unless it
-  // hides it) so that its extent shows.
-  if (!store::IsPage(object) ||
-      (store::GetObjectField(object, store::ObjectField::Flags) & store::ObjectFlag::NOBOUND))
-    return;
-  win::HDC dc = shell::GetDrawingContext();
-  if (!dc) return;
-  store::Rect r;
-  if (!store::GetShapeRect(object, &r)) store::GetObjectGeometryRect(object, &r);
-  win::HGDIOBJ pen = win::SelectObject(dc, win::GetStockObject(win::BLACK_PEN));
-  win::HGDIOBJ brush = win::SelectObject(dc, win::GetStockObject(win::NULL_BRUSH));
-  win::Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  win::SelectObject(dc, brush);
-  win::SelectObject(dc, pen);
-}
-void SetMasterDrawing(int16_t on) { g_masterDrawing = on; }
-int16_t GetMasterDrawing() { return g_masterDrawing; }
-
-void ForgetSelectedBrush() {}
-
-int16_t SetTransferMode(int16_t mode) {
-  int16_t previous = g_transferMode;
-  g_transferMode = mode;
-  return previous;
-}
-
-uint32_t GetPaletteColor(int16_t) { return win::GetSysColor(win::COLOR_WINDOW); }
-
-void ShowSelectionMarks(int16_t) {}
+// The text variables draw through the DrawVariablePicture hook; until they
+// land nothing is drawn in the field.
+void DrawPictureVariable(store::ObjectId) {}
 
 void ScrollRectIntoView(const store::Rect* rect, int16_t centre, store::ObjectId page) {
   win::HWND window = shell::FindPageWindow(page);

@@ -1,13 +1,16 @@
 #include "engine/selection_domain.h"
 
+#include "engine/selection_state.h"
+
 namespace engine {
 namespace {
-store::ObjectId g_currentPage = 0;
 int16_t g_selectionDomain = kDefaultSelectionDomain;
 }  // namespace
 
-store::ObjectId GetCurrentMarkPage() { return g_currentPage; }
-void SetCurrentMarkPage(store::ObjectId page) { g_currentPage = page; }
+// The mark page is the editing state's current page, read and stored
+// without the side effects of making a page current.
+store::ObjectId GetCurrentMarkPage() { return GetCurrentPage(); }
+void SetCurrentMarkPage(store::ObjectId page) { MakePageCurrent(page, -1); }
 int16_t GetSelectionDomainBits() { return g_selectionDomain; }
 void SetSelectionDomainBits(int16_t bits) { g_selectionDomain = bits; }
 

@@ -1,10 +1,13 @@
 #include "engine/shape_primitives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "shell/drawing_context.h"
 #include "store/memory_blocks.h"
+#include "store/polygons.h"
 #include "store/object_table.h"
 #include "store/utility.h"
 
@@ -117,6 +120,111 @@ int16_t DrawWedge(store::ObjectId object, win::HDC dc, const store::Rect* rect, 
              first.y);
   }
   return 1;
+}
+
+int16_t DrawQuarterArc(win::HDC dc, const store::Rect* rect, int16_t start, int16_t sweep) {
+  if (rect == nullptr) return 0;
+  if (sweep < 0) {
+    start = static_cast<int16_t>(start + sweep);
+    if (start < 0) start = static_cast<int16_t>(start + 360);
+  }
+  const int l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
+  const int cx = (l + r) / 2, cy = (t + b) / 2;
+  // The quarter's end points in drawing order (counter-clockwise on the
+  // device, as arcs are drawn) and the quarter's end points clockwise.
+  win::POINT from, to;
+  switch (start) {
+    case 0: from = {static_cast<int16_t>(r), static_cast<int16_t>(cy)};
+            to = {static_cast<int16_t>(cx), static_cast<int16_t>(t)}; break;
+    case 90: from = {static_cast<int16_t>(cx), static_cast<int16_t>(b)};
+             to = {static_cast<int16_t>(r), static_cast<int16_t>(cy)}; break;
+    case 180: from = {static_cast<int16_t>(l), static_cast<int16_t>(cy)};
+              to = {static_cast<int16_t>(cx), static_cast<int16_t>(b)}; break;
+    case 270: from = {static_cast<int16_t>(cx), static_cast<int16_t>(t)};
+              to = {static_cast<int16_t>(l), static_cast<int16_t>(cy)}; break;
+    default: return 0;
+  }
+  if (r - l > 2 && b - t > 2) {
+    win::Arc(dc, l, t, r, b, from.x, from.y, to.x, to.y);
+  } else {
+    win::MoveTo(dc, to.x, to.y);
+    win::LineTo(dc, from.x, from.y);
+  }
+  return 1;
+}
+
+int16_t DrawArcOrPie(win::HDC dc, const store::Rect* rect, int16_t start, int16_t sweep,
+                     int16_t filled) {
+  if (rect == nullptr) return 0;
+  const double pi = 3.14159265358979323846;
+  double cx = (rect->left + rect->right) / 2.0, cy = (rect->top + rect->bottom) / 2.0;
+  double rx = (rect->right - rect->left) / 2.0, ry = (rect->bottom - rect->top) / 2.0;
+  // Clockwise from 12 o'clock into the device's angles (from 3 o'clock).
+  int a = ((start + 270) % 360 + 360) % 360;
+  auto at = [&](double degrees) {
+    double radians = degrees * pi / 180.0;
+    return win::POINT{static_cast<int16_t>(std::lround(cx + rx * std::cos(radians))),
+                      static_cast<int16_t>(std::lround(cy + ry * std::sin(radians)))};
+  };
+  win::POINT first = at(a), second = at(a + sweep);
+  if (filled) {
+    win::Pie(dc, rect->left, rect->top, rect->right, rect->bottom, second.x, second.y, first.x,
+             first.y);
+  } else {
+    win::Arc(dc, rect->left, rect->top, rect->right, rect->bottom, second.x, second.y, first.x,
+             first.y);
+  }
+  return 1;
+}
+
+void MoveToFixed(const store::RoutePoint& point) {
+  int16_t h = store::FixedCoordToInt(point.x), v = store::FixedCoordToInt(point.y);
+  if (store::GetRecordingPolygon() != 0) {
+    store::AddPolygonPoint(h, v);
+    return;
+  }
+  win::MoveTo(shell::GetDrawingContext(), h, v);
+}
+
+void LineToFixed(const store::RoutePoint& point) {
+  int16_t h = store::FixedCoordToInt(point.x), v = store::FixedCoordToInt(point.y);
+  if (store::GetRecordingPolygon() != 0) {
+    store::AddPolygonPoint(h, v);
+    return;
+  }
+  win::LineTo(shell::GetDrawingContext(), h, v);
+}
+
+int16_t PointsEqual(store::Point a, store::Point b) { return a.v == b.v && a.h == b.h ? 1 : 0; }
+
+void ScaleRect(store::ScaleFactor factor, store::Rect* rect) {
+  if (rect == nullptr) return;
+  auto scale = [factor](int16_t v) { return static_cast<int16_t>(store::FixedMultiply(factor, v)); };
+  rect->top = scale(rect->top);
+  rect->left = scale(rect->left);
+  rect->bottom = scale(rect->bottom);
+  rect->right = scale(rect->right);
+}
+
+void ScaleTextFrame(store::ScaleFactor factor, store::Rect* rect) {
+  if (rect == nullptr) return;
+  ScaleRect(factor, rect);
+  if (rect->bottom == rect->top) rect->bottom = static_cast<int16_t>(rect->top + 1);
+  if (rect->right == rect->left) rect->right = static_cast<int16_t>(rect->left + 1);
+}
+
+void ScalePolygon(store::ScaleFactor factor, store::BlockHandle polygon) {
+  if (polygon == 0 || store::GetPolygonPointCount(polygon) <= 0) return;
+  store::Rect before = store::GetPolygonBounds(polygon);
+  store::Rect after = before;
+  ScaleRect(factor, &after);
+  store::MapPolygon(polygon, &before, &after);
+}
+
+void ScaleObjectField(store::ObjectId object, int32_t field, store::ScaleFactor factor) {
+  auto f = static_cast<store::ObjectField>(field);
+  int32_t value = store::GetObjectField(object, f);
+  store::SetObjectField(object, f, store::FixedMultiply(factor, value));
 }
 
 }  // namespace engine

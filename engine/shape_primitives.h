@@ -1,9 +1,8 @@
 // Shape primitives the shape drawing and the polygon code use: mapping a
-// point between rectangles, the bounds and transformation of point lists,
-// and drawing outline polygons, polylines and wedges.
-//
-// The drawing-resource code that owns these arrives with the renderer; the
-// bodies here already follow the contract its callers rely on.
+// point between rectangles, the bounds, scaling and transformation of point
+// lists and rectangles, drawing outline polygons, polylines, quarter arcs,
+// arcs, pies and wedges, and pen moves that a polygon recording can take
+// instead of the device.
 #pragma once
 
 #include <cstdint>
@@ -43,5 +42,39 @@ int16_t DrawPolylineRecord(win::HDC dc, store::BlockHandle polygon);
 // for `sweep` degrees. Result 1.
 int16_t DrawWedge(store::ObjectId object, win::HDC dc, const store::Rect* rect, int16_t start,
                   int16_t sweep);
+
+// Angles run clockwise from 12 o'clock. A negative sweep moves the start
+// back by it. Only starts of 0, 90, 180 and 270 draw: the quarter of the
+// ellipse from that angle (an arc when the rectangle is more than 2 units
+// wide and high, else a straight line between the quarter's end points).
+// 1 when something was drawn.
+int16_t DrawQuarterArc(win::HDC dc, const store::Rect* rect, int16_t start, int16_t sweep);
+// The arc (or pie when filled) of the ellipse from start for sweep degrees,
+// clockwise from 12 o'clock.
+int16_t DrawArcOrPie(win::HDC dc, const store::Rect* rect, int16_t start, int16_t sweep,
+                     int16_t filled);
+
+// Rounds the FixedCoord point to whole units; while a polygon is recorded
+// the point is appended to it, otherwise the drawing context's pen moves
+// (draws) there.
+void MoveToFixed(const store::RoutePoint& point);
+void LineToFixed(const store::RoutePoint& point);
+
+int16_t PointsEqual(store::Point a, store::Point b);
+// Each value times a 16.16 factor.
+void ScaleRect(store::ScaleFactor factor, store::Rect* rect);
+// ScaleRect, and a side that became 0 long is made 1 unit.
+void ScaleTextFrame(store::ScaleFactor factor, store::Rect* rect);
+// The same operation as TransformPointList, under the name the resize code
+// uses.
+inline int16_t ScaleAndShiftPoints(store::DataHandle list, store::ScaleFactor xFactor,
+                                   store::ScaleFactor yFactor, store::FixedCoord xShift,
+                                   store::FixedCoord yShift) {
+  return TransformPointList(list, xFactor, yFactor, xShift, yShift);
+}
+// Scales the polygon's bounds and maps every point into the new bounds.
+void ScalePolygon(store::ScaleFactor factor, store::BlockHandle polygon);
+// One 32-bit field times the factor, written back (undo recorded).
+void ScaleObjectField(store::ObjectId object, int32_t field, store::ScaleFactor factor);
 
 }  // namespace engine

@@ -15,6 +15,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, TextResources());
   win::AddModuleResources(g_instance, FileResources());
   win::AddModuleResources(g_instance, PageWindowResources());
+  win::AddModuleResources(g_instance, RenderResources());
   win::AddModuleResources(g_instance, NativeResources());
   win::AddModuleResources(g_instance, StartupResources());
   win::AddModuleResources(g_instance, AcceleratorResources());
@@ -22,6 +23,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, MenuBarResources());
   win::AddModuleResources(g_instance, CursorResources());
   win::AddModuleResources(g_instance, IconResources());
+  win::AddModuleResources(g_instance, SelectResources());
   return g_instance;
 }
 

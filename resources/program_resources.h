@@ -21,6 +21,7 @@ const win::ResourceTable& ShellResources();     // shell_strings.cpp
 const win::ResourceTable& PictureResources();   // picture_strings.cpp
 const win::ResourceTable& FileResources();      // file_strings.cpp
 const win::ResourceTable& PageWindowResources();  // page_window_strings.cpp
+const win::ResourceTable& RenderResources();     // render_strings.cpp
 const win::ResourceTable& NativeResources();    // native_strings.cpp
 const win::ResourceTable& StartupResources();   // startup_strings.cpp
 const win::ResourceTable& AcceleratorResources();  // accelerators.cpp
@@ -28,6 +29,7 @@ const win::ResourceTable& MenuResources();      // menu_strings.cpp
 const win::ResourceTable& MenuBarResources();   // menu_bars.cpp
 const win::ResourceTable& CursorResources();    // cursor_resources.cpp
 const win::ResourceTable& IconResources();      // icon_resources.cpp
+const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 
 }  // namespace resources

@@ -6,7 +6,6 @@ namespace engine {
 int16_t UndoRedoCommand(uint16_t) { return 0; }
 int16_t EditCommand(uint16_t) { return 0; }
 int16_t SelectToolCommand(uint16_t) { return 0; }
-int16_t TurnOnTextCommand(uint16_t) { return 0; }
 int16_t AlignCommand(uint16_t) { return 0; }
 int16_t SpreadCommand(uint16_t) { return 0; }
 int16_t AdjustSizeCommand(uint16_t) { return 0; }
@@ -28,8 +27,6 @@ int16_t HandleUnmakeRegionsCommand(uint16_t) { return 0; }
 int16_t HandleMergeCommand(uint16_t) { return 0; }
 int16_t HandleFrontBackCommand(uint16_t) { return 0; }
 int16_t HandleAttributeDialogCommand(uint16_t) { return 0; }
-int16_t HideRegionsCommand(uint16_t) { return 0; }
-int16_t SelectCommand(uint16_t) { return 0; }
 int16_t NextPreviousCommand(uint16_t) { return 0; }
 int16_t FindCommand(uint16_t) { return 0; }
 

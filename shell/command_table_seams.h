@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+// TurnOnTextCommand, SelectCommand and HideRegionsCommand.
+#include "engine/object_deletion.h"
+#include "engine/select_commands.h"
+
 namespace engine {
 // Undo and Redo (120, 121).
 int16_t UndoRedoCommand(uint16_t command);
@@ -15,8 +19,6 @@ int16_t UndoRedoCommand(uint16_t command);
 int16_t EditCommand(uint16_t command);
 // The drawing tools (128-138, 248-250).
 int16_t SelectToolCommand(uint16_t command);
-// Turn On Text (140).
-int16_t TurnOnTextCommand(uint16_t command);
 // The Align commands (142-154, 240).
 int16_t AlignCommand(uint16_t command);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).
@@ -44,10 +46,6 @@ int16_t HandleUnmakeRegionsCommand(uint16_t command);
 int16_t HandleMergeCommand(uint16_t command);
 int16_t HandleFrontBackCommand(uint16_t command);
 int16_t HandleAttributeDialogCommand(uint16_t command);
-// Hide Regions and show them again (171, 172).
-int16_t HideRegionsCommand(uint16_t command);
-// The Select commands (182-190, 241, 195, 196).
-int16_t SelectCommand(uint16_t command);
 // Next, Previous (191, 192).
 int16_t NextPreviousCommand(uint16_t command);
 // Find, Find Next (193, 194).

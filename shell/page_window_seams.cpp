@@ -7,7 +7,10 @@
 
 #include <algorithm>
 
+#include "engine/object_creation.h"
+#include "engine/picking.h"
 #include "shell/printer_setup.h"
+#include "store/selection_rect.h"
 #include "store/geometry.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
@@ -16,7 +19,7 @@ namespace engine {
 
 int16_t GetCurrentTool() { return shell::GetCurrentTool(); }
 int16_t GetActiveTool() { return shell::GetActiveTool(); }
-int16_t IsTextModeOn() { return 0; }
+int16_t IsTextModeOn() { return IsTextMode(); }
 void CancelCurrentMode() {}
 void ResetTools(int16_t) {}
 void SelectTool(int16_t) {}
@@ -24,41 +27,40 @@ int16_t dispatch_tool_create(int16_t, int16_t) { return 0; }
 void PickPaletteObject(win::HWND, win::POINT) {}
 int16_t HasPickedPaletteObject() { return 0; }
 
-store::ObjectId FindObjectAtPoint(store::ObjectId, store::Point, uint16_t, uint32_t, uint32_t) {
-  return 0;
+store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
+                                  uint32_t flagMask, uint32_t flagMask2) {
+  store::ObjectId found = 0;
+  FindObjectAtPoint(page, static_cast<int16_t>(kindMask), point.h, point.v, &found,
+                    static_cast<uint16_t>(flagMask), static_cast<uint16_t>(flagMask2));
+  return found;
 }
 int16_t FindSelectionHandle(store::Point, int16_t) { return 0; }
 int16_t DragObjectHandle(store::ObjectId, int16_t, int16_t) { return 0; }
 int16_t GetHandlesLocked() { return 0; }
-int16_t IsObjectSelected(store::ObjectId) { return 0; }
-void AddToSelection(store::ObjectId) {}
-void RemoveFromSelection(store::ObjectId) {}
-void ClearSelection() {}
-void KeepSelectionCopy() {}
-void DiscardSelectionCopy() {}
-void RubberBandSelect(int16_t) {}
-void PushRecentObject(store::ObjectId, store::ObjectId) {}
-int16_t CopySelectionList(store::ObjectId*, int16_t) { return 0; }
-int16_t TrackSelectionRect(store::Rect*) { return 0; }
+void KeepSelectionCopy() { SavePreviousSelection(); }
+void DiscardSelectionCopy() { ForgetPreviousSelection(); }
+void RubberBandSelect(int16_t toggle) {
+  if (toggle) ToggleInDraggedRect();
+  else SelectInDraggedRect();
+}
+int16_t CopySelectionList(store::ObjectId* out, int16_t capacity) {
+  int16_t n = std::min(capacity, GetSelectionCount());
+  std::copy(GetSelectionList(), GetSelectionList() + (n > 0 ? n : 0), out);
+  return n > 0 ? n : 0;
+}
+int16_t TrackSelectionRect(store::Rect* out) { return store::TrackSelectionRect(out); }
 
 
 store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* geometry,
                            const void* pageData) {
-  // A page under the diagram with its four list heads, as object creation
-  // will make it.
-  store::ObjectId diagram = store::GetPageListHeader(root);
-  if (!diagram) return 0;
-  store::ObjectId page = store::CreateChildObject(diagram, store::kInsertLast);
-  if (!page) return 0;
-  store::SetObjectField(page, store::ObjectField::Kind, store::ObjectKind::Page);
-  store::SetObjectField(page, store::ObjectField::Shape, store::ShapeCode::Box);
-  for (int i = 0; i < 4; ++i) {
-    store::ObjectId head = store::CreateChildObject(page, store::kInsertLast);
-    if (i == 3) store::SetObjectField(head, store::ObjectField::Kind, store::ObjectKind::RegionHead);
-  }
-  if (pageData) store::WritePageData(page, static_cast<const store::PageData*>(pageData));
-  if (geometry) store::WriteShapeGeometry(page, geometry);
-  return page;
+  // The page windows' new pages: a box of the page's extent with a solid
+  // hairline border (hidden by NOBOUND), made by object creation.
+  store::VisualAttributes visuals{};
+  if (geometry) visuals.geometry = *geometry;
+  visuals.shape = store::ShapeCode::Box;
+  visuals.lineType = 1;
+  visuals.thickness = 0x4000;
+  return CreatePage(root, &visuals, static_cast<const store::PageData*>(pageData));
 }
 
 void InstantiateMasterVariables(store::ObjectId) {}

@@ -13,6 +13,10 @@
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
 #include "store/store_types.h"
+// IsObjectSelected, AddToSelection, RemoveFromSelection, ClearSelection
+// and PushRecentObject.
+#include "engine/selection.h"
+#include "engine/selection_state.h"
 
 namespace engine {
 
@@ -36,14 +40,9 @@ store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint
 int16_t FindSelectionHandle(store::Point point, int16_t askHook);
 int16_t DragObjectHandle(store::ObjectId object, int16_t handle, int16_t flags);
 int16_t GetHandlesLocked();
-int16_t IsObjectSelected(store::ObjectId object);
-void AddToSelection(store::ObjectId object);
-void RemoveFromSelection(store::ObjectId object);
-void ClearSelection();
 void KeepSelectionCopy();
 void DiscardSelectionCopy();
 void RubberBandSelect(int16_t toggle);
-void PushRecentObject(store::ObjectId parent, store::ObjectId object);
 // Copies up to capacity selected ids; their number.
 int16_t CopySelectionList(store::ObjectId* out, int16_t capacity);
 // The rubber band of Zoom To Area; 1 when a rectangle was drawn.

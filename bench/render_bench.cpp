@@ -1,0 +1,177 @@
+// Rendering figures that grow with the page: painting a page of 100, 1,000
+// and 5,000 boxes with text at 100 percent zoom, and hit-testing 10,000
+// random points on it. Both are printed per object; the work is linear when
+// the per-object times stay flat, so the 5,000 figures are also given as
+// ratios to the 100 ones.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/drawing_resources.h"
+#include "engine/hit_testing.h"
+#include "engine/object_utilities.h"
+#include "engine/rendering.h"
+#include "engine/text_block.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_bitmap.h"
+#include "resources/program_resources.h"
+#include "shell/drawing_context.h"
+#include "shell/settings_values.h"
+#include "store/geometry.h"
+#include "store/memory_blocks.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+
+namespace {
+
+using store::ObjectField;
+using store::ObjectId;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSpacing = 120;  // page units between box centres
+constexpr int kPoints = 10000;
+constexpr int kRepetitions = 3;
+
+ObjectId Child(ObjectId parent, int32_t kind) {
+  ObjectId id = store::CreateChildObject(parent, store::kInsertLast);
+  store::SetObjectField(id, ObjectField::Kind, kind);
+  return id;
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "render_bench: %s\n", what);
+    std::exit(1);
+  }
+}
+
+struct Page {
+  ObjectId page;
+  int side;  // boxes per row
+};
+
+Page BuildPage(int n) {
+  store::InitHandleLayer();
+  store::ResetObjectStore();
+  Child(1, 0);
+  ObjectId diagram = Child(1, store::ObjectKind::Diagram);
+  Child(1, 0);
+  Child(1, 0);
+  ObjectId page = Child(diagram, store::ObjectKind::Page);
+  for (int i = 0; i < 3; ++i) Child(page, 0);
+  Child(page, store::ObjectKind::RegionHead);
+  int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  ObjectId nodes = store::GetNodeHeader(page);
+  for (int i = 0; i < n; ++i) {
+    ObjectId node = Child(nodes, store::ObjectKind::Node);
+    Check(node != 0, "no object id free");
+    int cx = 60 + (i % side) * kSpacing, cy = 60 + (i / side) * kSpacing;
+    store::SetObjectField(node, ObjectField::Shape, store::ShapeCode::Box);
+    store::SetObjectField(node, ObjectField::CenterX, store::IntToFixedCoord(static_cast<int16_t>(cx)));
+    store::SetObjectField(node, ObjectField::CenterY, store::IntToFixedCoord(static_cast<int16_t>(cy)));
+    store::SetObjectField(node, ObjectField::Width, store::IntToFixedCoord(80));
+    store::SetObjectField(node, ObjectField::Height, store::IntToFixedCoord(60));
+    store::SetObjectField(node, ObjectField::Fill, 1 + (i % 3) * 26);  // solid, hatched
+    store::SetObjectField(node, ObjectField::LineType, 1 + (i % 2) * 102);
+    store::SetObjectField(node, ObjectField::Thickness, 0x4000);
+    store::SetObjectField(node, ObjectField::Color, static_cast<int32_t>((i % 14 + 1) << 16));
+    store::Rect frame{static_cast<int16_t>(cy - 20), static_cast<int16_t>(cx - 35),
+                      static_cast<int16_t>(cy + 20), static_cast<int16_t>(cx + 35)};
+    store::BlockHandle text = engine::NewTextBlock(frame, frame);
+    Check(text != 0, "no text block");
+    store::SetObjectField(node, ObjectField::Text, static_cast<int32_t>(text));
+  }
+  int extent = side * kSpacing;
+  store::SetObjectField(page, ObjectField::Width, store::IntToFixedCoord(static_cast<int16_t>(extent)));
+  store::SetObjectField(page, ObjectField::Height, store::IntToFixedCoord(static_cast<int16_t>(extent)));
+  return Page{page, side};
+}
+
+struct Figures {
+  double paintNsPerObject;
+  double hitNsPerPointPerObject;
+};
+
+Figures Measure(int n) {
+  Page p = BuildPage(n);
+  const int extent = p.side * kSpacing;
+  // 100 percent: 288 page units to the inch on a 96 dpi bitmap.
+  const int pixels = extent / 3 + 1;
+  win::HDC dc = win::CreateCompatibleDC(0);
+  win::HBITMAP bitmap = win::CreateBitmap(pixels, pixels, 1, 24, nullptr);
+  Check(bitmap != 0, "no bitmap");
+  win::HGDIOBJ old = win::SelectObject(dc, bitmap);
+  win::SetMapMode(dc, win::MM_ANISOTROPIC);
+  win::SetWindowExt(dc, 288, 288);
+  win::SetViewportExt(dc, 96, 96);
+  shell::SetActivePageContext(dc);
+  shell::SetDrawingContext(dc);
+  shell::SetUpdateRect(store::Rect{0, 0, static_cast<int16_t>(extent), static_cast<int16_t>(extent)});
+
+  double best = 1e300;
+  for (int r = 0; r < kRepetitions; ++r) {
+    engine::ForgetPenAndBrush();
+    auto start = Clock::now();
+    engine::PaintObject(p.page);
+    auto end = Clock::now();
+    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
+  }
+  Figures f{};
+  f.paintNsPerObject = best / n;
+
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> coordinate(0, extent - 1);
+  std::vector<store::Point> points(kPoints);
+  for (store::Point& pt : points)
+    pt = store::Point{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+  best = 1e300;
+  long hits = 0;
+  for (int r = 0; r < kRepetitions; ++r) {
+    hits = 0;
+    auto start = Clock::now();
+    for (const store::Point& pt : points) {
+      store::DataHandle list = 0;
+      int32_t count = 0, capacity = 0;
+      Check(engine::CollectHitCandidates(p.page, 0, pt, &list, &count, &capacity) == 1,
+            "candidate list failed");
+      hits += count;
+      engine::FreeIdArray(list);
+    }
+    auto end = Clock::now();
+    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
+  }
+  f.hitNsPerPointPerObject = best / kPoints / n;
+  std::printf("%6d boxes: paint %8.1f ns/object (%7.2f ms), hit test %6.2f ns/point/object"
+              " (%6.1f us/point), %ld hits\n",
+              n, f.paintNsPerObject, f.paintNsPerObject * n / 1e6, f.hitNsPerPointPerObject,
+              f.hitNsPerPointPerObject * n / 1e3, hits);
+
+  shell::SetActivePageContext(0);
+  shell::SetDrawingContext(0);
+  engine::FreeDrawingResources();
+  win::SelectObject(dc, old);
+  win::DeleteObject(bitmap);
+  win::DeleteDC(dc);
+  return f;
+}
+
+}  // namespace
+
+int main() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  char dir[] = "/tmp/quorvel-render-bench-XXXXXX";
+  if (mkdtemp(dir)) setenv("QUORVEL_WINDIR", dir, 0);
+  resources::InstallProgramResources();
+  shell::ResetSettingsToDefaults();
+  Figures small = Measure(100);
+  Measure(1000);
+  Figures large = Measure(5000);
+  std::printf("ratio 5,000 / 100 per object: paint %.2f, hit test %.2f (linear: about 1)\n",
+              large.paintNsPerObject / small.paintNsPerObject,
+              large.hitNsPerPointPerObject / small.hitNsPerPointPerObject);
+  return 0;
+}

@@ -1,0 +1,486 @@
+#include "engine/hit_testing.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/drawing_resources.h"
+#include "engine/line_hit.h"
+#include "engine/object_utilities.h"
+#include "engine/selection_state.h"
+#include "engine/shape_primitives.h"
+#include "platform/gdi/gdi.h"
+#include "shell/drawing_context.h"
+#include "shell/page_window_seams.h"
+#include "store/geometry.h"
+#include "store/hook_table.h"
+#include "store/memory_blocks.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+#include "store/polygons.h"
+#include "store/utility.h"
+
+namespace engine {
+
+using store::FixedCoord;
+using store::ObjectField;
+namespace ObjectFlag = store::ObjectFlag;
+using store::ObjectId;
+using store::Point;
+using store::Rect;
+namespace ShapeCode = store::ShapeCode;
+
+namespace {
+
+constexpr int16_t kModifyPolygonTool = 161;
+constexpr FixedCoord kStandardThickness = 0x4000;
+
+Point g_handles[kMaxHandles] = {};
+int16_t g_handleCount = 0;
+
+uint32_t FlagsOf(ObjectId object) {
+  return static_cast<uint32_t>(store::GetObjectField(object, ObjectField::Flags));
+}
+uint16_t ShapeOf(ObjectId object) {
+  return static_cast<uint16_t>(store::GetObjectField(object, ObjectField::Shape));
+}
+int16_t ThicknessUnits(ObjectId object) {
+  FixedCoord t = store::GetObjectField(object, ObjectField::Thickness);
+  return t == kStandardThickness ? 0 : static_cast<int16_t>(std::abs(store::FixedCoordToInt(t)));
+}
+bool IsZero(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
+bool Inside(const Point& p, const Rect& r) {
+  return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}
+Rect GeometryRect(ObjectId object) {
+  Rect r{};
+  store::GetObjectGeometryRect(object, &r);
+  return r;
+}
+int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+
+// The bounding box of a connector's route points.
+Rect RouteBounds(ObjectId connector) {
+  win::POINT points[kMaxHandlePoints];
+  int32_t n = GetRoutePoints(connector, points, kMaxHandlePoints);
+  if (n == 0) return Rect{};
+  Rect r{points[0].y, points[0].x, points[0].y, points[0].x};
+  for (int32_t i = 1; i < n; ++i) {
+    r.top = std::min<int16_t>(r.top, points[i].y);
+    r.bottom = std::max<int16_t>(r.bottom, points[i].y);
+    r.left = std::min<int16_t>(r.left, points[i].x);
+    r.right = std::max<int16_t>(r.right, points[i].x);
+  }
+  return r;
+}
+
+bool IsConnectorShape(uint16_t shape) {
+  return shape == ShapeCode::StraightConnector || shape == ShapeCode::CurvedTopConnector ||
+         shape == ShapeCode::CurvedSideConnector;
+}
+
+bool IsSelected(ObjectId object) {
+  ObjectId ids[200];
+  int16_t n = CopySelectionList(ids, 200);
+  if (object == GetCurrentObject() && object != 0) return true;
+  return std::find(ids, ids + n, object) != ids + n;
+}
+
+}  // namespace
+
+int16_t ObjectContainsPoint(Point point, ObjectId object) {
+  if (!store::IsValidObject(object)) return 0;
+  const uint16_t shape = ShapeOf(object);
+  switch (shape) {
+    case ShapeCode::Box:
+    case ShapeCode::RoundedBox:
+      return Inside(point, GeometryRect(object)) ? 1 : 0;
+    case ShapeCode::Ellipse:
+    case ShapeCode::Wedge: {
+      FixedCoord thickness = store::IntToFixedCoord(ThicknessUnits(object));
+      return PointInEllipse(store::GetObjectField(object, ObjectField::CenterX),
+                            store::GetObjectField(object, ObjectField::CenterY),
+                            store::GetObjectField(object, ObjectField::Height) + thickness,
+                            store::GetObjectField(object, ObjectField::Width) + thickness,
+                            store::IntToFixedCoord(point.h), store::IntToFixedCoord(point.v));
+    }
+    case ShapeCode::Polygon: {
+      if (PointOnPath(object, point.h, point.v)) return 1;
+      auto outline =
+          static_cast<store::BlockHandle>(store::GetObjectField(object, ObjectField::OutlinePoints));
+      int32_t n = store::GetPolygonPointCount(outline);
+      if (n < 3) return 0;
+      std::vector<win::POINT> points(static_cast<size_t>(n));
+      n = store::GetPolygonPoints(outline, points.data(), n);
+      // The far end of the test segment lies outside the polygon: the
+      // centre moved by the whole width and height.
+      int32_t farX = store::FixedCoordToInt(store::GetObjectField(object, ObjectField::CenterX)) +
+                     store::FixedCoordToInt(store::GetObjectField(object, ObjectField::Width));
+      int32_t farY = store::FixedCoordToInt(store::GetObjectField(object, ObjectField::CenterY)) +
+                     store::FixedCoordToInt(store::GetObjectField(object, ObjectField::Height));
+      return PointInPolygon(points.data(), n, point.h, point.v, farX, farY);
+    }
+    case ShapeCode::Picture: {
+      FixedCoord cx = store::GetObjectField(object, ObjectField::CenterX);
+      FixedCoord cy = store::GetObjectField(object, ObjectField::CenterY);
+      FixedCoord hw = store::GetObjectField(object, ObjectField::Width) / 2;
+      FixedCoord hh = store::GetObjectField(object, ObjectField::Height) / 2;
+      FixedCoord x = store::IntToFixedCoord(point.h), y = store::IntToFixedCoord(point.v);
+      return x >= cx - hw && x <= cx + hw && y >= cy - hh && y <= cy + hh ? 1 : 0;
+    }
+    case ShapeCode::Polyline:
+    case ShapeCode::StraightConnector:
+    case ShapeCode::CurvedTopConnector:
+    case ShapeCode::CurvedSideConnector:
+      return PointOnPath(object, point.h, point.v);
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+struct CollectState {
+  int32_t kindMask;
+  Point point;
+  store::DataHandle* list;
+  int32_t* count;
+  int32_t* capacity;
+  store::ModifierRecord modifiers;
+  bool failed;
+};
+
+bool TestObject(ObjectId object, CollectState* state) {
+  const uint16_t shape = ShapeOf(object);
+  const Point& p = state->point;
+  switch (shape) {
+    case ShapeCode::StraightConnector:
+    case ShapeCode::CurvedTopConnector:
+    case ShapeCode::CurvedSideConnector:
+    case ShapeCode::Polygon:
+    case ShapeCode::Polyline: {
+      // A cheap rejection by the bounds grown by the tolerance first.
+      Rect bounds{};
+      if (IsConnectorShape(shape)) {
+        bounds = RouteBounds(object);
+      } else {
+        store::GetShapeRect(object, &bounds);
+      }
+      int16_t tolerance = HitWidthForThickness(store::GetObjectField(object, ObjectField::Thickness));
+      Rect grown{Clamp16(bounds.top - tolerance), Clamp16(bounds.left - tolerance),
+                 Clamp16(bounds.bottom + tolerance + 1), Clamp16(bounds.right + tolerance + 1)};
+      if (!Inside(p, grown)) return false;
+      if (!IsConnectorShape(shape) && IsSelected(object)) {
+        Rect extent{};
+        store::GetObjectExtent(object, &extent);
+        if (Inside(p, extent)) return true;
+      }
+      return ObjectContainsPoint(p, object) != 0;
+    }
+    case ShapeCode::Box:
+    case ShapeCode::RoundedBox: {
+      Rect extent{};
+      store::GetObjectExtent(object, &extent);
+      return Inside(p, extent);
+    }
+    default:
+      if (IsSelected(object)) {
+        Rect extent{};
+        store::GetObjectExtent(object, &extent);
+        if (Inside(p, extent)) return true;
+      }
+      return ObjectContainsPoint(p, object) != 0;
+  }
+}
+
+void CollectFrom(ObjectId object, CollectState* state) {
+  // Bounded by the table so that a damaged tree cannot loop forever.
+  for (; object != 0 && !state->failed; object = store::GetNextSibling(object)) {
+    const uint32_t flags = FlagsOf(object);
+    if (flags & ObjectFlag::OMIT) continue;
+    const int32_t kind = store::GetObjectKind(object);
+    bool descend = true;
+    const bool kindAccepted = state->kindMask <= 0 || (kind & state->kindMask) != 0;
+    Rect shapeRect{};
+    store::GetShapeRect(object, &shapeRect);
+    if (kindAccepted && !(flags & ObjectFlag::HIDE) && !IsZero(shapeRect) &&
+        TestObject(object, state)) {
+      Point hit = state->point;
+      if (store::CallFilterHitObjectHook(object, &hit, &state->modifiers) != 0) {
+        if (!AppendToIdArray(object, state->list, state->count, state->capacity)) {
+          state->failed = true;
+          return;
+        }
+      }
+    }
+    if (descend) CollectFrom(store::GetFirstChild(object), state);
+  }
+}
+
+}  // namespace
+
+int16_t CollectHitCandidates(ObjectId container, int32_t kindMask, Point point,
+                             store::DataHandle* list, int32_t* count, int32_t* capacity) {
+  if (container == 0 || list == nullptr || count == nullptr || capacity == nullptr) return 1;
+  CollectState state{kindMask, point, list, count, capacity, {}, false};
+  store::GetModifierKeys(&state.modifiers);
+  // The container itself comes first, then its subtree; its siblings are
+  // not part of the walk.
+  const uint32_t flags = FlagsOf(container);
+  if (flags & ObjectFlag::OMIT) return 1;
+  const int32_t kind = store::GetObjectKind(container);
+  Rect shapeRect{};
+  store::GetShapeRect(container, &shapeRect);
+  if ((kindMask <= 0 || (kind & kindMask) != 0) && !(flags & ObjectFlag::HIDE) &&
+      !IsZero(shapeRect) && TestObject(container, &state)) {
+    Point hit = point;
+    if (store::CallFilterHitObjectHook(container, &hit, &state.modifiers) != 0 &&
+        !AppendToIdArray(container, list, count, capacity))
+      return 0;
+  }
+  CollectFrom(store::GetFirstChild(container), &state);
+  return state.failed ? 0 : 1;
+}
+
+int16_t IsInUnselectableRegion(ObjectId object, uint32_t flags, uint32_t flags2) {
+  uint32_t steps = store::GetObjectTableCapacity();
+  while (object != 0 && store::GetObjectKind(object) == store::ObjectKind::Region && steps-- > 0) {
+    ObjectId owner = store::GetParent(store::GetParent(object));
+    if (owner == 0) return 0;
+    const uint32_t ownerFlags = FlagsOf(owner);
+    if ((flags2 & 0x100) && (ownerFlags & (1u << 25))) return 1;
+    if ((flags & 0x2) && (ownerFlags & (1u << 20))) return 1;
+    object = owner;
+  }
+  return 0;
+}
+
+void RectHandlePoints(Point* out, int16_t* count, const Rect* rect) {
+  const int16_t mv = static_cast<int16_t>((rect->top + rect->bottom) / 2);
+  const int16_t mh = static_cast<int16_t>((rect->left + rect->right) / 2);
+  out[0] = {rect->top, rect->left};
+  out[1] = {rect->top, mh};
+  out[2] = {rect->top, rect->right};
+  out[3] = {mv, rect->right};
+  out[4] = {rect->bottom, rect->right};
+  out[5] = {rect->bottom, mh};
+  out[6] = {rect->bottom, rect->left};
+  out[7] = {mv, rect->left};
+  *count = 8;
+}
+
+namespace {
+
+// Up to 61 points of a list of 8-byte FixedCoord points, rounded.
+int32_t ReadPointList(store::DataHandle list, Point* out) {
+  if (list == 0) return 0;
+  uint32_t n = std::min<uint32_t>(store::GetDataBlockSize(list) / 8, kMaxHandlePoints);
+  const auto* bytes = static_cast<const uint8_t*>(store::LockDataBlock(list));
+  if (bytes == nullptr) return 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    const auto* p = reinterpret_cast<const store::RoutePoint*>(bytes + 8 * i);
+    out[i] = {store::FixedCoordToInt(p->y), store::FixedCoordToInt(p->x)};
+  }
+  store::UnlockDataBlock(list);
+  return static_cast<int32_t>(n);
+}
+
+Point Midpoint(const Point& a, const Point& b) {
+  return {static_cast<int16_t>((a.v + b.v) / 2), static_cast<int16_t>((a.h + b.h) / 2)};
+}
+
+// Alternating vertex and edge midpoint over n points: 2n - 1 handles.
+int16_t Alternate(const Point* points, int32_t n, Point* out) {
+  if (n <= 0) return 0;
+  int16_t k = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    out[k++] = points[i];
+    if (i + 1 < n) out[k++] = Midpoint(points[i], points[i + 1]);
+  }
+  return k;
+}
+
+}  // namespace
+
+void GetRouteHandlePoints(ObjectId connector, Point* out, int16_t* count) {
+  Point points[kMaxHandlePoints];
+  int32_t n = ReadPointList(
+      static_cast<store::DataHandle>(store::GetObjectField(connector, ObjectField::ConnectorPoints)),
+      points);
+  *count = Alternate(points, n, out);
+}
+
+void GetVertexHandlePoints(ObjectId object, Point* out, int16_t* count, int16_t open) {
+  Point points[kMaxHandlePoints];
+  int32_t n = ReadPointList(
+      static_cast<store::DataHandle>(store::GetObjectField(object, ObjectField::PointList)), points);
+  int16_t k = Alternate(points, n, out);
+  // A closed list repeats its first point last: that vertex is already the
+  // first handle, and the closing edge's midpoint ends the list.
+  if (!open && k >= 3) --k;
+  *count = k;
+}
+
+void GetArcHandlePoints(Point* out, int16_t* count, ObjectId connector) {
+  win::POINT route[kMaxHandlePoints];
+  int32_t n = GetRoutePoints(connector, route, kMaxHandlePoints);
+  Rect ellipse{};
+  if (n < 2 || !GetArcEllipseRect(connector, &ellipse)) {
+    *count = 0;
+    return;
+  }
+  const win::POINT& a = route[0];
+  const win::POINT& b = route[n - 1];
+  // The quarter the arc occupies, seen from the ellipse's centre, gives the
+  // middle angle 45, 135, 225 or 315 (clockwise from 12 o'clock).
+  int32_t cx = (ellipse.left + ellipse.right) / 2, cy = (ellipse.top + ellipse.bottom) / 2;
+  int32_t mx = (a.x + b.x) / 2 - cx, my = (a.y + b.y) / 2 - cy;
+  int index = my <= 0 ? (mx >= 0 ? 0 : 3) : (mx >= 0 ? 1 : 2);
+  static const Point kReference[4] = {{29, 171}, {171, 171}, {171, 29}, {29, 29}};
+  Point middle = kReference[index];
+  const Rect square{0, 0, 200, 200};
+  MapPointBetweenRects(&middle, &square, &ellipse);
+  out[0] = {a.y, a.x};
+  out[1] = middle;
+  out[2] = {b.y, b.x};
+  *count = 3;
+}
+
+void GetObjectHandlePoints(ObjectId object, Point* out, int16_t* count) {
+  *count = 0;
+  if (!store::IsValidObject(object)) return;
+  Rect r{};
+  switch (ShapeOf(object)) {
+    case ShapeCode::Box:
+    case ShapeCode::Ellipse:
+    case ShapeCode::RoundedBox:
+    case ShapeCode::Wedge:
+      r = GeometryRect(object);
+      RectHandlePoints(out, count, &r);
+      break;
+    case ShapeCode::Polygon:
+      if (GetActiveTool() == kModifyPolygonTool ||
+          store::GetObjectKind(object) == store::ObjectKind::Connector) {
+        GetVertexHandlePoints(object, out, count, 0);
+      } else {
+        store::GetShapeRect(object, &r);
+        RectHandlePoints(out, count, &r);
+      }
+      break;
+    case ShapeCode::Picture:
+    case 8:
+      store::GetShapeRect(object, &r);
+      RectHandlePoints(out, count, &r);
+      break;
+    case ShapeCode::Polyline:
+      GetVertexHandlePoints(object, out, count, 1);
+      break;
+    case ShapeCode::StraightConnector:
+      GetRouteHandlePoints(object, out, count);
+      break;
+    case ShapeCode::CurvedTopConnector:
+    case ShapeCode::CurvedSideConnector:
+      GetArcHandlePoints(out, count, object);
+      break;
+    default:
+      break;
+  }
+}
+
+void SetHandleList(const Point* points, int16_t count) {
+  g_handleCount = static_cast<int16_t>(std::clamp<int>(count, 0, kMaxHandles));
+  std::copy(points, points + g_handleCount, g_handles);
+}
+
+int16_t GetHandleList(Point* out, int16_t capacity) {
+  int16_t n = std::min(capacity, g_handleCount);
+  std::copy(g_handles, g_handles + n, out);
+  return n;
+}
+
+void ClearHandleList() { g_handleCount = 0; }
+
+int16_t FindSelectionHandle(Point point, int16_t* index, int16_t askHook) {
+  if (index) *index = -1;
+  ObjectId current = GetCurrentObject();
+  if (current == 0 && GetSelectionCount() == 0) return 0;
+  int16_t tolerance = std::abs(QuarterPointsToLogical(shell::GetActivePageContext(), 12));
+  for (int16_t i = 0; i < g_handleCount; ++i) {
+    const Point& h = g_handles[i];
+    if (point.v >= h.v - tolerance && point.v <= h.v + tolerance && point.h >= h.h - tolerance &&
+        point.h <= h.h + tolerance) {
+      if (index) *index = i;
+      if (askHook) {
+        int16_t kind = 0, kindIndex = 0;
+        GetHandleKind(current, i, g_handleCount, &kind, &kindIndex);
+        return store::CallFilterHandleHitHook(current, kind);
+      }
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int16_t GetHandleKind(ObjectId object, int16_t index, int16_t handleCount, int16_t* kind,
+                      int16_t* kindIndex) {
+  static const int16_t kRectKinds[8] = {7, 6, 5, 12, 11, 10, 9, 8};
+  const uint16_t shape = ShapeOf(object);
+  const bool last = index == handleCount - 1;
+  *kind = 0;
+  *kindIndex = 0;
+  switch (shape) {
+    case ShapeCode::Polygon:
+      if (GetActiveTool() == kModifyPolygonTool) {
+        *kindIndex = static_cast<int16_t>(index / 2);
+        *kind = (index % 2 == 0) ? 3 : 4;
+        return 1;
+      }
+      [[fallthrough]];
+    case ShapeCode::Box:
+    case ShapeCode::Ellipse:
+    case ShapeCode::RoundedBox:
+    case ShapeCode::Wedge:
+    case ShapeCode::Picture:
+      *kind = (index >= 0 && index < 8) ? kRectKinds[index] : 0;
+      return 1;
+    case ShapeCode::Polyline:
+      *kindIndex = static_cast<int16_t>(index / 2);
+      *kind = (index == 0 || last) ? 13 : (index % 2 == 0 ? 15 : 14);
+      return 1;
+    case ShapeCode::StraightConnector:
+    case ShapeCode::CurvedTopConnector:
+    case ShapeCode::CurvedSideConnector:
+      *kindIndex = static_cast<int16_t>(index / 2);
+      *kind = (index == 0 || last) ? 0 : (index % 2 == 0 ? 1 : 2);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void DrawHandleMarks(const Point* points, int16_t count, int16_t solid) {
+  win::HDC dc = shell::GetActivePageContext();
+  if (dc == 0 || points == nullptr) return;
+  const int sizeX = std::max(2, win::GetDeviceCaps(dc, win::LOGPIXELSX) / 10);
+  const int sizeY = std::max(2, win::GetDeviceCaps(dc, win::LOGPIXELSY) / 10);
+  for (int16_t i = 0; i < count; ++i) {
+    win::POINT centre{points[i].h, points[i].v};
+    win::LPtoDP(dc, &centre, 1);
+    // The square in device pixels, taken back to logical units for the
+    // inversion.
+    win::POINT corners[4] = {
+        {static_cast<int16_t>(centre.x - sizeX / 2), static_cast<int16_t>(centre.y - sizeY / 2)},
+        {static_cast<int16_t>(centre.x - sizeX / 2 + sizeX), static_cast<int16_t>(centre.y - sizeY / 2 + sizeY)},
+        {static_cast<int16_t>(centre.x - sizeX / 2 + 1), static_cast<int16_t>(centre.y - sizeY / 2 + 1)},
+        {static_cast<int16_t>(centre.x - sizeX / 2 + sizeX - 1), static_cast<int16_t>(centre.y - sizeY / 2 + sizeY - 1)}};
+    win::DPtoLP(dc, corners, 4);
+    win::RECT outer{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    win::InvertRect(dc, &outer);
+    if (!solid) {
+      win::RECT inner{corners[2].x, corners[2].y, corners[3].x, corners[3].y};
+      win::InvertRect(dc, &inner);
+    }
+  }
+}
+
+}  // namespace engine

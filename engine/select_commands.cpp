@@ -1,0 +1,201 @@
+#include "engine/select_commands.h"
+
+#include <string>
+
+#include "engine/object_deletion.h"
+#include "engine/picking.h"
+#include "engine/selection.h"
+#include "engine/selection_state.h"
+#include "engine/text_block.h"
+#include "engine/text_editing.h"
+#include "engine/text_objects.h"
+#include "shell/page_window.h"
+#include "shell/page_window_seams.h"
+#include "shell/status_line.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+#include "store/utility.h"
+
+namespace engine {
+
+using store::ObjectField;
+using store::ObjectId;
+
+namespace {
+
+constexpr int16_t kLabelTool = 138;
+constexpr uint16_t kIdSelectOnePrompt = 178;
+constexpr uint16_t kIdCannotUpdateHistory = 104;
+constexpr int16_t kPickKinds = 28;  // nodes, connectors and regions
+
+uint32_t FlagsOf(ObjectId object) {
+  return static_cast<uint32_t>(store::GetObjectField(object, ObjectField::Flags));
+}
+
+void SelectOne() {
+  shell::ShowStatusText(kIdSelectOnePrompt);
+  constexpr uint32_t kMasks = (static_cast<uint32_t>(kPick2No1000000) << 16) | kPickClick;
+  ObjectId picked = PickObject(kPickKinds, GetCurrentPage(), kMasks);
+  shell::ClearStatusText();
+  if (!picked) return;
+  SetCurrentObject(picked, kCurrentNoScroll);
+  if (!PushRecentObject(store::GetParent(picked), picked))
+    store::ShowErrorMessage(kIdCannotUpdateHistory);
+}
+
+// Makes an object current on its own page, showing that page's window when
+// it is not the current page.
+void MakeCurrentOnItsPage(ObjectId object) {
+  ObjectId page = store::GetPageOfObject(object);
+  if (page && page != GetCurrentPage()) MakePageCurrent(page, 1);
+  SetCurrentObject(object, 0);
+}
+
+// While a text is edited: the text parent becomes current with the
+// reference to the child selected in its text.
+void SelectTextParent() {
+  ObjectId child = GetCurrentObject();
+  auto parent = static_cast<ObjectId>(store::GetObjectField(child, ObjectField::TextParent));
+  if (!store::IsValidObject(parent)) return;
+  MakeCurrentOnItsPage(parent);
+  auto block = static_cast<store::BlockHandle>(store::GetObjectField(parent, ObjectField::Text));
+  if (!block) return;
+  SetTextBlockSelection(0, 0, block);
+  // The child's id in decimal followed by the closing marker.
+  std::string marker = std::to_string(child) + "\xBB\xBB";
+  const uint8_t* text = TextChars(block);
+  int32_t length = GetTextBlockField(block, TextBlockField::Length);
+  if (!text || length <= 0) return;
+  std::string haystack(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+  size_t at = haystack.find(marker);
+  if (at == std::string::npos) return;
+  // The whole reference: back over the opening marker before the id.
+  size_t start = at >= 2 ? at - 2 : at;
+  SetTextBlockSelection(static_cast<int16_t>(start), static_cast<int16_t>(at + marker.size()), block);
+  ScrollToCaret(parent, block);
+}
+
+// While a text is edited: the text child referenced at the caret.
+void SelectTextChild() {
+  store::BlockHandle block = GetActiveTextBlock();
+  int16_t start = 0, end = 0;
+  ObjectId child = 0;
+  if (!FindReferenceAround(block, GetTextBlockField(block, TextBlockField::SelStart), &start, &end, &child))
+    return;
+  if (store::IsValidObject(child)) MakeCurrentOnItsPage(child);
+}
+
+// Outside a text edit: a region's container, else the node that the
+// current page refines, with its page.
+void SelectParent() {
+  if (GetActiveTextBlock()) {
+    SelectTextParent();
+    return;
+  }
+  ObjectId current = GetCurrentObject();
+  if (store::IsRegion(current)) {
+    if (FlagsOf(current) & store::ObjectFlag::GROUPMEMBER) return;
+    ObjectId container = store::GetParent(store::GetParent(current));
+    if (container > 1 && !store::IsPage(container)) SetCurrentObject(container, 0);
+    return;
+  }
+  ObjectId page = GetCurrentPage();
+  auto coarse = static_cast<ObjectId>(store::GetObjectField(page, ObjectField::ParentCoarseNode));
+  if (!store::IsNode(coarse)) return;
+  ObjectId coarsePage = store::GetPageOfObject(coarse);
+  if (!coarsePage) return;
+  MakePageCurrent(coarsePage, 1);
+  SetCurrentObject(coarse, 0);
+}
+
+// Outside a text edit: a coarse or attached node's page, else the current
+// object's first region.
+void SelectChild() {
+  if (GetActiveTextBlock()) {
+    SelectTextChild();
+    return;
+  }
+  ObjectId current = GetCurrentObject();
+  if (!current) return;
+  ObjectId page = 0;
+  if (store::IsCoarseNode(current))
+    page = static_cast<ObjectId>(store::GetObjectField(current, ObjectField::RefineId));
+  else if (store::IsAttachedNode(current))
+    page = static_cast<ObjectId>(store::GetObjectField(current, ObjectField::AttachId));
+  if (store::IsPage(page)) {
+    MakePageCurrent(page, 1);
+    SetCurrentObject(0, kCurrentEvenIfCurrent);
+    return;
+  }
+  if (FlagsOf(current) & store::ObjectFlag::GROUP) return;
+  ObjectId head = store::GetFirstChild(current);
+  if (!head || (FlagsOf(head) & store::ObjectFlag::OMIT)) return;
+  if (ObjectId region = store::GetFirstChild(head)) SetCurrentObject(region, 0);
+}
+
+// The whole text of the block in edit, or of every selected object's.
+void SelectAllText() {
+  if (store::BlockHandle block = GetActiveTextBlock()) {
+    SetTextBlockSelection(0, GetTextBlockField(block, TextBlockField::Length), block);
+    return;
+  }
+  const ObjectId* list = GetSelectionList();
+  for (int16_t i = 0; i < GetSelectionCount(); ++i) {
+    auto block = static_cast<store::BlockHandle>(store::GetObjectField(list[i], ObjectField::Text));
+    if (block) SetTextBlockSelection(0, GetTextBlockField(block, TextBlockField::Length), block);
+  }
+}
+
+void SelectPage() {
+  constexpr uint16_t kIdClickOnDesiredPage = 191;
+  ObjectId page = shell::PickPage(0, kIdClickOnDesiredPage);
+  if (store::IsPage(page)) shell::ShowPageWindow(page);
+}
+
+}  // namespace
+
+int16_t TurnOnTextCommand(uint16_t) {
+  if (GetCurrentTool() == kLabelTool) SelectTool(0);
+  else SetTextMode(IsTextMode() ? 0 : 1);
+  return 1;
+}
+
+int16_t SelectCommand(uint16_t command) {
+  switch (static_cast<int16_t>(command)) {
+    case kCommandTurnOnText:
+      return TurnOnTextCommand(command);
+    case kCommandSelectAll:
+      SelectAllOnPage();
+      return 1;
+    case kCommandSelectOne:
+      SelectOne();
+      return 1;
+    case kCommandFormMultipleSelection:
+      SelectTool(kCommandFormMultipleSelection);
+      return 1;
+    case kCommandRestorePreviousSelection:
+      RestorePreviousSelection();
+      return 1;
+    case kCommandSelectParent:
+      SelectParent();
+      return 1;
+    case kCommandSelectChild:
+      SelectChild();
+      return 1;
+    case kCommandSelectPage:
+      SelectPage();
+      return 1;
+    case kCommandSelectAllText:
+      SelectAllText();
+      return 1;
+    case 184:  // Set Selectability...: the engine dialogs'
+    case 187:  // Set Selection Domain...: the engine dialogs'
+    case 195:  // Select To...: its dialog is the engine dialogs'
+    case 196:  // Select to Matching Bracket: the text editor's bracket search
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace engine
