@@ -104,6 +104,9 @@ void RefreshMenuStateRecord(MenuStateRecord* r) {
 }
 
 int16_t CheckMenuState() {
+  // The engine asks for a change to be reported after one the record
+  // cannot see (an undo step closing, the selection changing).
+  const bool requested = engine::TakeMenuRefreshRequest() != 0;
   if (g_rebuild) {
     g_stored = MenuStateRecord{};
     RefreshMenuStateRecord(&g_stored);
@@ -112,7 +115,7 @@ int16_t CheckMenuState() {
   }
   MenuStateRecord copy = g_stored;
   RefreshMenuStateRecord(&copy);
-  if (g_stored.stale == 0 && SameState(copy, g_stored)) return 0;
+  if (!requested && g_stored.stale == 0 && SameState(copy, g_stored)) return 0;
   g_stored = copy;
   return 1;
 }

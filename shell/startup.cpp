@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/object_deletion.h"
 #include "engine/attribute_defaults.h"
 #include "engine/default_text_font.h"
 #include "engine/font_table.h"
@@ -339,6 +340,7 @@ int16_t FinishStartup(win::HWND frame) {
   LayoutFrameChildren(static_cast<int16_t>(rc.right - rc.left),
                       static_cast<int16_t>(rc.bottom - rc.top));
 
+  engine::InstallObjectTextServices();
   NewDiagram(kNewResetTable);
 
   KeepFrameMenu(frame);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "resources/program_resources.h"
 #include "shell/command_enabling.h"
@@ -295,6 +296,10 @@ TEST_F(MenuEnablingTest, TheSnapshotReportsOnlyChanges) {
   shell::SetMenuStateStale(1);
   EXPECT_EQ(shell::CheckMenuState(), 1);
   EXPECT_EQ(shell::GetStoredMenuState().stale, 0);
+  EXPECT_EQ(shell::CheckMenuState(), 0);
+  // The engine's request reports one change, as the stale mark does.
+  engine::RequestMenuRefresh();
+  EXPECT_EQ(shell::CheckMenuState(), 1);
   EXPECT_EQ(shell::CheckMenuState(), 0);
   // A node's fields stay when a connector becomes current.
   Select({Make(store::ObjectKind::Node, page, store::NodeState::Coarse)});
