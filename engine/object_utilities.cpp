@@ -17,6 +17,12 @@
 #include "engine/selection_state.h"
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
+#include "engine/object_creation.h"
+#include "platform/user/user.h"
+#include "shell/drawing_context.h"
+#include "shell/page_window.h"
+#include "shell/scroll.h"
+#include "shell/settings_values.h"
 #include "shell/status_line.h"
 #include "engine/text_block.h"
 #include "shell/page_window.h"
@@ -618,6 +624,95 @@ int16_t AttachPageToNode(ObjectId node, ObjectId page, int16_t portCount, const 
   store::SetObjectField(node, ObjectField::NodeState, store::NodeState::Attached);
   store::SetObjectField(page, ObjectField::AttachCount, store::GetObjectField(page, ObjectField::AttachCount) + 1);
   return 1;
+}
+
+namespace {
+
+constexpr uint16_t kMessageCreateParentNode = 272;
+constexpr win::UINT kAutoScrollTimer = 1;
+
+store::Point WindowPointToPage(win::HWND window, win::LPARAM lParam) {
+  win::POINT p{static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(lParam))),
+               static_cast<int16_t>(win::HIWORD(static_cast<win::DWORD>(lParam)))};
+  if (win::HDC dc = shell::GetPageWindowContext(window)) win::DPtoLP(dc, &p, 1);
+  return store::Point{p.y, p.x};
+}
+
+}  // namespace
+
+ObjectId PickParentNodeLocation(ObjectId page, int16_t kind) {
+  win::HWND window = shell::FindPageWindow(page);
+  if (window == 0 || (kind != 1 && kind != 2)) return 0;
+  store::Rect extent{};
+  shell::GetPageWindowExtent(window, &extent);
+  shell::ClipCursorToPageRect(&extent);
+  win::SetCapture(window);
+  shell::ResetAutoScroll(window);
+  shell::ShowStatusText(kMessageCreateParentNode);
+  bool accepted = false;
+  store::Point at{0, 0};
+  win::MSG msg{};
+  for (bool done = false; !done;) {
+    if (!win::GetMessage(&msg, 0, 0, 0)) {
+      win::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    switch (msg.message) {
+      case win::WM_KEYDOWN:
+        if (msg.wParam == win::VK_ESCAPE) done = true;
+        break;
+      case win::WM_RBUTTONDOWN:
+        done = true;
+        break;
+      case win::WM_TIMER:
+        if (msg.hwnd == window && msg.wParam == kAutoScrollTimer) {
+          shell::AutoScrollStep(window, kAutoScrollTimer, 16);
+        } else {
+          win::DispatchMessage(&msg);
+        }
+        break;
+      case win::WM_MOUSEMOVE:
+        if (msg.hwnd == window) {
+          win::POINT p{static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(msg.lParam))),
+                       static_cast<int16_t>(win::HIWORD(static_cast<win::DWORD>(msg.lParam)))};
+          shell::TrackAutoScroll(window, p);
+        }
+        break;
+      case win::WM_LBUTTONDOWN:
+        if (msg.hwnd == window) {
+          at = WindowPointToPage(window, msg.lParam);
+          accepted = true;
+          done = true;
+        }
+        break;
+      default:
+        break;  // the loop reads without dispatching
+    }
+  }
+  shell::StopAutoScrollTimer(window);
+  win::ReleaseCapture();
+  win::ClipCursor(nullptr);
+  ObjectId node = 0;
+  if (accepted) {
+    // The node is placed at the click with the default size of its shape.
+    const shell::DocumentSettings& d = shell::GetDocumentSettings();
+    store::VisualAttributes v{};
+    int32_t lineStyle = 1, thickness = 0x4000, fill = 0;
+    uint32_t colours = 0;
+    GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colours);
+    v.shape = kind == 1 ? store::ShapeCode::Box : store::ShapeCode::Ellipse;
+    v.fill = static_cast<uint16_t>(fill);
+    v.lineType = lineStyle;
+    v.thickness = thickness;
+    v.color = colours;
+    v.geometry.centerX = store::IntToFixedCoord(at.h);
+    v.geometry.centerY = store::IntToFixedCoord(at.v);
+    v.geometry.width = kind == 1 ? d.RectW : d.EllipW;
+    v.geometry.height = kind == 1 ? d.RectH : d.EllipH;
+    node = AllocateNode(page, &v, nullptr, 0, 0, nullptr, 2);
+  }
+  shell::ClearStatusText();
+  return node;
 }
 
 }  // namespace engine

@@ -87,6 +87,11 @@ int16_t DetachSubpage(store::ObjectId node);
 // refinement: "Unable to remove subpage." or "Unable to remove refine id in
 // node." and 0 on failure.
 int16_t RemoveSubpage(store::ObjectId page, store::ObjectId node);
+// Lets the user click where the parent node of a coarsening goes (status
+// line "Create parent node for COARSEN."; Escape or the right button
+// cancels), then creates a box (kind 1) or an ellipse (kind 2) there of the
+// default size for new boxes or ellipses. The node, or 0.
+store::ObjectId PickParentNodeLocation(store::ObjectId page, int16_t kind);
 // Shows the message and deletes the object with its subtree (0 allowed).
 void ReportAndDelete(uint16_t messageId, store::ObjectId object);
 // Lets the user pick an object (status line "Select an Object; ..."), makes

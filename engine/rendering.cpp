@@ -281,8 +281,10 @@ void InvalidateObject(ObjectId object) {
   if (onMaster && !IsMasterTextVariable(object)) shell::InvalidateMasterPageViews(&grown);
   const int32_t kind = store::GetObjectKind(object);
   if (kind & 0x1C) {
+    // The first sub-list: the members under the object's first list head.
+    ObjectId head = store::GetFirstChild(object);
     uint32_t steps = store::GetObjectTableCapacity();
-    for (ObjectId child = store::GetFirstChild(object); child != 0 && steps-- > 0;
+    for (ObjectId child = head ? store::GetFirstChild(head) : 0; child != 0 && steps-- > 0;
          child = store::GetNextSibling(child))
       InvalidateObject(child);
   }
@@ -320,8 +322,9 @@ void RelayoutObject(ObjectId object, int16_t invalidateFirst) {
   }
   InvalidateObject(object);
   if (store::GetObjectKind(object) == store::ObjectKind::Page) return;
+  ObjectId head = store::GetFirstChild(object);
   uint32_t steps = store::GetObjectTableCapacity();
-  for (ObjectId child = store::GetFirstChild(object); child != 0 && steps-- > 0;
+  for (ObjectId child = head ? store::GetFirstChild(head) : 0; child != 0 && steps-- > 0;
        child = store::GetNextSibling(child))
     RelayoutObject(child, invalidateFirst);
 }
@@ -339,7 +342,8 @@ void RelayoutPage(ObjectId page) {
   if (ObjectId connectors = store::GetConnectorHeader(page))
     for (ObjectId c = store::GetFirstChild(connectors); c != 0 && steps-- > 0;
          c = store::GetNextSibling(c)) {
-      for (ObjectId sub = store::GetFirstChild(c); sub != 0 && steps-- > 0;
+      ObjectId head = store::GetFirstChild(c);
+      for (ObjectId sub = head ? store::GetFirstChild(head) : 0; sub != 0 && steps-- > 0;
            sub = store::GetNextSibling(sub))
         RelayoutObject(sub, 1);
       if (store::BlockHandle block = GetObjectTextBlockHandle(c)) PlaceAndWrapText(c, block);

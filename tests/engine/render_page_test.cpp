@@ -26,6 +26,7 @@
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "store/pictures.h"
 #include "store/polygons.h"
 #include "engine/text_layout.h"
 #include "tests/engine/font_test_support.h"
@@ -419,6 +420,23 @@ TEST_F(RenderPageTest, NodesOverlayPutsConnectorsUnderNodesOrOverThem) {
   std::vector<std::string> over = RecordPage(this, &RenderPageTest::PaintInto);
   ASSERT_LT(IndexOf(over, route), over.size());
   EXPECT_GT(IndexOf(over, route), IndexOf(over, box));
+}
+
+TEST_F(RenderPageTest, APageRecordedAsAPicture) {
+  uint32_t size = 0;
+  store::BlockHandle picture = MakeObjectPicture(page_, &size);
+  ASSERT_NE(picture, 0u);
+  EXPECT_GT(size, 0u);
+  store::PictureRecord record{};
+  ASSERT_EQ(store::ReadPictureRecord(picture, &record), 1);
+  // The frame: the page's objects' bounds grown by 2 (the culled box at
+  // 2000, 2000 included).
+  EXPECT_EQ(record.frame.left, 30 - 2 - 2);
+  EXPECT_GE(record.frame.right, 2030);
+  EXPECT_EQ(shell::GetDrawingContext(), 0) << "the paint context is restored";
+  store::DeletePictureMetafile(picture);
+  EXPECT_EQ(MakeObjectPicture(0, &size), 0u);
+  EXPECT_EQ(size, 0u);
 }
 
 TEST_F(RenderPageTest, AnEmptyPaintRectangleDrawsNothing) {

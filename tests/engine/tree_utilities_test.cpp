@@ -339,6 +339,19 @@ TEST_F(TreeUtilitiesTest, AttachingAPageCopiesItsBoundaryConnectorsAndAddsStandI
   EXPECT_EQ(store::GetObjectField(standIn, ObjectField::Flags) & 0x7, 0);
 }
 
+TEST_F(TreeUtilitiesTest, ReplacingAnObjectsWholeText) {
+  ObjectId node = Node(page_, ShapeCode::Box, 200, 200, 200, 100);
+  ASSERT_EQ(ReplaceObjectText(node, "First text"), 1);
+  char* text = GetTextCopy(node);
+  EXPECT_STREQ(text, "First text");
+  store::FreeFar(text);
+  ASSERT_EQ(ReplaceObjectText(node, "Second"), 1);
+  text = GetTextCopy(node);
+  EXPECT_STREQ(text, "Second");
+  store::FreeFar(text);
+  EXPECT_EQ(ReplaceObjectText(page_, "x"), 0) << "pages take no text";
+}
+
 TEST_F(TreeUtilitiesTest, DetachingANodeWithoutASubpage) {
   ObjectId plain = Node(page_, ShapeCode::Box, 100, 100, 50, 50);
   EXPECT_EQ(DetachSubpage(plain), 0);
