@@ -140,23 +140,36 @@ BOOL LineTo(HDC dc, int x, int y) {
   return TRUE;
 }
 
+namespace {
+
+// A point list as a metafile record: the count, then each x and y.
+void RecordPointList(HDC dc, uint16_t function, const POINT* points, int count) {
+  std::vector<uint16_t> w = {static_cast<uint16_t>(count)};
+  for (int i = 0; i < count; ++i) {
+    w.push_back(static_cast<uint16_t>(points[i].x));
+    w.push_back(static_cast<uint16_t>(points[i].y));
+  }
+  MetaRecordWords(dc, function, w);
+}
+
+std::vector<QPoint> DevicePoints(Dc* d, const POINT* points, int count) {
+  std::vector<QPoint> pts;
+  pts.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) pts.push_back(Dev(d, points[i].x, points[i].y));
+  return pts;
+}
+
+}  // namespace
+
 BOOL Polyline(HDC dc, const POINT* points, int count) {
   Dc* d = DcOf(dc);
   if (!d || !points || count < 2) return FALSE;
   if (IsMeta(dc)) {
-    std::vector<uint16_t> w = {static_cast<uint16_t>(count)};
-    for (int i = 0; i < count; ++i) {
-      w.push_back(static_cast<uint16_t>(points[i].x));
-      w.push_back(static_cast<uint16_t>(points[i].y));
-    }
-    MetaRecordWords(dc, META_POLYLINE, w);
+    RecordPointList(dc, META_POLYLINE, points, count);
     return TRUE;
   }
   if (!Target(d)) return TRUE;
-  std::vector<QPoint> pts;
-  pts.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) pts.push_back(Dev(d, points[i].x, points[i].y));
-  DrawShape(d, {}, false, pts, false, false);
+  DrawShape(d, {}, false, DevicePoints(d, points, count), false, false);
   return TRUE;
 }
 
@@ -164,17 +177,11 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   Dc* d = DcOf(dc);
   if (!d || !points || count < 2) return FALSE;
   if (IsMeta(dc)) {
-    std::vector<uint16_t> w = {static_cast<uint16_t>(count)};
-    for (int i = 0; i < count; ++i) {
-      w.push_back(static_cast<uint16_t>(points[i].x));
-      w.push_back(static_cast<uint16_t>(points[i].y));
-    }
-    MetaRecordWords(dc, META_POLYGON, w);
+    RecordPointList(dc, META_POLYGON, points, count);
     return TRUE;
   }
   if (!Target(d)) return TRUE;
-  std::vector<QPoint> pts;
-  for (int i = 0; i < count; ++i) pts.push_back(Dev(d, points[i].x, points[i].y));
+  std::vector<QPoint> pts = DevicePoints(d, points, count);
   DrawShape(d, pts, d->st.polyFill == WINDING, pts, true, true);
   return TRUE;
 }
