@@ -329,10 +329,12 @@ void RelayoutObject(ObjectId object, int16_t invalidateFirst) {
     RelayoutObject(child, invalidateFirst);
 }
 
-void RelayoutPage(ObjectId page) {
-  if (!store::IsValidObject(page)) return;
-  int16_t previousCursor = shell::SetToolCursor(4);
-  if (win::HWND window = shell::FindPageWindow(page)) win::InvalidateRect(window, nullptr, 1);
+void RedrawPage(ObjectId page) {
+  if (!store::IsValidObject(page) || !store::IsPage(page)) return;
+  int16_t previousCursor = shell::SetToolCursor(4);  // the wait cursor
+  // A printed page has its window left alone: the band is drawn elsewhere.
+  if (!IsPrintingText())
+    if (win::HWND window = shell::FindPageWindow(page)) win::InvalidateRect(window, nullptr, 1);
   RelayoutObject(page, 1);
   uint32_t steps = store::GetObjectTableCapacity();
   if (ObjectId nodes = store::GetNodeHeader(page))

@@ -48,9 +48,12 @@ void InvalidateObject(store::ObjectId object);
 // Refreshes an object and its first sub-list after a geometric change:
 // polygon geometry, text placement and wrapping, label fitting.
 void RelayoutObject(store::ObjectId object, int16_t invalidateFirst);
-// Lays a whole page out again (the Redraw Page command): the page, its
-// nodes, the sub-objects and texts of its connectors; marks it laid out.
-void RelayoutPage(store::ObjectId page);
+// Lays a whole page out again (the Redraw Page command, the loader after a
+// font remapping or for old files, pasted and master pages): with the wait
+// cursor, invalidates the page's window (not while printing), relays out the
+// page, every node, the sub-objects of every connector and the connector's
+// own text; marks the page laid out (field 54). Nothing for a non-page.
+void RedrawPage(store::ObjectId page);
 // Rebuilds polygon outlines and text bindings of an object and its
 // sub-objects, without descending into pages.
 void UpdateObjectGeometryTree(store::ObjectId object);

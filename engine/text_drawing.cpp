@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/drawing_resources.h"
 #include "engine/font_table.h"
 #include "engine/text_block.h"
 #include "engine/text_editing.h"
@@ -41,25 +42,6 @@ int g_current = -1;        // the entry whose widths TextCharWidth answers
 bool g_printing = false;
 bool g_peek = false;
 
-// The logical font of a row of the font table (rows are read with the font
-// table's own meanings: device and raster faces ask for string precision).
-win::LOGFONT BuildTextLogFont(int16_t font, int16_t style, int16_t size) {
-  win::LOGFONT lf{};
-  FontEntry row{};
-  GetFontEntry(font, &row);  // an index outside the table gives the default row
-  lf.lfHeight = static_cast<int16_t>(-std::abs(size));
-  lf.lfWeight = (style & 0x01) ? win::FW_BOLD : win::FW_NORMAL;
-  lf.lfItalic = (style & 0x02) ? 1 : 0;
-  lf.lfUnderline = (style & 0x04) ? 1 : 0;
-  lf.lfStrikeOut = (style & 0x80) ? 1 : 0;
-  lf.lfCharSet = win::DEFAULT_CHARSET;
-  lf.lfOutPrecision = (row.flags & (kFontDevice | kFontRaster)) ? 1 : 0;
-  lf.lfPitchAndFamily = static_cast<win::BYTE>(row.pitchAndFamily & 0xF0);
-  std::memcpy(lf.lfFaceName, row.face, kFontFaceSize);
-  lf.lfFaceName[kFontFaceSize - 1] = '\0';
-  return lf;
-}
-
 int FindOrMakeFont(const FontKey& key) {
   for (int i = 0; i < kCachedFonts; ++i) {
     if (g_fonts[i].font != 0 && g_fonts[i].key == key) {
@@ -67,7 +49,11 @@ int FindOrMakeFont(const FontKey& key) {
       return i;
     }
   }
-  win::LOGFONT lf = BuildTextLogFont(key.font, key.style, key.size);
+  // The same logical font as all other drawing: measuring and drawing then
+  // match face for face. Without a font table the font keeps its style and
+  // size over the system's default face.
+  win::LOGFONT lf{};
+  BuildLogFont(&lf, key.font, key.style, key.size);
   win::HFONT font = win::CreateFontIndirect(&lf);
   if (font == 0) return -1;
   int slot = 0;
@@ -235,8 +221,9 @@ void DrawTextBlock(const store::Rect& updateIn, store::BlockHandle block, store:
     win::FillRect(dc, &r, brush);
     win::DeleteObject(brush);
   }
+  // The text colour is the owner's (set by the caller from the object's
+  // colour word); only the background mode is made sure of here.
   win::SetBkMode(dc, win::TRANSPARENT);
-  win::SetTextColor(dc, PaletteColour(GetTextBlockField(block, F::Colour)));
   win::SetTextAlign(dc, win::TA_LEFT | win::TA_TOP);
   int16_t lineCount = GetTextBlockField(block, F::LineCount);
   int32_t top = GetTextBlockFrame(block).top;

@@ -476,28 +476,4 @@ int16_t GetWidestLineWidth(store::BlockHandle block, int16_t minimum) {
   return widest;
 }
 
-namespace {
-
-int16_t RewrapObjectText(store::ObjectId object, void*) {
-  auto block = static_cast<store::BlockHandle>(store::GetObjectField(object, store::ObjectField::Text));
-  if (block != 0) RewrapTextBlock(block);
-  return 1;
-}
-
-}  // namespace
-
-void RedrawPage(store::ObjectId page) {
-  if (page == 0 || !store::IsPage(page)) return;
-  win::HCURSOR previous = win::SetCursor(win::LoadCursor(0, win::IDC_WAIT));
-  win::HWND window = shell::FindObjectPageWindow(page);
-  if (window != 0) shell::InvalidatePageWindow(window, nullptr);
-  RewrapObjectText(page, nullptr);
-  store::ForEachPageObject(page,
-                           store::kWalkNodes | store::kWalkConnectors | store::kWalkNodeSubtrees |
-                               store::kWalkConnectorSubtrees | store::kWalkRegionList,
-                           RewrapObjectText, nullptr);
-  store::SetObjectField(page, store::ObjectField::TextsLaidOut, 1);
-  win::SetCursor(previous);
-}
-
 }  // namespace engine

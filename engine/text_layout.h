@@ -70,9 +70,9 @@ int16_t GetCaretLineWidth(store::BlockHandle block);
 // least 15.
 int16_t GetWidestLineWidth(store::BlockHandle block, int16_t minimum);
 
-// With the wait cursor: invalidates the page's window, lays out again the
-// texts of the page, its nodes and connectors (with their sub-objects and the
-// region list) and marks the page laid out (field 54).
+// The page relayout lives with the renderer (rendering.h); it is declared
+// here as well because the loader and the font remapping reach it through
+// this header.
 void RedrawPage(store::ObjectId page);
 
 }  // namespace engine
