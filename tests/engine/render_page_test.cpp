@@ -13,6 +13,7 @@
 
 #include "engine/drawing_resources.h"
 #include "engine/hit_testing.h"
+#include "engine/object_utilities.h"
 #include "engine/rendering.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
@@ -419,6 +420,64 @@ TEST_F(RenderPageTest, NodesOverlayPutsConnectorsUnderNodesOrOverThem) {
   std::vector<std::string> over = RecordPage(this, &RenderPageTest::PaintInto);
   ASSERT_LT(IndexOf(over, route), over.size());
   EXPECT_GT(IndexOf(over, route), IndexOf(over, box));
+}
+
+TEST_F(RenderPageTest, TheObjectsTextColourWinsOverTheBlocksOwn) {
+  // The block still carries another colour index than the object's colour
+  // word: the text is drawn in the object's (byte 1, index 15).
+  store::BlockHandle text = GetObjectTextBlockHandle(box_);
+  ASSERT_NE(text, 0u);
+  SetTextBlockField(text, TextBlockField::Colour, 2);
+  std::vector<std::string> records = RecordPage(this, &RenderPageTest::PaintInto);
+  size_t out = IndexOf(records, "0A32");
+  ASSERT_LT(out, records.size());
+  size_t colour = out;
+  while (colour > 0 && records[colour].rfind("0209", 0) != 0) --colour;
+  ASSERT_EQ(records[colour].rfind("0209", 0), 0u);
+  const uint32_t white = shell::GetDocumentPalette()[15];
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "0209 %d %d", static_cast<int16_t>(white & 0xFFFF),
+                static_cast<int16_t>(white >> 16));
+  EXPECT_EQ(records[colour], expected);
+}
+
+void SetTextRect(ObjectId o, int cx, int cy, int w, int h) {
+  store::SetObjectField(o, ObjectField::TextCenterX, store::IntToFixedCoord(static_cast<int16_t>(cx)));
+  store::SetObjectField(o, ObjectField::TextCenterY, store::IntToFixedCoord(static_cast<int16_t>(cy)));
+  store::SetObjectField(o, ObjectField::TextWidth, store::IntToFixedCoord(static_cast<int16_t>(w)));
+  store::SetObjectField(o, ObjectField::TextHeight, store::IntToFixedCoord(static_cast<int16_t>(h)));
+}
+
+TEST_F(RenderPageTest, RedrawPagePlacesAndWrapsTheTextsOfNodesAndConnectors) {
+  // The node's text rectangle moved away from its block's frame; the
+  // connector has a text of its own.
+  SetTextRect(box_, 100, 70, 80, 40);
+  store::Rect frame{280, 120, 300, 200};
+  store::BlockHandle label = NewTextBlock(frame, frame);
+  ASSERT_NE(label, 0u);
+  SetTextBlockField(label, TextBlockField::LineHeight, 20);
+  store::SetObjectField(connector_, ObjectField::Text, static_cast<int32_t>(label));
+  SetTextRect(connector_, 160, 310, 60, 20);
+  store::SetObjectField(page_, ObjectField::TextsLaidOut, 0);
+
+  RedrawPage(page_);
+
+  store::Rect node = GetTextBlockView(GetObjectTextBlockHandle(box_));
+  EXPECT_EQ(node.top, 50);
+  EXPECT_EQ(node.left, 60);
+  EXPECT_EQ(node.bottom, 90);
+  EXPECT_EQ(node.right, 140);
+  EXPECT_GE(GetTextBlockField(GetObjectTextBlockHandle(box_), TextBlockField::LineCount), 1);
+  store::Rect placed = GetTextBlockView(label);
+  EXPECT_EQ(placed.top, 300);
+  EXPECT_EQ(placed.left, 130);
+  EXPECT_EQ(GetTextBlockField(label, TextBlockField::LineCount), 1);
+  EXPECT_EQ(store::GetObjectField(page_, ObjectField::TextsLaidOut), 1);
+
+  // Anything but a page is left as it is.
+  store::SetObjectField(page_, ObjectField::TextsLaidOut, 0);
+  RedrawPage(box_);
+  EXPECT_EQ(store::GetObjectField(page_, ObjectField::TextsLaidOut), 0);
 }
 
 TEST_F(RenderPageTest, APageRecordedAsAPicture) {
