@@ -7,6 +7,7 @@
 
 #include "engine/default_text_font.h"
 #include "engine/text_block.h"
+#include "engine/rendering.h"
 #include "engine/text_layout.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"

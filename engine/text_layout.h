@@ -70,9 +70,4 @@ int16_t GetCaretLineWidth(store::BlockHandle block);
 // least 15.
 int16_t GetWidestLineWidth(store::BlockHandle block, int16_t minimum);
 
-// The page relayout lives with the renderer (rendering.h); it is declared
-// here as well because the loader and the font remapping reach it through
-// this header.
-void RedrawPage(store::ObjectId page);
-
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/rendering.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
 #include "platform/kernel/kernel.h"

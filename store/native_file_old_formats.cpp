@@ -8,6 +8,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "resources/program_resources.h"
+#include "engine/rendering.h"
 #include "store/geometry.h"
 #include "store/id_lists.h"
 #include "store/memory_blocks.h"
