@@ -1,6 +1,8 @@
 // Message boxes as real boxes, cursors as Qt cursors, files dropped from
 // other programs as WM_DROPFILES.
 #include <QApplication>
+#include <QBitmap>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMessageBox>
@@ -8,6 +10,8 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QWindow>
+#include <map>
+#include <vector>
 
 #include "platform/host/host_internal.h"
 #include "platform/kernel/codepage.h"
@@ -65,6 +69,33 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   return ids.size() == 1 ? ids[0] : 0;
 }
 
+// The Qt cursor of a program cursor, made from its masks once per handle.
+// AND 1 / XOR 0 is see-through, AND 0 takes the XOR colour, AND 1 / XOR 1
+// inverts (Qt's "mask 0, bitmap 1", an XOR where the platform has one).
+const QCursor* ProgramCursor(HCURSOR cursor) {
+  static std::map<HCURSOR, QCursor> cache;
+  auto it = cache.find(cursor);
+  if (it != cache.end()) return &it->second;
+  win::detail::CursorImage image;
+  if (!win::detail::GetCursorImage(cursor, &image)) return nullptr;
+  size_t stride = static_cast<size_t>((image.width + 31) / 32) * 4;
+  size_t rowBytes = static_cast<size_t>((image.width + 7) / 8);
+  std::vector<uchar> bits(rowBytes * static_cast<size_t>(image.height));
+  std::vector<uchar> mask(bits.size());
+  for (int y = 0; y < image.height; ++y) {
+    for (size_t b = 0; b < rowBytes; ++b) {
+      uint8_t a = image.andMask[stride * static_cast<size_t>(y) + b];
+      uint8_t x = image.xorMask[stride * static_cast<size_t>(y) + b];
+      bits[rowBytes * static_cast<size_t>(y) + b] = static_cast<uchar>(~(a ^ x));
+      mask[rowBytes * static_cast<size_t>(y) + b] = static_cast<uchar>(~a);
+    }
+  }
+  QSize size(image.width, image.height);
+  QCursor made(QBitmap::fromData(size, bits.data(), QImage::Format_Mono),
+               QBitmap::fromData(size, mask.data(), QImage::Format_Mono), image.hotX, image.hotY);
+  return &cache.emplace(cursor, made).first->second;
+}
+
 void ApplyCursor(HCURSOR cursor) {
   struct Named {
     LPCSTR id;
@@ -82,10 +113,9 @@ void ApplyCursor(HCURSOR cursor) {
   if (!cursor) shape = Qt::BlankCursor;
   for (const Named& n : kNamed)
     if (LoadCursor(0, n.id) == cursor) shape = n.shape;
-  // The program's own cursors keep the arrow: the window layer does not
-  // hand their bitmaps to the host.
+  const QCursor* own = cursor ? ProgramCursor(cursor) : nullptr;
   for (auto& [hwnd, h] : Windows())
-    if (h.kind == Kind::Frame && h.widget) h.widget->setCursor(QCursor(shape));
+    if (h.kind == Kind::Frame && h.widget) h.widget->setCursor(own ? *own : QCursor(shape));
 }
 
 bool AcceptsDrop(HWND hwnd, QDragEnterEvent* e) {

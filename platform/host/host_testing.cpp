@@ -317,6 +317,13 @@ int FrameCursorShape(HWND frame) {
   return h ? static_cast<int>(h->widget->cursor().shape()) : -1;
 }
 
+POINT FrameCursorHotSpot(HWND frame) {
+  HostWindow* h = Host(frame);
+  if (!h || !h->widget) return POINT{-1, -1};
+  QPoint p = h->widget->cursor().hotSpot();
+  return POINT{static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y())};
+}
+
 bool SaveScreenshot(HWND topLevel, const std::string& path) {
   HostWindow* h = Host(topLevel);
   if (!h) return false;

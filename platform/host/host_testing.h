@@ -65,6 +65,9 @@ std::string WhatTheBoxSaid();
 bool DropFiles(HWND hwnd, const std::vector<std::string>& paths, int x, int y);
 // The shape of the cursor the frames show (Qt's cursor shape number).
 int FrameCursorShape(HWND frame);
+// The hot spot of the frames' cursor when it is the program's own picture
+// (Qt's bitmap cursor shape).
+POINT FrameCursorHotSpot(HWND frame);
 
 // Saves a picture of the top-level window as the screen shows it.
 bool SaveScreenshot(HWND topLevel, const std::string& path);

@@ -1,4 +1,5 @@
 // Focus, activation, capture, key state, the mouse cursor and the caret.
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -89,7 +90,70 @@ HCURSOR CursorHandle(HINSTANCE instance, LPCSTR name, bool icon) {
   return static_cast<HCURSOR>(0x7C00 + (c.size() - 1) * 2);
 }
 
+uint32_t LeValue(const uint8_t* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// The resource's bytes, or null when it is missing.
+const uint8_t* ResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type, DWORD* size) {
+  HRSRC r = FindResource(instance, name, type);
+  if (!r) return nullptr;
+  HGLOBAL g = LoadResource(instance, r);
+  *size = SizeofResource(instance, r);
+  return g ? static_cast<const uint8_t*>(LockResource(g)) : nullptr;
+}
+
 }  // namespace
+
+bool GetCursorImage(HCURSOR cursor, CursorImage* out) {
+  uintptr_t h = static_cast<uintptr_t>(cursor);
+  auto& c = Cursors();
+  if (!out || h < 0x7C00 || (h - 0x7C00) % 2 || (h - 0x7C00) / 2 >= c.size()) return false;
+  const CursorEntry& e = c[(h - 0x7C00) / 2];
+  if (!e.instance || e.icon) return false;
+  LPCSTR name = e.name.c_str();
+  if (!e.name.empty() && e.name[0] == '#') name = MAKEINTRESOURCE(std::atoi(e.name.c_str() + 1));
+  // The group's first entry names the image; a bare RT_CURSOR by the name
+  // is taken as the image itself.
+  DWORD size = 0;
+  const uint8_t* image = nullptr;
+  if (const uint8_t* group = ResourceBytes(e.instance, name, MAKEINTRESOURCE(12), &size)) {
+    if (size < 6 + 14 || LeValue(group + 4, 2) < 1) return false;
+    UINT id = LeValue(group + 6 + 12, 2);
+    image = ResourceBytes(e.instance, MAKEINTRESOURCE(id), RT_CURSOR, &size);
+  } else {
+    image = ResourceBytes(e.instance, name, RT_CURSOR, &size);
+  }
+  if (!image || size < 4 + 40) return false;
+  const uint8_t* bih = image + 4;
+  uint32_t headerSize = LeValue(bih, 4);
+  int32_t width = static_cast<int32_t>(LeValue(bih + 4, 4));
+  int32_t height = static_cast<int32_t>(LeValue(bih + 8, 4)) / 2;
+  uint32_t bits = LeValue(bih + 14, 2);
+  uint32_t colours = LeValue(bih + 32, 4);
+  if (headerSize < 40 || bits != 1 || width <= 0 || height <= 0 || width > 256 || height > 256)
+    return false;
+  if (colours == 0 || colours > 2) colours = 2;
+  size_t stride = static_cast<size_t>((width + 31) / 32) * 4;
+  size_t offset = 4 + headerSize + colours * 4;
+  size_t maskBytes = stride * static_cast<size_t>(height);
+  if (offset + 2 * maskBytes > size) return false;
+  out->width = width;
+  out->height = height;
+  out->hotX = static_cast<int>(LeValue(image, 2));
+  out->hotY = static_cast<int>(LeValue(image + 2, 2));
+  out->xorMask.assign(maskBytes, 0);
+  out->andMask.assign(maskBytes, 0);
+  // Stored from the bottom row up: turned top down here.
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = image + offset + stride * static_cast<size_t>(height - 1 - y);
+    std::memcpy(out->xorMask.data() + stride * static_cast<size_t>(y), row, stride);
+    std::memcpy(out->andMask.data() + stride * static_cast<size_t>(y), row + maskBytes, stride);
+  }
+  return true;
+}
 
 void UpdateKeyStateFor(const MSG& msg) {
   InputState& s = S();

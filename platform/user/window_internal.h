@@ -86,6 +86,17 @@ std::vector<HWND> AllWindows();
 void RegisterSystemClass(const char* name, UINT style, WNDPROC proc, int wndExtra,
                          HCURSOR cursor, HBRUSH background);
 
+// A cursor's picture for the host: a program cursor loaded from its
+// resources gives its size, hot spot and its AND and XOR masks (rows top
+// down, 1 bit a pixel, each row padded to 4 bytes). False for the system
+// cursors, null and unknown handles, and images that do not parse.
+struct CursorImage {
+  int width = 0, height = 0;
+  int hotX = 0, hotY = 0;
+  std::vector<uint8_t> andMask, xorMask;
+};
+bool GetCursorImage(HCURSOR cursor, CursorImage* out);
+
 WindowRecord* Find(HWND hwnd);          // null for a dead or unknown handle
 ClassRecord* FindClass(LPCSTR name, HINSTANCE instance);
 bool IsChildStyle(const WindowRecord* w);
