@@ -1,0 +1,106 @@
+// The whole program on a real X server (Xvfb, the xcb platform): started on
+// a saved diagram, its frame is on screen with the diagram's page window
+// open, a screenshot is kept, and the system menu's Close ends it. The
+// test re-runs this program under xvfb-run; the child does the work.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "platform/host/host.h"
+#include "platform/host/host_testing.h"
+#include "platform/kernel/file_paths.h"
+#include "shell/shell_commands.h"
+#include "store/document_files.h"
+#include "tests/shell/startup_test_support.h"
+
+namespace ht = win::host::testing;
+
+namespace {
+
+bool IsXvfbChild() { return std::getenv("QUORVEL_XCB_CHILD") != nullptr; }
+
+// On the real display the host needs a widget application, made before
+// any drawing call; the other program tests keep their headless start.
+struct XvfbApplication : testing::Environment {
+  void SetUp() override {
+    if (IsXvfbChild()) win::host::EnsureApplication();
+  }
+  void TearDown() override {
+    if (IsXvfbChild()) win::host::ShutDownApplication();
+  }
+};
+const auto* const g_environment = testing::AddGlobalTestEnvironment(new XvfbApplication);
+
+class XvfbProgramTest : public startup_test::ProgramTest {
+ protected:
+  void TearDown() override {
+    ProgramTest::TearDown();
+    win::host::StopHost();
+  }
+};
+
+TEST_F(XvfbProgramTest, ProgramOnARealXServerChild) {
+  const char* shot = std::getenv("QUORVEL_XCB_SHOT");
+  if (!IsXvfbChild() || !shot) GTEST_SKIP() << "run by Xvfb.ProgramOnARealXServer";
+  ASSERT_TRUE(win::host::HasDisplay());
+  // A diagram with one page, saved with the program itself.
+  StartAndRun("-nosplash");
+  ASSERT_NE(shell::NewDiagram(shell::kNewPageWindow), 0u);
+  std::string path = win::ProgramPathOf(startup_test::WindowsDirectory() + "/on screen.qvd");
+  char p[128], title[128] = {}, dir[128] = {};
+  std::strcpy(p, path.c_str());
+  ASSERT_NE(store::SaveFileAs(store::kSaveWholeDiagram, nullptr, p, title, dir, 0, nullptr, 0), 0);
+  Restart();
+
+  ASSERT_TRUE(win::host::StartHost());
+  StartAndRun("-nosplash \"" + path + "\"");
+  ht::ProcessEvents();
+  win::HWND frame = Frame();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(ht::HasWidget(frame));
+  EXPECT_TRUE(ht::WidgetVisible(frame));
+  EXPECT_EQ(ht::WidgetKind(frame), "frame");
+  EXPECT_EQ(ht::WidgetText(frame), "Quorvel - on screen.qvd");
+  EXPECT_EQ(shell::DiagramHasPages(), 1);
+  win::HWND page = win::LOWORD(static_cast<win::DWORD>(
+      win::SendMessage(shell::GetMDIClientWindow(), win::WM_MDIGETACTIVE, 0, 0)));
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(ht::HasWidget(page));
+  EXPECT_TRUE(ht::WidgetVisible(page));
+  EXPECT_TRUE(ht::SaveScreenshot(frame, shot));
+
+  win::PostMessage(frame, win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+  harness::PumpUntilIdle();
+  EXPECT_TRUE(harness::QuitSeen());
+  EXPECT_FALSE(win::IsWindow(frame));
+}
+
+TEST(Xvfb, ProgramOnARealXServer) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb is not installed";
+  if (IsXvfbChild()) GTEST_SKIP();
+  char self[4096] = {};
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  std::filesystem::path shot = std::filesystem::path(std::getenv("QUORVEL_WINDIR")) / "xcb-program.png";
+  // The X platform's session bus library keeps a buffer to the end.
+  std::filesystem::path suppressions = shot.parent_path() / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1\n";
+  std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb "
+                        "LSAN_OPTIONS=suppressions='" + suppressions.string() + "' "
+                        "QUORVEL_XCB_CHILD=1 QUORVEL_XCB_SHOT='" + shot.string() + "' '" + std::string(self) +
+                        "' --gtest_filter=XvfbProgramTest.ProgramOnARealXServerChild > '" + shot.string() +
+                        ".log' 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream log(shot.string() + ".log");
+  std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(std::filesystem::exists(shot)) << output;
+  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+}
+
+}  // namespace
