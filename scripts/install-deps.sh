@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need,
 # when any is missing.
 set -euo pipefail
-PACKAGES=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev fonts-liberation2 fontconfig libhunspell-dev
           hunspell-en-us xvfb xauth ccache pkg-config poppler-utils)
 missing=()
