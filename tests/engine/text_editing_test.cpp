@@ -17,6 +17,7 @@
 #include "store/hook_table.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "tests/engine/text_block_fixture.h"
 #include "tests/store/undo_test_support.h"
 
 namespace engine {
@@ -25,47 +26,13 @@ namespace {
 using store::BlockHandle;
 using store::Rect;
 
-class TextEditingTest : public ::testing::Test {
+class TextEditingTest : public testing::TextBlockFixture {
  protected:
-  void SetUp() override {
-    store::testing::ResetStore(0, 0);
-    FontTable& t = CurrentFontTable();
-    ASSERT_EQ(BuildFontTable(shell::GetPrinterIC(), &t.rows, &t.count, &t.defaultIndex), 1);
-    ForgetSelectedTextFont();
-    InitLineCache();
-    ResetDefaultTextAttributes();
-  }
-  void TearDown() override {
-    for (BlockHandle b : blocks_) DisposeTextBlock(b);
-    FreeFontTable();
-  }
-  BlockHandle Block(const std::string& text, int16_t width, int16_t wrap = 1) {
-    BlockHandle b = NewTextBlock(Rect{0, 0, 400, width}, Rect{0, 0, 400, width});
-    ApplyTextAttributes(b, GetTextAttributes());
-    SetTextBlockField(b, TextBlockField::WrapMode, wrap);
-    SetTextBlockField(b, TextBlockField::Justification, 0);
-    SetTextBlockText(b, reinterpret_cast<const uint8_t*>(text.data()),
-                     static_cast<int32_t>(text.size()));
-    RewrapTextBlock(b);
-    blocks_.push_back(b);
-    return b;
-  }
-  static std::string Text(BlockHandle b) {
-    const uint8_t* p = TextChars(b);
-    return std::string(reinterpret_cast<const char*>(p),
-                       static_cast<size_t>(GetTextBlockField(b, TextBlockField::Length)));
-  }
+  TextEditingTest() : TextBlockFixture(400) {}
   static void Select(BlockHandle b, int16_t start, int16_t end) {
     SetTextBlockField(b, TextBlockField::SelStart, start);
     SetTextBlockField(b, TextBlockField::SelEnd, end);
   }
-  static std::vector<int16_t> Starts(BlockHandle b) {
-    std::vector<int16_t> out;
-    for (int16_t i = 0; i <= GetTextBlockField(b, TextBlockField::LineCount); ++i)
-      out.push_back(GetTextLineStart(b, i));
-    return out;
-  }
-  std::vector<BlockHandle> blocks_;
 };
 
 // Typing re-lays out only the lines it touches; whatever is typed, the

@@ -15,6 +15,7 @@
 #include "engine/text_drawing.h"
 #include "shell/printer_context.h"
 #include "shell/settings_values.h"
+#include "tests/engine/text_block_fixture.h"
 #include "tests/store/undo_test_support.h"
 
 namespace engine {
@@ -24,41 +25,8 @@ using store::BlockHandle;
 using store::Point;
 using store::Rect;
 
-class TextLayoutTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    store::testing::ResetStore(0, 0);
-    FontTable& t = CurrentFontTable();
-    ASSERT_EQ(BuildFontTable(shell::GetPrinterIC(), &t.rows, &t.count, &t.defaultIndex), 1);
-    ForgetSelectedTextFont();
-    InitLineCache();
-    ResetDefaultTextAttributes();
-  }
-  void TearDown() override {
-    for (BlockHandle b : blocks_) DisposeTextBlock(b);
-    FreeFontTable();
-  }
-  // A block of Arial at the default size, `width` page units wide.
-  BlockHandle Block(const std::string& text, int16_t width, int16_t wrap = 1) {
-    BlockHandle b = NewTextBlock(Rect{0, 0, 200, width}, Rect{0, 0, 200, width});
-    ApplyTextAttributes(b, GetTextAttributes());
-    SetTextBlockField(b, TextBlockField::WrapMode, wrap);
-    SetTextBlockField(b, TextBlockField::Justification, 0);
-    SetTextBlockText(b, reinterpret_cast<const uint8_t*>(text.data()),
-                     static_cast<int32_t>(text.size()));
-    RewrapTextBlock(b);
-    blocks_.push_back(b);
-    return b;
-  }
-  std::vector<BlockHandle> blocks_;
-};
+class TextLayoutTest : public testing::TextBlockFixture {};
 
-std::vector<int16_t> Starts(BlockHandle b) {
-  std::vector<int16_t> out;
-  for (int16_t i = 0; i <= GetTextBlockField(b, TextBlockField::LineCount); ++i)
-    out.push_back(GetTextLineStart(b, i));
-  return out;
-}
 
 // Liberation Sans at the default 12 points (48 units): line height 56, 'a'
 // and 'b' 27, 'c' 24, blank 13, 'm' 40, 'W' 45; a carriage return counts 0.
