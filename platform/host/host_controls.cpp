@@ -200,6 +200,7 @@ QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
   std::string parentClass = ClassOf(w->parent);
   DWORD style = w->style;
   QWidget* widget = nullptr;
+  if (cls == "scrollbar") return MakeScrollBarControl(hwnd, parent, kind);
   if (cls == "button") {
     switch (style & 0x0F) {
       case BS_PUSHBUTTON:
@@ -343,6 +344,7 @@ void SyncControl(HostWindow* h) {
       if (top >= 0 && top < count) list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);
       break;
     }
+    case Kind::ScrollBar: SyncScrollBar(h); break;
     default: break;
   }
   --h->syncing;

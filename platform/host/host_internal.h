@@ -12,7 +12,7 @@ class QMenu;
 
 namespace win::host::detail {
 
-enum class Kind { Frame, Surface, Edit, Multiline, ListBox, Button, CheckBox, Radio, GroupBox, Label };
+enum class Kind { Frame, Surface, Edit, Multiline, ListBox, Button, CheckBox, Radio, GroupBox, Label, ComboBox, ScrollBar };
 
 struct HostWindow {
   HWND hwnd = 0;
@@ -45,6 +45,9 @@ void FrameMoved(HostWindow* h);
 // Native controls: null when the class is not shown natively.
 QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind);
 void SyncControl(HostWindow* h);
+// Scroll-bar controls (the SCROLLBAR class) as Qt scroll bars.
+QWidget* MakeScrollBarControl(HWND hwnd, QWidget* parent, Kind* kind);
+void SyncScrollBar(HostWindow* h);
 
 // Input from Qt events into the model.
 int VirtualKeyOf(int qtKey, int nativeVirtualKey);

@@ -57,6 +57,8 @@ std::string WidgetKind(HWND hwnd) {
     case Kind::Radio: return "radio";
     case Kind::GroupBox: return "groupbox";
     case Kind::Label: return "label";
+    case Kind::ComboBox: return "combobox";
+    case Kind::ScrollBar: return "scrollbar";
   }
   return "";
 }
