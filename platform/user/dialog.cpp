@@ -115,21 +115,36 @@ void SetDefaultButton(HWND dialog, HWND focus) {
   }
 }
 
-void FontUnits(const DialogTemplate& t, int* bx, int* by) {
-  if (t.style & DS_SETFONT) {
-    int pt = t.pointSize > 0 ? t.pointSize : 8;
-    *bx = std::max(1, (pt * 6 + 4) / 8);
-    *by = std::max(1, (pt * 13 + 4) / 8);
-  } else {
-    *bx = 8;
-    *by = 16;
-  }
+// The font a template names, bold as dialogs draw it; 0 for the system
+// font.
+HFONT TemplateFont(const DialogTemplate& t) {
+  if (!(t.style & DS_SETFONT)) return 0;
+  int pt = t.pointSize > 0 ? t.pointSize : 8;
+  return CreateFont(-(pt * 96 + 36) / 72, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                    t.faceName.c_str());
+}
+
+// Dialog base units are measured on the dialog's font, as Windows does:
+// the average width of the 52 letters, rounded, and the character cell's
+// height. Templates then fit the font their texts are drawn in.
+void MeasureUnits(HFONT font, int* bx, int* by) {
+  HDC dc = CreateCompatibleDC(0);
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  DWORD extent = GetTextExtent(dc, kLetters, 52);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  *bx = std::max(1, (LOWORD(extent) / 26 + 1) / 2);
+  *by = std::max(1, static_cast<int>(tm.tmHeight));
 }
 
 HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, const std::string& key,
                         HWND owner, DLGPROC proc, LPARAM param, bool modal) {
+  HFONT font = TemplateFont(t);
   int bx, by;
-  FontUnits(t, &bx, &by);
+  MeasureUnits(font, &bx, &by);
   RECT r;
   SetRect(&r, t.x * bx / 4, t.y * by / 8, (t.x + t.cx) * bx / 4, (t.y + t.cy) * by / 8);
   DWORD style = t.style;
@@ -155,9 +170,13 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, const std::
   HWND dlg = CreateWindowEx(exStyle, cls, t.caption.c_str(), style & ~WS_VISIBLE, x, y,
                             frame.right - frame.left, frame.bottom - frame.top, owner, menu,
                             instance, nullptr);
-  if (!dlg) return 0;
+  if (!dlg) {
+    if (font) DeleteObject(font);
+    return 0;
+  }
   DialogData* d = Data(dlg);
   if (!d) {
+    if (font) DeleteObject(font);
     // A program class must leave its messages to DefDlgProc.
     DestroyWindow(dlg);
     return 0;
@@ -167,19 +186,13 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, const std::
   d->modal = modal;
   d->templateName = key;
   SetWindowLong(dlg, DWL_DLGPROC, DlgProcToLong(proc));
-  HFONT font = 0;
-  if (style & DS_SETFONT) {
-    // The template's font, bold as dialogs draw it, for the dialog and
-    // each control (WM_SETFONT before WM_INITDIALOG).
-    int pt = t.pointSize > 0 ? t.pointSize : 8;
-    font = CreateFont(-(pt * 96 + 36) / 72, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                      t.faceName.c_str());
-    if (font) {
-      d->font = font;
-      d->ownFont = true;
-      SendMessage(dlg, WM_SETFONT, font, FALSE);
-      if (!IsWindow(dlg)) return 0;
-    }
+  if (font) {
+    // The template's font for the dialog and each control (WM_SETFONT
+    // before WM_INITDIALOG).
+    d->font = font;
+    d->ownFont = true;
+    SendMessage(dlg, WM_SETFONT, font, FALSE);
+    if (!IsWindow(dlg)) return 0;
   }
   for (const auto& item : t.items) {
     DWORD istyle = item.style | WS_CHILD;
@@ -697,11 +710,17 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
 void MapDialogRect(HWND dlg, RECT* rect) {
   DialogData* d = Data(dlg);
   if (!rect) return;
-  int bx = d ? d->baseX : 8, by = d ? d->baseY : 16;
+  int bx = 8, by = 16;
+  if (d) bx = d->baseX, by = d->baseY;
+  else MeasureUnits(0, &bx, &by);
   SetRect(rect, rect->left * bx / 4, rect->top * by / 8, rect->right * bx / 4, rect->bottom * by / 8);
 }
 
-DWORD GetDialogBaseUnits() { return static_cast<DWORD>(MAKELONG(8, 16)); }
+DWORD GetDialogBaseUnits() {
+  int bx, by;
+  MeasureUnits(0, &bx, &by);
+  return static_cast<DWORD>(MAKELONG(bx, by));
+}
 
 HWND GetDlgItem(HWND dlg, int id) {
   WindowRecord* w = Find(dlg);

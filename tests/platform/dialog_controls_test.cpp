@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/window_surface.h"
 #include "platform/kernel/modal_answers.h"
 #include "platform/user/resource_text.h"
@@ -463,6 +464,46 @@ TEST_F(DialogTest, ChildPageDialogLivesInsideItsDialogAndTakesItsOwnKeys) {
   EXPECT_EQ(harness::Checked(page, 302), 1);
   DestroyWindow(dlg);
   EXPECT_FALSE(IsWindow(page));
+}
+
+// Units are measured on the font the dialog's texts are drawn in, so a
+// template's one-line controls hold a line of that font.
+TEST_F(DialogTest, DialogUnitsAreMeasuredOnTheDialogFont) {
+  auto measure = [](HWND w, HFONT font, int* avg, int* height) {
+    HDC dc = GetDC(w);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    DWORD extent = GetTextExtent(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52);
+    SelectObject(dc, old);
+    ReleaseDC(w, dc);
+    *avg = (LOWORD(extent) / 26 + 1) / 2;
+    *height = tm.tmHeight;
+  };
+  HWND dlg = Modeless();
+  HFONT font = static_cast<HFONT>(SendMessage(dlg, WM_GETFONT, 0, 0));
+  ASSERT_TRUE(font);
+  int avg = 0, height = 0;
+  measure(dlg, font, &avg, &height);
+  RECT units{4, 8, 0, 0};
+  MapDialogRect(dlg, &units);
+  EXPECT_EQ(units.left, avg);
+  EXPECT_EQ(units.top, height);
+  RECT edit;
+  GetWindowRect(GetDlgItem(dlg, kName), &edit);  // 12 units high
+  EXPECT_GE(edit.bottom - edit.top, height);
+
+  // Without a font of its own a dialog is measured on the system font.
+  HWND inner = CreateDialog(g_instance, MAKEINTRESOURCE(2001), owner, InnerProc);
+  ASSERT_TRUE(inner);
+  measure(inner, 0, &avg, &height);
+  RECT sys{4, 8, 0, 0};
+  MapDialogRect(inner, &sys);
+  EXPECT_EQ(sys.left, avg);
+  EXPECT_EQ(sys.top, height);
+  EXPECT_EQ(GetDialogBaseUnits(), static_cast<DWORD>(MAKELONG(avg, height)));
+  DestroyWindow(inner);
+  DestroyWindow(dlg);
 }
 
 }  // namespace
