@@ -88,6 +88,8 @@ HostWindow* EnsureWidget(HWND hwnd) {
   PlaceWidget(&h);
   if (h.kind != Kind::Frame && h.kind != Kind::Surface) SyncControl(&h);
   h.widget->setEnabled(IsWindowEnabled(hwnd));
+  // A scroll bar is also off when EnableScrollBar turned both arrows off.
+  if (h.kind == Kind::ScrollBar) SyncScrollBar(&h);
   h.widget->setVisible(IsWindowVisible(hwnd) != 0);
   --h.syncing;
   return &h;
@@ -226,7 +228,10 @@ void OnText(HWND hwnd) {
 }
 
 void OnEnabled(HWND hwnd, bool enabled) {
-  if (HostWindow* h = Host(hwnd)) h->widget->setEnabled(enabled);
+  HostWindow* h = Host(hwnd);
+  if (!h) return;
+  if (h->kind == Kind::ScrollBar) SyncScrollBar(h);
+  else h->widget->setEnabled(enabled);
 }
 
 void OnInvalidated(HWND, const RECT&) {

@@ -33,6 +33,21 @@ ScrollBarState* StateOf(HWND hwnd, int bar) {
 
 bool Vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
 
+// EnableScrollBar's arrows (ESB_DISABLE_LTUP, ESB_DISABLE_RTDN; both: the
+// whole bar).
+constexpr UINT kUpArrowOff = 0x0001;
+constexpr UINT kDownArrowOff = 0x0002;
+
+// Whether the arrows the model keeps disabled let the code through: the
+// up arrow's lines, the down arrow's, nothing at all when both are off.
+bool Allowed(const ScrollBarData* d, WPARAM code) {
+  UINT off = d->state.disabledArrows;
+  if ((off & (kUpArrowOff | kDownArrowOff)) == (kUpArrowOff | kDownArrowOff)) return code == SB_ENDSCROLL;
+  if (code == SB_LINEUP) return !(off & kUpArrowOff);
+  if (code == SB_LINEDOWN) return !(off & kDownArrowOff);
+  return true;
+}
+
 void Notify(HWND hwnd, WPARAM code, int pos) {
   HWND parent = GetParent(hwnd);
   if (!parent) return;
@@ -74,19 +89,29 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Find(hwnd)->control = std::move(data);
       return DefWindowProc(hwnd, message, wParam, lParam);
     }
-    case SBM_USERSCROLL:
+    case SBM_USERSCROLL: {
+      // A person's action on the bar shown on screen, as a click here
+      // would send it: the code (the position in LOWORD(lParam) for the
+      // thumb's codes), then SB_ENDSCROLL, unless HIWORD(lParam) says the
+      // button is still held (an arrow repeating, the thumb being dragged:
+      // SB_ENDSCROLL comes with the release). A drag's SB_THUMBTRACK never
+      // ends the action.
+      if (!IsWindowEnabled(hwnd) || !Allowed(d, wParam)) return 0;
+      bool held = HIWORD(static_cast<DWORD>(lParam)) != 0;
       if (wParam == SB_THUMBPOSITION || wParam == SB_THUMBTRACK)
         Notify(hwnd, wParam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
       else
         Notify(hwnd, wParam, d->state.pos);
-      if (IsWindow(hwnd) && wParam != SB_ENDSCROLL) Notify(hwnd, SB_ENDSCROLL, Data(hwnd)->state.pos);
+      if (IsWindow(hwnd) && !held && wParam != SB_ENDSCROLL && wParam != SB_THUMBTRACK)
+        Notify(hwnd, SB_ENDSCROLL, Data(hwnd)->state.pos);
       return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
       int code = CodeAt(hwnd, p);
       if (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
-      if (code >= 0) {
+      if (code >= 0 && (d = Data(hwnd)) && Allowed(d, static_cast<WPARAM>(code))) {
         Notify(hwnd, static_cast<WPARAM>(code), d->state.pos);
         if (IsWindow(hwnd)) {
           SetCapture(hwnd);
@@ -113,10 +138,11 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_END: code = SB_BOTTOM; break;
         default: return 0;
       }
-      Notify(hwnd, code, d->state.pos);
+      if (Allowed(d, code)) Notify(hwnd, code, d->state.pos);
       return 0;
     }
     case WM_KEYUP:
+      if (!Allowed(d, SB_PAGEUP)) return 0;  // the whole bar is off
       if (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT ||
           wParam == VK_PRIOR || wParam == VK_NEXT || wParam == VK_HOME || wParam == VK_END)
         Notify(hwnd, SB_ENDSCROLL, d->state.pos);
@@ -184,6 +210,13 @@ void SetBarShown(HWND hwnd, int bar, bool show) {
 }
 
 }  // namespace
+
+// The arrows EnableScrollBar turned off for a scroll-bar control, for the
+// host to show them.
+UINT ScrollBarDisabledArrows(HWND hwnd) {
+  ScrollBarData* d = Data(hwnd);
+  return d ? d->state.disabledArrows : 0;
+}
 
 void FrameChanged(HWND hwnd, int oldW, int oldH) {
   WindowRecord* w = Find(hwnd);
@@ -258,7 +291,10 @@ void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
 BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows) {
   ScrollBarState* s = StateOf(hwnd, bar);
   if (!s) return FALSE;
+  // FALSE when the arrows are already as asked, as Windows answers.
+  if (s->disabledArrows == arrows) return FALSE;
   s->disabledArrows = arrows;
+  if (bar == SB_CTL) Changed(hwnd);
   return TRUE;
 }
 
