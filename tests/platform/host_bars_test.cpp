@@ -1,12 +1,13 @@
 // The host on the offscreen platform: scroll-bar controls as Qt scroll
 // bars that follow the model and tell their owner what a person did, Qt
-// input taken in while a program polls the queue, and typing of
-// characters no US key gives.
+// input taken in while a program polls the queue, typing of characters no
+// US key gives, and the colour dialog's swatches on the screen.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/commdlg/color_dialog.h"
 #include "platform/host/host.h"
 #include "platform/host/host_testing.h"
 #include "platform/host/host_testing_bars.h"
@@ -213,6 +214,38 @@ TEST_F(HostBars, CharactersOfOtherLayoutsKeepTheirPlaceInFastTyping) {
   FeedCharacter(0xE9);
   harness::PumpUntilIdle();
   EXPECT_EQ(harness::Text(edit), "xy");
+}
+
+TEST_F(HostBars, ColourSwatchesShowOnTheScreenAndTakeAClick) {
+  COLORREF custom[16] = {};
+  CHOOSECOLOR cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = owner_;
+  cc.lpCustColors = custom;
+  bool answered = false;
+  AnswerDialogByCaption("Color", [&](HWND dlg) {
+    answered = true;
+    HWND list = GetDlgItem(dlg, IDC_COLOR_BASIC);
+    RECT r = harness::ClientRect(list);
+    // Basic colour 10: row 1, column 2 of eight.
+    POINT at{static_cast<int16_t>(r.right * 2 / 8 + r.right / 16), static_cast<int16_t>(r.bottom / 6 + r.bottom / 12)};
+    ClientToScreen(list, &at);
+    HWND swatch = WindowFromPoint(at);
+    ScreenToClient(swatch, &at);
+    ht::ProcessEvents();
+    EXPECT_EQ(ht::WidgetKind(swatch), "surface");
+    EXPECT_FALSE(ht::WidgetVisible(list));
+    COLORREF want = BasicColor(10);
+    EXPECT_EQ(ht::ScreenPixel(swatch, at.x, at.y),
+              (uint32_t{GetRValue(want)} << 16) | (uint32_t{GetGValue(want)} << 8) | GetBValue(want));
+    ht::ClickWidget(swatch, at.x, at.y);
+    harness::PumpUntilIdle();
+    EXPECT_EQ(harness::ListSelection(list), 10);
+    harness::Press(dlg, IDOK);
+  }, 1);
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(cc.rgbResult, BasicColor(10));
 }
 
 }  // namespace
