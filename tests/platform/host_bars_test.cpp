@@ -163,6 +163,38 @@ TEST_F(HostBars, ScrollBarShowsTheModelAndTellsItsOwnerWhatAPersonDid) {
   EXPECT_FALSE(ht::WidgetEnabled(bar));
 }
 
+// Without a screen the model's own bar does the same from the mouse.
+TEST(ScrollBarControl, HeadlessClicksAndThumbDragsTellTheOwner) {
+  harness::Session session;
+  g_scrolls.clear();
+  g_follow = true;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "BarsOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindow("BarsOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 300, 0, 0, 0, nullptr);
+  // 16 by 200: arrows of 16, a thumb of 16 over a track of 152.
+  HWND bar = CreateWindow("SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 200, owner, 0, 0, nullptr);
+  SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
+  SetScrollPos(bar, SB_CTL, 3, TRUE);  // the thumb from 61 to 77
+  harness::Click(bar, 8, 195);
+  EXPECT_EQ(g_scrolls, (std::vector<Scroll>{{SB_LINEDOWN, 3, bar}, {SB_ENDSCROLL, 4, bar}}));
+  SetScrollPos(bar, SB_CTL, 3, TRUE);
+  g_scrolls.clear();
+  harness::Drag(bar, 8, 69, 8, 145);  // to where position 8's thumb is
+  ASSERT_GE(g_scrolls.size(), 3u);
+  std::vector<Scroll> tail(g_scrolls.end() - 3, g_scrolls.end());
+  EXPECT_EQ(tail, (std::vector<Scroll>{{SB_THUMBTRACK, 8, bar}, {SB_THUMBPOSITION, 8, bar}, {SB_ENDSCROLL, 8, bar}}));
+  for (size_t i = 0; i + 2 < g_scrolls.size(); ++i) EXPECT_EQ(g_scrolls[i].code, SB_THUMBTRACK);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 8);
+  // Both arrows off: the bar says nothing.
+  EnableScrollBar(bar, SB_CTL, 0x0003);
+  g_scrolls.clear();
+  harness::Click(bar, 8, 195);
+  harness::Drag(bar, 8, 145, 8, 69);
+  EXPECT_TRUE(g_scrolls.empty());
+}
+
 // A tracking loop that polls PeekMessage, as a program does while a person
 // drags.
 std::vector<UINT> PollMouse(HWND hwnd, size_t wanted) {
