@@ -118,6 +118,15 @@ class ScrollBarWidget : public QScrollBar {
     }
     return QScrollBar::event(e);
   }
+  void mousePressEvent(QMouseEvent* e) override {
+    // A click in a window that is not active activates it first, as the
+    // model does for a click it reads.
+    if (IsWindow(hwnd_)) {
+      HWND top = win::detail::TopLevelOf(hwnd_);
+      if (top && top != GetActiveWindow() && IsWindowEnabled(top)) SetActiveWindow(top);
+    }
+    QScrollBar::mousePressEvent(e);
+  }
   void mouseReleaseEvent(QMouseEvent* e) override {
     QScrollBar::mouseReleaseEvent(e);
     if (held_) {
