@@ -8,7 +8,6 @@
 // model's position again whatever Qt would have done by itself. Keys go to
 // the model as input: its scroll bar, when it has the focus, turns them
 // into the same notifications.
-#include <QContextMenuEvent>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
