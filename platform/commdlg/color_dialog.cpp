@@ -1,9 +1,10 @@
 // The common colour dialog: its model, its answers and its form. The
-// basic and custom colours are list boxes whose items carry the colours;
-// the editor is the six number fields.
+// basic and custom colours are list boxes whose items carry the colours,
+// shown to a person as swatches; the editor is the six number fields.
 #include "platform/commdlg/color_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,7 +80,174 @@ struct FormState {
   COLORREF custom[16] = {};
   COLORREF current = 0;
   bool updating = false;  // the fields are being set from a colour
+  HWND swatches[3] = {};  // over the basic and custom lists and the sample
 };
+
+// ---- Swatches ----
+// The colours show as swatches a person clicks, painted by a window of our
+// own over each list box. The list box stays, hidden, as the model: a
+// click on a swatch selects its item and tells the dialog as a click on
+// the list would (LBN_SELCHANGE, LBN_DBLCLK), so the dialog, a program's
+// hook and a test's answer see the same messages either way. A third
+// swatch over the sample (709) shows the colour being made.
+
+const char kSwatchClass[] = "ColorSwatches";
+constexpr int kSwatchColumns = 8;
+
+// The list a swatch window shows (window word 0); 0 for the sample.
+HWND SwatchList(HWND swatch) { return static_cast<HWND>(GetWindowWord(swatch, 0)); }
+
+int ItemCount(HWND list) { return std::max<int>(0, static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0))); }
+
+RECT SwatchCell(HWND swatch, int index, int count) {
+  RECT c;
+  GetClientRect(swatch, &c);
+  int rows = std::max(1, (count + kSwatchColumns - 1) / kSwatchColumns);
+  int col = index % kSwatchColumns, row = index / kSwatchColumns;
+  return RECT{static_cast<int16_t>(c.right * col / kSwatchColumns), static_cast<int16_t>(c.bottom * row / rows),
+              static_cast<int16_t>(c.right * (col + 1) / kSwatchColumns),
+              static_cast<int16_t>(c.bottom * (row + 1) / rows)};
+}
+
+int SwatchAt(HWND swatch, POINT p) {
+  int count = ItemCount(SwatchList(swatch));
+  for (int i = 0; i < count; ++i) {
+    RECT cell = SwatchCell(swatch, i, count);
+    if (PtInRect(&cell, p)) return i;
+  }
+  return -1;
+}
+
+void PickSwatch(HWND swatch, int index, WORD code) {
+  HWND list = SwatchList(swatch);
+  if (!list || index < 0 || index >= ItemCount(list)) return;
+  SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  InvalidateRect(swatch, nullptr, FALSE);
+  SendMessage(GetParent(swatch), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(list)), MAKELPARAM(list, code));
+}
+
+void FillColour(HDC dc, const RECT& r, COLORREF c) {
+  HBRUSH brush = CreateSolidBrush(c);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+void PaintSwatches(HWND swatch) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(swatch, &ps);
+  RECT all;
+  GetClientRect(swatch, &all);
+  HBRUSH frame = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  HWND list = SwatchList(swatch);
+  if (!list) {
+    // The sample: the colour being made.
+    auto* s = static_cast<FormState*>(LParamToPtr(GetWindowLong(GetParent(swatch), DWL_USER)));
+    FillColour(dc, all, s ? s->current : RGB(255, 255, 255));
+    FrameRect(dc, &all, frame);
+    EndPaint(swatch, &ps);
+    return;
+  }
+  HBRUSH back = static_cast<HBRUSH>(
+      SendMessage(GetParent(swatch), WM_CTLCOLOR, dc, MAKELPARAM(swatch, CTLCOLOR_STATIC)));
+  if (back) FillRect(dc, &all, back);
+  else FillColour(dc, all, GetSysColor(COLOR_WINDOW));
+  int count = ItemCount(list);
+  int chosen = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    RECT cell = SwatchCell(swatch, i, count);
+    RECT box = cell;
+    InflateRect(&box, -3, -3);
+    FillColour(dc, box, static_cast<COLORREF>(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+    FrameRect(dc, &box, frame);
+    if (i != chosen) continue;
+    // The chosen one is framed twice, and shows the focus when it has it.
+    RECT mark = cell;
+    InflateRect(&mark, -1, -1);
+    FrameRect(dc, &mark, frame);
+    InflateRect(&mark, -1, -1);
+    FrameRect(dc, &mark, frame);
+    if (GetFocus() == swatch) DrawFocusRect(dc, &cell);
+  }
+  EndPaint(swatch, &ps);
+}
+
+LRESULT SwatchProc(HWND swatch, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: PaintSwatches(swatch); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint covers it all
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (!SwatchList(swatch)) return 0;
+      if (GetWindowLong(swatch, GWL_STYLE) & WS_TABSTOP) SetFocus(swatch);
+      POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+              static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+      PickSwatch(swatch, SwatchAt(swatch, p), message == WM_LBUTTONDBLCLK ? LBN_DBLCLK : LBN_SELCHANGE);
+      return 0;
+    }
+    case WM_GETDLGCODE: return SwatchList(swatch) ? DLGC_WANTARROWS : 0;
+    case WM_KEYDOWN: {
+      HWND list = SwatchList(swatch);
+      if (!list) return 0;
+      int chosen = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+      int next = chosen;
+      switch (wParam) {
+        case VK_LEFT: next = chosen - 1; break;
+        case VK_RIGHT: next = chosen + 1; break;
+        case VK_UP: next = chosen - kSwatchColumns; break;
+        case VK_DOWN: next = chosen + kSwatchColumns; break;
+        default: return DefWindowProc(swatch, message, wParam, lParam);
+      }
+      if (chosen < 0) next = 0;
+      if (next != chosen) PickSwatch(swatch, next, LBN_SELCHANGE);
+      return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: InvalidateRect(swatch, nullptr, FALSE); return 0;
+    default: return DefWindowProc(swatch, message, wParam, lParam);
+  }
+}
+
+void RegisterSwatchClass() {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = SwatchProc;
+  wc.cbWndExtra = 2;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.lpszClassName = kSwatchClass;
+  RegisterClass(&wc);  // nothing when it is there already
+}
+
+// A swatch window where the control is, which is hidden under it; list 0
+// makes the sample. Null when the template has no such control.
+HWND MakeSwatch(HWND dlg, int id, bool isList) {
+  HWND control = GetDlgItem(dlg, id);
+  if (!control) return 0;
+  if (isList) {
+    char cls[16] = {};
+    GetClassName(control, cls, sizeof cls);
+    std::string name = cls;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "listbox") return 0;
+  }
+  RECT r;
+  GetWindowRect(control, &r);
+  POINT corner{r.left, r.top};
+  ScreenToClient(dlg, &corner);
+  DWORD style = WS_CHILD | (GetWindowLong(control, GWL_STYLE) & (WS_VISIBLE | WS_TABSTOP | WS_GROUP));
+  HWND swatch = CreateWindow(kSwatchClass, nullptr, style, corner.x, corner.y, r.right - r.left, r.bottom - r.top,
+                             dlg, 0, 0, nullptr);
+  if (!swatch) return 0;
+  SetWindowWord(swatch, 0, isList ? control : 0);
+  // In the tab order where the control was.
+  SetWindowPos(swatch, control, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ShowWindow(control, SW_HIDE);
+  return swatch;
+}
+
+void RefreshSwatches(const FormState* s) {
+  for (HWND swatch : s->swatches)
+    if (swatch) InvalidateRect(swatch, nullptr, FALSE);
+}
 
 std::string ColourText(COLORREF c) {
   char text[32];
@@ -114,6 +282,7 @@ void ShowColour(HWND dlg, FormState* s, COLORREF c) {
   SetDlgItemInt(dlg, IDC_COLOR_LUM, static_cast<UINT>(l), FALSE);
   s->updating = false;
   if (HWND sample = GetDlgItem(dlg, IDC_COLOR_CURRENT)) InvalidateRect(sample, nullptr, TRUE);
+  RefreshSwatches(s);
 }
 
 int Field(HWND dlg, int id, int maxValue, bool* ok) {
@@ -123,10 +292,11 @@ int Field(HWND dlg, int id, int maxValue, bool* ok) {
   return static_cast<int>(std::min<UINT>(v, static_cast<UINT>(maxValue)));
 }
 
-void ShowEditor(HWND dlg, bool show) {
+void ShowEditor(HWND dlg, const FormState* s, bool show) {
   for (int id : {IDC_COLOR_HUE, IDC_COLOR_SAT, IDC_COLOR_LUM, IDC_COLOR_RED, IDC_COLOR_GREEN, IDC_COLOR_BLUE,
                  IDC_COLOR_ADD, IDC_COLOR_CURRENT})
     if (HWND c = GetDlgItem(dlg, id)) EnableWindow(c, show);
+  if (s->swatches[2]) EnableWindow(s->swatches[2], show);
   if (HWND mix = GetDlgItem(dlg, IDC_COLOR_MIX)) EnableWindow(mix, !show);
 }
 
@@ -137,9 +307,12 @@ BOOL FormProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
     SetWindowLong(dlg, DWL_USER, lParam);
     FillList(dlg, IDC_COLOR_BASIC, kBasic, kBasicColorCount);
     FillList(dlg, IDC_COLOR_CUSTOM, s->custom, 16);
+    s->swatches[0] = MakeSwatch(dlg, IDC_COLOR_BASIC, true);
+    s->swatches[1] = MakeSwatch(dlg, IDC_COLOR_CUSTOM, true);
+    s->swatches[2] = MakeSwatch(dlg, IDC_COLOR_CURRENT, false);
     ShowColour(dlg, s, (s->cc->Flags & CC_RGBINIT) ? s->cc->rgbResult : RGB(0, 0, 0));
     bool full = (s->cc->Flags & CC_FULLOPEN) && !(s->cc->Flags & CC_PREVENTFULLOPEN);
-    ShowEditor(dlg, full);
+    ShowEditor(dlg, s, full);
     if ((s->cc->Flags & CC_PREVENTFULLOPEN))
       if (HWND mix = GetDlgItem(dlg, IDC_COLOR_MIX)) EnableWindow(mix, FALSE);
     if ((s->cc->Flags & CC_ENABLEHOOK) && s->cc->lpfnHook)
@@ -202,9 +375,10 @@ BOOL FormProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       s->updating = false;
       if (HWND sample = GetDlgItem(dlg, IDC_COLOR_CURRENT)) InvalidateRect(sample, nullptr, TRUE);
+      RefreshSwatches(s);
       return TRUE;
     }
-    case IDC_COLOR_MIX: ShowEditor(dlg, true); return TRUE;
+    case IDC_COLOR_MIX: ShowEditor(dlg, s, true); return TRUE;
     case IDC_COLOR_ADD: {
       // Into the custom colour selected, else the first one.
       LRESULT sel = SendDlgItemMessage(dlg, IDC_COLOR_CUSTOM, LB_GETCURSEL, 0, 0);
@@ -212,6 +386,7 @@ BOOL FormProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
       s->custom[slot] = s->current;
       FillList(dlg, IDC_COLOR_CUSTOM, s->custom, 16);
       SendDlgItemMessage(dlg, IDC_COLOR_CUSTOM, LB_SETCURSEL, static_cast<WPARAM>(slot), 0);
+      RefreshSwatches(s);
       return TRUE;
     }
     case IDOK:
@@ -286,6 +461,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
     if (a.count > 0 && --a.count == 0) Answers().pop_back();
     return fn(cc);
   }
+  RegisterSwatchClass();
   FormState state;
   state.cc = cc;
   if (cc->lpCustColors) std::memcpy(state.custom, cc->lpCustColors, sizeof state.custom);

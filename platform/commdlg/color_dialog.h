@@ -10,7 +10,10 @@
 // dialog runs as a dialog of the window layer, from the program's template
 // and hook (CC_ENABLETEMPLATE, CC_ENABLEHOOK) or from the built-in one
 // captioned "Color", shown by the host or answered headless like any
-// other dialog.
+// other dialog. The basic and custom colours are list boxes (720, 721)
+// whose item data are the colours; a person sees and clicks them as
+// swatches drawn over the lists, which tell the dialog as a pick in the
+// list would.
 #pragma once
 
 #include <functional>

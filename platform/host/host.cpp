@@ -14,7 +14,11 @@
 #include "platform/kernel/codepage.h"
 #include "platform/user/input_feed.h"
 #include "platform/user/presenter.h"
-#include "platform/user/user_testing.h"
+
+namespace win::detail {
+// Whether anything waits in the queue (posted, input, paint, a timer due).
+bool HasPendingWork();
+}  // namespace win::detail
 
 namespace win::host {
 namespace detail {
@@ -84,6 +88,8 @@ HostWindow* EnsureWidget(HWND hwnd) {
   PlaceWidget(&h);
   if (h.kind != Kind::Frame && h.kind != Kind::Surface) SyncControl(&h);
   h.widget->setEnabled(IsWindowEnabled(hwnd));
+  // A scroll bar is also off when EnableScrollBar turned both arrows off.
+  if (h.kind == Kind::ScrollBar) SyncScrollBar(&h);
   h.widget->setVisible(IsWindowVisible(hwnd) != 0);
   --h.syncing;
   return &h;
@@ -222,7 +228,10 @@ void OnText(HWND hwnd) {
 }
 
 void OnEnabled(HWND hwnd, bool enabled) {
-  if (HostWindow* h = Host(hwnd)) h->widget->setEnabled(enabled);
+  HostWindow* h = Host(hwnd);
+  if (!h) return;
+  if (h->kind == Kind::ScrollBar) SyncScrollBar(h);
+  else h->widget->setEnabled(enabled);
 }
 
 void OnInvalidated(HWND, const RECT&) {
@@ -285,7 +294,7 @@ void OnControl(HWND control) {
 bool WaitForInput(DWORD milliseconds) {
   if (g_closing) return false;
   SyncPending();
-  if (HasPendingInput() || win::testing::HasPendingMessages()) return true;
+  if (HasPendingInput() || win::detail::HasPendingWork()) return true;
   QEventLoop loop;
   QEventLoop* outer = g_waitLoop;
   g_waitLoop = &loop;
@@ -296,7 +305,7 @@ bool WaitForInput(DWORD milliseconds) {
   // A check now and then, for posts made where no event tells us.
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
-    if (HasPendingInput() || win::testing::HasPendingMessages()) loop.quit();
+    if (HasPendingInput() || win::detail::HasPendingWork()) loop.quit();
   });
   poll.start(50);
   loop.exec();
@@ -360,12 +369,12 @@ bool StartHost() {
   t.controlChanged = OnControl;
   t.trackPopupMenu = TrackPopup;
   t.waitForInput = WaitForInput;
+  t.pollInput = PumpQt;
   SetPresenter(&t);
   g_running = true;
   g_closing = false;
   SetMessageBoxPresenter(ShowMessageBox);
   SetBeepHandler(Beep);
-  win::testing::SetScriptedInputSource(PumpQt);
   // Keys held when another program takes the keyboard never come up here:
   // they are let go, so Alt or Ctrl does not stick.
   static QMetaObject::Connection state, quitting;
@@ -401,7 +410,6 @@ void StopHost() {
   if (GetPresenter() && GetPresenter()->waitForInput == WaitForInput) SetPresenter(nullptr);
   SetMessageBoxPresenter(nullptr);
   SetBeepHandler(nullptr);
-  win::testing::SetScriptedInputSource(nullptr);
   forms::RemoveDialogForms();
   StopClipboardSync();
   std::map<HWND, HostWindow> windows;

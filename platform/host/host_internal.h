@@ -48,6 +48,11 @@ void SyncControl(HostWindow* h);
 // Scroll-bar controls (the SCROLLBAR class) as Qt scroll bars.
 QWidget* MakeScrollBarControl(HWND hwnd, QWidget* parent, Kind* kind);
 void SyncScrollBar(HostWindow* h);
+// ---- bars ----
+// Where a part of a scroll-bar control's widget is (a QStyle::SubControl:
+// an arrow, a page of the trough, the thumb), in the widget; for tests.
+QRect ScrollBarPart(HostWindow* h, int part);
+// ---- end bars ----
 
 // Input from Qt events into the model.
 int VirtualKeyOf(int qtKey, int nativeVirtualKey);

@@ -1,10 +1,219 @@
-// Scroll-bar controls as Qt scroll bars.
+// Scroll-bar controls (the SCROLLBAR class) as Qt scroll bars.
+//
+// The model keeps the range, the position and the arrows that are off; the
+// widget shows them. A person's use of the widget (an arrow, the trough,
+// the thumb) becomes the control's own notifications to its owner through
+// SBM_USERSCROLL, which runs the code of a click on the model's bar; the
+// program then moves the thumb with SetScrollPos, and the widget shows the
+// model's position again whatever Qt would have done by itself. Keys go to
+// the model as input: its scroll bar, when it has the focus, turns them
+// into the same notifications.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+
 #include "platform/host/host_internal.h"
+#include "platform/user/controls_internal.h"
+
+namespace win::detail {
+UINT ScrollBarDisabledArrows(HWND hwnd);
+}  // namespace win::detail
 
 namespace win::host::detail {
+namespace {
 
-// Until they are shown natively the window layer paints them.
-QWidget* MakeScrollBarControl(HWND, QWidget*, Kind*) { return nullptr; }
-void SyncScrollBar(HostWindow*) {}
+using win::detail::Find;
+using win::detail::SBM_USERSCROLL;
+
+// EnableScrollBar's arrows, as the model keeps them.
+constexpr UINT kUpArrowOff = 0x0001, kDownArrowOff = 0x0002, kBothArrowsOff = 0x0003;
+
+// A click in the trough pages, as on Windows, whatever the desktop's style
+// would do (some jump the thumb to the click).
+class PagingStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ScrollBar_LeftClickAbsolutePosition) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+QStyle* Paging() {
+  static QPointer<PagingStyle> style;
+  if (!style) {
+    style = new PagingStyle;
+    style->setParent(qApp);  // goes with the application
+  }
+  return style;
+}
+
+class ScrollBarWidget : public QScrollBar {
+ public:
+  ScrollBarWidget(HWND hwnd, Qt::Orientation orientation, QWidget* parent)
+      : QScrollBar(orientation, parent), hwnd_(hwnd) {
+    // Qt's thumb follows the mouse while dragged; the value stays the
+    // model's until the program moves it.
+    setTracking(false);
+    setSingleStep(1);
+    setPageStep(1);  // the smallest thumb: Windows' thumb does not size with a page
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setStyle(Paging());
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { Action(action); });
+    connect(this, &QAbstractSlider::sliderMoved, this, [this](int value) { Tracked(value); });
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] { Released(); });
+  }
+
+  // The model's position on the widget (not while a person drags the thumb).
+  void ShowModel() {
+    HostWindow* h = Host(hwnd_);
+    if (!h || !IsWindow(hwnd_)) return;
+    ++h->syncing;
+    int minPos = 0, maxPos = 0;
+    GetScrollRange(hwnd_, SB_CTL, &minPos, &maxPos);
+    setRange(std::min(minPos, maxPos), std::max(minPos, maxPos));
+    setInvertedAppearance(minPos > maxPos);
+    if (!isSliderDown()) {
+      int pos = GetScrollPos(hwnd_, SB_CTL);
+      setValue(pos);
+      setSliderPosition(pos);
+    }
+    bool on = IsWindowEnabled(hwnd_) && (win::detail::ScrollBarDisabledArrows(hwnd_) & kBothArrowsOff) != kBothArrowsOff;
+    setEnabled(on);
+    --h->syncing;
+  }
+
+  QRect PartRect(QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this);
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::ShortcutOverride:
+        // The program's accelerators and dialog keys decide.
+        e->accept();
+        return true;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        if (IsWindow(hwnd_)) return ForwardKey(e);
+        return true;
+      case QEvent::FocusIn: {
+        HostWindow* h = Host(hwnd_);
+        if (h && !h->syncing && IsWindow(hwnd_) && GetFocus() != hwnd_) {
+          SetFocus(hwnd_);
+          Wake();
+        }
+        break;
+      }
+      default: break;
+    }
+    return QScrollBar::event(e);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    // A click in a window that is not active activates it first, as the
+    // model does for a click it reads.
+    if (IsWindow(hwnd_)) {
+      HWND top = win::detail::TopLevelOf(hwnd_);
+      if (top && top != GetActiveWindow() && IsWindowEnabled(top)) SetActiveWindow(top);
+    }
+    QScrollBar::mousePressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QScrollBar::mouseReleaseEvent(e);
+    if (held_) {
+      // The arrow or the trough let go: the action is over.
+      held_ = false;
+      UserScroll(SB_ENDSCROLL, 0, false);
+      ShowModel();
+    }
+  }
+  // Windows' scroll bars of this age take no wheel.
+  void wheelEvent(QWheelEvent* e) override { e->accept(); }
+  bool focusNextPrevChild(bool) override { return false; }  // Tab belongs to the program
+
+ private:
+  void UserScroll(WPARAM code, int pos, bool held) {
+    if (!IsWindow(hwnd_)) return;
+    SendMessage(hwnd_, SBM_USERSCROLL, code, MAKELPARAM(static_cast<WORD>(pos), held ? 1 : 0));
+    Wake();
+  }
+
+  // An arrow or a page of the trough (Qt repeats them while held), or the
+  // thumb let go (tracking is off, so Qt moves the value only then).
+  void Action(int action) {
+    HostWindow* h = Host(hwnd_);
+    if (!h || h->syncing || !IsWindow(hwnd_)) return;
+    WPARAM code;
+    switch (action) {
+      case SliderSingleStepSub: code = SB_LINEUP; break;
+      case SliderSingleStepAdd: code = SB_LINEDOWN; break;
+      case SliderPageStepSub: code = SB_PAGEUP; break;
+      case SliderPageStepAdd: code = SB_PAGEDOWN; break;
+      case SliderToMinimum: code = SB_TOP; break;
+      case SliderToMaximum: code = SB_BOTTOM; break;
+      default:
+        // The thumb's release was told by Released; Qt's value goes back
+        // to the model's.
+        setSliderPosition(GetScrollPos(hwnd_, SB_CTL));
+        return;
+    }
+    UINT off = win::detail::ScrollBarDisabledArrows(hwnd_);
+    if ((code == SB_LINEUP && (off & kUpArrowOff)) || (code == SB_LINEDOWN && (off & kDownArrowOff))) {
+      setSliderPosition(GetScrollPos(hwnd_, SB_CTL));
+      return;
+    }
+    held_ = true;
+    UserScroll(code, 0, true);
+    // Where the program put the thumb, not where Qt's step would.
+    if (IsWindow(hwnd_)) setSliderPosition(GetScrollPos(hwnd_, SB_CTL));
+  }
+
+  void Tracked(int value) {
+    HostWindow* h = Host(hwnd_);
+    if (!h || h->syncing || !isSliderDown()) return;
+    UserScroll(SB_THUMBTRACK, value, true);
+  }
+
+  void Released() {
+    HostWindow* h = Host(hwnd_);
+    if (!h || h->syncing) return;
+    // A press on the thumb ends as a drag does, moved or not.
+    UserScroll(SB_THUMBPOSITION, sliderPosition(), false);
+    ShowModel();
+  }
+
+  HWND hwnd_;
+  bool held_ = false;
+};
+
+}  // namespace
+
+QWidget* MakeScrollBarControl(HWND hwnd, QWidget* parent, Kind* kind) {
+  win::detail::WindowRecord* w = Find(hwnd);
+  if (!w) return nullptr;
+  auto* bar = new ScrollBarWidget(hwnd, (w->style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+  // A scroll bar that is a tab stop takes the focus when clicked, as the
+  // model's does; others never have it.
+  bar->setFocusPolicy((w->style & WS_TABSTOP) ? Qt::ClickFocus : Qt::NoFocus);
+  *kind = Kind::ScrollBar;
+  return bar;
+}
+
+void SyncScrollBar(HostWindow* h) {
+  if (auto* bar = dynamic_cast<ScrollBarWidget*>(h->widget.data())) bar->ShowModel();
+}
+
+QRect ScrollBarPart(HostWindow* h, int part) {
+  auto* bar = h ? dynamic_cast<ScrollBarWidget*>(h->widget.data()) : nullptr;
+  return bar ? bar->PartRect(static_cast<QStyle::SubControl>(part)) : QRect();
+}
 
 }  // namespace win::host::detail

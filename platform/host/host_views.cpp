@@ -348,16 +348,20 @@ bool ForwardKey(QEvent* event) {
   auto* e = static_cast<QKeyEvent*>(event);
   int vk = VirtualKeyOf(e->key(), static_cast<int>(e->nativeVirtualKey()));
   if (!vk) {
-    // A character no US key types (an accented letter of another layout):
-    // the program gets it as WM_CHAR, when nothing typed earlier is still
-    // waiting (it would otherwise overtake it).
+    // A character no US key types (a letter of another layout, a composed
+    // one): the character itself goes into the input queue, so it keeps
+    // its place among the keys typed before and after it. A character
+    // Windows-1252 has no form for is dropped: the program could only
+    // show it as "?".
     QString text = e->text();
     if (text.isEmpty() || !text[0].isPrint()) return false;
-    if (event->type() == QEvent::KeyPress && !HasPendingInput() && GetFocus()) {
-      std::string ansi = Utf8ToAnsi(text.toStdString());
-      for (char c : ansi)
-        if (c != '?' || text == "?")
-          PostMessage(GetFocus(), WM_CHAR, static_cast<BYTE>(c), 1);
+    if (event->type() == QEvent::KeyPress) {
+      for (char32_t u : text.toUcs4()) {
+        if (!QChar::isPrint(u)) continue;
+        std::string ansi = Utf8ToAnsi(QString::fromUcs4(&u, 1).toStdString());
+        if (ansi.size() != 1 || (ansi[0] == '?' && u != U'?')) continue;
+        FeedCharacter(static_cast<BYTE>(ansi[0]));
+      }
       Wake();
     }
     e->accept();

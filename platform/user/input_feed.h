@@ -14,6 +14,11 @@ void FeedMouse(UINT message, POINT screenPoint);
 // A key going down (WM_KEYDOWN) or up (WM_KEYUP); VK_SHIFT, VK_CONTROL and
 // VK_MENU are fed like any key. Alt turns the messages into WM_SYSKEY*.
 void FeedKey(UINT message, int virtualKey);
+// A character that no key of the US layout types (a letter of another
+// keyboard layout, a composed character), as its Windows-1252 byte: the
+// focus window reads it as WM_CHAR, in order with the keys fed before and
+// after it. Dropped when no window has the focus as it is read.
+void FeedCharacter(BYTE ch);
 // A person chose the command in the window's menu bar or system menu:
 // WM_INITMENU, WM_INITMENUPOPUP along the way, then WM_COMMAND (or
 // WM_SYSCOMMAND) posted. False when the item is missing or disabled.

@@ -446,6 +446,11 @@ void FeedKey(UINT message, int vk) {
   PostInput(m);
 }
 
+void FeedCharacter(BYTE ch) {
+  MSG m{0, WM_CHAR, static_cast<WPARAM>(ch), 1, GetTickCount(), S().cursor};
+  PostInput(m);
+}
+
 bool HasPendingInput() { return GetInputState() != 0; }
 
 bool ChooseMenuItem(HWND hwnd, UINT id) { return ChooseMenuCommand(hwnd, id); }

@@ -194,6 +194,13 @@ bool ResolveKey(InputEvent& e) {
   e.resolved = true;
   HWND target = GetFocus();
   UINT m = e.raw.message;
+  if (m == WM_CHAR) {
+    // A character fed as such (FeedCharacter) goes to the focus as it is.
+    if (!target) return false;
+    e.msg = e.raw;
+    e.msg.hwnd = target;
+    return true;
+  }
   // The key state as of this event (updated just before it is settled).
   bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
   bool sys = (alt && !(GetKeyState(VK_CONTROL) & 0x8000)) || e.raw.wParam == VK_F10 ||
@@ -223,9 +230,13 @@ ScriptedInputSource& InputSource() {
 
 namespace {
 
-bool TakeInput(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
+// A read that finds no input asks for more: a test's script first, then the
+// presenter (a person at the screen). `poll` is false for a look that only
+// asks whether anything waits.
+bool TakeInput(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool poll) {
   QueueState& q = Q();
   if (q.input.empty() && InputSource()) InputSource()();
+  if (q.input.empty() && poll && Presenter().pollInput) Presenter().pollInput();
   for (size_t i = 0; i < q.input.size(); ++i) {
     InputEvent& e = q.input[i];
     if (!e.resolved) {
@@ -284,7 +295,7 @@ bool TakePaint(MSG* out, HWND hwnd, UINT first, UINT last) {
   return true;
 }
 
-bool Peek(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
+bool Peek(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool poll = true) {
   QueueState& q = Q();
   EnsureDesktop();
   for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
@@ -298,7 +309,7 @@ bool Peek(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     if (remove) q.quit = false;
     return true;
   }
-  if (TakeInput(msg, hwnd, first, last, remove)) return true;
+  if (TakeInput(msg, hwnd, first, last, remove, poll)) return true;
   if (TakePaint(msg, hwnd, first, last)) return true;
   if (TakeTimer(msg, hwnd, first, last, remove)) return true;
   return false;
@@ -350,7 +361,7 @@ void KillWindowTimers(HWND hwnd) {
 
 bool HasPendingWork() {
   MSG m;
-  return Peek(&m, 0, 0, 0, false);
+  return Peek(&m, 0, 0, 0, false, false);
 }
 
 size_t PostedCount() { return Q().posted.size() + Q().input.size(); }

@@ -3,7 +3,9 @@
 // The host (a Qt front end) installs a table of these functions and mirrors
 // the model; headless, no table is installed and nothing is presented. Every
 // entry may be null. The model never waits on the presenter except through
-// waitForInput, which a host uses to block until a person does something.
+// waitForInput, which a host uses to block until a person does something,
+// and pollInput, which lets it take in what a person did while the program
+// polls the queue.
 #pragma once
 
 #include "platform/win_types.h"
@@ -38,6 +40,11 @@ struct PresenterTable {
   // been fed to the model or a posted message arrived. False when the
   // host cannot wait (it is closing).
   bool (*waitForInput)(DWORD milliseconds);
+  // A read of the queue (PeekMessage, GetMessage, WaitMessage) found no
+  // input waiting: the host takes in what a person did meanwhile (without
+  // blocking), so a program's tracking loop that polls PeekMessage sees
+  // the mouse move. True when input was fed to the model.
+  bool (*pollInput)();
 };
 
 // Installs the presenter (null to remove it). The table is copied.

@@ -13,7 +13,10 @@ namespace {
 
 struct ScrollBarData : ControlData {
   ScrollBarState state;
-  bool tracking = false;
+  bool tracking = false;  // the button went down on an arrow or the trough
+  bool dragging = false;  // ... or on the thumb, which follows the mouse
+  int grab = 0;           // where in the thumb it was taken
+  int16_t trackPos = 0;   // the position the dragged thumb shows
 };
 
 ScrollBarData* Data(HWND hwnd) {
@@ -33,6 +36,21 @@ ScrollBarState* StateOf(HWND hwnd, int bar) {
 
 bool Vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
 
+// EnableScrollBar's arrows (ESB_DISABLE_LTUP, ESB_DISABLE_RTDN; both: the
+// whole bar).
+constexpr UINT kUpArrowOff = 0x0001;
+constexpr UINT kDownArrowOff = 0x0002;
+
+// Whether the arrows the model keeps disabled let the code through: the
+// up arrow's lines, the down arrow's, nothing at all when both are off.
+bool Allowed(const ScrollBarData* d, WPARAM code) {
+  UINT off = d->state.disabledArrows;
+  if ((off & (kUpArrowOff | kDownArrowOff)) == (kUpArrowOff | kDownArrowOff)) return code == SB_ENDSCROLL;
+  if (code == SB_LINEUP) return !(off & kUpArrowOff);
+  if (code == SB_LINEDOWN) return !(off & kDownArrowOff);
+  return true;
+}
+
 void Notify(HWND hwnd, WPARAM code, int pos) {
   HWND parent = GetParent(hwnd);
   if (!parent) return;
@@ -45,21 +63,48 @@ void Changed(HWND hwnd) {
   if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
 }
 
-int CodeAt(HWND hwnd, POINT p) {
-  ScrollBarData* d = Data(hwnd);
+// The bar along its direction: its length, the arrow boxes at both ends
+// and the square thumb moving over `track` pixels between them.
+struct Along {
+  int length, arrow, track;
+};
+
+Along Measure(HWND hwnd) {
   RECT r;
   GetClientRect(hwnd, &r);
   bool vert = Vertical(hwnd);
-  int along = vert ? p.y : p.x;
   int length = vert ? r.bottom : r.right;
   int arrow = vert ? std::min<int>(r.right, length / 2) : std::min<int>(r.bottom, length / 2);
-  if (along < arrow) return SB_LINEUP;
-  if (along >= length - arrow) return SB_LINEDOWN;
-  int track = std::max(1, length - 3 * arrow);
+  return Along{length, arrow, std::max(1, length - 3 * arrow)};
+}
+
+int ThumbStart(const ScrollBarData* d, const Along& a, int pos) {
   int range = std::max(1, d->state.maxPos - d->state.minPos);
-  int thumb = arrow + (d->state.pos - d->state.minPos) * track / range;
+  return a.arrow + (pos - d->state.minPos) * a.track / range;
+}
+
+// The position a thumb starting at `start` stands for (a range that
+// runs upwards).
+int16_t PositionAt(const ScrollBarData* d, const Along& a, int start) {
+  int range = std::max(0, d->state.maxPos - d->state.minPos);
+  int offset = std::clamp(start - a.arrow, 0, a.track);
+  return static_cast<int16_t>(d->state.minPos + (offset * range + a.track / 2) / a.track);
+}
+
+int AlongOf(HWND hwnd, LPARAM lParam) {
+  DWORD v = static_cast<DWORD>(lParam);
+  return Vertical(hwnd) ? static_cast<int16_t>(HIWORD(v)) : static_cast<int16_t>(LOWORD(v));
+}
+
+// The scroll code of a press at `along`; -1 on the thumb.
+int CodeAt(HWND hwnd, int along) {
+  ScrollBarData* d = Data(hwnd);
+  Along a = Measure(hwnd);
+  if (along < a.arrow) return SB_LINEUP;
+  if (along >= a.length - a.arrow) return SB_LINEDOWN;
+  int thumb = ThumbStart(d, a, d->state.pos);
   if (along < thumb) return SB_PAGEUP;
-  if (along >= thumb + arrow) return SB_PAGEDOWN;
+  if (along >= thumb + a.arrow) return SB_PAGEDOWN;
   return -1;
 }
 
@@ -74,19 +119,39 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Find(hwnd)->control = std::move(data);
       return DefWindowProc(hwnd, message, wParam, lParam);
     }
-    case SBM_USERSCROLL:
+    case SBM_USERSCROLL: {
+      // A person's action on the bar shown on screen, as a click here
+      // would send it: the code (the position in LOWORD(lParam) for the
+      // thumb's codes), then SB_ENDSCROLL, unless HIWORD(lParam) says the
+      // button is still held (an arrow repeating, the thumb being dragged:
+      // SB_ENDSCROLL comes with the release). A drag's SB_THUMBTRACK never
+      // ends the action.
+      if (!IsWindowEnabled(hwnd) || !Allowed(d, wParam)) return 0;
+      bool held = HIWORD(static_cast<DWORD>(lParam)) != 0;
       if (wParam == SB_THUMBPOSITION || wParam == SB_THUMBTRACK)
         Notify(hwnd, wParam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
       else
         Notify(hwnd, wParam, d->state.pos);
-      if (IsWindow(hwnd) && wParam != SB_ENDSCROLL) Notify(hwnd, SB_ENDSCROLL, Data(hwnd)->state.pos);
+      if (IsWindow(hwnd) && !held && wParam != SB_ENDSCROLL && wParam != SB_THUMBTRACK)
+        Notify(hwnd, SB_ENDSCROLL, Data(hwnd)->state.pos);
       return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
-      int code = CodeAt(hwnd, p);
+      int along = AlongOf(hwnd, lParam);
+      int code = CodeAt(hwnd, along);
       if (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) SetFocus(hwnd);
-      if (code >= 0) {
+      if (!(d = Data(hwnd))) return 0;
+      if (code < 0) {
+        // The thumb: it follows the mouse (SB_THUMBTRACK) until let go.
+        if (!Allowed(d, SB_THUMBTRACK) || d->state.maxPos <= d->state.minPos) return 0;
+        d->dragging = true;
+        d->grab = along - ThumbStart(d, Measure(hwnd), d->state.pos);
+        d->trackPos = d->state.pos;
+        SetCapture(hwnd);
+        return 0;
+      }
+      if (Allowed(d, static_cast<WPARAM>(code))) {
         Notify(hwnd, static_cast<WPARAM>(code), d->state.pos);
         if (IsWindow(hwnd)) {
           SetCapture(hwnd);
@@ -95,8 +160,24 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (d->dragging) {
+        int16_t pos = PositionAt(d, Measure(hwnd), AlongOf(hwnd, lParam) - d->grab);
+        if (pos == d->trackPos) return 0;
+        d->trackPos = pos;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        Notify(hwnd, SB_THUMBTRACK, pos);
+      }
+      return 0;
     case WM_LBUTTONUP:
-      if (d->tracking) {
+      if (d->dragging) {
+        d->dragging = false;
+        ReleaseCapture();
+        InvalidateRect(hwnd, nullptr, TRUE);
+        // The program moves the thumb there, or it goes back.
+        Notify(hwnd, SB_THUMBPOSITION, d->trackPos);
+        if ((d = Data(hwnd))) Notify(hwnd, SB_ENDSCROLL, d->state.pos);
+      } else if (d->tracking) {
         d->tracking = false;
         ReleaseCapture();
         Notify(hwnd, SB_ENDSCROLL, d->state.pos);
@@ -113,10 +194,11 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_END: code = SB_BOTTOM; break;
         default: return 0;
       }
-      Notify(hwnd, code, d->state.pos);
+      if (Allowed(d, code)) Notify(hwnd, code, d->state.pos);
       return 0;
     }
     case WM_KEYUP:
+      if (!Allowed(d, SB_PAGEUP)) return 0;  // the whole bar is off
       if (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_LEFT || wParam == VK_RIGHT ||
           wParam == VK_PRIOR || wParam == VK_NEXT || wParam == VK_HOME || wParam == VK_END)
         Notify(hwnd, SB_ENDSCROLL, d->state.pos);
@@ -129,29 +211,26 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       RECT r;
       GetClientRect(hwnd, &r);
       bool vert = Vertical(hwnd);
-      int length = vert ? r.bottom : r.right;
-      int arrow = vert ? std::min<int>(r.right, length / 2) : std::min<int>(r.bottom, length / 2);
-      RECT a = r, b = r;
+      Along a = Measure(hwnd);
+      RECT first = r, second = r;
       if (vert) {
-        a.bottom = static_cast<int16_t>(arrow);
-        b.top = static_cast<int16_t>(r.bottom - arrow);
+        first.bottom = static_cast<int16_t>(a.arrow);
+        second.top = static_cast<int16_t>(r.bottom - a.arrow);
       } else {
-        a.right = static_cast<int16_t>(arrow);
-        b.left = static_cast<int16_t>(r.right - arrow);
+        first.right = static_cast<int16_t>(a.arrow);
+        second.left = static_cast<int16_t>(r.right - a.arrow);
       }
-      DrawArrowBox(dc, a, vert ? 0 : 2);
-      DrawArrowBox(dc, b, vert ? 1 : 3);
-      int track = std::max(1, length - 3 * arrow);
-      int range = d->state.maxPos - d->state.minPos;
-      if (range > 0 && length > 3 * arrow) {
-        int thumb = arrow + (d->state.pos - d->state.minPos) * track / range;
+      DrawArrowBox(dc, first, vert ? 0 : 2);
+      DrawArrowBox(dc, second, vert ? 1 : 3);
+      if (d->state.maxPos > d->state.minPos && a.length > 3 * a.arrow) {
+        int thumb = ThumbStart(d, a, d->dragging ? d->trackPos : d->state.pos);
         RECT t = r;
         if (vert) {
           t.top = static_cast<int16_t>(thumb);
-          t.bottom = static_cast<int16_t>(thumb + arrow);
+          t.bottom = static_cast<int16_t>(thumb + a.arrow);
         } else {
           t.left = static_cast<int16_t>(thumb);
-          t.right = static_cast<int16_t>(thumb + arrow);
+          t.right = static_cast<int16_t>(thumb + a.arrow);
         }
         DrawButtonFace(dc, t, false, false);
       }
@@ -184,6 +263,13 @@ void SetBarShown(HWND hwnd, int bar, bool show) {
 }
 
 }  // namespace
+
+// The arrows EnableScrollBar turned off for a scroll-bar control, for the
+// host to show them.
+UINT ScrollBarDisabledArrows(HWND hwnd) {
+  ScrollBarData* d = Data(hwnd);
+  return d ? d->state.disabledArrows : 0;
+}
 
 void FrameChanged(HWND hwnd, int oldW, int oldH) {
   WindowRecord* w = Find(hwnd);
@@ -258,7 +344,10 @@ void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
 BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows) {
   ScrollBarState* s = StateOf(hwnd, bar);
   if (!s) return FALSE;
+  // FALSE when the arrows are already as asked, as Windows answers.
+  if (s->disabledArrows == arrows) return FALSE;
   s->disabledArrows = arrows;
+  if (bar == SB_CTL) Changed(hwnd);
   return TRUE;
 }
 

@@ -26,7 +26,9 @@ void ForgetDoubleClick();
 // Input that a person gives while the program waits for it: when a read
 // finds no input queued, the source is asked to feed the next event
 // (FeedMouse, FeedKey) and answers whether it did. A program's tracking
-// loop that polls the mouse then sees a drag unfold event by event.
+// loop that polls the mouse then sees a drag unfold event by event. The
+// source is asked before the presenter's own pollInput (a host), and both
+// may be there at once.
 using ScriptedInputSource = bool (*)();
 void SetScriptedInputSource(ScriptedInputSource source);
 

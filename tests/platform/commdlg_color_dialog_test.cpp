@@ -2,6 +2,10 @@
 // colour arithmetic of its fields.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/commdlg/color_dialog.h"
 #include "platform/gdi/gdi.h"
 #include "tests/harness/harness.h"
@@ -33,15 +37,45 @@ END
 )";
 
 int g_hookInits = 0;
-UINT ColorHook(HWND, UINT message, WPARAM, LPARAM lParam) {
+std::vector<std::pair<int, int>> g_hookNotes;  // the colour lists' notifications: id, code
+UINT ColorHook(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG && LParamTo<CHOOSECOLOR>(lParam)) ++g_hookInits;
+  if (message == WM_COMMAND && (wParam == IDC_COLOR_BASIC || wParam == IDC_COLOR_CUSTOM))
+    g_hookNotes.push_back({static_cast<int>(wParam), HIWORD(static_cast<DWORD>(lParam))});
   return FALSE;
+}
+
+// The middle of a colour's swatch, in the client coordinates of the
+// dialog's list (where its swatches are): eight to a row.
+POINT SwatchPoint(HWND list, int index, int count) {
+  RECT r = harness::ClientRect(list);
+  int rows = count / 8, col = index % 8, row = index / 8;
+  return POINT{static_cast<int16_t>(r.right * col / 8 + r.right / 16),
+               static_cast<int16_t>(r.bottom * row / rows + r.bottom / (2 * rows))};
+}
+
+// What is shown at a client point of a control hidden under a swatch
+// window: the window there, and its colour at the point.
+HWND ShownAt(HWND control, POINT p) {
+  ClientToScreen(control, &p);
+  return WindowFromPoint(p);
+}
+COLORREF ColourAt(HWND control, POINT p) {
+  HWND shown = ShownAt(control, p);
+  ClientToScreen(control, &p);
+  ScreenToClient(shown, &p);
+  UpdateWindow(shown);
+  HDC dc = GetDC(shown);
+  COLORREF c = GetPixel(dc, p.x, p.y);
+  ReleaseDC(shown, dc);
+  return c;
 }
 
 class ColorDialog : public testing::Test {
  protected:
   void SetUp() override {
     g_hookInits = 0;
+    g_hookNotes.clear();
     instance_ = RegisterModule("COLORDLG", "colordlg");
     static const DataResource data[] = {{RT_DIALOG, MAKEINTRESOURCE(672), kColor672, sizeof kColor672 - 1}};
     AddModuleResources(instance_, ResourceTable{nullptr, 0, data, 1});
@@ -99,6 +133,54 @@ TEST_F(ColorDialog, CancelChangesNothingAndABasicColourCanBePicked) {
   }, 1);
   ASSERT_TRUE(ChooseColor(&cc_));
   EXPECT_EQ(cc_.rgbResult, BasicColor(8));
+}
+
+TEST_F(ColorDialog, SwatchesShowTheColoursAndAClickChoosesOne) {
+  AnswerDialog(MAKEINTRESOURCE(672), [](HWND dlg) {
+    HWND basic = GetDlgItem(dlg, IDC_COLOR_BASIC), custom = GetDlgItem(dlg, IDC_COLOR_CUSTOM);
+    HWND sample = GetDlgItem(dlg, IDC_COLOR_CURRENT);
+    // The lists stay as the model, hidden under their swatches.
+    EXPECT_FALSE(harness::Visible(basic));
+    EXPECT_NE(ShownAt(basic, SwatchPoint(basic, 0, kBasicColorCount)), basic);
+    for (int i : {0, 9, 47}) EXPECT_EQ(ColourAt(basic, SwatchPoint(basic, i, kBasicColorCount)), BasicColor(i)) << i;
+    EXPECT_EQ(ColourAt(custom, SwatchPoint(custom, 5, 16)), RGB(80, 0, 0));
+    RECT s = harness::ClientRect(sample);
+    POINT middle{static_cast<int16_t>(s.right / 2), static_cast<int16_t>(s.bottom / 2)};
+    EXPECT_EQ(ColourAt(sample, middle), RGB(16, 0, 0));  // the starting colour
+
+    // A click on a swatch: the list's pick as the hook knows it, the
+    // fields and the sample show the colour.
+    POINT p = SwatchPoint(basic, 9, kBasicColorCount);
+    ClientToScreen(basic, &p);
+    harness::ClickScreen(p.x, p.y);
+    EXPECT_EQ(g_hookNotes, (std::vector<std::pair<int, int>>{{IDC_COLOR_BASIC, LBN_SELCHANGE}}));
+    EXPECT_EQ(harness::ListSelection(basic), 9);
+    EXPECT_EQ(harness::ItemText(dlg, IDC_COLOR_RED), std::to_string(GetRValue(BasicColor(9))));
+    EXPECT_EQ(harness::ItemText(dlg, IDC_COLOR_BLUE), std::to_string(GetBValue(BasicColor(9))));
+    EXPECT_EQ(ColourAt(sample, middle), BasicColor(9));
+    // The arrows move along the swatches that have the focus.
+    harness::PressKey(VK_DOWN);
+    EXPECT_EQ(harness::ListSelection(basic), 17);
+    EXPECT_EQ(ColourAt(sample, middle), BasicColor(17));
+
+    // Added to the custom colour picked, whose swatch shows it.
+    HWND customSwatch = ShownAt(custom, SwatchPoint(custom, 6, 16));
+    POINT q = SwatchPoint(custom, 6, 16);
+    harness::Click(customSwatch, q.x, q.y);
+    EXPECT_EQ(g_hookNotes.back(), (std::pair<int, int>{IDC_COLOR_CUSTOM, LBN_SELCHANGE}));
+    harness::SetText(dlg, IDC_COLOR_GREEN, "200");
+    harness::Press(dlg, IDC_COLOR_ADD);
+    EXPECT_EQ(ColourAt(custom, q), RGB(96, 200, 0));
+
+    // A double click chooses and closes.
+    HWND basicSwatch = ShownAt(basic, SwatchPoint(basic, 20, kBasicColorCount));
+    POINT d = SwatchPoint(basic, 20, kBasicColorCount);
+    harness::DoubleClick(basicSwatch, d.x, d.y);
+  }, 1);
+  ASSERT_TRUE(ChooseColor(&cc_));
+  EXPECT_EQ(cc_.rgbResult, BasicColor(20));
+  EXPECT_EQ(custom_[6], RGB(96, 200, 0));
+  EXPECT_EQ(g_hookNotes.back(), (std::pair<int, int>{IDC_COLOR_BASIC, LBN_DBLCLK}));
 }
 
 TEST(ColorArithmetic, HslRoundTrips) {
