@@ -15,11 +15,6 @@
 #include "platform/user/input_feed.h"
 #include "platform/user/presenter.h"
 
-namespace win::detail {
-// Whether anything waits in the queue (posted, input, paint, a timer due).
-bool HasPendingWork();
-}  // namespace win::detail
-
 namespace win::host {
 namespace detail {
 

@@ -20,10 +20,6 @@
 #include "platform/host/host_internal.h"
 #include "platform/user/controls_internal.h"
 
-namespace win::detail {
-UINT ScrollBarDisabledArrows(HWND hwnd);
-}  // namespace win::detail
-
 namespace win::host::detail {
 namespace {
 
@@ -31,7 +27,7 @@ using win::detail::Find;
 using win::detail::SBM_USERSCROLL;
 
 // EnableScrollBar's arrows, as the model keeps them.
-constexpr UINT kUpArrowOff = 0x0001, kDownArrowOff = 0x0002, kBothArrowsOff = 0x0003;
+constexpr UINT kUpArrowOff = ESB_DISABLE_LTUP, kDownArrowOff = ESB_DISABLE_RTDN, kBothArrowsOff = ESB_DISABLE_BOTH;
 
 // A click in the trough pages, as on Windows, whatever the desktop's style
 // would do (some jump the thumb to the click).

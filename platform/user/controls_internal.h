@@ -15,7 +15,11 @@ constexpr UINT CBM_USERPICK = 0x7F01;
 // Combo box of CBS_SIMPLE style: a double click on item wParam.
 constexpr UINT CBM_USERDBLCLK = 0x7F02;
 // Scroll bar control: the person's action with scroll code wParam (an
-// SB_ code; SB_THUMBPOSITION with the position in lParam).
+// SB_ code; the thumb's codes with the position in LOWORD(lParam)).
+// HIWORD(lParam) non-zero: the button is still held, so SB_ENDSCROLL waits
+// for the release.
 constexpr UINT SBM_USERSCROLL = 0x7F03;
+// The arrows EnableScrollBar turned off for a scroll-bar control (ESB_).
+UINT ScrollBarDisabledArrows(HWND hwnd);
 
 }  // namespace win::detail

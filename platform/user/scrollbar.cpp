@@ -36,10 +36,9 @@ ScrollBarState* StateOf(HWND hwnd, int bar) {
 
 bool Vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
 
-// EnableScrollBar's arrows (ESB_DISABLE_LTUP, ESB_DISABLE_RTDN; both: the
-// whole bar).
-constexpr UINT kUpArrowOff = 0x0001;
-constexpr UINT kDownArrowOff = 0x0002;
+// EnableScrollBar's arrows (both: the whole bar).
+constexpr UINT kUpArrowOff = ESB_DISABLE_LTUP;
+constexpr UINT kDownArrowOff = ESB_DISABLE_RTDN;
 
 // Whether the arrows the model keeps disabled let the code through: the
 // up arrow's lines, the down arrow's, nothing at all when both are off.

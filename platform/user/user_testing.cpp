@@ -10,7 +10,7 @@ void ResetInput();
 void ResetMenus();
 void ResetClipboard();
 void ResetOle();
-bool HasPendingWork();
+
 void ForgetDoubleClick();
 using ScriptedInputSource = bool (*)();
 ScriptedInputSource& InputSource();

@@ -132,6 +132,8 @@ const PresenterTable& Presenter();
 // it (headless, nothing will ever arrive) and end the loop with WM_QUIT.
 void ReportBlockedLoop(const char* what);
 void PostInput(const MSG& msg);  // mouse and key events for the input queue
+// Whether anything waits in the queue (posted, input, paint, a timer due).
+bool HasPendingWork();
 void DropWindowMessages(HWND hwnd);
 void KillWindowTimers(HWND hwnd);
 void ForgetWindowInput(HWND hwnd);  // focus, capture, active and caret
