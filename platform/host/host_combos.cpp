@@ -3,6 +3,7 @@
 // edit child over a list. A person's choice reaches the model as a choice
 // in its list, so the owner gets CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK
 // and CBN_CLOSEUP from the model itself; typing goes to the edit child.
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -43,6 +44,7 @@ class ComboWidget : public QComboBox {
       picked_ = true;
       PersonPicks(hwnd_, row, false);
     });
+    view()->viewport()->installEventFilter(this);
   }
 
   bool PopupShown() { return view()->isVisible(); }
@@ -51,6 +53,9 @@ class ComboWidget : public QComboBox {
     HostWindow* h = Host(hwnd_);
     picked_ = false;
     if (!h || h->syncing) {
+      // Opened by the model on the person's button going down: the button
+      // coming up belongs to that click, not to a choice in the list.
+      ignoreRelease_ = (QApplication::mouseButtons() & Qt::LeftButton) != 0;
       QComboBox::showPopup();
       return;
     }
@@ -84,6 +89,30 @@ class ComboWidget : public QComboBox {
   }
 
  protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == view()->viewport()) {
+      if (event->type() == QEvent::MouseButtonPress) ignoreRelease_ = false;
+      if (event->type() == QEvent::MouseButtonRelease && ignoreRelease_) {
+        ignoreRelease_ = false;
+        return true;
+      }
+    }
+    return QComboBox::eventFilter(object, event);
+  }
+
+  // A list the program dropped before the combo box was on the screen
+  // opens when it comes.
+  void showEvent(QShowEvent* event) override {
+    QComboBox::showEvent(event);
+    QMetaObject::invokeMethod(
+        this,
+        [hwnd = hwnd_] {
+          if (HostWindow* h = Host(hwnd); h && IsWindow(hwnd) && SendMessage(hwnd, CB_GETDROPPEDSTATE, 0, 0))
+            SyncComboControl(h);
+        },
+        Qt::QueuedConnection);
+  }
+
   // An owner-drawn drop-down list shows its selection as the owner draws it.
   void paintEvent(QPaintEvent* event) override {
     if (!ownerField_ || !IsWindow(hwnd_)) {
@@ -107,6 +136,7 @@ class ComboWidget : public QComboBox {
   HWND hwnd_;
   bool ownerField_;
   bool picked_ = false;
+  bool ignoreRelease_ = false;
 };
 
 // The list of a simple combo box: a click chooses, a double click chooses

@@ -418,6 +418,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a quick second click drops or closes again
       if (GetFocus() != hwnd && GetFocus() != d->edit) SetFocus(hwnd);
       if (IsWindow(hwnd) && Kind(hwnd) != CBS_SIMPLE) Drop(hwnd, !Data(hwnd)->dropped);
       return 0;

@@ -38,8 +38,11 @@ int Visible(HWND hwnd, ListBoxData* d) {
   return std::max(1, (r.bottom - r.top) / std::max(1, d->list.itemHeight));
 }
 
+// While redrawing is off (a program filling a long list) nothing shows;
+// turning it on again shows it all at once.
 void Changed(HWND hwnd, ListBoxData* d) {
-  if (d->redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  if (!d->redraw) return;
+  InvalidateRect(hwnd, nullptr, TRUE);
   if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
 }
 

@@ -269,8 +269,20 @@ TEST_F(HostLists, MultipleSelectionIsTheModels) {
     EXPECT_EQ(NotesOf(c.id), std::vector<int>(c.clicks.size(), LBN_SELCHANGE));
   }
 
-  // The program's top item shows; the person's scrolling moves the model's.
+  // The arrow keys move an extended selection; Ctrl moves only the caret.
   HWND list = Item(kExtended);
+  ht::ClickListRow(list, 1);
+  Settle();
+  harness::PressKey(VK_DOWN);
+  EXPECT_EQ(ModelSelection(list), (std::vector<int>{2}));
+  EXPECT_EQ(ht::WidgetSelectedRows(list), (std::vector<int>{2}));
+  harness::PressKey(VK_DOWN, harness::kControl);
+  harness::PressKey(VK_DOWN, harness::kShift);
+  EXPECT_EQ(ModelSelection(list), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(ht::WidgetSelectedRows(list), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(ht::WidgetCaretRow(list), 4);
+
+  // The program's top item shows; the person's scrolling moves the model's.
   SendMessage(list, LB_SETTOPINDEX, 3, 0);
   EXPECT_EQ(ht::WidgetTopRow(list), 3);
   ht::ScrollListTo(list, 1);
