@@ -43,9 +43,10 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   OwnerDrawDelegate(HWND control, OwnerState source, QAbstractItemView* view)
       : QStyledItemDelegate(view), control_(control), source_(source), view_(view) {}
 
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
     bool combo = source_ != OwnerState::ListBox;
-    LRESULT height = IsWindow(control_) ? SendMessage(control_, combo ? CB_GETITEMHEIGHT : LB_GETITEMHEIGHT, 0, 0) : 0;
+    auto row = static_cast<WPARAM>(index.row());
+    LRESULT height = IsWindow(control_) ? SendMessage(control_, combo ? CB_GETITEMHEIGHT : LB_GETITEMHEIGHT, row, 0) : 0;
     return QSize(std::max(1, view_->viewport()->width()), std::max<int>(1, static_cast<int>(height)));
   }
 
@@ -176,7 +177,9 @@ void ClickListRowInModel(HWND list, int row) {
     SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
     top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
   }
-  POINT p{4, static_cast<int16_t>((row - top) * height + height / 2)};
+  RECT item{};
+  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), PtrToLParam(&item)) == LB_ERR) return;
+  POINT p{static_cast<int16_t>(item.left + 4), static_cast<int16_t>((item.top + item.bottom) / 2)};
   ClientToScreen(list, &p);
   FeedMouse(WM_LBUTTONDOWN, p);
   FeedMouse(WM_LBUTTONUP, p);
