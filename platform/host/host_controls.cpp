@@ -73,25 +73,6 @@ int ModelPosition(const std::string& text, int qtPos) {
   return static_cast<int>(text.size());
 }
 
-void SelectRowInModel(HWND list, int row, bool twice) {
-  LRESULT top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
-  LRESULT height = SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
-  RECT r;
-  GetClientRect(list, &r);
-  if (height <= 0) return;
-  int visible = std::max<int>(1, r.bottom / static_cast<int>(height));
-  if (row < top || row >= top + visible) {
-    SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
-    top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
-  }
-  POINT p{4, static_cast<int16_t>((row - top) * height + height / 2)};
-  ClientToScreen(list, &p);
-  for (int i = 0; i < (twice ? 2 : 1); ++i) {
-    FeedMouse(WM_LBUTTONDOWN, p);
-    FeedMouse(WM_LBUTTONUP, p);
-  }
-}
-
 // Watches a control's widget: input to the model, focus to the model.
 class ControlFilter : public QObject {
  public:
@@ -110,8 +91,11 @@ class ControlFilter : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
         return ForwardKey(event);
+      case QEvent::Wheel:
+        // Windows' combo boxes have no wheel to turn their selection.
+        return kind_ == Kind::ComboBox;
       case QEvent::FocusIn:
-        if (!h->syncing && GetFocus() != hwnd_) {
+        if (!h->syncing && GetFocus() != hwnd_ && !(kind_ == Kind::ComboBox && GetParent(GetFocus()) == hwnd_)) {
           SetFocus(hwnd_);
           Wake();
         }
@@ -143,7 +127,7 @@ class ControlFilter : public QObject {
         if (object != list->viewport()) at = list->viewport()->mapFrom(static_cast<QWidget*>(object), at);
         QListWidgetItem* item = list->itemAt(at);
         if (!item) return true;
-        SelectRowInModel(hwnd_, list->row(item), false);
+        ClickListRowInModel(hwnd_, list->row(item));
         Wake();
         return true;
       }
@@ -184,14 +168,14 @@ class ControlFilter : public QObject {
   }
 };
 
-void Watch(QWidget* widget, HWND hwnd, Kind kind) {
+}  // namespace
+
+void WatchControl(QWidget* widget, HWND hwnd, Kind kind) {
   auto* filter = new ControlFilter(hwnd, kind, widget);
   widget->installEventFilter(filter);
   if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->installEventFilter(filter);
   widget->setFocusPolicy(kind == Kind::Label || kind == Kind::GroupBox ? Qt::NoFocus : Qt::ClickFocus);
 }
-
-}  // namespace
 
 QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
   WindowRecord* w = Find(hwnd);
@@ -221,7 +205,9 @@ QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
       case BS_GROUPBOX: widget = new QGroupBox(parent); *kind = Kind::GroupBox; break;
       default: return nullptr;
     }
-  } else if (cls == "edit" && parentClass != "combobox") {
+  } else if (cls == "combobox") {
+    return MakeComboControl(hwnd, parent, kind);
+  } else if (cls == "edit") {
     if (style & ES_MULTILINE) {
       auto* text = new QPlainTextEdit(parent);
       text->setFrameStyle(style & WS_BORDER ? QFrame::Box : QFrame::NoFrame);
@@ -229,22 +215,16 @@ QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
       *kind = Kind::Multiline;
     } else {
       auto* line = new QLineEdit(parent);
-      line->setFrame((style & WS_BORDER) != 0);
+      // A combo box's edit is framed as its field.
+      line->setFrame((style & WS_BORDER) != 0 || parentClass == "combobox");
       if (style & ES_PASSWORD) line->setEchoMode(QLineEdit::Password);
       if (style & ES_CENTER) line->setAlignment(Qt::AlignHCenter);
       if (style & ES_RIGHT) line->setAlignment(Qt::AlignRight);
       widget = line;
       *kind = Kind::Edit;
     }
-  } else if (cls == "listbox" && parentClass != "combobox" &&
-             !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_MULTIPLESEL |
-                        LBS_EXTENDEDSEL | LBS_MULTICOLUMN))) {
-    auto* list = new QListWidget(parent);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setFrameStyle(style & WS_BORDER ? QFrame::Box : QFrame::NoFrame);
-    list->setVerticalScrollBarPolicy(style & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    widget = list;
-    *kind = Kind::ListBox;
+  } else if (cls == "listbox" && parentClass != "combobox") {
+    return MakeListControl(hwnd, parent, kind);
   } else if (cls == "static") {
     DWORD type = style & 0x0F;
     if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP) return nullptr;
@@ -257,7 +237,7 @@ QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
   } else {
     return nullptr;
   }
-  Watch(widget, hwnd, *kind);
+  WatchControl(widget, hwnd, *kind);
   return widget;
 }
 
@@ -320,30 +300,8 @@ void SyncControl(HostWindow* h) {
       edit->setTextCursor(c);
       break;
     }
-    case Kind::ListBox: {
-      auto* list = static_cast<QListWidget*>(h->widget.data());
-      int count = static_cast<int>(SendMessage(hwnd, LB_GETCOUNT, 0, 0));
-      QStringList items;
-      for (int i = 0; i < count; ++i) {
-        LRESULT n = SendMessage(hwnd, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-        std::string item(static_cast<size_t>(std::max<LRESULT>(n, 0)) + 1, '\0');
-        if (n > 0) SendMessage(hwnd, LB_GETTEXT, static_cast<WPARAM>(i), PtrToLParam(item.data()));
-        item.resize(static_cast<size_t>(std::max<LRESULT>(n, 0)));
-        items << Qt8(item);
-      }
-      bool same = list->count() == count;
-      for (int i = 0; same && i < count; ++i) same = list->item(i)->text() == items[i];
-      if (!same) {
-        list->clear();
-        list->addItems(items);
-      }
-      int sel = static_cast<int>(SendMessage(hwnd, LB_GETCURSEL, 0, 0));
-      if (sel >= 0 && sel < count) list->setCurrentRow(sel);
-      else list->clearSelection();
-      int top = static_cast<int>(SendMessage(hwnd, LB_GETTOPINDEX, 0, 0));
-      if (top >= 0 && top < count) list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);
-      break;
-    }
+    case Kind::ListBox: SyncListControl(h); break;
+    case Kind::ComboBox: SyncComboControl(h); break;
     case Kind::ScrollBar: SyncScrollBar(h); break;
     default: break;
   }

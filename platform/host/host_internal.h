@@ -84,3 +84,57 @@ struct CaretState {
 CaretState& Caret();
 
 }  // namespace win::host::detail
+
+// ---- lists and combo boxes ----
+#include <string>
+#include <vector>
+
+class QAbstractItemDelegate;
+class QAbstractItemView;
+class QImage;
+class QListWidget;
+class QRect;
+
+namespace win::host::detail {
+
+// Watches a control's widget: a person's mouse and keys go to the model,
+// and Qt focus follows into the model's focus.
+void WatchControl(QWidget* widget, HWND hwnd, Kind kind);
+
+// List boxes (all but multi-column ones, which the window layer paints) as
+// QListWidgets: single, multiple and extended selection, owner-drawn.
+QWidget* MakeListControl(HWND hwnd, QWidget* parent, Kind* kind);
+void SyncListControl(HostWindow* h);
+// A person's click on a row of a list box, fed to the model as a mouse
+// click on the item (scrolling it into view first); the model reads Shift
+// and Ctrl from its own key state.
+void ClickListRowInModel(HWND list, int row);
+
+// Combo boxes: a QComboBox for the drop-down styles, a line over a list
+// for the simple one; the edit child (id 1001) is a line edit of its own.
+QWidget* MakeComboControl(HWND hwnd, QWidget* parent, Kind* kind);
+void SyncComboControl(HostWindow* h);
+// The list of a simple combo box's widget (null for other widgets).
+QListWidget* SimpleComboList(QWidget* combo);
+
+// The items of a list box or of a combo box's list as the model has them.
+struct ListEntry {
+  std::string text;  // Windows-1252
+  DWORD data = 0;
+};
+std::vector<ListEntry> ModelListItems(HWND hwnd, bool combo);
+// Puts the items in the widget unless it shows them already.
+void FillListWidget(QListWidget* list, const std::vector<ListEntry>& items);
+
+// Where an owner-drawn item's selection and focus come from: the model's
+// list box, the model's simple combo box, or the popup's highlight.
+enum class OwnerState { ListBox, ComboList, Popup };
+// A delegate that has the owner paint each item (WM_DRAWITEM) at the
+// model's item height.
+QAbstractItemDelegate* MakeOwnerDrawDelegate(HWND control, OwnerState source, QAbstractItemView* view);
+// The owner's picture of one item (-1: none): WM_DRAWITEM with a memory
+// DC whose logical coordinates are those of `rect` (rcItem), over the
+// window colour.
+QImage OwnerDrawnItem(HWND control, int item, UINT state, DWORD data, const QRect& rect);
+
+}  // namespace win::host::detail

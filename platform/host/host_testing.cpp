@@ -8,9 +8,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -174,16 +176,139 @@ void ClickWidget(HWND hwnd, int x, int y) {
   QApplication::sendEvent(w, &release);
 }
 
-void ClickListRow(HWND hwnd, int row) {
+namespace {
+QListWidget* ListOf(HWND hwnd) {
   HostWindow* h = Host(hwnd);
-  auto* list = h ? qobject_cast<QListWidget*>(h->widget) : nullptr;
+  if (!h) return nullptr;
+  if (QListWidget* simple = detail::SimpleComboList(h->widget)) return simple;
+  return qobject_cast<QListWidget*>(h->widget);
+}
+QComboBox* ComboOf(HWND hwnd) {
+  HostWindow* h = Host(hwnd);
+  return h ? qobject_cast<QComboBox*>(h->widget) : nullptr;
+}
+void SendKey(QWidget* to, int key, Qt::KeyboardModifiers mods, bool press) {
+  QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(to, &e);
+}
+}  // namespace
+
+void ClickListRow(HWND hwnd, int row, unsigned heldKeys) {
+  QListWidget* list = ListOf(hwnd);
   if (!list || row < 0 || row >= list->count()) return;
   list->scrollToItem(list->item(row));
   QPointF at = list->visualItemRect(list->item(row)).center();
   QWidget* vp = list->viewport();
-  QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+  // The keys go down and up on the list as a person's would.
+  Qt::KeyboardModifiers mods;
+  if (heldKeys & kShift) mods |= Qt::ShiftModifier;
+  if (heldKeys & kControl) mods |= Qt::ControlModifier;
+  if (heldKeys & kShift) SendKey(list, Qt::Key_Shift, mods, true);
+  if (heldKeys & kControl) SendKey(list, Qt::Key_Control, mods, true);
+  QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, mods);
   QApplication::sendEvent(vp, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, mods);
+  QApplication::sendEvent(vp, &release);
+  if (heldKeys & kControl) SendKey(list, Qt::Key_Control, Qt::NoModifier, false);
+  if (heldKeys & kShift) SendKey(list, Qt::Key_Shift, Qt::NoModifier, false);
+}
+
+void ScrollListTo(HWND list, int top) {
+  if (QListWidget* l = ListOf(list)) l->verticalScrollBar()->setValue(top);
+}
+
+void ClickComboArrow(HWND combo) {
+  HostWindow* h = Host(combo);
+  if (!h) return;
+  QWidget* w = h->widget;
+  QPointF at(w->width() - 4, w->height() / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
+
+bool ChooseComboRow(HWND combo, int row) {
+  if (QListWidget* simple = detail::SimpleComboList(Host(combo) ? Host(combo)->widget.data() : nullptr)) {
+    if (row < 0 || row >= simple->count()) return false;
+    ClickListRow(combo, row);
+    return true;
+  }
+  QComboBox* c = ComboOf(combo);
+  if (!c || !c->view()->isVisible() || row < 0 || row >= c->count()) return false;
+  QAbstractItemView* view = c->view();
+  view->setCurrentIndex(view->model()->index(row, 0));
+  SendKey(view, Qt::Key_Return, Qt::NoModifier, true);
+  SendKey(view, Qt::Key_Return, Qt::NoModifier, false);
+  return true;
+}
+
+bool DismissComboList(HWND combo) {
+  QComboBox* c = ComboOf(combo);
+  if (!c || !c->view()->isVisible()) return false;
+  SendKey(c->view(), Qt::Key_Escape, Qt::NoModifier, true);
+  SendKey(c->view(), Qt::Key_Escape, Qt::NoModifier, false);
+  return true;
+}
+
+std::vector<int> WidgetSelectedRows(HWND list) {
+  std::vector<int> out;
+  QListWidget* l = ListOf(list);
+  if (!l) return out;
+  for (int i = 0; i < l->count(); ++i)
+    if (l->item(i)->isSelected()) out.push_back(i);
+  return out;
+}
+
+int WidgetCaretRow(HWND list) {
+  QListWidget* l = ListOf(list);
+  return l ? l->currentRow() : -1;
+}
+
+int WidgetTopRow(HWND list) {
+  QListWidget* l = ListOf(list);
+  if (!l || l->count() == 0) return -1;
+  QListWidgetItem* top = l->itemAt(QPoint(2, 2));
+  return top ? l->row(top) : -1;
+}
+
+std::vector<std::string> WidgetComboItems(HWND combo) {
+  std::vector<std::string> out;
+  if (QComboBox* c = ComboOf(combo)) {
+    for (int i = 0; i < c->count(); ++i) out.push_back(c->itemText(i).toStdString());
+  } else if (QListWidget* l = ListOf(combo)) {
+    for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
+  }
+  return out;
+}
+
+int WidgetComboRow(HWND combo) {
+  if (QComboBox* c = ComboOf(combo)) return c->currentIndex();
+  QListWidget* l = ListOf(combo);
+  if (!l || l->selectedItems().isEmpty()) return -1;
+  return l->currentRow();
+}
+
+bool WidgetComboDropped(HWND combo) {
+  if (QComboBox* c = ComboOf(combo)) return c->view()->isVisible();
+  QListWidget* l = ListOf(combo);
+  return l && l->isVisible();
+}
+
+uint32_t ComboListPixel(HWND combo, int row, int x) {
+  QAbstractItemView* view = nullptr;
+  if (QComboBox* c = ComboOf(combo)) view = c->view();
+  else view = ListOf(combo);
+  if (!view || row < 0 || row >= view->model()->rowCount()) return 0xFFFFFFFFu;
+  ProcessEvents();
+  QModelIndex index = view->model()->index(row, 0);
+  view->scrollTo(index);
+  QRect r = view->visualRect(index);
+  QImage image = view->viewport()->grab().toImage();
+  QPoint p = QPoint(r.left() + x, r.center().y()) * image.devicePixelRatio();
+  if (!image.rect().contains(p)) return 0xFFFFFFFFu;
+  return image.pixel(p) & 0xFFFFFFu;
 }
 
 namespace {

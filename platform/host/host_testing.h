@@ -14,7 +14,7 @@ void ProcessEvents();
 bool HasWidget(HWND hwnd);
 // What kind of widget shows the window: "frame" (a top-level window),
 // "surface" (a painted window), "edit", "multiline", "listbox", "button",
-// "checkbox", "radio", "groupbox", "label".
+// "checkbox", "radio", "groupbox", "label", "combobox", "scrollbar".
 std::string WidgetKind(HWND hwnd);
 bool WidgetVisible(HWND hwnd);
 bool WidgetEnabled(HWND hwnd);
@@ -29,12 +29,35 @@ void WidgetSelection(HWND hwnd, int* start, int* end);
 std::vector<std::string> WidgetListItems(HWND hwnd);
 int WidgetListRow(HWND hwnd);
 int WidgetChecked(HWND hwnd);
+// A list widget's selected rows, its caret (current) row and its top row.
+std::vector<int> WidgetSelectedRows(HWND list);
+int WidgetCaretRow(HWND list);
+int WidgetTopRow(HWND list);
+// A combo box widget's items, its current row (-1: none), and whether its
+// list is dropped on the screen (always shown for the simple style).
+std::vector<std::string> WidgetComboItems(HWND combo);
+int WidgetComboRow(HWND combo);
+bool WidgetComboDropped(HWND combo);
+// The colour (0xRRGGBB) the combo box's list shows x pixels into a row.
+uint32_t ComboListPixel(HWND combo, int row, int x);
 
 // A person's actions on the widgets, delivered as Qt events (text in
 // UTF-8).
 void TypeIntoWidget(HWND hwnd, const std::string& text);
 void ClickWidget(HWND hwnd, int x, int y);
-void ClickListRow(HWND hwnd, int row);
+// Keys held during a click.
+constexpr unsigned kShift = 1, kControl = 2;
+void ClickListRow(HWND hwnd, int row, unsigned heldKeys = 0);
+// The person drags the list's scroll bar to put the row at the top.
+void ScrollListTo(HWND list, int top);
+// A click on a combo box's arrow (which drops or closes its list).
+void ClickComboArrow(HWND combo);
+// The person chooses a row of the combo box's list: in the dropped list
+// (moving to the row and pressing Enter there), or a click in a simple
+// combo box's list. False when no list is shown.
+bool ChooseComboRow(HWND combo, int row);
+// The person closes the dropped list with Escape. False when none is shown.
+bool DismissComboList(HWND combo);
 
 // The menu bar's titles, and a popup opened as a person would (its
 // WM_INITMENUPOPUP sent): its items' texts ("-" for separators), with

@@ -111,10 +111,12 @@ bool HandleKey(HWND hwnd, WPARAM key) {
   bool alt = GetKeyState(VK_MENU) & 0x8000;
   switch (key) {
     case VK_F4:
+      // The extended interface has no F4; the down arrow drops instead.
+      if (d->extendedUi) return false;
       Drop(hwnd, !d->dropped);
       return true;
     case VK_DOWN:
-      if (alt) {
+      if (alt || (d->extendedUi && !d->dropped && Kind(hwnd) != CBS_SIMPLE)) {
         Drop(hwnd, !d->dropped);
         return true;
       }
@@ -189,6 +191,9 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE: {
       WindowRecord* w = Find(hwnd);
+      // The scroll-bar styles are for the dropped list: the combo box
+      // itself has no scroll bars taking room from its client area.
+      w->style &= ~(WS_VSCROLL | WS_HSCROLL);
       auto data = std::make_unique<ComboData>();
       data->list.sorted = (w->style & CBS_SORT) != 0;
       data->list.hasStrings = !(w->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) ||
@@ -413,6 +418,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a quick second click drops or closes again
       if (GetFocus() != hwnd && GetFocus() != d->edit) SetFocus(hwnd);
       if (IsWindow(hwnd) && Kind(hwnd) != CBS_SIMPLE) Drop(hwnd, !Data(hwnd)->dropped);
       return 0;

@@ -38,8 +38,11 @@ int Visible(HWND hwnd, ListBoxData* d) {
   return std::max(1, (r.bottom - r.top) / std::max(1, d->list.itemHeight));
 }
 
+// While redrawing is off (a program filling a long list) nothing shows;
+// turning it on again shows it all at once.
 void Changed(HWND hwnd, ListBoxData* d) {
-  if (d->redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  if (!d->redraw) return;
+  InvalidateRect(hwnd, nullptr, TRUE);
   if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
 }
 
@@ -62,7 +65,14 @@ void UserSelect(HWND hwnd, ListBoxData* d, int index, bool toggle) {
   if (!d->list.Valid(index)) return;
   if (d->list.multiple) {
     ListItem& it = d->list.items[static_cast<size_t>(index)];
-    if (toggle) it.selected = !it.selected;
+    if (toggle) {
+      it.selected = !it.selected;
+    } else if (Style(hwnd) & LBS_EXTENDEDSEL) {
+      // Typing or the owner's choice selects the item alone.
+      for (auto& other : d->list.items) other.selected = false;
+      it.selected = true;
+      d->list.anchor = index;
+    }
     d->list.cur = index;
     EnsureVisible(hwnd, d, index);
     Changed(hwnd, d);
@@ -75,6 +85,34 @@ void UserSelect(HWND hwnd, ListBoxData* d, int index, bool toggle) {
   Changed(hwnd, d);
   if (changed) Notify(hwnd, LBN_SELCHANGE);
 }
+
+// A person's choice in an extended-selection list: a plain click selects
+// the item alone, Ctrl toggles it, Shift selects from the anchor to it
+// (keeping the others with Ctrl as well).
+void ExtendedSelect(HWND hwnd, ListBoxData* d, int index, bool shift, bool control) {
+  if (!d->list.Valid(index)) return;
+  auto& items = d->list.items;
+  if (shift) {
+    int anchor = d->list.Valid(d->list.anchor) ? d->list.anchor : index;
+    if (!control)
+      for (auto& it : items) it.selected = false;
+    for (int i = std::min(anchor, index); i <= std::max(anchor, index); ++i) items[static_cast<size_t>(i)].selected = true;
+    d->list.anchor = anchor;
+  } else if (control) {
+    items[static_cast<size_t>(index)].selected = !items[static_cast<size_t>(index)].selected;
+    d->list.anchor = index;
+  } else {
+    for (auto& it : items) it.selected = false;
+    items[static_cast<size_t>(index)].selected = true;
+    d->list.anchor = index;
+  }
+  d->list.cur = index;
+  EnsureVisible(hwnd, d, index);
+  Changed(hwnd, d);
+  Notify(hwnd, LBN_SELCHANGE);
+}
+
+bool Extended(HWND hwnd) { return (Style(hwnd) & LBS_EXTENDEDSEL) != 0; }
 
 void PaintTextItems(HWND hwnd, ListBoxData* d, HDC dc) {
   PrepareControlDC(hwnd, dc, CTLCOLOR_LISTBOX, d->font);
@@ -318,6 +356,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETCARETINDEX:
       if (!d->list.Valid(static_cast<int16_t>(wParam))) return LB_ERR;
       d->list.cur = static_cast<int16_t>(wParam);
+      EnsureVisible(hwnd, d, d->list.cur);
+      Changed(hwnd, d);
       return 0;
     case LB_GETCARETINDEX:
       return d->list.cur < 0 ? 0 : d->list.cur;
@@ -355,7 +395,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!(d = Data(hwnd))) return 0;
       int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
       int index = d->list.top + y / std::max(1, d->list.itemHeight);
-      if (d->list.Valid(index)) UserSelect(hwnd, d, index, true);
+      if (!d->list.Valid(index)) return 0;
+      if (Extended(hwnd)) ExtendedSelect(hwnd, d, index, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0);
+      else UserSelect(hwnd, d, index, true);
       return 0;
     }
     case WM_LBUTTONDBLCLK: {
@@ -387,11 +429,19 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_PRIOR: next = std::max(0, (cur < 0 ? 0 : cur) - (vis - 1)); break;
         case VK_NEXT: next = std::min(n - 1, (cur < 0 ? 0 : cur) + (vis - 1)); break;
         case VK_SPACE:
-          if (d->list.multiple && d->list.Valid(cur)) UserSelect(hwnd, d, cur, true);
+          if (Extended(hwnd) && d->list.Valid(cur))
+            ExtendedSelect(hwnd, d, cur, GetKeyState(VK_SHIFT) & 0x8000, GetKeyState(VK_CONTROL) & 0x8000);
+          else if (d->list.multiple && d->list.Valid(cur))
+            UserSelect(hwnd, d, cur, true);
           return 0;
         default: return 0;
       }
-      if (d->list.multiple) {
+      // Moving in an extended-selection list selects, unless Ctrl only
+      // moves the caret.
+      if (Extended(hwnd) && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+        if (next != cur || !d->list.items[static_cast<size_t>(next)].selected)
+          ExtendedSelect(hwnd, d, next, GetKeyState(VK_SHIFT) & 0x8000, false);
+      } else if (d->list.multiple) {
         d->list.cur = next;
         EnsureVisible(hwnd, d, next);
         Changed(hwnd, d);

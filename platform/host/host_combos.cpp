@@ -1,0 +1,291 @@
+// Combo boxes as Qt widgets. Drop-down styles are QComboBoxes whose popup
+// opens and closes with the model's dropped state; the simple style is the
+// edit child over a list. A person's choice reaches the model as a choice
+// in its list, so the owner gets CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK
+// and CBN_CLOSEUP from the model itself; typing goes to the edit child.
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QStylePainter>
+
+#include <algorithm>
+
+#include "platform/host/host_internal.h"
+#include "platform/kernel/codepage.h"
+#include "platform/user/controls_internal.h"
+#include "platform/user/input_feed.h"
+
+namespace win::host::detail {
+namespace {
+
+constexpr int kEditId = 1001;
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+bool OwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+bool FocusInside(HWND combo) {
+  HWND focus = GetFocus();
+  return focus && (focus == combo || GetParent(focus) == combo);
+}
+
+// The person chose item `row` of the list (or dismissed it): the model's
+// own code for a click in its list runs when the program reads the message.
+void PersonPicks(HWND combo, int row, bool cancel) {
+  PostMessage(combo, win::detail::CBM_USERPICK, static_cast<WPARAM>(static_cast<uint16_t>(row)), cancel ? 1 : 0);
+  Wake();
+}
+
+class ComboWidget : public QComboBox {
+ public:
+  ComboWidget(HWND hwnd, bool ownerField, QWidget* parent) : QComboBox(parent), hwnd_(hwnd), ownerField_(ownerField) {
+    connect(this, &QComboBox::activated, this, [this](int row) {
+      HostWindow* h = Host(hwnd_);
+      if (!h || h->syncing || !IsWindow(hwnd_)) return;
+      picked_ = true;
+      PersonPicks(hwnd_, row, false);
+    });
+    view()->viewport()->installEventFilter(this);
+  }
+
+  bool PopupShown() { return view()->isVisible(); }
+
+  void showPopup() override {
+    HostWindow* h = Host(hwnd_);
+    picked_ = false;
+    if (!h || h->syncing) {
+      // Opened by the model on the person's button going down: the button
+      // coming up belongs to that click, not to a choice in the list.
+      ignoreRelease_ = (QApplication::mouseButtons() & Qt::LeftButton) != 0;
+      QComboBox::showPopup();
+      return;
+    }
+    // Qt would open it for the person: the model drops it instead, as for
+    // a click on the arrow, and the popup follows the model.
+    if (!IsWindow(hwnd_) || SendMessage(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) return;
+    RECT r;
+    GetClientRect(hwnd_, &r);
+    POINT p{static_cast<int16_t>(std::max(0, r.right - 4)), static_cast<int16_t>(r.bottom / 2)};
+    ClientToScreen(hwnd_, &p);
+    FeedMouse(WM_LBUTTONDOWN, p);
+    FeedMouse(WM_LBUTTONUP, p);
+    Wake();
+  }
+
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    HostWindow* h = Host(hwnd_);
+    if (!h || h->syncing || !IsWindow(hwnd_)) return;
+    // When the person chose an item, Qt says so right after closing (or
+    // right before); otherwise the list was dismissed.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          bool picked = picked_;
+          picked_ = false;
+          if (picked || !IsWindow(hwnd_) || !SendMessage(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) return;
+          PersonPicks(hwnd_, -1, true);
+        },
+        Qt::QueuedConnection);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == view()->viewport()) {
+      if (event->type() == QEvent::MouseButtonPress) ignoreRelease_ = false;
+      if (event->type() == QEvent::MouseButtonRelease && ignoreRelease_) {
+        ignoreRelease_ = false;
+        return true;
+      }
+    }
+    return QComboBox::eventFilter(object, event);
+  }
+
+  // A list the program dropped before the combo box was on the screen
+  // opens when it comes.
+  void showEvent(QShowEvent* event) override {
+    QComboBox::showEvent(event);
+    QMetaObject::invokeMethod(
+        this,
+        [hwnd = hwnd_] {
+          if (HostWindow* h = Host(hwnd); h && IsWindow(hwnd) && SendMessage(hwnd, CB_GETDROPPEDSTATE, 0, 0))
+            SyncComboControl(h);
+        },
+        Qt::QueuedConnection);
+  }
+
+  // An owner-drawn drop-down list shows its selection as the owner draws it.
+  void paintEvent(QPaintEvent* event) override {
+    if (!ownerField_ || !IsWindow(hwnd_)) {
+      QComboBox::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    int cur = static_cast<int>(SendMessage(hwnd_, CB_GETCURSEL, 0, 0));
+    UINT state = (GetFocus() == hwnd_ ? ODS_SELECTED | ODS_FOCUS : 0) | (IsWindowEnabled(hwnd_) ? 0 : ODS_DISABLED);
+    DWORD data = cur >= 0 ? static_cast<DWORD>(SendMessage(hwnd_, CB_GETITEMDATA, static_cast<WPARAM>(cur), 0)) : 0;
+    painter.drawImage(field.topLeft(), OwnerDrawnItem(hwnd_, cur, state, data, field));
+  }
+
+ private:
+  HWND hwnd_;
+  bool ownerField_;
+  bool picked_ = false;
+  bool ignoreRelease_ = false;
+};
+
+// The list of a simple combo box: a click chooses, a double click chooses
+// and says so; keys go to the model's focus (the edit child).
+class SimpleListFilter : public QObject {
+ public:
+  SimpleListFilter(HWND combo, QListWidget* list) : QObject(list), combo_(combo), list_(list) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!IsWindow(combo_)) return false;
+    switch (event->type()) {
+      case QEvent::ShortcutOverride: event->accept(); return true;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease: return ForwardKey(event);
+      case QEvent::FocusIn:
+        if (!FocusInside(combo_)) {
+          SetFocus(combo_);
+          Wake();
+        }
+        return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return true;
+        QListWidgetItem* item = list_->itemAt(e->position().toPoint());
+        if (!item) return true;
+        if (!FocusInside(combo_)) SetFocus(combo_);
+        int row = list_->row(item);
+        if (event->type() == QEvent::MouseButtonDblClick)
+          PostMessage(combo_, win::detail::CBM_USERDBLCLK, static_cast<WPARAM>(row), 0);
+        else
+          PersonPicks(combo_, row, false);
+        Wake();
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove: return true;
+      default: return false;
+    }
+  }
+
+ private:
+  HWND combo_;
+  QListWidget* list_;
+};
+
+class SimpleCombo : public QWidget {
+ public:
+  SimpleCombo(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd), list_(new QListWidget(this)) {
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setFrameStyle(QFrame::Box);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    list_->setFocusPolicy(Qt::ClickFocus);
+    list_->viewport()->installEventFilter(new SimpleListFilter(hwnd, list_));
+    list_->installEventFilter(new SimpleListFilter(hwnd, list_));
+  }
+  QListWidget* List() { return list_; }
+
+  // The list fills what the edit leaves.
+  void Layout() {
+    int top = static_cast<int>(SendMessage(hwnd_, CB_GETITEMHEIGHT, 0, 0)) + 6;
+    if (HWND edit = GetDlgItem(hwnd_, kEditId)) {
+      RECT r;
+      GetWindowRect(edit, &r);
+      top = r.bottom - r.top;
+    }
+    list_->setGeometry(0, top, width(), std::max(0, height() - top));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Layout(); }
+
+ private:
+  HWND hwnd_;
+  QListWidget* list_;
+};
+
+bool SameItems(QComboBox* combo, const std::vector<ListEntry>& items) {
+  if (combo->count() != static_cast<int>(items.size())) return false;
+  for (int i = 0; i < combo->count(); ++i) {
+    const ListEntry& e = items[static_cast<size_t>(i)];
+    if (combo->itemText(i) != QString::fromStdString(AnsiToUtf8(e.text)) || combo->itemData(i).toUInt() != e.data)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QListWidget* SimpleComboList(QWidget* combo) {
+  auto* simple = dynamic_cast<SimpleCombo*>(combo);
+  return simple ? simple->List() : nullptr;
+}
+
+QWidget* MakeComboControl(HWND hwnd, QWidget* parent, Kind* kind) {
+  DWORD style = StyleOf(hwnd);
+  bool ownerDraw = OwnerDrawn(hwnd);
+  QWidget* widget = nullptr;
+  if ((style & 0x3) == CBS_SIMPLE) {
+    auto* simple = new SimpleCombo(hwnd, parent);
+    if (ownerDraw) simple->List()->setItemDelegate(MakeOwnerDrawDelegate(hwnd, OwnerState::ComboList, simple->List()));
+    widget = simple;
+  } else {
+    auto* combo = new ComboWidget(hwnd, ownerDraw && (style & 0x3) == CBS_DROPDOWNLIST, parent);
+    if (ownerDraw) combo->setItemDelegate(MakeOwnerDrawDelegate(hwnd, OwnerState::Popup, combo->view()));
+    // As many rows as the height the program gave the dropped list.
+    RECT dropped{}, field{};
+    SendMessage(hwnd, CB_GETDROPPEDCONTROLRECT, 0, PtrToLParam(&dropped));
+    GetWindowRect(hwnd, &field);
+    int itemHeight = std::max<int>(1, static_cast<int>(SendMessage(hwnd, CB_GETITEMHEIGHT, 0, 0)));
+    combo->setMaxVisibleItems(std::max(1, (dropped.bottom - field.bottom) / itemHeight));
+    widget = combo;
+  }
+  *kind = Kind::ComboBox;
+  WatchControl(widget, hwnd, Kind::ComboBox);
+  // The simple style's parts take the focus themselves.
+  if ((style & 0x3) == CBS_SIMPLE) widget->setFocusPolicy(Qt::NoFocus);
+  return widget;
+}
+
+void SyncComboControl(HostWindow* h) {
+  HWND hwnd = h->hwnd;
+  if (!IsWindow(hwnd)) return;
+  ++h->syncing;
+  std::vector<ListEntry> items = ModelListItems(hwnd, true);
+  int cur = static_cast<int>(SendMessage(hwnd, CB_GETCURSEL, 0, 0));
+  if (cur < 0 || cur >= static_cast<int>(items.size())) cur = -1;
+  if (auto* simple = dynamic_cast<SimpleCombo*>(h->widget.data())) {
+    QListWidget* list = simple->List();
+    FillListWidget(list, items);
+    if (cur >= 0) list->setCurrentRow(cur);
+    else list->clearSelection();
+    simple->Layout();
+    if (OwnerDrawn(hwnd)) list->viewport()->update();
+  } else if (auto* combo = dynamic_cast<ComboWidget*>(h->widget.data())) {
+    if (!SameItems(combo, items)) {
+      combo->clear();
+      for (const ListEntry& e : items)
+        combo->addItem(QString::fromStdString(AnsiToUtf8(e.text)), QVariant(static_cast<uint>(e.data)));
+    }
+    combo->setCurrentIndex(cur);
+    bool dropped = SendMessage(hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    if (dropped && !combo->PopupShown() && combo->isVisible()) combo->showPopup();
+    else if (!dropped && combo->PopupShown()) combo->hidePopup();
+    combo->update();
+  }
+  --h->syncing;
+}
+
+}  // namespace win::host::detail
