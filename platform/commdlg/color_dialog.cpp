@@ -132,6 +132,68 @@ void FillColour(HDC dc, const RECT& r, COLORREF c) {
   DeleteObject(brush);
 }
 
+// ---- The sample ----
+// The sample shows the colour as the standard display shows it: on the
+// left ("Color") dithered from the display's sixteen solid colours, on the
+// right ("Solid") the solid colour nearest to it.
+
+const COLORREF kSolid[16] = {
+    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
+    RGB(0, 128, 128),   RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
+    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+};
+
+int Distance(int r, int g, int b, COLORREF c) {
+  int dr = r - GetRValue(c), dg = g - GetGValue(c), db = b - GetBValue(c);
+  return dr * dr + dg * dg + db * db;
+}
+
+COLORREF NearestSolid(int r, int g, int b) {
+  COLORREF best = kSolid[0];
+  for (COLORREF c : kSolid)
+    if (Distance(r, g, b, c) < Distance(r, g, b, best)) best = c;
+  return best;
+}
+
+// An 8x8 ordered dither: 64 solid colours whose mean is the colour (each
+// chosen to make up what the ones before missed), darkest first, placed
+// by the threshold of each cell.
+void DitherPattern(COLORREF c, COLORREF cells[64]) {
+  static const int kOrder[64] = {0,  32, 8,  40, 2,  34, 10, 42, 48, 16, 56, 24, 50, 18, 58, 26,
+                                 12, 44, 4,  36, 14, 46, 6,  38, 60, 28, 52, 20, 62, 30, 54, 22,
+                                 3,  35, 11, 43, 1,  33, 9,  41, 51, 19, 59, 27, 49, 17, 57, 25,
+                                 15, 47, 7,  39, 13, 45, 5,  37, 63, 31, 55, 23, 61, 29, 53, 21};
+  COLORREF chosen[64];
+  int er = 0, eg = 0, eb = 0;
+  for (COLORREF& pick : chosen) {
+    pick = NearestSolid(GetRValue(c) + er, GetGValue(c) + eg, GetBValue(c) + eb);
+    er += GetRValue(c) - GetRValue(pick);
+    eg += GetGValue(c) - GetGValue(pick);
+    eb += GetBValue(c) - GetBValue(pick);
+  }
+  auto light = [](COLORREF x) { return GetRValue(x) * 30 + GetGValue(x) * 59 + GetBValue(x) * 11; };
+  std::stable_sort(std::begin(chosen), std::end(chosen), [&](COLORREF a, COLORREF b) { return light(a) < light(b); });
+  for (int i = 0; i < 64; ++i) cells[i] = chosen[kOrder[i]];
+}
+
+void PaintSample(HDC dc, const RECT& all, COLORREF c) {
+  RECT left = all, right = all;
+  left.right = right.left = static_cast<int16_t>(all.left + (all.right - all.left) / 2);
+  COLORREF cells[64];
+  DitherPattern(c, cells);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP tile = CreateCompatibleBitmap(dc, 8, 8);
+  HGDIOBJ old = SelectObject(memory, tile);
+  for (int i = 0; i < 64; ++i) SetPixel(memory, i % 8, i / 8, cells[i]);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  HBRUSH dithered = CreatePatternBrush(tile);
+  FillRect(dc, &left, dithered);
+  DeleteObject(dithered);
+  DeleteObject(tile);
+  FillColour(dc, right, NearestSolid(GetRValue(c), GetGValue(c), GetBValue(c)));
+}
+
 void PaintSwatches(HWND swatch) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(swatch, &ps);
@@ -142,7 +204,7 @@ void PaintSwatches(HWND swatch) {
   if (!list) {
     // The sample: the colour being made.
     auto* s = static_cast<FormState*>(LParamToPtr(GetWindowLong(GetParent(swatch), DWL_USER)));
-    FillColour(dc, all, s ? s->current : RGB(255, 255, 255));
+    PaintSample(dc, all, s ? s->current : RGB(255, 255, 255));
     FrameRect(dc, &all, frame);
     EndPaint(swatch, &ps);
     return;

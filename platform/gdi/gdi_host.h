@@ -4,6 +4,7 @@
 // includes this header; the program never sees a Qt type.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 
 #include "platform/win_types.h"
@@ -21,5 +22,12 @@ HBITMAP BitmapFromImage(const QImage& image);
 // of a metafile picture: mode MM_ANISOTROPIC with the extents given (the
 // picture's own extents when 0), or the metafile's own mapping for MM_TEXT.
 QImage RenderMetaFile(HMETAFILE metafile, int width, int height, int mapMode, int xExt, int yExt);
+
+// The Qt font that shows text as the drawing layer draws it in the font on
+// the screen: the same font file (registered with Qt), at the pixel size
+// whose cell height is the font's tmHeight, with its weight, slant,
+// underline and strike-out. The system font for 0 or a handle that is no
+// font. Kept per handle while the handle names the same LOGFONT.
+QFont HostFont(HFONT font);
 
 }  // namespace win::gdi_host

@@ -4,6 +4,7 @@
 // exactly as they would without a screen.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,11 +16,17 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "platform/gdi/gdi_host.h"
 #include "platform/host/host_internal.h"
 #include "platform/kernel/codepage.h"
 #include "platform/user/input_feed.h"
 
 namespace win::host::detail {
+
+// Defined with the keys (host_views.cpp): text typed by a person into the
+// model's input, in Windows-1252.
+void FeedTypedText(const QString& text);
+
 namespace {
 
 using win::detail::Find;
@@ -91,6 +98,9 @@ class ControlFilter : public QObject {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
         return ForwardKey(event);
+      case QEvent::InputMethod:
+        if (kind_ == Kind::Edit || kind_ == Kind::Multiline) ComposedText(static_cast<QInputMethodEvent*>(event));
+        return false;
       case QEvent::Wheel:
         // Windows' combo boxes have no wheel to turn their selection.
         return kind_ == Kind::ComboBox;
@@ -139,10 +149,45 @@ class ControlFilter : public QObject {
     }
   }
 
+  // Text an input method composed: what it commits is typed into the
+  // model, character by character as from keys, and comes back to the
+  // widget as the model's text; the widget itself only shows what is
+  // still being composed.
+  void ComposedText(QInputMethodEvent* e) {
+    QString committed = e->commitString();
+    if (!committed.isEmpty() || e->replacementLength() != 0) e->setCommitString(QString());
+    if (!committed.isEmpty()) {
+      FeedTypedText(committed);
+      Wake();
+    }
+    // Should the widget have changed its text on its own (a selection
+    // taken away as composing began), the model's comes back.
+    QMetaObject::invokeMethod(parent(), [hwnd = hwnd_] { ModelTextBack(hwnd); }, Qt::QueuedConnection);
+  }
+
   HWND hwnd_;
   Kind kind_;
 
  public:
+  static void ModelTextBack(HWND hwnd) {
+    HostWindow* h = Host(hwnd);
+    if (!h || !IsWindow(hwnd)) return;
+    std::string text = ModelText(hwnd);
+    QString shown;
+    if (auto* line = qobject_cast<QLineEdit*>(h->widget)) {
+      shown = line->text();
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(h->widget)) {
+      shown = edit->toPlainText();
+      std::string lf;
+      for (char c : text)
+        if (c != '\r') lf += c;
+      text = lf;
+    } else {
+      return;
+    }
+    if (shown != Qt8(text)) SyncControl(h);
+  }
+
   static void SelectionToModel(HWND hwnd) {
     HostWindow* h = Host(hwnd);
     if (!h || h->syncing || !IsWindow(hwnd)) return;
@@ -241,11 +286,22 @@ QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
   return widget;
 }
 
+// The control's font (WM_GETFONT; the system font when it has none), as
+// the drawing layer draws it: the control was sized for it. A combo box's
+// popup list follows its combo box's font.
+static void ShowModelFont(HostWindow* h) {
+  if (h->kind == Kind::ScrollBar) return;
+  QFont font = gdi_host::HostFont(static_cast<HFONT>(SendMessage(h->hwnd, WM_GETFONT, 0, 0)));
+  if (!IsWindow(h->hwnd) || !h->widget) return;
+  if (h->widget->font() != font) h->widget->setFont(font);
+}
+
 void SyncControl(HostWindow* h) {
   HWND hwnd = h->hwnd;
   WindowRecord* w = Find(hwnd);
   if (!w || !h->widget) return;
   ++h->syncing;
+  ShowModelFont(h);
   std::string text = ModelText(hwnd);
   switch (h->kind) {
     case Kind::Button: {

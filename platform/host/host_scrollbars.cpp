@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "platform/host/host_internal.h"
@@ -37,6 +38,18 @@ class PagingStyle : public QProxyStyle {
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_ScrollBar_LeftClickAbsolutePosition) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  // A bar whose range is empty has no thumb, as on Windows.
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_ScrollBar && bar && bar->minimum == bar->maximum) {
+      QStyleOptionSlider bare(*bar);
+      bare.subControls &= ~SC_ScrollBarSlider;
+      QProxyStyle::drawComplexControl(control, &bare, painter, widget);
+      return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
 };
 
@@ -63,6 +76,12 @@ class ScrollBarWidget : public QScrollBar {
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { Action(action); });
     connect(this, &QAbstractSlider::sliderMoved, this, [this](int value) { Tracked(value); });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] { Released(); });
+    repeat_.setSingleShot(true);
+    connect(&repeat_, &QTimer::timeout, this, [this] {
+      if (!repeating_) return;
+      Action(repeating_);
+      repeat_.start(kNextRepeatMs);
+    });
   }
 
   // The model's position on the widget (not while a person drags the thumb).
@@ -120,10 +139,18 @@ class ScrollBarWidget : public QScrollBar {
       HWND top = win::detail::TopLevelOf(hwnd_);
       if (top && top != GetActiveWindow() && IsWindowEnabled(top)) SetActiveWindow(top);
     }
+    if (minimum() == maximum()) {
+      // Qt's bar takes no click without a range; Windows' arrows still
+      // send their codes, repeated while held.
+      EmptyRangePress(e);
+      return;
+    }
     QScrollBar::mousePressEvent(e);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     QScrollBar::mouseReleaseEvent(e);
+    repeating_ = 0;
+    repeat_.stop();
     if (held_) {
       // The arrow or the trough let go: the action is over.
       held_ = false;
@@ -172,6 +199,23 @@ class ScrollBarWidget : public QScrollBar {
     if (IsWindow(hwnd_)) setSliderPosition(GetScrollPos(hwnd_, SB_CTL));
   }
 
+  void EmptyRangePress(QMouseEvent* e) {
+    e->accept();
+    if (e->button() != Qt::LeftButton || !isEnabled()) return;
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    QStyle::SubControl part =
+        style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, e->position().toPoint(), this);
+    int action = part == QStyle::SC_ScrollBarSubLine   ? SliderSingleStepSub
+                 : part == QStyle::SC_ScrollBarAddLine ? SliderSingleStepAdd
+                                                       : 0;
+    if (!action) return;
+    Action(action);
+    if (!held_) return;  // the arrow is off
+    repeating_ = action;
+    repeat_.start(kFirstRepeatMs);
+  }
+
   void Tracked(int value) {
     HostWindow* h = Host(hwnd_);
     if (!h || h->syncing || !isSliderDown()) return;
@@ -186,8 +230,11 @@ class ScrollBarWidget : public QScrollBar {
     ShowModel();
   }
 
+  static constexpr int kFirstRepeatMs = 400, kNextRepeatMs = 50;
   HWND hwnd_;
   bool held_ = false;
+  QTimer repeat_;     // an empty bar's arrow held down
+  int repeating_ = 0;  // the action it repeats
 };
 
 }  // namespace

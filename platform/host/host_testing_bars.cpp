@@ -1,6 +1,12 @@
 #include "platform/host/host_testing_bars.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -93,6 +99,71 @@ void PostClickToWidget(HWND hwnd, int x, int y) {
     QCoreApplication::postEvent(w, new QMouseEvent(type, at, w->mapToGlobal(at), Qt::LeftButton,
                                                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                                                     Qt::NoModifier));
+}
+
+// ---- fonts ----
+namespace {
+
+QWidget* WidgetOf(HWND hwnd) {
+  detail::SyncPending();
+  detail::HostWindow* h = detail::Host(hwnd);
+  return h ? (h->client ? h->client.data() : h->widget.data()) : nullptr;
+}
+
+}  // namespace
+
+WidgetFontInfo WidgetFont(HWND hwnd) {
+  WidgetFontInfo info;
+  QWidget* w = WidgetOf(hwnd);
+  if (!w) return info;
+  QFont f = w->font();
+  QFontInfo real(f);
+  info.family = real.family().toStdString();
+  info.pixelSize = real.pixelSize();
+  info.cellHeight = QFontMetrics(f).height();
+  info.bold = real.bold();
+  info.italic = real.italic();
+  info.underline = f.underline();
+  info.strikeOut = f.strikeOut();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) info.popupCellHeight = QFontMetrics(combo->view()->font()).height();
+  info.lineFits = w->minimumSizeHint().height() <= w->height();
+  return info;
+}
+
+void ComposeIntoWidget(HWND hwnd, const std::string& preedit, const std::string& commit) {
+  QWidget* w = WidgetOf(hwnd);
+  if (!w) return;
+  QInputMethodEvent composing(QString::fromStdString(preedit), {});
+  QApplication::sendEvent(w, &composing);
+  QInputMethodEvent done;
+  done.setCommitString(QString::fromStdString(commit));
+  QApplication::sendEvent(w, &done);
+}
+
+std::string WidgetPreedit(HWND hwnd) {
+  QWidget* w = WidgetOf(hwnd);
+  if (!w) return {};
+  return w->inputMethodQuery(Qt::ImSurroundingText).toString().toStdString() + "|" +
+         (qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->displayText().toStdString() : std::string());
+}
+
+void PressLayoutKey(HWND hwnd, char usKey, bool shift, const std::string& text) {
+  QWidget* w = WidgetOf(hwnd);
+  if (!w) return;
+  Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+  if (shift) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(w, &down);
+  }
+  int key = usKey >= 'a' && usKey <= 'z' ? usKey - 'a' + 'A' : static_cast<unsigned char>(usKey);
+  QKeyEvent press(QEvent::KeyPress, key, mods, QString::fromStdString(text));
+  QKeyEvent release(QEvent::KeyRelease, key, mods, QString::fromStdString(text));
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+  if (shift) {
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(w, &up);
+  }
 }
 
 }  // namespace win::host::testing

@@ -2,6 +2,8 @@
 // next runs, for tests. Not for program code.
 #pragma once
 
+#include <string>
+
 #include "platform/win_types.h"
 
 namespace win::host::testing {
@@ -23,5 +25,26 @@ void PressKeyOnWidget(HWND hwnd, int virtualKey);
 // A left click at a client point of a painted window, posted to Qt: it
 // reaches the model only when Qt next handles its events.
 void PostClickToWidget(HWND hwnd, int x, int y);
+
+// ---- fonts ----
+// The font a control's widget shows its text in, as Qt measures it.
+struct WidgetFontInfo {
+  std::string family;
+  int pixelSize = -1;
+  int cellHeight = -1;  // ascent plus descent
+  bool bold = false, italic = false, underline = false, strikeOut = false;
+  int popupCellHeight = -1;  // a combo box's list, when it has one
+  bool lineFits = false;     // the widget is as tall as one line of it needs
+};
+WidgetFontInfo WidgetFont(HWND hwnd);
+// An input method composing text in the widget: `preedit` shown while
+// composing, then `commit` committed (both UTF-8).
+void ComposeIntoWidget(HWND hwnd, const std::string& preedit, const std::string& commit);
+// The text the widget shows with what is still being composed.
+std::string WidgetPreedit(HWND hwnd);
+// A key pressed and released as Qt reports it on another keyboard layout:
+// the US key (Qt's code of its ASCII character), Shift held or not around
+// it (pressed and let go as keys too), and the text the layout gives.
+void PressLayoutKey(HWND hwnd, char usKey, bool shift, const std::string& text);
 
 }  // namespace win::host::testing

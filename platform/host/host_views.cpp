@@ -8,6 +8,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <set>
+
 #include "platform/gdi/gdi_host.h"
 #include "platform/host/host_internal.h"
 #include "platform/kernel/codepage.h"
@@ -344,32 +346,83 @@ void ForwardMouse(HWND hwnd, QWidget* widget, QEvent* event, bool clientOnly) {
   Wake();
 }
 
+// A person's text in Windows-1252, each character as the program reads a
+// typed one (WM_CHAR) in its place among the keys. A character that byte
+// set has no form for is dropped: the program could only show it as "?".
+void FeedTypedText(const QString& text);
+void FeedTypedText(const QString& text) {
+  for (char32_t u : text.toUcs4()) {
+    if (!QChar::isPrint(u)) continue;
+    std::string ansi = Utf8ToAnsi(QString::fromUcs4(&u, 1).toStdString());
+    if (ansi.size() != 1 || (ansi[0] == '?' && u != U'?')) continue;
+    FeedCharacter(static_cast<BYTE>(ansi[0]));
+  }
+}
+
+namespace {
+
+// Keys whose press went to the model as the character they typed: their
+// release goes nowhere. Known by the key's scan code where the platform
+// gives one (the key code may change as Shift is let go first).
+std::set<quint64>& TypedKeys() {
+  static auto* keys = new std::set<quint64>;
+  return *keys;
+}
+quint64 KeyIdentity(const QKeyEvent* e) {
+  return e->nativeScanCode() ? e->nativeScanCode() : (quint64{1} << 32) | static_cast<quint32>(e->key());
+}
+
+// Whether the press types one printable character other than the one the
+// model makes of its key with the Shift and Caps Lock it holds (a symbol
+// of another layout on a US key: "/" typed as Shift+7 arrives as the US
+// slash key with Shift down, which the model would make "?").
+bool TypesOtherCharacter(const QKeyEvent* e, int vk) {
+  QList<uint> text = e->text().toUcs4();
+  if (text.size() != 1 || !QChar::isPrint(static_cast<char32_t>(text[0]))) return false;
+  // With Ctrl or Alt the key is a command (an accelerator, a mnemonic).
+  if ((GetAsyncKeyState(VK_CONTROL) & 0x8000) || (GetAsyncKeyState(VK_MENU) & 0x8000)) return false;
+  bool shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+  bool caps = (GetKeyState(VK_CAPITAL) & 0x0001) != 0;
+  int model = CharacterForKey(vk, shift, false, caps);
+  char32_t u = static_cast<char32_t>(text[0]);
+  std::string ansi = Utf8ToAnsi(QString::fromUcs4(&u, 1).toStdString());
+  return !(ansi.size() == 1 && static_cast<unsigned char>(ansi[0]) == model && (ansi[0] != '?' || u == U'?'));
+}
+
+}  // namespace
+
 bool ForwardKey(QEvent* event) {
   auto* e = static_cast<QKeyEvent*>(event);
   int vk = VirtualKeyOf(e->key(), static_cast<int>(e->nativeVirtualKey()));
   if (!vk) {
     // A character no US key types (a letter of another layout, a composed
     // one): the character itself goes into the input queue, so it keeps
-    // its place among the keys typed before and after it. A character
-    // Windows-1252 has no form for is dropped: the program could only
-    // show it as "?".
+    // its place among the keys typed before and after it.
     QString text = e->text();
     if (text.isEmpty() || !text[0].isPrint()) return false;
     if (event->type() == QEvent::KeyPress) {
-      for (char32_t u : text.toUcs4()) {
-        if (!QChar::isPrint(u)) continue;
-        std::string ansi = Utf8ToAnsi(QString::fromUcs4(&u, 1).toStdString());
-        if (ansi.size() != 1 || (ansi[0] == '?' && u != U'?')) continue;
-        FeedCharacter(static_cast<BYTE>(ansi[0]));
-      }
+      FeedTypedText(text);
       Wake();
     }
     e->accept();
     return true;
   }
   if (event->type() == QEvent::KeyPress) {
+    if (TypesOtherCharacter(e, vk)) {
+      // The character the person typed, not the US key's; auto-repeat
+      // types it again.
+      TypedKeys().insert(KeyIdentity(e));
+      FeedTypedText(e->text());
+      e->accept();
+      Wake();
+      return true;
+    }
     // Auto-repeat gives further key downs, as on Windows.
     FeedKey(WM_KEYDOWN, vk);
+  } else if (auto typed = TypedKeys().find(KeyIdentity(e)); typed != TypedKeys().end()) {
+    if (!e->isAutoRepeat()) TypedKeys().erase(typed);
+    e->accept();
+    return true;
   } else if (!e->isAutoRepeat()) {
     FeedKey(WM_KEYUP, vk);
   }

@@ -297,8 +297,11 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Changed(hwnd);
       return 0;
     case WM_SETFONT:
+      // The screen shows the new font whether or not the button redraws
+      // at once.
       d->font = wParam;
-      if (lParam) Changed(hwnd);
+      if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+      if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
       return 0;
     case WM_GETFONT:
       return d->font;
@@ -385,6 +388,8 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFONT:
       SetProp(hwnd, "#Font", wParam);
+      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+      if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
       return 0;
     case WM_GETFONT:
       return GetProp(hwnd, "#Font");

@@ -471,6 +471,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFONT:
       d->font = wParam;
+      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+      if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
       return 0;
     case WM_GETFONT:
       return d->font;

@@ -14,6 +14,8 @@ namespace {
 struct ScrollBarData : ControlData {
   ScrollBarState state;
   bool tracking = false;  // the button went down on an arrow or the trough
+  WPARAM code = 0;        // ... and what it does there, repeated while held
+  POINT at{};             // where the mouse is while tracking (client)
   bool dragging = false;  // ... or on the thumb, which follows the mouse
   int grab = 0;           // where in the thumb it was taken
   int16_t trackPos = 0;   // the position the dragged thumb shows
@@ -39,6 +41,11 @@ bool Vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT) !=
 // EnableScrollBar's arrows (both: the whole bar).
 constexpr UINT kUpArrowOff = ESB_DISABLE_LTUP;
 constexpr UINT kDownArrowOff = ESB_DISABLE_RTDN;
+
+// An arrow or the trough held down repeats its action: the first time
+// after a pause, then quickly, while the mouse stays on that part.
+constexpr UINT kRepeatTimer = 1;
+constexpr UINT kFirstRepeat = 400, kNextRepeat = 50;
 
 // Whether the arrows the model keeps disabled let the code through: the
 // up arrow's lines, the down arrow's, nothing at all when both are off.
@@ -154,12 +161,38 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Notify(hwnd, static_cast<WPARAM>(code), d->state.pos);
         if (IsWindow(hwnd)) {
           SetCapture(hwnd);
-          if ((d = Data(hwnd))) d->tracking = true;
+          if ((d = Data(hwnd))) {
+            d->tracking = true;
+            d->code = static_cast<WPARAM>(code);
+            d->at = POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                          static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+            SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
+          }
         }
       }
       return 0;
     }
+    case WM_TIMER: {
+      if (wParam != kRepeatTimer) return 0;
+      if (!d->tracking) {
+        KillTimer(hwnd, kRepeatTimer);
+        return 0;
+      }
+      SetTimer(hwnd, kRepeatTimer, kNextRepeat, nullptr);
+      // Only while the mouse is on the part pressed: the arrow, or the
+      // trough on the same side of the thumb (which stops under it).
+      RECT client;
+      GetClientRect(hwnd, &client);
+      int along = Vertical(hwnd) ? d->at.y : d->at.x;
+      if (PtInRect(&client, d->at) && CodeAt(hwnd, along) == static_cast<int>(d->code) && Allowed(d, d->code) &&
+          IsWindowEnabled(hwnd))
+        Notify(hwnd, d->code, d->state.pos);
+      return 0;
+    }
     case WM_MOUSEMOVE:
+      if (d->tracking)
+        d->at = POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                      static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
       if (d->dragging) {
         int16_t pos = PositionAt(d, Measure(hwnd), AlongOf(hwnd, lParam) - d->grab);
         if (pos == d->trackPos) return 0;
@@ -178,6 +211,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if ((d = Data(hwnd))) Notify(hwnd, SB_ENDSCROLL, d->state.pos);
       } else if (d->tracking) {
         d->tracking = false;
+        KillTimer(hwnd, kRepeatTimer);
         ReleaseCapture();
         Notify(hwnd, SB_ENDSCROLL, d->state.pos);
       }

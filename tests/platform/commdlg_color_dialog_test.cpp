@@ -2,6 +2,7 @@
 // colour arithmetic of its fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,39 @@ COLORREF ColourAt(HWND control, POINT p) {
   COLORREF c = GetPixel(dc, p.x, p.y);
   ReleaseDC(shown, dc);
   return c;
+}
+
+// The sample shows the colour in two halves: dithered from the sixteen
+// solid colours of the display on the left (so any 8x8 block of it averages
+// to the colour), the nearest solid colour on the right.
+const COLORREF kSixteen[16] = {RGB(0, 0, 0),     RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),
+                               RGB(0, 0, 128),   RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192),
+                               RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),     RGB(255, 255, 0),
+                               RGB(0, 0, 255),   RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255)};
+void ExpectSample(HWND sample, COLORREF colour, COLORREF solid) {
+  UpdateWindow(sample);
+  RECT r = harness::ClientRect(sample);
+  int half = r.right / 2;
+  ASSERT_GE(half, 10);
+  ASSERT_GE(r.bottom, 10);
+  HDC dc = GetDC(sample);
+  int sum[3] = {}, kinds = 0;
+  COLORREF seen[64];
+  for (int y = 1; y < 9; ++y)
+    for (int x = 1; x < 9; ++x) {
+      COLORREF c = GetPixel(dc, x, y);
+      EXPECT_NE(std::find(std::begin(kSixteen), std::end(kSixteen), c), std::end(kSixteen)) << x << "," << y;
+      if (std::find(seen, seen + kinds, c) == seen + kinds) seen[kinds++] = c;
+      sum[0] += GetRValue(c), sum[1] += GetGValue(c), sum[2] += GetBValue(c);
+    }
+  EXPECT_NEAR(sum[0] / 64.0, GetRValue(colour), 4);
+  EXPECT_NEAR(sum[1] / 64.0, GetGValue(colour), 4);
+  EXPECT_NEAR(sum[2] / 64.0, GetBValue(colour), 4);
+  bool isSolid = std::find(std::begin(kSixteen), std::end(kSixteen), colour) != std::end(kSixteen);
+  EXPECT_EQ(kinds == 1, isSolid) << kinds;
+  for (int y = 1; y < r.bottom - 1; y += 3)
+    for (int x = half; x < r.right - 1; x += 3) EXPECT_EQ(GetPixel(dc, x, y), solid) << x << "," << y;
+  ReleaseDC(sample, dc);
 }
 
 class ColorDialog : public testing::Test {
@@ -144,9 +178,8 @@ TEST_F(ColorDialog, SwatchesShowTheColoursAndAClickChoosesOne) {
     EXPECT_NE(ShownAt(basic, SwatchPoint(basic, 0, kBasicColorCount)), basic);
     for (int i : {0, 9, 47}) EXPECT_EQ(ColourAt(basic, SwatchPoint(basic, i, kBasicColorCount)), BasicColor(i)) << i;
     EXPECT_EQ(ColourAt(custom, SwatchPoint(custom, 5, 16)), RGB(80, 0, 0));
-    RECT s = harness::ClientRect(sample);
-    POINT middle{static_cast<int16_t>(s.right / 2), static_cast<int16_t>(s.bottom / 2)};
-    EXPECT_EQ(ColourAt(sample, middle), RGB(16, 0, 0));  // the starting colour
+    HWND shownSample = ShownAt(sample, POINT{2, 2});
+    ExpectSample(shownSample, RGB(16, 0, 0), RGB(0, 0, 0));  // the starting colour
 
     // A click on a swatch: the list's pick as the hook knows it, the
     // fields and the sample show the colour.
@@ -157,11 +190,11 @@ TEST_F(ColorDialog, SwatchesShowTheColoursAndAClickChoosesOne) {
     EXPECT_EQ(harness::ListSelection(basic), 9);
     EXPECT_EQ(harness::ItemText(dlg, IDC_COLOR_RED), std::to_string(GetRValue(BasicColor(9))));
     EXPECT_EQ(harness::ItemText(dlg, IDC_COLOR_BLUE), std::to_string(GetBValue(BasicColor(9))));
-    EXPECT_EQ(ColourAt(sample, middle), BasicColor(9));
+    ExpectSample(shownSample, BasicColor(9), RGB(192, 192, 192));  // 255, 255, 128: nearest the grey
     // The arrows move along the swatches that have the focus.
     harness::PressKey(VK_DOWN);
     EXPECT_EQ(harness::ListSelection(basic), 17);
-    EXPECT_EQ(ColourAt(sample, middle), BasicColor(17));
+    ExpectSample(shownSample, BasicColor(17), RGB(255, 255, 0));  // a solid colour itself
 
     // Added to the custom colour picked, whose swatch shows it.
     HWND customSwatch = ShownAt(custom, SwatchPoint(custom, 6, 16));
