@@ -18,6 +18,9 @@
 namespace win::host {
 namespace detail {
 
+// Defined with the controls (host_controls.cpp).
+void ShowModelFonts(HWND top);
+
 namespace {
 bool g_running = false;
 bool g_closing = false;
@@ -194,6 +197,10 @@ void OnShown(HWND hwnd, bool visible) {
   ++h->syncing;
   if (h->kind == Kind::Frame) {
     FrameMoved(h);
+    // A dialog gives its controls their font as it makes them, before the
+    // screen has heard of any change (and a list or combo box says nothing
+    // of its font): they show it from the first.
+    if (visible) ShowModelFonts(hwnd);
     if (visible) {
       if (IsZoomed(hwnd)) h->widget->showMaximized();
       else if (IsIconic(hwnd)) h->widget->showMinimized();

@@ -26,6 +26,8 @@ namespace win::host::detail {
 // Defined with the keys (host_views.cpp): text typed by a person into the
 // model's input, in Windows-1252.
 void FeedTypedText(const QString& text);
+// The fonts of the controls in the window, as the model has them now.
+void ShowModelFonts(HWND top);
 
 namespace {
 
@@ -294,6 +296,16 @@ static void ShowModelFont(HostWindow* h) {
   QFont font = gdi_host::HostFont(static_cast<HFONT>(SendMessage(h->hwnd, WM_GETFONT, 0, 0)));
   if (!IsWindow(h->hwnd) || !h->widget) return;
   if (h->widget->font() != font) h->widget->setFont(font);
+}
+
+void ShowModelFonts(HWND top) {
+  WindowRecord* w = Find(top);
+  if (!w) return;
+  std::vector<HWND> children = w->children;
+  for (HWND child : children) {
+    if (HostWindow* h = Host(child); h && h->kind != Kind::Frame && h->kind != Kind::Surface) ShowModelFont(h);
+    ShowModelFonts(child);
+  }
 }
 
 void SyncControl(HostWindow* h) {

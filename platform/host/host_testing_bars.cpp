@@ -1,5 +1,6 @@
 #include "platform/host/host_testing_bars.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "platform/host/host_internal.h"
 #include "platform/user/user_types.h"
@@ -126,7 +128,16 @@ WidgetFontInfo WidgetFont(HWND hwnd) {
   info.underline = f.underline();
   info.strikeOut = f.strikeOut();
   if (auto* combo = qobject_cast<QComboBox*>(w)) info.popupCellHeight = QFontMetrics(combo->view()->font()).height();
-  info.lineFits = w->minimumSizeHint().height() <= w->height();
+  // Where a line edit draws its text: inside its frame, less the margin
+  // Qt keeps above and below the line.
+  QRect text = w->contentsRect();
+  if (auto* line = qobject_cast<QLineEdit*>(w)) {
+    QStyleOptionFrame option;
+    option.initFrom(line);
+    option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+    text = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line).adjusted(0, 1, 0, -1);
+  }
+  info.lineFits = text.height() >= info.cellHeight;
   return info;
 }
 
@@ -138,13 +149,6 @@ void ComposeIntoWidget(HWND hwnd, const std::string& preedit, const std::string&
   QInputMethodEvent done;
   done.setCommitString(QString::fromStdString(commit));
   QApplication::sendEvent(w, &done);
-}
-
-std::string WidgetPreedit(HWND hwnd) {
-  QWidget* w = WidgetOf(hwnd);
-  if (!w) return {};
-  return w->inputMethodQuery(Qt::ImSurroundingText).toString().toStdString() + "|" +
-         (qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->displayText().toStdString() : std::string());
 }
 
 void PressLayoutKey(HWND hwnd, char usKey, bool shift, const std::string& text) {

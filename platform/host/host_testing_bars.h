@@ -40,8 +40,6 @@ WidgetFontInfo WidgetFont(HWND hwnd);
 // An input method composing text in the widget: `preedit` shown while
 // composing, then `commit` committed (both UTF-8).
 void ComposeIntoWidget(HWND hwnd, const std::string& preedit, const std::string& commit);
-// The text the widget shows with what is still being composed.
-std::string WidgetPreedit(HWND hwnd);
 // A key pressed and released as Qt reports it on another keyboard layout:
 // the US key (Qt's code of its ASCII character), Shift held or not around
 // it (pressed and let go as keys too), and the text the layout gives.
