@@ -195,6 +195,64 @@ TEST(ScrollBarControl, HeadlessClicksAndThumbDragsTellTheOwner) {
   EXPECT_TRUE(g_scrolls.empty());
 }
 
+// An arrow or the trough held down repeats on the clock: after 400 ms, then
+// every 50 ms, while the mouse stays on the part; SB_ENDSCROLL on release.
+// A bar whose range is empty still sends its arrows' codes.
+TEST(ScrollBarControl, HeldArrowsAndTroughRepeatOnTheClock) {
+  harness::Session session;
+  g_follow = true;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "BarsOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindow("BarsOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 300, 0, 0, 0, nullptr);
+  // 16 by 200: arrows of 16, a thumb of 16 over a track of 152.
+  HWND bar = CreateWindow("SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 200, owner, 0, 0, nullptr);
+  struct Case {
+    int minPos, maxPos;
+    int y;          // where the button is held
+    int leaveAt;    // ms into the hold the mouse moves off the bar (-1: never)
+    DWORD heldMs;
+    WPARAM code;
+    size_t times;   // how often the owner is told the code
+  };
+  const Case cases[] = {
+      {0, 100, 195, -1, 0, SB_LINEDOWN, 1},
+      {0, 100, 195, -1, 390, SB_LINEDOWN, 1},
+      {0, 100, 195, -1, 400, SB_LINEDOWN, 2},
+      {0, 100, 195, -1, 440, SB_LINEDOWN, 2},
+      {0, 100, 195, -1, 450, SB_LINEDOWN, 3},
+      {0, 100, 195, -1, 600, SB_LINEDOWN, 6},
+      {0, 100, 5, -1, 500, SB_LINEUP, 4},
+      {0, 100, 195, 420, 600, SB_LINEDOWN, 2},  // off the arrow: no more
+      {5, 5, 195, -1, 450, SB_LINEDOWN, 3},     // an empty range
+      // The trough pages until the thumb (3, then 6, 9 by the owner's
+      // pages of 3 in 0..10) comes under the mouse at 150.
+      {0, 10, 150, -1, 1000, SB_PAGEDOWN, 2},
+  };
+  for (const Case& c : cases) {
+    SetScrollRange(bar, SB_CTL, c.minPos, c.maxPos, FALSE);
+    SetScrollPos(bar, SB_CTL, c.minPos == c.maxPos ? c.minPos : 3, TRUE);
+    g_scrolls.clear();
+    harness::MouseDown(bar, 8, c.y);
+    if (c.leaveAt >= 0) {
+      harness::StepClock(static_cast<DWORD>(c.leaveAt));
+      harness::MouseMove(bar, 60, c.y);
+      harness::StepClock(c.heldMs - static_cast<DWORD>(c.leaveAt));
+    } else {
+      harness::StepClock(c.heldMs);
+    }
+    harness::MouseUp(bar, 8, c.y);
+    harness::StepClock(500);  // nothing after the release
+    ASSERT_FALSE(g_scrolls.empty());
+    size_t times = 0;
+    for (size_t i = 0; i + 1 < g_scrolls.size(); ++i) times += g_scrolls[i].code == c.code;
+    EXPECT_EQ(times, g_scrolls.size() - 1) << c.heldMs << " ms at " << c.y;
+    EXPECT_EQ(times, c.times) << c.heldMs << " ms at " << c.y;
+    EXPECT_EQ(g_scrolls.back().code, static_cast<WPARAM>(SB_ENDSCROLL)) << c.heldMs << " ms at " << c.y;
+  }
+}
+
 // A tracking loop that polls PeekMessage, as a program does while a person
 // drags.
 std::vector<UINT> PollMouse(HWND hwnd, size_t wanted) {
@@ -203,6 +261,16 @@ std::vector<UINT> PollMouse(HWND hwnd, size_t wanted) {
   for (int tries = 0; tries < 200 && seen.size() < wanted; ++tries)
     if (PeekMessage(&msg, hwnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) seen.push_back(msg.message);
   return seen;
+}
+
+TEST_F(HostBars, AnEmptyRangeBarOnTheScreenTakesArrowClicks) {
+  HWND bar = MakeBar();
+  SetScrollRange(bar, SB_CTL, 4, 4, TRUE);
+  g_scrolls.clear();
+  ht::ClickScrollBarWidget(bar, SB_LINEDOWN);
+  ht::ClickScrollBarWidget(bar, SB_LINEUP);
+  EXPECT_EQ(g_scrolls, (std::vector<Scroll>{{SB_LINEDOWN, 4, bar}, {SB_ENDSCROLL, 4, bar}, {SB_LINEUP, 4, bar},
+                                            {SB_ENDSCROLL, 4, bar}}));
 }
 
 TEST_F(HostBars, APollingLoopGetsQtInputAndScriptedInputTogether) {
