@@ -38,6 +38,7 @@ BEGIN
   COMBOBOX 12, 90, 20, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
   AUTOCHECKBOX "&Grid", 13, 90, 36, 60, 10, WS_TABSTOP
   GROUPBOX "Size", 14, 88, 50, 70, 28
+  COMBOBOX 15, 90, 82, 80, 60, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP
   DEFPUSHBUTTON "OK", 1, 5, 100, 40, 14, WS_TABSTOP
 END
 )";
@@ -105,6 +106,7 @@ TEST_F(HostFonts, ControlsShowTheModelsFontAtItsCellHeight) {
   // The combo box's list drops in the same font; the edit's line fits the
   // height the template gave it.
   EXPECT_EQ(ht::WidgetFont(GetDlgItem(dlg_, 12)).popupCellHeight, tm.tmHeight);
+  EXPECT_EQ(ht::WidgetFont(GetDlgItem(GetDlgItem(dlg_, 15), 1001)).cellHeight, tm.tmHeight);
   EXPECT_TRUE(ht::WidgetFont(GetDlgItem(dlg_, 10)).lineFits);
 
   // The program gives controls another font: the widgets follow, each
@@ -136,9 +138,13 @@ TEST_F(HostFonts, ControlsShowTheModelsFontAtItsCellHeight) {
 }
 
 TEST_F(HostFonts, ComposedTextIsTypedIntoTheModel) {
-  HWND edit = GetDlgItem(dlg_, 10);
-  SetFocus(edit);
-  harness::PumpUntilIdle();
+  struct Target {
+    HWND edit;
+    int id;  // who tells the dialog of the change, and how
+    int code;
+  };
+  const Target targets[] = {{GetDlgItem(dlg_, 10), 10, EN_CHANGE},
+                            {GetDlgItem(GetDlgItem(dlg_, 15), 1001), 15, CBN_EDITCHANGE}};
   struct Case {
     const char* preedit;  // UTF-8, shown while composing
     const char* commit;   // UTF-8
@@ -149,19 +155,23 @@ TEST_F(HostFonts, ComposedTextIsTypedIntoTheModel) {
       {"", "ab", "ab"},
       {"\xCE\xA9", "x\xCE\xA9y", "xy"},  // no 1252 form: dropped
   };
-  for (const Case& c : cases) {
-    SetWindowText(edit, "");
-    harness::PumpUntilIdle();
-    g_notes.clear();
-    ht::ComposeIntoWidget(edit, c.preedit, c.commit);
-    // Nothing went into the widget behind the model's back.
-    EXPECT_EQ(ht::WidgetText(edit), "") << c.commit;
-    harness::PumpUntilIdle();
-    ht::ProcessEvents();
-    EXPECT_EQ(harness::Text(edit), c.got) << c.commit;
-    EXPECT_EQ(ht::WidgetText(edit), AnsiToUtf8(c.got)) << c.commit;
-    EXPECT_NE(std::find(g_notes.begin(), g_notes.end(), std::pair<int, int>{10, EN_CHANGE}), g_notes.end())
-        << c.commit;
+  for (const Target& t : targets) {
+    ASSERT_TRUE(t.edit);
+    SetFocus(t.edit);
+    for (const Case& c : cases) {
+      SetWindowText(t.edit, "");
+      harness::PumpUntilIdle();
+      g_notes.clear();
+      ht::ComposeIntoWidget(t.edit, c.preedit, c.commit);
+      // Nothing went into the widget behind the model's back.
+      EXPECT_EQ(ht::WidgetText(t.edit), "") << c.commit;
+      harness::PumpUntilIdle();
+      ht::ProcessEvents();
+      EXPECT_EQ(harness::Text(t.edit), c.got) << c.commit;
+      EXPECT_EQ(ht::WidgetText(t.edit), AnsiToUtf8(c.got)) << c.commit;
+      EXPECT_NE(std::find(g_notes.begin(), g_notes.end(), std::pair<int, int>{t.id, t.code}), g_notes.end())
+          << t.id << " " << c.commit;
+    }
   }
 }
 
