@@ -293,8 +293,10 @@ QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
 // popup list follows its combo box's font.
 static void ShowModelFont(HostWindow* h) {
   if (h->kind == Kind::ScrollBar) return;
-  QFont font = gdi_host::HostFont(static_cast<HFONT>(SendMessage(h->hwnd, WM_GETFONT, 0, 0)));
-  if (!IsWindow(h->hwnd) || !h->widget) return;
+  HWND hwnd = h->hwnd;
+  QFont font = gdi_host::HostFont(static_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0)));
+  // The program's procedure answered: the window may be gone.
+  if (!IsWindow(hwnd) || Host(hwnd) != h) return;
   if (h->widget->font() != font) h->widget->setFont(font);
 }
 
