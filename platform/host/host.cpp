@@ -18,9 +18,6 @@
 namespace win::host {
 namespace detail {
 
-// Defined with the controls (host_controls.cpp).
-void ShowModelFonts(HWND top);
-
 namespace {
 bool g_running = false;
 bool g_closing = false;

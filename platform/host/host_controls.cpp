@@ -23,12 +23,6 @@
 
 namespace win::host::detail {
 
-// Defined with the keys (host_views.cpp): text typed by a person into the
-// model's input, in Windows-1252.
-void FeedTypedText(const QString& text);
-// The fonts of the controls in the window, as the model has them now.
-void ShowModelFonts(HWND top);
-
 namespace {
 
 using win::detail::Find;

@@ -9,6 +9,7 @@
 
 class QMenuBar;
 class QMenu;
+class QString;
 
 namespace win::host::detail {
 
@@ -45,6 +46,8 @@ void FrameMoved(HostWindow* h);
 // Native controls: null when the class is not shown natively.
 QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind);
 void SyncControl(HostWindow* h);
+// The fonts of the controls in the window, as the model has them now.
+void ShowModelFonts(HWND top);
 // Scroll-bar controls (the SCROLLBAR class) as Qt scroll bars.
 QWidget* MakeScrollBarControl(HWND hwnd, QWidget* parent, Kind* kind);
 void SyncScrollBar(HostWindow* h);
@@ -58,6 +61,9 @@ QRect ScrollBarPart(HostWindow* h, int part);
 int VirtualKeyOf(int qtKey, int nativeVirtualKey);
 void ForwardMouse(HWND hwnd, QWidget* widget, QEvent* event, bool clientOnly);
 bool ForwardKey(QEvent* event);
+// Text typed by a person (an input method's, another layout's) into the
+// model's input as characters, in Windows-1252.
+void FeedTypedText(const QString& text);
 
 // Menus.
 void RebuildMenuBar(HostWindow* h);

@@ -349,7 +349,6 @@ void ForwardMouse(HWND hwnd, QWidget* widget, QEvent* event, bool clientOnly) {
 // A person's text in Windows-1252, each character as the program reads a
 // typed one (WM_CHAR) in its place among the keys. A character that byte
 // set has no form for is dropped: the program could only show it as "?".
-void FeedTypedText(const QString& text);
 void FeedTypedText(const QString& text) {
   for (char32_t u : text.toUcs4()) {
     if (!QChar::isPrint(u)) continue;
