@@ -5,6 +5,7 @@
 // and CBN_CLOSEUP from the model itself; typing goes to the edit child.
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStylePainter>
@@ -45,6 +46,7 @@ class ComboWidget : public QComboBox {
       PersonPicks(hwnd_, row, false);
     });
     view()->viewport()->installEventFilter(this);
+    view()->installEventFilter(this);
   }
 
   bool PopupShown() { return view()->isVisible(); }
@@ -90,6 +92,26 @@ class ComboWidget : public QComboBox {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    // Moving in the open list is the model's: its selection moves and the
+    // owner hears CBN_SELCHANGE at each step; the highlight follows it.
+    // Enter, Escape and the rest stay Qt's, whose choice reaches the model.
+    if (object == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+      switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+          if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier) break;
+          if (IsWindow(hwnd_)) {
+            ForwardKey(event);
+            Wake();
+          }
+          return true;
+        default: break;
+      }
+    }
     if (object == view()->viewport()) {
       if (event->type() == QEvent::MouseButtonPress) ignoreRelease_ = false;
       if (event->type() == QEvent::MouseButtonRelease && ignoreRelease_) {
@@ -199,7 +221,7 @@ class SimpleCombo : public QWidget {
 
   // The list fills what the edit leaves.
   void Layout() {
-    int top = static_cast<int>(SendMessage(hwnd_, CB_GETITEMHEIGHT, 0, 0)) + 6;
+    int top = static_cast<int>(SendMessage(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(0xFFFF), 0)) + 6;
     if (HWND edit = GetDlgItem(hwnd_, kEditId)) {
       RECT r;
       GetWindowRect(edit, &r);
@@ -283,6 +305,13 @@ void SyncComboControl(HostWindow* h) {
     bool dropped = SendMessage(hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
     if (dropped && !combo->PopupShown() && combo->isVisible()) combo->showPopup();
     else if (!dropped && combo->PopupShown()) combo->hidePopup();
+    if (combo->PopupShown() && cur >= 0) {
+      QModelIndex at = combo->view()->model()->index(cur, 0);
+      combo->view()->setCurrentIndex(at);
+      combo->view()->scrollTo(at);
+    }
+    // Rows of their own heights are laid out again as the owner measured.
+    if (OwnerDrawn(hwnd)) combo->view()->doItemsLayout();
     combo->update();
   }
   --h->syncing;

@@ -413,6 +413,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETTOPINDEX: {
       int i = static_cast<int16_t>(wParam);
       if (!d->list.Valid(i) && !(i == 0 && d->list.Count() == 0)) return LB_ERR;
+      // A multi-column list starts its view at a column.
+      if (MultiColumn(hwnd)) i -= i % d->list.RowsPerColumn(ClientArea(hwnd).h);
       d->list.top = i;
       UpdateScroll(hwnd, d);
       Changed(hwnd, d);
