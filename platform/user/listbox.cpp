@@ -20,6 +20,7 @@ struct ListBoxData : ControlData {
   HFONT font = 0;
   bool focused = false;
   bool redraw = true;
+  bool hasHorzBar = false;  // made with WS_HSCROLL
   // The left button went down in the list and is still held: the list has
   // the capture and follows the mouse.
   bool tracking = false;
@@ -64,19 +65,27 @@ void Changed(HWND hwnd, ListBoxData* d) {
   if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
 }
 
+// The scroll bar the list was made with shows while there is somewhere to
+// scroll. Showing or hiding it changes the client area, and with it the
+// layout, so the range is worked out again once the bar has settled.
 void UpdateScroll(HWND hwnd, ListBoxData* d) {
-  Area a = ClientArea(hwnd);
-  if (MultiColumn(hwnd)) {
-    // A multi-column list scrolls sideways, a column at a time.
-    if (!(Style(hwnd) & WS_HSCROLL) && !(Find(hwnd)->hbar.maxPos)) return;
-    int rows = d->list.RowsPerColumn(a.h);
-    SetScrollRange(hwnd, SB_HORZ, 0, d->list.MaxTop(a.w, a.h) / rows, FALSE);
-    SetScrollPos(hwnd, SB_HORZ, d->list.top / rows, TRUE);
-    return;
+  int bar = MultiColumn(hwnd) ? SB_HORZ : SB_VERT;
+  if (bar == SB_HORZ ? !d->hasHorzBar : !(Style(hwnd) & WS_VSCROLL) && !Find(hwnd)->vbar.maxPos) return;
+  for (int pass = 0; pass < 2; ++pass) {
+    Area a = ClientArea(hwnd);
+    if (bar == SB_HORZ) {
+      // A multi-column list scrolls sideways, a column at a time.
+      int rows = d->list.RowsPerColumn(a.h);
+      d->list.top -= d->list.top % rows;
+      SetScrollRange(hwnd, SB_HORZ, 0, d->list.MaxTop(a.w, a.h) / rows, FALSE);
+      SetScrollPos(hwnd, SB_HORZ, d->list.top / rows, TRUE);
+    } else {
+      SetScrollRange(hwnd, SB_VERT, 0, d->list.MaxTop(a.w, a.h), FALSE);
+      SetScrollPos(hwnd, SB_VERT, d->list.top, TRUE);
+    }
+    Area now = ClientArea(hwnd);
+    if (now.w == a.w && now.h == a.h) break;
   }
-  if (!(Style(hwnd) & WS_VSCROLL) && !(Find(hwnd)->vbar.maxPos)) return;
-  SetScrollRange(hwnd, SB_VERT, 0, d->list.MaxTop(a.w, a.h), FALSE);
-  SetScrollPos(hwnd, SB_VERT, d->list.top, TRUE);
 }
 
 void EnsureVisible(HWND hwnd, ListBoxData* d, int index) {
@@ -296,6 +305,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // sets a width.
       if (style & LBS_MULTICOLUMN) data->list.columnWidth = 15 * std::max(1, static_cast<int>(LOWORD(GetDialogBaseUnits())));
       data->redraw = !(style & LBS_NOREDRAW);
+      data->hasHorzBar = (style & WS_HSCROLL) != 0;
       w->control = std::move(data);
       return DefWindowProc(hwnd, message, wParam, lParam);
     }
