@@ -59,6 +59,9 @@ class ComboWidget : public QComboBox {
       // coming up belongs to that click, not to a choice in the list.
       ignoreRelease_ = (QApplication::mouseButtons() & Qt::LeftButton) != 0;
       QComboBox::showPopup();
+      // Qt's popup watches its list's keys too: this watcher goes in front.
+      view()->removeEventFilter(this);
+      view()->installEventFilter(this);
       return;
     }
     // Qt would open it for the person: the model drops it instead, as for
@@ -95,6 +98,14 @@ class ComboWidget : public QComboBox {
     // Moving in the open list is the model's: its selection moves and the
     // owner hears CBN_SELCHANGE at each step; the highlight follows it.
     // Enter, Escape and the rest stay Qt's, whose choice reaches the model.
+    if (object == view() && event->type() == QEvent::ShortcutOverride) {
+      // Qt's popup takes Enter here, before the key itself comes.
+      auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && IsWindow(hwnd_) && HasPendingInput()) {
+        event->accept();
+        return true;
+      }
+    }
     if (object == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
       switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Up:
@@ -109,6 +120,17 @@ class ComboWidget : public QComboBox {
             Wake();
           }
           return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          // Behind moves the model has yet to read, Enter waits its turn
+          // and takes the selection they leave; otherwise the highlighted
+          // row is the person's choice.
+          if (IsWindow(hwnd_) && HasPendingInput()) {
+            ForwardKey(event);
+            Wake();
+            return true;
+          }
+          break;
         default: break;
       }
     }

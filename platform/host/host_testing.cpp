@@ -513,9 +513,21 @@ void ScrollListSideways(HWND list, int pixels) {
   if (QListWidget* l = ListOf(list)) l->horizontalScrollBar()->setValue(pixels);
 }
 
-bool PressInComboList(HWND combo, int qtKey) {
+bool PressInComboList(HWND combo, int virtualKey) {
   QComboBox* c = ComboOf(combo);
   if (!c || !c->view()->isVisible()) return false;
+  int qtKey;
+  switch (virtualKey) {
+    case VK_UP: qtKey = Qt::Key_Up; break;
+    case VK_DOWN: qtKey = Qt::Key_Down; break;
+    case VK_HOME: qtKey = Qt::Key_Home; break;
+    case VK_END: qtKey = Qt::Key_End; break;
+    case VK_PRIOR: qtKey = Qt::Key_PageUp; break;
+    case VK_NEXT: qtKey = Qt::Key_PageDown; break;
+    case VK_RETURN: qtKey = Qt::Key_Return; break;
+    case VK_ESCAPE: qtKey = Qt::Key_Escape; break;
+    default: return false;
+  }
   SendKey(c->view(), qtKey, Qt::NoModifier, true);
   SendKey(c->view(), qtKey, Qt::NoModifier, false);
   return true;
