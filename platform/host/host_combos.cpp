@@ -95,43 +95,27 @@ class ComboWidget : public QComboBox {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
-    // Moving in the open list is the model's: its selection moves and the
-    // owner hears CBN_SELCHANGE at each step; the highlight follows it.
-    // Enter, Escape and the rest stay Qt's, whose choice reaches the model.
-    if (object == view() && event->type() == QEvent::ShortcutOverride) {
-      // Qt's popup takes Enter here, before the key itself comes.
-      auto* key = static_cast<QKeyEvent*>(event);
-      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && IsWindow(hwnd_) && HasPendingInput()) {
-        event->accept();
-        return true;
-      }
-    }
-    if (object == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-      switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-          if (static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier) break;
-          if (IsWindow(hwnd_)) {
-            ForwardKey(event);
-            Wake();
-          }
+    // The open list's keys are the model's: moving in it moves the model's
+    // selection (the owner hears CBN_SELCHANGE at each step, and the
+    // highlight follows), letters and F4 do what they do on Windows, and
+    // in a drop-down combo box typing goes to its edit. Enter and Escape
+    // stay Qt's, whose choice or dismissal reaches the model, unless keys
+    // the model has yet to read are ahead of them: then they wait their
+    // turn in the model's input and act on what those keys leave.
+    if (object == view() && IsWindow(hwnd_) &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress ||
+         event->type() == QEvent::KeyRelease)) {
+      int key = static_cast<QKeyEvent*>(event)->key();
+      bool choosing = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+      if (!choosing || HasPendingInput()) {
+        // Qt's popup acts on some keys as shortcuts, before the key comes.
+        if (event->type() == QEvent::ShortcutOverride) {
+          event->accept();
           return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-          // Behind moves the model has yet to read, Enter waits its turn
-          // and takes the selection they leave; otherwise the highlighted
-          // row is the person's choice.
-          if (IsWindow(hwnd_) && HasPendingInput()) {
-            ForwardKey(event);
-            Wake();
-            return true;
-          }
-          break;
-        default: break;
+        }
+        ForwardKey(event);
+        Wake();
+        return true;
       }
     }
     if (object == view()->viewport()) {

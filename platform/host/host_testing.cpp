@@ -526,7 +526,10 @@ bool PressInComboList(HWND combo, int virtualKey) {
     case VK_NEXT: qtKey = Qt::Key_PageDown; break;
     case VK_RETURN: qtKey = Qt::Key_Return; break;
     case VK_ESCAPE: qtKey = Qt::Key_Escape; break;
-    default: return false;
+    default:
+      if (virtualKey < 'A' || virtualKey > 'Z') return false;
+      qtKey = Qt::Key_A + (virtualKey - 'A');
+      break;
   }
   SendKey(c->view(), qtKey, Qt::NoModifier, true);
   SendKey(c->view(), qtKey, Qt::NoModifier, false);

@@ -112,8 +112,8 @@ void ReleaseList(HWND list);
 // The person drags a multi-column list's scroll bar this many pixels in.
 void ScrollListSideways(HWND list, int pixels);
 // A key (VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_RETURN,
-// VK_ESCAPE) pressed and released in the combo box's open list; false when
-// no list is open or for another key. The row the open list highlights.
+// VK_ESCAPE, or a letter 'A'..'Z') pressed and released in the combo box's
+// open list; false when no list is open or for another key. The row the open list highlights.
 bool PressInComboList(HWND combo, int virtualKey);
 int ComboListHighlight(HWND combo);
 

@@ -481,14 +481,14 @@ TEST_F(HostLists, KeysInTheOpenListMoveTheModelsSelection) {
   g_notes.clear();
   struct Step {
     int key, cur;
-  } steps[] = {{VK_DOWN, 1}, {VK_END, 5}, {VK_UP, 4}, {VK_HOME, 0}};
+  } steps[] = {{VK_DOWN, 1}, {VK_END, 5}, {VK_UP, 4}, {VK_HOME, 0}, {'D', 3}, {VK_HOME, 0}};
   for (const Step& s : steps) {
     ASSERT_TRUE(ht::PressInComboList(combo, s.key));
     Settle();
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), s.cur);
     EXPECT_EQ(ht::ComboListHighlight(combo), s.cur);
   }
-  EXPECT_EQ(NotesOf(kDropList), std::vector<int>(4, CBN_SELCHANGE));
+  EXPECT_EQ(NotesOf(kDropList), std::vector<int>(6, CBN_SELCHANGE));
   // Enter there takes the model's selection and closes.
   g_notes.clear();
   ASSERT_TRUE(ht::PressInComboList(combo, VK_DOWN));
