@@ -27,7 +27,14 @@ struct ListBoxData : ControlData {
   int dragLast = -1;               // the item the mouse was last over
   bool dragAdds = false;           // Ctrl held: the drag adds to `dragBase`
   std::vector<bool> dragBase;      // the selection the drag started from
+  LPARAM dragPoint = 0;            // where the mouse is while beyond the edge
+  bool autoScrolling = false;      // the drag timer runs
 };
+
+// While the held mouse rests beyond the list's edge the list goes on
+// scrolling towards it, an item (or a column) a tick.
+constexpr UINT kDragTimer = 1;
+constexpr UINT kDragInterval = 100;
 
 ListBoxData* Data(HWND hwnd) {
   WindowRecord* w = Find(hwnd);
@@ -175,6 +182,8 @@ bool Extended(HWND hwnd) { return (Style(hwnd) & LBS_EXTENDEDSEL) != 0; }
 
 void EndTracking(HWND hwnd, ListBoxData* d) {
   d->tracking = false;
+  if (d->autoScrolling) KillTimer(hwnd, kDragTimer);
+  d->autoScrolling = false;
   d->dragBase.clear();
   if (GetCapture() == hwnd) ReleaseCapture();
 }
@@ -189,6 +198,13 @@ void DragTo(HWND hwnd, ListBoxData* d, LPARAM lParam) {
   int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
   int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
   int top = d->list.top;
+  bool beyond = MultiColumn(hwnd) ? (x < 0 || x >= a.w) : (y < 0 || y >= a.h);
+  d->dragPoint = lParam;
+  if (beyond != d->autoScrolling) {
+    if (beyond) SetTimer(hwnd, kDragTimer, kDragInterval, nullptr);
+    else KillTimer(hwnd, kDragTimer);
+    d->autoScrolling = beyond;
+  }
   int index;
   if (MultiColumn(hwnd)) {
     int rows = d->list.RowsPerColumn(a.h);
@@ -566,6 +582,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       DragTo(hwnd, d, lParam);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kDragTimer && d->tracking && d->autoScrolling) {
+        DragTo(hwnd, d, d->dragPoint);
+      }
       return 0;
     case WM_LBUTTONUP:
     case WM_CANCELMODE:

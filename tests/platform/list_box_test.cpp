@@ -159,18 +159,23 @@ TEST_F(ListBoxTest, DraggingWithTheButtonHeldSelects) {
     int modifiers;
     int downRow;            // rows of the view, or kAbove/kBelow
     std::vector<int> moves;
+    DWORD holdMs;  // the mouse then rests where it is, the button held
     std::vector<int> selected;
     int caret, endTop, selChanges;
   };
   const Case cases[] = {
-      {"single follows the mouse", 0, 0, {}, 0, 0, {1, 2, 2, 1}, {1}, 1, 0, 4},
-      {"single scrolls down past the bottom", 0, 0, {}, 0, 2, {kBelow, kBelow}, {5}, 5, 2, 3},
-      {"single scrolls up past the top", 0, 3, {}, 0, 0, {kAbove, kAbove}, {1}, 1, 1, 3},
-      {"extended extends from the anchor", LBS_EXTENDEDSEL, 0, {}, 0, 1, {3, 0}, {0, 1}, 0, 0, 3},
-      {"extended with ctrl keeps the rest", LBS_EXTENDEDSEL, 0, {8}, harness::kControl, 1, {3}, {1, 2, 3, 8}, 3, 0, 2},
+      {"single follows the mouse", 0, 0, {}, 0, 0, {1, 2, 2, 1}, 0, {1}, 1, 0, 4},
+      {"single scrolls down past the bottom", 0, 0, {}, 0, 2, {kBelow, kBelow}, 0, {5}, 5, 2, 3},
+      {"single scrolls up past the top", 0, 3, {}, 0, 0, {kAbove, kAbove}, 0, {1}, 1, 1, 3},
+      {"single goes on scrolling while held below", 0, 0, {}, 0, 2, {kBelow}, 300, {7}, 7, 4, 5},
+      {"scrolling stops at the last item", 0, 0, {}, 0, 2, {kBelow}, 2000, {9}, 9, 6, 7},
+      {"scrolling stops when the mouse comes back", 0, 0, {}, 0, 2, {kBelow, 3}, 300, {4}, 4, 1, 2},
+      {"extended extends from the anchor", LBS_EXTENDEDSEL, 0, {}, 0, 1, {3, 0}, 0, {0, 1}, 0, 0, 3},
+      {"extended extends while held above", LBS_EXTENDEDSEL, 4, {}, 0, 1, {kAbove}, 200, {1, 2, 3, 4, 5}, 1, 1, 4},
+      {"extended with ctrl keeps the rest", LBS_EXTENDEDSEL, 0, {8}, harness::kControl, 1, {3}, 0, {1, 2, 3, 8}, 3, 0, 2},
       {"extended with ctrl on a selected item clears the range",
-       LBS_EXTENDEDSEL, 0, {0, 1, 2, 8}, harness::kControl, 1, {3}, {0, 8}, 3, 0, 2},
-      {"multiple moves only the caret", LBS_MULTIPLESEL, 0, {}, 0, 1, {3}, {1}, 3, 0, 1},
+       LBS_EXTENDEDSEL, 0, {0, 1, 2, 8}, harness::kControl, 1, {3}, 0, {0, 8}, 3, 0, 2},
+      {"multiple moves only the caret", LBS_MULTIPLESEL, 0, {}, 0, 1, {3}, 0, {1}, 3, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,6 +189,7 @@ TEST_F(ListBoxTest, DraggingWithTheButtonHeldSelects) {
     harness::MouseDown(list, 20, y(c.downRow), harness::Button::Left, c.modifiers);
     EXPECT_EQ(GetCapture(), list);
     for (int row : c.moves) harness::MouseMove(list, 20, y(row));
+    if (c.holdMs) harness::StepClock(c.holdMs);
     harness::MouseUp(list, 20, y(c.moves.back()), harness::Button::Left, c.modifiers);
     EXPECT_EQ(GetCapture(), HWND{0});
     // Moving after the release selects nothing.
