@@ -465,9 +465,11 @@ namespace win::host::testing {
 
 RECT WidgetRowRect(HWND list, int row) {
   RECT out{};
-  QListWidget* l = ListOf(list);
-  if (!l || row < 0 || row >= l->count()) return out;
-  QRect r = l->visualItemRect(l->item(row));
+  QAbstractItemView* view = nullptr;
+  if (QComboBox* c = ComboOf(list)) view = c->view();
+  else view = ListOf(list);
+  if (!view || row < 0 || row >= view->model()->rowCount()) return out;
+  QRect r = view->visualRect(view->model()->index(row, 0));
   SetRect(&out, r.left(), r.top(), r.right() + 1, r.bottom() + 1);
   return out;
 }

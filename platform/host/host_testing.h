@@ -100,7 +100,8 @@ bool SaveScreenshot(HWND topLevel, const std::string& path);
 // ---- lists2 ----
 namespace win::host::testing {
 
-// Where a row shows in a list box's widget, in its viewport.
+// Where a row shows in a list box's widget or a combo box's list, in its
+// viewport.
 RECT WidgetRowRect(HWND list, int row);
 // The person's left button on a list box's widget: pressed on a row,
 // moved with it held over a row (kAboveList: just above the list,

@@ -26,7 +26,7 @@ struct WidgetApplication : testing::Environment {
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 constexpr int kDropList = 20, kDropDown = 21, kSimple = 22, kExtended = 23, kMultiple = 24, kOwnerList = 25,
-              kOwnerCombo = 26, kVariable = 27, kColumns = 28, kSingle = 29;
+              kOwnerCombo = 26, kVariable = 27, kColumns = 28, kSingle = 29, kVariableCombo = 30;
 constexpr int kOwnerHeight = 20;
 
 const char kDialog[] = R"(DIALOG 500 10, 10, 250, 240
@@ -44,6 +44,7 @@ BEGIN
   LISTBOX 27, 5, 160, 70, 60, LBS_OWNERDRAWVARIABLE | LBS_NOTIFY | WS_BORDER | WS_TABSTOP
   LISTBOX 28, 85, 160, 80, 40, LBS_MULTICOLUMN | LBS_NOTIFY | WS_HSCROLL | WS_BORDER | WS_TABSTOP
   LISTBOX 29, 175, 160, 70, 40, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP
+  COMBOBOX 30, 85, 205, 70, 80, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | WS_TABSTOP
 END
 )";
 
@@ -70,9 +71,10 @@ BOOL ListsProc(HWND, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITDIALOG: return TRUE;
     case WM_MEASUREITEM: {
-      // The variable list's items are as tall as their red part.
+      // The variable lists' items are as tall as their red part.
       auto* mis = LParamTo<MEASUREITEMSTRUCT>(lp);
-      mis->itemHeight = mis->CtlID == kVariable ? GetRValue(mis->itemData) : kOwnerHeight;
+      bool variable = (mis->CtlID == kVariable || mis->CtlID == kVariableCombo) && mis->itemID != 0xFFFFu;
+      mis->itemHeight = variable ? GetRValue(mis->itemData) : kOwnerHeight;
       return TRUE;
     }
     case WM_DRAWITEM:
@@ -88,7 +90,7 @@ BOOL ListsProc(HWND, UINT m, WPARAM wp, LPARAM lp) {
 // The notifications one control sent, in order; the focus coming and
 // going left out unless asked for.
 std::vector<int> NotesOf(int id, bool withFocus = false) {
-  bool combo = id == kDropList || id == kDropDown || id == kSimple || id == kOwnerCombo;
+  bool combo = id == kDropList || id == kDropDown || id == kSimple || id == kOwnerCombo || id == kVariableCombo;
   std::vector<int> out;
   for (auto& n : g_notes) {
     if (n.first != id) continue;
@@ -378,6 +380,19 @@ TEST_F(HostLists, RowsShowAtTheOwnersHeights) {
   Settle();
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(NotesOf(kVariable), (std::vector<int>{LBN_SELCHANGE}));
+
+  // A combo box's dropped list too.
+  HWND combo = Item(kVariableCombo);
+  for (int h : heights) SendMessage(combo, CB_ADDSTRING, 0, static_cast<LPARAM>(RGB(h, 0, 0)));
+  ht::ClickComboArrow(combo);
+  Settle();
+  ASSERT_TRUE(ht::WidgetComboDropped(combo));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    RECT shown = ht::WidgetRowRect(combo, i);
+    EXPECT_EQ(shown.bottom - shown.top, heights[i]);
+    EXPECT_EQ(ht::ComboListPixel(combo, i, 30), static_cast<uint32_t>(heights[i]) << 16);
+  }
 }
 
 TEST_F(HostLists, MultiColumnListsShowTheModelsColumns) {
