@@ -100,9 +100,12 @@ POINT ModelPointOf(HWND hwnd, QListWidget* list, QPoint at) {
     RECT r;
     if (ModelItemRect(hwnd, list->row(item), &r) && r.top >= 0 && r.top < client.bottom && r.left >= 0 &&
         r.left < client.right)
-      return POINT{static_cast<int16_t>(r.left + 4), static_cast<int16_t>((r.top + std::min(r.bottom, client.bottom)) / 2)};
+      return POINT{static_cast<int16_t>(r.left + 4),
+                   static_cast<int16_t>((r.top + std::min(r.bottom, client.bottom)) / 2)};
   }
-  auto edge = [](int v, int size, int modelSize) { return v < 0 ? -1 : v >= size ? modelSize : std::min(v, modelSize - 1); };
+  auto edge = [](int v, int size, int modelSize) {
+    return v < 0 ? -1 : v >= size ? modelSize : std::min(v, modelSize - 1);
+  };
   return POINT{static_cast<int16_t>(edge(at.x(), vp->width(), client.right)),
                static_cast<int16_t>(edge(at.y(), vp->height(), client.bottom))};
 }
@@ -145,7 +148,8 @@ class ListMouse : public QObject {
         held_ = true;
         return true;
       case QEvent::MouseMove:
-        if (held_ && (e->buttons() & Qt::LeftButton)) FeedListMouse(hwnd_, WM_MOUSEMOVE, ModelPointOf(hwnd_, list_, at));
+        if (held_ && (e->buttons() & Qt::LeftButton))
+          FeedListMouse(hwnd_, WM_MOUSEMOVE, ModelPointOf(hwnd_, list_, at));
         return true;
       default:
         if (e->button() != Qt::LeftButton || !held_) return true;
@@ -254,7 +258,8 @@ void ClickListRowInModel(HWND list, int row, bool release) {
     SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
     if (!ModelItemRect(list, row, &item)) return;
   }
-  POINT p{static_cast<int16_t>(item.left + 4), static_cast<int16_t>((item.top + std::min(item.bottom, client.bottom)) / 2)};
+  POINT p{static_cast<int16_t>(item.left + 4),
+          static_cast<int16_t>((item.top + std::min(item.bottom, client.bottom)) / 2)};
   ClientToScreen(list, &p);
   FeedMouse(WM_LBUTTONDOWN, p);
   if (release) FeedMouse(WM_LBUTTONUP, p);

@@ -318,7 +318,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         mis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
         mis.itemID = static_cast<UINT>(index);
         mis.itemHeight = static_cast<UINT>(d->list.itemHeight);
-        mis.itemData = d->list.hasStrings ? 0 : data;
+        mis.itemData = static_cast<DWORD>(lParam);  // the text, for a list with strings
         SendMessage(GetParent(hwnd), WM_MEASUREITEM, mis.CtlID, PtrToLParam(&mis));
         if (!(d = Data(hwnd))) return index;
         if (d->list.Valid(index) && mis.itemHeight > 0)

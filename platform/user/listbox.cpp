@@ -72,8 +72,7 @@ void Changed(HWND hwnd, ListBoxData* d) {
   if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
 }
 
-// The scroll bar the list was made with shows while there is somewhere to
-// scroll. Showing or hiding it changes the client area, and with it the
+// The list's scroll bar shows while there is somewhere to scroll. Showing or hiding it changes the client area, and with it the
 // layout, so the range is worked out again once the bar has settled.
 void UpdateScroll(HWND hwnd, ListBoxData* d) {
   int bar = MultiColumn(hwnd) ? SB_HORZ : SB_VERT;
@@ -111,8 +110,10 @@ int ItemAtPoint(HWND hwnd, ListBoxData* d, LPARAM lParam) {
   return d->list.ItemAt(x, y, a.w, a.h);
 }
 
-// The owner's measure of a new item of a variable-height list.
-void MeasureItem(HWND hwnd, int index) {
+// The owner's measure of a new item of a variable-height list; its data
+// is what came with LB_ADDSTRING or LB_INSERTSTRING (the text, for a list
+// with strings).
+void MeasureItem(HWND hwnd, int index, LPARAM added) {
   ListBoxData* d = Data(hwnd);
   if (!d || !d->list.variable || !d->list.Valid(index)) return;
   MEASUREITEMSTRUCT mis{};
@@ -120,7 +121,7 @@ void MeasureItem(HWND hwnd, int index) {
   mis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
   mis.itemID = static_cast<UINT>(index);
   mis.itemHeight = static_cast<UINT>(d->list.itemHeight);
-  mis.itemData = d->list.hasStrings ? 0 : d->list.items[static_cast<size_t>(index)].data;
+  mis.itemData = static_cast<DWORD>(added);
   SendMessage(GetParent(hwnd), WM_MEASUREITEM, mis.CtlID, PtrToLParam(&mis));
   if ((d = Data(hwnd)) && d->list.Valid(index) && mis.itemHeight > 0)
     d->list.items[static_cast<size_t>(index)].height = static_cast<int>(std::min<UINT>(mis.itemHeight, 255));
@@ -319,7 +320,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       data->list.variable = (style & LBS_OWNERDRAWVARIABLE) && !(style & LBS_MULTICOLUMN);
       // Fifteen average characters of the system font, until the program
       // sets a width.
-      if (style & LBS_MULTICOLUMN) data->list.columnWidth = 15 * std::max(1, static_cast<int>(LOWORD(GetDialogBaseUnits())));
+      if (style & LBS_MULTICOLUMN)
+        data->list.columnWidth = 15 * std::max(1, static_cast<int>(LOWORD(GetDialogBaseUnits())));
       data->redraw = !(style & LBS_NOREDRAW);
       data->hasHorzBar = (style & WS_HSCROLL) != 0;
       w->control = std::move(data);
@@ -348,7 +350,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       int index = message == LB_ADDSTRING
                       ? d->list.Add(hwnd, ODT_LISTBOX, text ? text : "", data)
                       : d->list.Insert(static_cast<int16_t>(wParam), text ? text : "", data);
-      MeasureItem(hwnd, index);
+      MeasureItem(hwnd, index, lParam);
       if (!(d = Data(hwnd))) return index;
       UpdateScroll(hwnd, d);
       Changed(hwnd, d);
@@ -567,7 +569,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       d->dragAdds = control;
       d->dragBase.assign(static_cast<size_t>(d->list.Count()), false);
       if (control)
-        for (int i = 0; i < d->list.Count(); ++i) d->dragBase[static_cast<size_t>(i)] = d->list.items[static_cast<size_t>(i)].selected;
+        for (int i = 0; i < d->list.Count(); ++i)
+          d->dragBase[static_cast<size_t>(i)] = d->list.items[static_cast<size_t>(i)].selected;
       int index = ItemAtPoint(hwnd, d, lParam);
       d->dragLast = index;
       if (!d->list.Valid(index)) return 0;
