@@ -243,6 +243,25 @@ TEST_F(ListBoxTest, MultiColumnListsRunDownColumnsAndScrollSideways) {
   EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), rows);  // a column's first
   harness::Click(list, 5, 5);
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), rows);
+
+  // The owner paints each item in its column (items 18 high: three rows).
+  HWND drawn = Make("LISTBOX", LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED, 200, 64, kListId + 1);
+  SendMessage(drawn, LB_SETCOLUMNWIDTH, 50, 0);
+  for (int i = 0; i < 14; ++i) SendMessage(drawn, LB_ADDSTRING, 0, 0);
+  g_drawn.clear();
+  InvalidateRect(drawn, nullptr, TRUE);
+  UpdateWindow(drawn);
+  std::vector<UINT> items;
+  for (const DRAWITEMSTRUCT& dis : g_drawn) {
+    items.push_back(dis.itemID);
+    if (dis.itemID == 4) {
+      EXPECT_EQ(dis.rcItem.left, 50);
+      EXPECT_EQ(dis.rcItem.top, 18);
+      EXPECT_EQ(dis.rcItem.bottom, 36);
+    }
+  }
+  EXPECT_EQ(items.size(), 12u);  // four columns in view
+  EXPECT_NE(std::find(items.begin(), items.end(), 4u), items.end());
 }
 
 TEST_F(ListBoxTest, KeysInADroppedComboListMoveTheSelection) {
