@@ -5,6 +5,7 @@
 // and CBN_CLOSEUP from the model itself; typing goes to the edit child.
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStylePainter>
@@ -45,6 +46,7 @@ class ComboWidget : public QComboBox {
       PersonPicks(hwnd_, row, false);
     });
     view()->viewport()->installEventFilter(this);
+    view()->installEventFilter(this);
   }
 
   bool PopupShown() { return view()->isVisible(); }
@@ -57,6 +59,9 @@ class ComboWidget : public QComboBox {
       // coming up belongs to that click, not to a choice in the list.
       ignoreRelease_ = (QApplication::mouseButtons() & Qt::LeftButton) != 0;
       QComboBox::showPopup();
+      // Qt's popup watches its list's keys too: this watcher goes in front.
+      view()->removeEventFilter(this);
+      view()->installEventFilter(this);
       return;
     }
     // Qt would open it for the person: the model drops it instead, as for
@@ -90,6 +95,29 @@ class ComboWidget : public QComboBox {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    // The open list's keys are the model's: moving in it moves the model's
+    // selection (the owner hears CBN_SELCHANGE at each step, and the
+    // highlight follows), letters and F4 do what they do on Windows, and
+    // in a drop-down combo box typing goes to its edit. Enter and Escape
+    // stay Qt's, whose choice or dismissal reaches the model, unless keys
+    // the model has yet to read are ahead of them: then they wait their
+    // turn in the model's input and act on what those keys leave.
+    if (object == view() && IsWindow(hwnd_) &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress ||
+         event->type() == QEvent::KeyRelease)) {
+      int key = static_cast<QKeyEvent*>(event)->key();
+      bool choosing = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+      if (!choosing || HasPendingInput()) {
+        // Qt's popup acts on some keys as shortcuts, before the key comes.
+        if (event->type() == QEvent::ShortcutOverride) {
+          event->accept();
+          return true;
+        }
+        ForwardKey(event);
+        Wake();
+        return true;
+      }
+    }
     if (object == view()->viewport()) {
       if (event->type() == QEvent::MouseButtonPress) ignoreRelease_ = false;
       if (event->type() == QEvent::MouseButtonRelease && ignoreRelease_) {
@@ -199,7 +227,7 @@ class SimpleCombo : public QWidget {
 
   // The list fills what the edit leaves.
   void Layout() {
-    int top = static_cast<int>(SendMessage(hwnd_, CB_GETITEMHEIGHT, 0, 0)) + 6;
+    int top = static_cast<int>(SendMessage(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(0xFFFF), 0)) + 6;
     if (HWND edit = GetDlgItem(hwnd_, kEditId)) {
       RECT r;
       GetWindowRect(edit, &r);
@@ -283,6 +311,13 @@ void SyncComboControl(HostWindow* h) {
     bool dropped = SendMessage(hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
     if (dropped && !combo->PopupShown() && combo->isVisible()) combo->showPopup();
     else if (!dropped && combo->PopupShown()) combo->hidePopup();
+    if (combo->PopupShown() && cur >= 0) {
+      QModelIndex at = combo->view()->model()->index(cur, 0);
+      combo->view()->setCurrentIndex(at);
+      combo->view()->scrollTo(at);
+    }
+    // Rows of their own heights are laid out again as the owner measured.
+    if (OwnerDrawn(hwnd)) combo->view()->doItemsLayout();
     combo->update();
   }
   --h->syncing;

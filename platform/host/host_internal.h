@@ -107,14 +107,15 @@ namespace win::host::detail {
 // and Qt focus follows into the model's focus.
 void WatchControl(QWidget* widget, HWND hwnd, Kind kind);
 
-// List boxes (all but multi-column ones, which the window layer paints) as
-// QListWidgets: single, multiple and extended selection, owner-drawn.
+// List boxes as QListWidgets: single, multiple and extended selection,
+// owner-drawn with one height or each row its own, multi-column.
 QWidget* MakeListControl(HWND hwnd, QWidget* parent, Kind* kind);
 void SyncListControl(HostWindow* h);
 // A person's click on a row of a list box, fed to the model as a mouse
 // click on the item (scrolling it into view first); the model reads Shift
-// and Ctrl from its own key state.
-void ClickListRowInModel(HWND list, int row);
+// and Ctrl from its own key state. Without `release` the button stays
+// down, for the model to follow a drag.
+void ClickListRowInModel(HWND list, int row, bool release = true);
 
 // Combo boxes: a QComboBox for the drop-down styles, a line over a list
 // for the simple one; the edit child (id 1001) is a line edit of its own.

@@ -1,7 +1,9 @@
 // List boxes as QListWidgets, and the owner's drawing of list items. The
-// model decides every selection: the widget only shows it, and a person's
-// clicks reach the model as clicks on its items.
+// model decides every selection and the layout (rows of their own heights,
+// columns side by side): the widget only shows it, and a person's presses,
+// drags and releases reach the model as the mouse on its items.
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -80,6 +82,87 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   HWND control_;
   OwnerState source_;
   QAbstractItemView* view_;
+};
+
+bool ModelItemRect(HWND list, int row, RECT* r) {
+  return SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), PtrToLParam(r)) != LB_ERR;
+}
+
+// Where a point of the widget's viewport is for the model: on an item the
+// widget shows, a point inside the model's rectangle of that item (so both
+// agree on the item whatever their frames); elsewhere the point itself,
+// and beyond the viewport's edges just beyond the model's client area.
+POINT ModelPointOf(HWND hwnd, QListWidget* list, QPoint at) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  QWidget* vp = list->viewport();
+  if (QListWidgetItem* item = list->itemAt(at); item && vp->rect().contains(at)) {
+    RECT r;
+    if (ModelItemRect(hwnd, list->row(item), &r) && r.top >= 0 && r.top < client.bottom && r.left >= 0 &&
+        r.left < client.right)
+      return POINT{static_cast<int16_t>(r.left + 4),
+                   static_cast<int16_t>((r.top + std::min(r.bottom, client.bottom)) / 2)};
+  }
+  auto edge = [](int v, int size, int modelSize) {
+    return v < 0 ? -1 : v >= size ? modelSize : std::min(v, modelSize - 1);
+  };
+  return POINT{static_cast<int16_t>(edge(at.x(), vp->width(), client.right)),
+               static_cast<int16_t>(edge(at.y(), vp->height(), client.bottom))};
+}
+
+void FeedListMouse(HWND hwnd, UINT message, POINT client) {
+  ClientToScreen(hwnd, &client);
+  FeedMouse(message, client);
+  Wake();
+}
+
+// A person's left button on a list box's viewport: the model tracks the
+// mouse itself while the button is held (its capture), so presses, moves
+// with the button down and releases all go to it; Qt's own selection never
+// runs.
+class ListMouse : public QObject {
+ public:
+  ListMouse(HWND hwnd, QListWidget* list) : QObject(list), hwnd_(hwnd), list_(list) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove: break;
+      default: return false;
+    }
+    auto* e = static_cast<QMouseEvent*>(event);
+    if (!IsWindow(hwnd_)) return true;
+    QPoint at = e->position().toPoint();
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (e->button() != Qt::LeftButton) return true;
+        if (QListWidgetItem* item = list_->itemAt(at)) {
+          ClickListRowInModel(hwnd_, list_->row(item), false);
+        } else {
+          FeedListMouse(hwnd_, WM_LBUTTONDOWN, ModelPointOf(hwnd_, list_, at));
+        }
+        held_ = true;
+        return true;
+      case QEvent::MouseMove:
+        if (held_ && (e->buttons() & Qt::LeftButton))
+          FeedListMouse(hwnd_, WM_MOUSEMOVE, ModelPointOf(hwnd_, list_, at));
+        return true;
+      default:
+        if (e->button() != Qt::LeftButton || !held_) return true;
+        held_ = false;
+        FeedListMouse(hwnd_, WM_LBUTTONUP, ModelPointOf(hwnd_, list_, at));
+        return true;
+    }
+  }
+
+ private:
+  HWND hwnd_;
+  QListWidget* list_;
+  bool held_ = false;
 };
 
 }  // namespace
@@ -166,40 +249,56 @@ QImage OwnerDrawnItem(HWND control, int item, UINT state, DWORD data, const QRec
   return image;
 }
 
-void ClickListRowInModel(HWND list, int row) {
-  LRESULT top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
-  LRESULT height = SendMessage(list, LB_GETITEMHEIGHT, 0, 0);
-  RECT r;
-  GetClientRect(list, &r);
-  if (height <= 0) return;
-  int visible = std::max<int>(1, r.bottom / static_cast<int>(height));
-  if (row < top || row >= top + visible) {
+void ClickListRowInModel(HWND list, int row, bool release) {
+  RECT client, item{};
+  GetClientRect(list, &client);
+  if (!ModelItemRect(list, row, &item)) return;
+  // The row the person saw may be out of the model's view.
+  if (item.top < 0 || item.bottom > client.bottom || item.left < 0 || item.left >= client.right) {
     SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
-    top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
+    if (!ModelItemRect(list, row, &item)) return;
   }
-  RECT item{};
-  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), PtrToLParam(&item)) == LB_ERR) return;
-  POINT p{static_cast<int16_t>(item.left + 4), static_cast<int16_t>((item.top + item.bottom) / 2)};
+  POINT p{static_cast<int16_t>(item.left + 4),
+          static_cast<int16_t>((item.top + std::min(item.bottom, client.bottom)) / 2)};
   ClientToScreen(list, &p);
   FeedMouse(WM_LBUTTONDOWN, p);
-  FeedMouse(WM_LBUTTONUP, p);
+  if (release) FeedMouse(WM_LBUTTONUP, p);
 }
 
 QWidget* MakeListControl(HWND hwnd, QWidget* parent, Kind* kind) {
   WindowRecord* w = Find(hwnd);
   if (!w) return nullptr;
   DWORD style = w->style;
-  // Columns side by side have no Qt list form that keeps the model's
-  // layout: the window layer paints them.
-  if (style & LBS_MULTICOLUMN) return nullptr;
   auto* list = new QListWidget(parent);
   list->setSelectionMode(style & LBS_EXTENDEDSEL   ? QAbstractItemView::ExtendedSelection
                          : style & LBS_MULTIPLESEL ? QAbstractItemView::MultiSelection
                                                    : QAbstractItemView::SingleSelection);
   list->setFrameStyle(style & WS_BORDER ? QFrame::Box : QFrame::NoFrame);
-  list->setVerticalScrollBarPolicy(style & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  if (style & LBS_MULTICOLUMN) {
+    // Items run down a column and on into the next, on the model's grid
+    // (SyncListControl sets it); the list scrolls sideways.
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setUniformItemSizes(true);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(style & WS_HSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QObject::connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, list, [hwnd, list](int value) {
+      HostWindow* h = Host(hwnd);
+      if (!h || h->syncing || !IsWindow(hwnd)) return;
+      int width = std::max(1, list->gridSize().width());
+      int column = (value + width / 2) / width;
+      RECT first;
+      if (ModelItemRect(hwnd, 0, &first) && -first.left == column * width) return;
+      PostMessage(hwnd, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(static_cast<WORD>(column), 0));
+      Wake();
+    });
+  } else {
+    list->setVerticalScrollBarPolicy(style & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  }
   if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))
     list->setItemDelegate(MakeOwnerDrawDelegate(hwnd, OwnerState::ListBox, list));
   // The person's scrolling moves the model's top item, as the list's own
@@ -213,6 +312,8 @@ QWidget* MakeListControl(HWND hwnd, QWidget* parent, Kind* kind) {
   });
   *kind = Kind::ListBox;
   WatchControl(list, hwnd, Kind::ListBox);
+  // After the watcher, so that it sees the mouse first.
+  list->viewport()->installEventFilter(new ListMouse(hwnd, list));
   return list;
 }
 
@@ -237,7 +338,19 @@ void SyncListControl(HostWindow* h) {
     else list->clearSelection();
   }
   int top = static_cast<int>(SendMessage(hwnd, LB_GETTOPINDEX, 0, 0));
-  if (top >= 0 && top < count) list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);
+  RECT first;
+  if (style & LBS_MULTICOLUMN) {
+    // The model's columns: its first item's rectangle gives the grid, and
+    // how far left of the view it lies is the scrolling.
+    if (count > 0 && ModelItemRect(hwnd, 0, &first)) {
+      QSize grid(std::max(1, first.right - first.left), std::max(1, first.bottom - first.top));
+      if (list->gridSize() != grid) list->setGridSize(grid);
+      list->doItemsLayout();
+      list->horizontalScrollBar()->setValue(-first.left);
+    }
+  } else if (top >= 0 && top < count) {
+    list->scrollToItem(list->item(top), QAbstractItemView::PositionAtTop);
+  }
   // The owner draws again what may have changed.
   if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
     list->doItemsLayout();

@@ -459,3 +459,88 @@ bool SaveScreenshot(HWND topLevel, const std::string& path) {
 }
 
 }  // namespace win::host::testing
+
+// ---- lists2 ----
+namespace win::host::testing {
+
+RECT WidgetRowRect(HWND list, int row) {
+  RECT out{};
+  QAbstractItemView* view = nullptr;
+  if (QComboBox* c = ComboOf(list)) view = c->view();
+  else view = ListOf(list);
+  if (!view || row < 0 || row >= view->model()->rowCount()) return out;
+  QRect r = view->visualRect(view->model()->index(row, 0));
+  SetRect(&out, r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+  return out;
+}
+
+namespace {
+
+QPointF g_listMouse;  // where the person's mouse last was on a list
+
+QPointF ListRowPoint(QListWidget* l, int row) {
+  QWidget* vp = l->viewport();
+  if (row == kAboveList) return QPointF(vp->width() / 2.0, -3);
+  if (row == kBelowList) return QPointF(vp->width() / 2.0, vp->height() + 3);
+  return QPointF(l->visualItemRect(l->item(row)).center());
+}
+
+void SendListMouse(QListWidget* l, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+  QWidget* vp = l->viewport();
+  QMouseEvent e(type, at, vp->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                Qt::NoModifier);
+  QApplication::sendEvent(vp, &e);
+  g_listMouse = at;
+}
+
+}  // namespace
+
+void PressListRow(HWND list, int row) {
+  QListWidget* l = ListOf(list);
+  if (!l || row < 0 || row >= l->count()) return;
+  SendListMouse(l, QEvent::MouseButtonPress, ListRowPoint(l, row), Qt::LeftButton);
+}
+
+void MoveOverListRow(HWND list, int row) {
+  QListWidget* l = ListOf(list);
+  if (!l || row >= l->count()) return;
+  SendListMouse(l, QEvent::MouseMove, ListRowPoint(l, row), Qt::LeftButton);
+}
+
+void ReleaseList(HWND list) {
+  if (QListWidget* l = ListOf(list)) SendListMouse(l, QEvent::MouseButtonRelease, g_listMouse, Qt::NoButton);
+}
+
+void ScrollListSideways(HWND list, int pixels) {
+  if (QListWidget* l = ListOf(list)) l->horizontalScrollBar()->setValue(pixels);
+}
+
+bool PressInComboList(HWND combo, int virtualKey) {
+  QComboBox* c = ComboOf(combo);
+  if (!c || !c->view()->isVisible()) return false;
+  int qtKey;
+  switch (virtualKey) {
+    case VK_UP: qtKey = Qt::Key_Up; break;
+    case VK_DOWN: qtKey = Qt::Key_Down; break;
+    case VK_HOME: qtKey = Qt::Key_Home; break;
+    case VK_END: qtKey = Qt::Key_End; break;
+    case VK_PRIOR: qtKey = Qt::Key_PageUp; break;
+    case VK_NEXT: qtKey = Qt::Key_PageDown; break;
+    case VK_RETURN: qtKey = Qt::Key_Return; break;
+    case VK_ESCAPE: qtKey = Qt::Key_Escape; break;
+    default:
+      if (virtualKey < 'A' || virtualKey > 'Z') return false;
+      qtKey = Qt::Key_A + (virtualKey - 'A');
+      break;
+  }
+  SendKey(c->view(), qtKey, Qt::NoModifier, true);
+  SendKey(c->view(), qtKey, Qt::NoModifier, false);
+  return true;
+}
+
+int ComboListHighlight(HWND combo) {
+  QComboBox* c = ComboOf(combo);
+  return c && c->view()->currentIndex().isValid() ? c->view()->currentIndex().row() : -1;
+}
+
+}  // namespace win::host::testing

@@ -96,3 +96,26 @@ POINT FrameCursorHotSpot(HWND frame);
 bool SaveScreenshot(HWND topLevel, const std::string& path);
 
 }  // namespace win::host::testing
+
+// ---- lists2 ----
+namespace win::host::testing {
+
+// Where a row shows in a list box's widget or a combo box's list, in its
+// viewport.
+RECT WidgetRowRect(HWND list, int row);
+// The person's left button on a list box's widget: pressed on a row,
+// moved with it held over a row (kAboveList: just above the list,
+// kBelowList: just below it), let go where it last was.
+constexpr int kAboveList = -1, kBelowList = -2;
+void PressListRow(HWND list, int row);
+void MoveOverListRow(HWND list, int row);
+void ReleaseList(HWND list);
+// The person drags a multi-column list's scroll bar this many pixels in.
+void ScrollListSideways(HWND list, int pixels);
+// A key (VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_RETURN,
+// VK_ESCAPE, or a letter 'A'..'Z') pressed and released in the combo box's
+// open list; false when no list is open or for another key. The row the open list highlights.
+bool PressInComboList(HWND combo, int virtualKey);
+int ComboListHighlight(HWND combo);
+
+}  // namespace win::host::testing

@@ -25,6 +25,8 @@ struct ComboData : ControlData {
   int suppress = 0;  // programmatic edit changes in progress
   HFONT font = 0;
   int droppedHeight = 0;
+  int fieldHeight = 16;  // the selection field's item (CB_GETITEMHEIGHT -1)
+  bool redraw = true;
 };
 
 WNDPROC g_editProc = nullptr;
@@ -38,7 +40,9 @@ DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE
 DWORD Kind(HWND hwnd) { return Style(hwnd) & 0x3; }
 bool OwnerDraw(HWND hwnd) { return (Style(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 
+// While redrawing is off nothing shows; turning it on shows it all at once.
 void Changed(HWND hwnd) {
+  if (ComboData* d = Data(hwnd); d && !d->redraw) return;
   InvalidateRect(hwnd, nullptr, TRUE);
   if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
 }
@@ -96,13 +100,29 @@ void UserPick(HWND hwnd, int index, bool cancel) {
   if (IsWindow(hwnd) && dropdown) Drop(hwnd, false);
 }
 
-void StepSelection(HWND hwnd, int delta) {
+// The rows the dropped list shows at once.
+int DroppedRows(HWND hwnd, ComboData* d) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  int listHeight = d->droppedHeight - (r.bottom - r.top);
+  return std::max(1, listHeight / std::max(1, d->list.itemHeight));
+}
+
+// Moves the selection to `next` (clamped to the list) as a person's key
+// does: the edit shows it and the owner hears CBN_SELCHANGE.
+void MoveSelection(HWND hwnd, int next) {
   ComboData* d = Data(hwnd);
   if (!d || d->list.Count() == 0) return;
-  int next = d->list.cur < 0 ? 0 : std::clamp(d->list.cur + delta, 0, d->list.Count() - 1);
+  next = std::clamp(next, 0, d->list.Count() - 1);
   if (next == d->list.cur) return;
   SelectQuietly(hwnd, d, next);
   SendCommandToParent(hwnd, CBN_SELCHANGE);
+}
+
+void StepSelection(HWND hwnd, int delta) {
+  ComboData* d = Data(hwnd);
+  if (!d || d->list.Count() == 0) return;
+  MoveSelection(hwnd, d->list.cur < 0 ? 0 : d->list.cur + delta);
 }
 
 bool HandleKey(HWND hwnd, WPARAM key) {
@@ -129,6 +149,21 @@ bool HandleKey(HWND hwnd, WPARAM key) {
       }
       StepSelection(hwnd, -1);
       return true;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END: {
+      // In the open list (and in a closed drop-down list, which has no
+      // edit to take them) they move the selection; a closed edit keeps
+      // them for its text.
+      if (!d->dropped && Kind(hwnd) != CBS_DROPDOWNLIST) return false;
+      if (d->list.Count() == 0) return true;
+      int page = std::max(1, (Kind(hwnd) == CBS_SIMPLE ? d->list.Count() : DroppedRows(hwnd, d)) - 1);
+      int cur = d->list.cur < 0 ? 0 : d->list.cur;
+      int next = key == VK_HOME ? 0 : key == VK_END ? d->list.Count() - 1 : key == VK_PRIOR ? cur - page : cur + page;
+      MoveSelection(hwnd, next);
+      return true;
+    }
     case VK_RETURN:
       if (d->dropped) {
         SendCommandToParent(hwnd, CBN_SELENDOK);
@@ -153,7 +188,9 @@ LRESULT ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND combo = GetParent(hwnd);
   if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) &&
       (wParam == VK_F4 || wParam == VK_UP || wParam == VK_DOWN ||
-       ((wParam == VK_RETURN || wParam == VK_ESCAPE) && Data(combo) && Data(combo)->dropped))) {
+       ((wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_PRIOR || wParam == VK_NEXT ||
+         wParam == VK_HOME || wParam == VK_END) &&
+        Data(combo) && Data(combo)->dropped))) {
     if (HandleKey(combo, wParam)) return 0;
   }
   if (message == WM_GETDLGCODE) {
@@ -199,22 +236,27 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       data->list.hasStrings = !(w->style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) ||
                               (w->style & CBS_HASSTRINGS);
       data->list.itemHeight = 16;
+      data->list.variable = (w->style & CBS_OWNERDRAWVARIABLE) != 0;
       w->control = std::move(data);
       return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_CREATE: {
       if (OwnerDraw(hwnd)) {
+        // A variable list measures its selection field now (item -1) and
+        // each item as it comes.
         MEASUREITEMSTRUCT mis{};
         mis.CtlType = ODT_COMBOBOX;
         mis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
+        mis.itemID = d->list.variable ? 0xFFFFu : 0;
         mis.itemHeight = 16;
         SendMessage(GetParent(hwnd), WM_MEASUREITEM, mis.CtlID, PtrToLParam(&mis));
         if (!(d = Data(hwnd))) return -1;
         if (mis.itemHeight > 0) d->list.itemHeight = static_cast<int>(mis.itemHeight);
       }
+      d->fieldHeight = d->list.itemHeight;
       RECT r;
       GetClientRect(hwnd, &r);
-      int fieldHeight = d->list.itemHeight + 6;
+      int fieldHeight = d->fieldHeight + 6;
       if (Kind(hwnd) != CBS_DROPDOWNLIST) {
         DWORD es = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ((Style(hwnd) & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
         int editWidth = r.right - (Kind(hwnd) == CBS_SIMPLE ? 0 : GetSystemMetrics(SM_CXVSCROLL));
@@ -270,6 +312,18 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       DWORD data = d->list.hasStrings ? 0 : static_cast<DWORD>(lParam);
       int index = message == CB_ADDSTRING ? d->list.Add(hwnd, ODT_COMBOBOX, text ? text : "", data)
                                           : d->list.Insert(static_cast<int16_t>(wParam), text ? text : "", data);
+      if (d->list.variable) {
+        MEASUREITEMSTRUCT mis{};
+        mis.CtlType = ODT_COMBOBOX;
+        mis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
+        mis.itemID = static_cast<UINT>(index);
+        mis.itemHeight = static_cast<UINT>(d->list.itemHeight);
+        mis.itemData = static_cast<DWORD>(lParam);  // the text, for a list with strings
+        SendMessage(GetParent(hwnd), WM_MEASUREITEM, mis.CtlID, PtrToLParam(&mis));
+        if (!(d = Data(hwnd))) return index;
+        if (d->list.Valid(index) && mis.itemHeight > 0)
+          d->list.items[static_cast<size_t>(index)].height = static_cast<int>(std::min<UINT>(mis.itemHeight, 255));
+      }
       Changed(hwnd);
       return index;
     }
@@ -326,12 +380,33 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (message == CB_SELECTSTRING) SelectQuietly(hwnd, d, found);
       return found;
     }
-    case CB_GETITEMHEIGHT:
-      return d->list.itemHeight;
-    case CB_SETITEMHEIGHT:
-      if (LOWORD(static_cast<DWORD>(lParam)) == 0) return CB_ERR;
-      d->list.itemHeight = LOWORD(static_cast<DWORD>(lParam));
+    case CB_GETITEMHEIGHT: {
+      // -1 is the selection field; a variable list answers per item.
+      int i = static_cast<int16_t>(wParam);
+      if (i == -1) return d->fieldHeight;
+      if (!d->list.variable) return d->list.itemHeight;
+      if (!d->list.Valid(i)) return d->list.Count() == 0 ? d->list.itemHeight : CB_ERR;
+      return d->list.ItemHeight(i);
+    }
+    case CB_SETITEMHEIGHT: {
+      int i = static_cast<int16_t>(wParam);
+      int height = LOWORD(static_cast<DWORD>(lParam));
+      if (height == 0 || height > 255) return CB_ERR;
+      if (i == -1) {
+        d->fieldHeight = height;
+      } else if (d->list.variable) {
+        if (!d->list.Valid(i)) return CB_ERR;
+        d->list.items[static_cast<size_t>(i)].height = height;
+      } else {
+        d->list.itemHeight = height;
+      }
+      Changed(hwnd);
       return CB_OKAY;
+    }
+    case WM_SETREDRAW:
+      d->redraw = wParam != 0;
+      if (d->redraw) Changed(hwnd);
+      return 0;
     case CB_SHOWDROPDOWN:
       Drop(hwnd, wParam != 0);
       return TRUE;

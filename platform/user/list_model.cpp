@@ -1,5 +1,6 @@
 #include "platform/user/list_model.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -41,6 +42,7 @@ int ListModel::Insert(int index, const std::string& text, DWORD data) {
   ListItem item;
   if (hasStrings) item.text = text;
   item.data = data;
+  item.height = itemHeight;
   items.insert(items.begin() + index, item);
   if (cur >= index) ++cur;
   if (anchor >= index) ++anchor;
@@ -95,6 +97,102 @@ int ListModel::Find(int start, const std::string& prefix, bool exact) const {
     }
   }
   return -1;
+}
+
+int ListModel::ItemHeight(int i) const {
+  return variable && Valid(i) ? std::max(1, items[static_cast<size_t>(i)].height) : std::max(1, itemHeight);
+}
+
+int ListModel::RowsPerColumn(int h) const { return std::max(1, h / std::max(1, itemHeight)); }
+
+RECT ListModel::ItemRect(int i, int w, int h) const {
+  RECT r{};
+  if (columnWidth > 0) {
+    int rows = RowsPerColumn(h);
+    int col = i / rows - top / rows;
+    int y = (i % rows) * itemHeight;
+    SetRect(&r, col * columnWidth, y, (col + 1) * columnWidth, y + itemHeight);
+    return r;
+  }
+  int y = 0;
+  if (variable) {
+    for (int k = top; k < i; ++k) y += ItemHeight(k);
+    for (int k = i; k < top; ++k) y -= ItemHeight(k);
+  } else {
+    y = (i - top) * std::max(1, itemHeight);
+  }
+  SetRect(&r, 0, y, w, y + ItemHeight(i));
+  return r;
+}
+
+int ListModel::ItemAt(int x, int y, int w, int h) const {
+  if (columnWidth > 0) {
+    if (x < 0 || y < 0) return -1;
+    int rows = RowsPerColumn(h);
+    int row = y / std::max(1, itemHeight);
+    if (row >= rows) return -1;
+    int i = (top / rows + x / columnWidth) * rows + row;
+    return Valid(i) ? i : -1;
+  }
+  if (y < 0) return -1;
+  if (!variable) {
+    int i = top + y / std::max(1, itemHeight);
+    return Valid(i) ? i : -1;
+  }
+  for (int i = top, at = 0; i < Count(); ++i) {
+    at += ItemHeight(i);
+    if (y < at) return i;
+  }
+  (void)w;
+  return -1;
+}
+
+int ListModel::VisibleCount(int w, int h) const {
+  if (columnWidth > 0) return RowsPerColumn(h) * std::max(1, w / columnWidth);
+  if (!variable) return std::max(1, h / std::max(1, itemHeight));
+  int n = 0;
+  for (int i = top, at = 0; i < Count(); ++i, ++n) {
+    at += ItemHeight(i);
+    if (at > h) break;
+  }
+  return std::max(1, n);
+}
+
+int ListModel::TopShowing(int index, int w, int h) const {
+  if (!Valid(index)) return top;
+  if (columnWidth > 0) {
+    int rows = RowsPerColumn(h);
+    int cols = std::max(1, w / columnWidth);
+    int col = index / rows;
+    int first = top / rows;
+    if (col < first) return col * rows;
+    if (col >= first + cols) return (col - cols + 1) * rows;
+    return first * rows;
+  }
+  if (index < top) return index;
+  if (!variable) {
+    int vis = std::max(1, h / std::max(1, itemHeight));
+    return index >= top + vis ? index - vis + 1 : top;
+  }
+  // The fewest items scrolled off the top that bring the item's bottom in.
+  int t = top, bottom = 0;
+  for (int k = t; k <= index; ++k) bottom += ItemHeight(k);
+  while (t < index && bottom > h) bottom -= ItemHeight(t++);
+  return t;
+}
+
+int ListModel::MaxTop(int w, int h) const {
+  int n = Count();
+  if (n == 0) return 0;
+  if (columnWidth > 0) {
+    int rows = RowsPerColumn(h);
+    int columns = (n + rows - 1) / rows;
+    return std::max(0, columns - std::max(1, w / columnWidth)) * rows;
+  }
+  if (!variable) return std::max(0, n - std::max(1, h / std::max(1, itemHeight)));
+  int t = n - 1, used = ItemHeight(t);
+  while (t > 0 && used + ItemHeight(t - 1) <= h) used += ItemHeight(--t);
+  return t;
 }
 
 LRESULT CopyItemText(const ListModel& list, int index, char* buffer) {

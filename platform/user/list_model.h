@@ -12,6 +12,7 @@ struct ListItem {
   std::string text;
   DWORD data = 0;
   bool selected = false;
+  int height = 16;  // owner-drawn variable lists: the owner's measure
 };
 
 struct ListModel {
@@ -23,6 +24,22 @@ struct ListModel {
   bool sorted = false;
   bool hasStrings = true;
   bool multiple = false;
+  bool variable = false;  // each item has its own height
+  int columnWidth = 0;    // > 0: items run down columns of this width
+
+  // The item's height (the one height unless heights vary).
+  int ItemHeight(int i) const;
+  // Layout in a client area w x h, from the top item: items per column
+  // (multi-column lists), the item's rectangle (above or left of the area
+  // when before the top item), the item at a point (-1: none), how many
+  // items show whole (at least one), the top item that shows `index` while
+  // moving the view least, and the last top item worth scrolling to.
+  int RowsPerColumn(int h) const;
+  RECT ItemRect(int i, int w, int h) const;
+  int ItemAt(int x, int y, int w, int h) const;
+  int VisibleCount(int w, int h) const;
+  int TopShowing(int index, int w, int h) const;
+  int MaxTop(int w, int h) const;
 
   // Position for a new item in a sorted list; the owner compares items
   // without strings (WM_COMPAREITEM).

@@ -1,6 +1,8 @@
 // The LISTBOX class: single and multiple selection, sorted, owner-drawn
-// fixed, with or without strings. Programmatic changes notify nothing;
-// clicks and keys send LBN_ notifications to a LBS_NOTIFY list's parent.
+// with one height or each item its own, in one column or several, with or
+// without strings. Programmatic changes notify nothing; clicks, drags with
+// the button held, and keys send LBN_ notifications to a LBS_NOTIFY list's
+// parent.
 #include <algorithm>
 #include <cstring>
 
@@ -18,7 +20,21 @@ struct ListBoxData : ControlData {
   HFONT font = 0;
   bool focused = false;
   bool redraw = true;
+  bool hasHorzBar = false;  // made with WS_HSCROLL
+  // The left button went down in the list and is still held: the list has
+  // the capture and follows the mouse.
+  bool tracking = false;
+  int dragLast = -1;               // the item the mouse was last over
+  bool dragAdds = false;           // Ctrl held: the drag adds to `dragBase`
+  std::vector<bool> dragBase;      // the selection the drag started from
+  LPARAM dragPoint = 0;            // where the mouse is while beyond the edge
+  bool autoScrolling = false;      // the drag timer runs
 };
+
+// While the held mouse rests beyond the list's edge the list goes on
+// scrolling towards it, an item (or a column) a tick.
+constexpr UINT kDragTimer = 1;
+constexpr UINT kDragInterval = 100;
 
 ListBoxData* Data(HWND hwnd) {
   WindowRecord* w = Find(hwnd);
@@ -32,11 +48,21 @@ void Notify(HWND hwnd, WORD code) {
   if (Style(hwnd) & LBS_NOTIFY) SendCommandToParent(hwnd, code);
 }
 
-int Visible(HWND hwnd, ListBoxData* d) {
+struct Area {
+  int w, h;
+};
+Area ClientArea(HWND hwnd) {
   RECT r;
   GetClientRect(hwnd, &r);
-  return std::max(1, (r.bottom - r.top) / std::max(1, d->list.itemHeight));
+  return {r.right - r.left, r.bottom - r.top};
 }
+
+int Visible(HWND hwnd, ListBoxData* d) {
+  Area a = ClientArea(hwnd);
+  return d->list.VisibleCount(a.w, a.h);
+}
+
+bool MultiColumn(HWND hwnd) { return (Style(hwnd) & LBS_MULTICOLUMN) != 0; }
 
 // While redrawing is off (a program filling a long list) nothing shows;
 // turning it on again shows it all at once.
@@ -46,18 +72,59 @@ void Changed(HWND hwnd, ListBoxData* d) {
   if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
 }
 
-void EnsureVisible(HWND hwnd, ListBoxData* d, int index) {
-  if (!d->list.Valid(index)) return;
-  int vis = Visible(hwnd, d);
-  if (index < d->list.top) d->list.top = index;
-  else if (index >= d->list.top + vis) d->list.top = index - vis + 1;
+// The list's scroll bar shows while there is somewhere to scroll. Showing or hiding it changes the client area, and with it the
+// layout, so the range is worked out again once the bar has settled.
+void UpdateScroll(HWND hwnd, ListBoxData* d) {
+  int bar = MultiColumn(hwnd) ? SB_HORZ : SB_VERT;
+  if (bar == SB_HORZ ? !d->hasHorzBar : !(Style(hwnd) & WS_VSCROLL) && !Find(hwnd)->vbar.maxPos) return;
+  for (int pass = 0; pass < 2; ++pass) {
+    Area a = ClientArea(hwnd);
+    if (bar == SB_HORZ) {
+      // A multi-column list scrolls sideways, a column at a time.
+      int rows = d->list.RowsPerColumn(a.h);
+      d->list.top -= d->list.top % rows;
+      SetScrollRange(hwnd, SB_HORZ, 0, d->list.MaxTop(a.w, a.h) / rows, FALSE);
+      SetScrollPos(hwnd, SB_HORZ, d->list.top / rows, TRUE);
+    } else {
+      SetScrollRange(hwnd, SB_VERT, 0, d->list.MaxTop(a.w, a.h), FALSE);
+      SetScrollPos(hwnd, SB_VERT, d->list.top, TRUE);
+    }
+    Area now = ClientArea(hwnd);
+    if (now.w == a.w && now.h == a.h) break;
+  }
 }
 
-void UpdateScroll(HWND hwnd, ListBoxData* d) {
-  if (!(Style(hwnd) & WS_VSCROLL) && !(Find(hwnd)->vbar.maxPos)) return;
-  int max = std::max(0, d->list.Count() - Visible(hwnd, d));
-  SetScrollRange(hwnd, SB_VERT, 0, max, FALSE);
-  SetScrollPos(hwnd, SB_VERT, d->list.top, TRUE);
+void EnsureVisible(HWND hwnd, ListBoxData* d, int index) {
+  if (!d->list.Valid(index)) return;
+  Area a = ClientArea(hwnd);
+  int top = d->list.TopShowing(index, a.w, a.h);
+  if (top == d->list.top) return;
+  d->list.top = top;
+  UpdateScroll(hwnd, d);
+}
+
+int ItemAtPoint(HWND hwnd, ListBoxData* d, LPARAM lParam) {
+  Area a = ClientArea(hwnd);
+  int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+  int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
+  return d->list.ItemAt(x, y, a.w, a.h);
+}
+
+// The owner's measure of a new item of a variable-height list; its data
+// is what came with LB_ADDSTRING or LB_INSERTSTRING (the text, for a list
+// with strings).
+void MeasureItem(HWND hwnd, int index, LPARAM added) {
+  ListBoxData* d = Data(hwnd);
+  if (!d || !d->list.variable || !d->list.Valid(index)) return;
+  MEASUREITEMSTRUCT mis{};
+  mis.CtlType = ODT_LISTBOX;
+  mis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
+  mis.itemID = static_cast<UINT>(index);
+  mis.itemHeight = static_cast<UINT>(d->list.itemHeight);
+  mis.itemData = static_cast<DWORD>(added);
+  SendMessage(GetParent(hwnd), WM_MEASUREITEM, mis.CtlID, PtrToLParam(&mis));
+  if ((d = Data(hwnd)) && d->list.Valid(index) && mis.itemHeight > 0)
+    d->list.items[static_cast<size_t>(index)].height = static_cast<int>(std::min<UINT>(mis.itemHeight, 255));
 }
 
 // A user's choice of an item: selection and LBN_SELCHANGE.
@@ -114,15 +181,84 @@ void ExtendedSelect(HWND hwnd, ListBoxData* d, int index, bool shift, bool contr
 
 bool Extended(HWND hwnd) { return (Style(hwnd) & LBS_EXTENDEDSEL) != 0; }
 
+void EndTracking(HWND hwnd, ListBoxData* d) {
+  d->tracking = false;
+  if (d->autoScrolling) KillTimer(hwnd, kDragTimer);
+  d->autoScrolling = false;
+  d->dragBase.clear();
+  if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+// The mouse moved with the button held: the item under it (the next one
+// beyond an edge, scrolling the list) becomes the selection, or the end of
+// an extended selection's range from the anchor.
+void DragTo(HWND hwnd, ListBoxData* d, LPARAM lParam) {
+  int n = d->list.Count();
+  if (n == 0) return;
+  Area a = ClientArea(hwnd);
+  int x = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+  int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
+  int top = d->list.top;
+  bool beyond = MultiColumn(hwnd) ? (x < 0 || x >= a.w) : (y < 0 || y >= a.h);
+  d->dragPoint = lParam;
+  if (beyond != d->autoScrolling) {
+    if (beyond) SetTimer(hwnd, kDragTimer, kDragInterval, nullptr);
+    else KillTimer(hwnd, kDragTimer);
+    d->autoScrolling = beyond;
+  }
+  int index;
+  if (MultiColumn(hwnd)) {
+    int rows = d->list.RowsPerColumn(a.h);
+    int row = std::clamp(y, 0, rows * d->list.itemHeight - 1) / std::max(1, d->list.itemHeight);
+    int col = top / rows;
+    if (x < 0) col -= 1;
+    else if (x >= a.w) col += std::max(1, a.w / std::max(1, d->list.columnWidth));
+    else col += x / std::max(1, d->list.columnWidth);
+    index = col * rows + row;
+  } else if (y < 0) {
+    index = top - 1;
+  } else if (y >= a.h) {
+    index = top + d->list.VisibleCount(a.w, a.h);
+  } else {
+    index = d->list.ItemAt(x, y, a.w, a.h);
+    if (index < 0) index = n - 1;  // below the last item
+  }
+  index = std::clamp(index, 0, n - 1);
+  if (index == d->dragLast) return;
+  d->dragLast = index;
+  if (Extended(hwnd)) {
+    int anchor = d->list.Valid(d->list.anchor) ? d->list.anchor : index;
+    bool state = d->list.items[static_cast<size_t>(anchor)].selected;
+    for (int i = 0; i < n; ++i) {
+      bool base = d->dragAdds && static_cast<size_t>(i) < d->dragBase.size() && d->dragBase[static_cast<size_t>(i)];
+      bool inRange = i >= std::min(anchor, index) && i <= std::max(anchor, index);
+      d->list.items[static_cast<size_t>(i)].selected = inRange ? state : base;
+    }
+    d->list.cur = index;
+    EnsureVisible(hwnd, d, index);
+    Changed(hwnd, d);
+    Notify(hwnd, LBN_SELCHANGE);
+  } else if (d->list.multiple) {
+    // A multiple-selection list moves only its caret while dragging.
+    d->list.cur = index;
+    EnsureVisible(hwnd, d, index);
+    Changed(hwnd, d);
+  } else {
+    UserSelect(hwnd, d, index, false);
+  }
+}
+
 void PaintTextItems(HWND hwnd, ListBoxData* d, HDC dc) {
   PrepareControlDC(hwnd, dc, CTLCOLOR_LISTBOX, d->font);
-  RECT client;
-  GetClientRect(hwnd, &client);
-  int vis = Visible(hwnd, d);
-  for (int i = d->list.top; i < d->list.Count() && i <= d->list.top + vis; ++i) {
+  Area a = ClientArea(hwnd);
+  for (int i = d->list.top; i < d->list.Count(); ++i) {
     const ListItem& it = d->list.items[static_cast<size_t>(i)];
-    int y = (i - d->list.top) * d->list.itemHeight;
-    RECT r{0, static_cast<int16_t>(y), client.right, static_cast<int16_t>(y + d->list.itemHeight)};
+    RECT r = d->list.ItemRect(i, a.w, a.h);
+    if (r.left >= a.w) break;
+    if (r.top >= a.h) {
+      if (d->list.columnWidth <= 0) break;
+      continue;
+    }
     bool sel = d->list.multiple ? it.selected : (i == d->list.cur);
     COLORREF oldText = 0;
     if (sel) {
@@ -144,11 +280,15 @@ void PaintItems(HWND hwnd, ListBoxData* d, HDC dc) {
     PaintTextItems(hwnd, d, dc);
     return;
   }
-  RECT client;
-  GetClientRect(hwnd, &client);
-  int vis = Visible(hwnd, d);
-  for (int i = d->list.top; i < d->list.Count() && i < d->list.top + vis + 1; ++i) {
+  Area a = ClientArea(hwnd);
+  for (int i = d->list.top; i < d->list.Count(); ++i) {
     const ListItem& it = d->list.items[static_cast<size_t>(i)];
+    RECT r = d->list.ItemRect(i, a.w, a.h);
+    if (r.left >= a.w) break;
+    if (r.top >= a.h) {
+      if (d->list.columnWidth <= 0) break;
+      continue;
+    }
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_LISTBOX;
     dis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
@@ -159,8 +299,7 @@ void PaintItems(HWND hwnd, ListBoxData* d, HDC dc) {
                     (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
     dis.hwndItem = hwnd;
     dis.hDC = dc;
-    int y = (i - d->list.top) * d->list.itemHeight;
-    SetRect(&dis.rcItem, 0, y, client.right, y + d->list.itemHeight);
+    dis.rcItem = r;
     dis.itemData = it.data;
     SendMessage(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, PtrToLParam(&dis));
   }
@@ -178,12 +317,20 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       data->list.multiple = (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
       data->list.hasStrings = !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
       data->list.itemHeight = 16;
+      data->list.variable = (style & LBS_OWNERDRAWVARIABLE) && !(style & LBS_MULTICOLUMN);
+      // Fifteen average characters of the system font, until the program
+      // sets a width.
+      if (style & LBS_MULTICOLUMN)
+        data->list.columnWidth = 15 * std::max(1, static_cast<int>(LOWORD(GetDialogBaseUnits())));
       data->redraw = !(style & LBS_NOREDRAW);
+      data->hasHorzBar = (style & WS_HSCROLL) != 0;
       w->control = std::move(data);
       return DefWindowProc(hwnd, message, wParam, lParam);
     }
     case WM_CREATE:
-      if (Style(hwnd) & LBS_OWNERDRAWFIXED) {
+      // A variable list measures each item as it comes; a multi-column one
+      // has one height.
+      if ((Style(hwnd) & LBS_OWNERDRAWFIXED) || ((Style(hwnd) & LBS_OWNERDRAWVARIABLE) && MultiColumn(hwnd))) {
         MEASUREITEMSTRUCT mis{};
         mis.CtlType = ODT_LISTBOX;
         mis.CtlID = static_cast<UINT>(GetWindowWord(hwnd, GWW_ID));
@@ -193,6 +340,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_DESTROY:
+      if (d->tracking) EndTracking(hwnd, d);
       if (OwnerDraw(hwnd)) d->list.Reset(hwnd, ODT_LISTBOX, true);
       return 0;
     case LB_ADDSTRING:
@@ -202,6 +350,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       int index = message == LB_ADDSTRING
                       ? d->list.Add(hwnd, ODT_LISTBOX, text ? text : "", data)
                       : d->list.Insert(static_cast<int16_t>(wParam), text ? text : "", data);
+      MeasureItem(hwnd, index, lParam);
+      if (!(d = Data(hwnd))) return index;
       UpdateScroll(hwnd, d);
       Changed(hwnd, d);
       return index;
@@ -291,6 +441,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_SETTOPINDEX: {
       int i = static_cast<int16_t>(wParam);
       if (!d->list.Valid(i) && !(i == 0 && d->list.Count() == 0)) return LB_ERR;
+      // A multi-column list starts its view at a column.
+      if (MultiColumn(hwnd)) i -= i % d->list.RowsPerColumn(ClientArea(hwnd).h);
       d->list.top = i;
       UpdateScroll(hwnd, d);
       Changed(hwnd, d);
@@ -309,21 +461,33 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!d->list.Valid(i)) return LB_ERR;
       return static_cast<LRESULT>(d->list.items[static_cast<size_t>(i)].data);
     }
-    case LB_GETITEMHEIGHT:
-      return d->list.itemHeight;
-    case LB_SETITEMHEIGHT:
-      if (LOWORD(static_cast<DWORD>(lParam)) == 0 || LOWORD(static_cast<DWORD>(lParam)) > 255) return LB_ERR;
-      d->list.itemHeight = LOWORD(static_cast<DWORD>(lParam));
+    case LB_GETITEMHEIGHT: {
+      // A variable list answers for the item asked about.
+      if (!d->list.variable) return d->list.itemHeight;
+      int i = static_cast<int16_t>(wParam);
+      if (!d->list.Valid(i)) return d->list.Count() == 0 ? d->list.itemHeight : LB_ERR;
+      return d->list.ItemHeight(i);
+    }
+    case LB_SETITEMHEIGHT: {
+      int height = LOWORD(static_cast<DWORD>(lParam));
+      if (height == 0 || height > 255) return LB_ERR;
+      if (d->list.variable) {
+        int i = static_cast<int16_t>(wParam);
+        if (!d->list.Valid(i)) return LB_ERR;
+        d->list.items[static_cast<size_t>(i)].height = height;
+      } else {
+        d->list.itemHeight = height;
+      }
+      UpdateScroll(hwnd, d);
       Changed(hwnd, d);
       return 0;
+    }
     case LB_GETITEMRECT: {
       int i = static_cast<int16_t>(wParam);
       auto* r = LParamTo<RECT>(lParam);
       if (!d->list.Valid(i) || !r) return LB_ERR;
-      RECT c;
-      GetClientRect(hwnd, &c);
-      int y = (i - d->list.top) * d->list.itemHeight;
-      SetRect(r, 0, y, c.right, y + d->list.itemHeight);
+      Area a = ClientArea(hwnd);
+      *r = d->list.ItemRect(i, a.w, a.h);
       return 0;
     }
     case LB_FINDSTRING:
@@ -361,9 +525,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case LB_GETCARETINDEX:
       return d->list.cur < 0 ? 0 : d->list.cur;
+    case LB_SETCOLUMNWIDTH:
+      if (!MultiColumn(hwnd) || wParam == 0) return TRUE;
+      d->list.columnWidth = static_cast<int>(wParam);
+      UpdateScroll(hwnd, d);
+      Changed(hwnd, d);
+      return TRUE;
     case LB_SETTABSTOPS:
     case LB_SETHORIZONTALEXTENT:
-    case LB_SETCOLUMNWIDTH:
       return TRUE;
     case LB_GETHORIZONTALEXTENT:
       return 0;
@@ -393,17 +562,63 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       if (!(d = Data(hwnd))) return 0;
-      int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
-      int index = d->list.top + y / std::max(1, d->list.itemHeight);
+      // The list follows the mouse until the button comes up.
+      SetCapture(hwnd);
+      d->tracking = true;
+      bool control = (wParam & MK_CONTROL) != 0;
+      d->dragAdds = control;
+      d->dragBase.assign(static_cast<size_t>(d->list.Count()), false);
+      if (control)
+        for (int i = 0; i < d->list.Count(); ++i)
+          d->dragBase[static_cast<size_t>(i)] = d->list.items[static_cast<size_t>(i)].selected;
+      int index = ItemAtPoint(hwnd, d, lParam);
+      d->dragLast = index;
       if (!d->list.Valid(index)) return 0;
-      if (Extended(hwnd)) ExtendedSelect(hwnd, d, index, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0);
+      if (Extended(hwnd)) ExtendedSelect(hwnd, d, index, (wParam & MK_SHIFT) != 0, control);
       else UserSelect(hwnd, d, index, true);
       return 0;
     }
+    case WM_MOUSEMOVE:
+      if (!d->tracking) return 0;
+      if (!(wParam & MK_LBUTTON)) {
+        EndTracking(hwnd, d);
+        return 0;
+      }
+      DragTo(hwnd, d, lParam);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kDragTimer && d->tracking && d->autoScrolling) {
+        DragTo(hwnd, d, d->dragPoint);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+      if (d->tracking) EndTracking(hwnd, d);
+      return 0;
     case WM_LBUTTONDBLCLK: {
-      int y = static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)));
-      int index = d->list.top + y / std::max(1, d->list.itemHeight);
-      if (d->list.Valid(index)) Notify(hwnd, LBN_DBLCLK);
+      if (d->list.Valid(ItemAtPoint(hwnd, d, lParam))) Notify(hwnd, LBN_DBLCLK);
+      return 0;
+    }
+    case WM_HSCROLL: {
+      if (!MultiColumn(hwnd)) return 0;
+      Area a = ClientArea(hwnd);
+      int rows = d->list.RowsPerColumn(a.h);
+      int cols = std::max(1, a.w / std::max(1, d->list.columnWidth));
+      int col = d->list.top / rows;
+      switch (wParam) {
+        case SB_LINEUP: --col; break;
+        case SB_LINEDOWN: ++col; break;
+        case SB_PAGEUP: col -= cols; break;
+        case SB_PAGEDOWN: col += cols; break;
+        case SB_TOP: col = 0; break;
+        case SB_BOTTOM: col = d->list.Count(); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: col = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))); break;
+        default: return 0;
+      }
+      d->list.top = std::clamp(col * rows, 0, d->list.MaxTop(a.w, a.h));
+      UpdateScroll(hwnd, d);
+      Changed(hwnd, d);
       return 0;
     }
     case WM_KEYDOWN: {
@@ -421,9 +636,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       int cur = d->list.cur;
       int vis = Visible(hwnd, d);
       int next = cur;
+      // Sideways in a multi-column list is a column's worth of items.
+      int across = MultiColumn(hwnd) ? d->list.RowsPerColumn(ClientArea(hwnd).h) : 1;
       switch (wParam) {
-        case VK_UP: case VK_LEFT: next = cur < 0 ? 0 : std::max(0, cur - 1); break;
-        case VK_DOWN: case VK_RIGHT: next = cur < 0 ? 0 : std::min(n - 1, cur + 1); break;
+        case VK_UP: next = cur < 0 ? 0 : std::max(0, cur - 1); break;
+        case VK_DOWN: next = cur < 0 ? 0 : std::min(n - 1, cur + 1); break;
+        case VK_LEFT: next = cur < 0 ? 0 : std::max(0, cur - across); break;
+        case VK_RIGHT: next = cur < 0 ? 0 : std::min(n - 1, cur + across); break;
         case VK_HOME: next = 0; break;
         case VK_END: next = n - 1; break;
         case VK_PRIOR: next = std::max(0, (cur < 0 ? 0 : cur) - (vis - 1)); break;
@@ -479,7 +698,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SB_THUMBTRACK: top = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))); break;
         default: return 0;
       }
-      d->list.top = std::clamp(top, 0, std::max(0, n - vis));
+      Area a = ClientArea(hwnd);
+      d->list.top = std::clamp(top, 0, d->list.MaxTop(a.w, a.h));
       UpdateScroll(hwnd, d);
       Changed(hwnd, d);
       return 0;

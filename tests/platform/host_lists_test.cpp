@@ -26,10 +26,10 @@ struct WidgetApplication : testing::Environment {
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 constexpr int kDropList = 20, kDropDown = 21, kSimple = 22, kExtended = 23, kMultiple = 24, kOwnerList = 25,
-              kOwnerCombo = 26;
+              kOwnerCombo = 26, kVariable = 27, kColumns = 28, kSingle = 29, kVariableCombo = 30;
 constexpr int kOwnerHeight = 20;
 
-const char kDialog[] = R"(DIALOG 500 10, 10, 250, 170
+const char kDialog[] = R"(DIALOG 500 10, 10, 250, 240
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE
 CAPTION "Lists"
 FONT 8, "Helv"
@@ -41,6 +41,10 @@ BEGIN
   LISTBOX 24, 85, 70, 70, 60, LBS_MULTIPLESEL | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP
   LISTBOX 25, 165, 70, 70, 60, LBS_OWNERDRAWFIXED | LBS_NOTIFY | WS_BORDER | WS_TABSTOP
   COMBOBOX 26, 5, 140, 70, 60, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_TABSTOP
+  LISTBOX 27, 5, 160, 70, 60, LBS_OWNERDRAWVARIABLE | LBS_NOTIFY | WS_BORDER | WS_TABSTOP
+  LISTBOX 28, 85, 160, 80, 40, LBS_MULTICOLUMN | LBS_NOTIFY | WS_HSCROLL | WS_BORDER | WS_TABSTOP
+  LISTBOX 29, 175, 160, 70, 40, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP
+  COMBOBOX 30, 85, 205, 70, 80, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | WS_TABSTOP
 END
 )";
 
@@ -66,9 +70,13 @@ void DrawItem(const DRAWITEMSTRUCT& dis) {
 BOOL ListsProc(HWND, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
     case WM_INITDIALOG: return TRUE;
-    case WM_MEASUREITEM:
-      LParamTo<MEASUREITEMSTRUCT>(lp)->itemHeight = kOwnerHeight;
+    case WM_MEASUREITEM: {
+      // The variable lists' items are as tall as their red part.
+      auto* mis = LParamTo<MEASUREITEMSTRUCT>(lp);
+      bool variable = (mis->CtlID == kVariable || mis->CtlID == kVariableCombo) && mis->itemID != 0xFFFFu;
+      mis->itemHeight = variable ? GetRValue(mis->itemData) : kOwnerHeight;
       return TRUE;
+    }
     case WM_DRAWITEM:
       DrawItem(*LParamTo<DRAWITEMSTRUCT>(lp));
       return TRUE;
@@ -82,7 +90,7 @@ BOOL ListsProc(HWND, UINT m, WPARAM wp, LPARAM lp) {
 // The notifications one control sent, in order; the focus coming and
 // going left out unless asked for.
 std::vector<int> NotesOf(int id, bool withFocus = false) {
-  bool combo = id == kDropList || id == kDropDown || id == kSimple || id == kOwnerCombo;
+  bool combo = id == kDropList || id == kDropDown || id == kSimple || id == kOwnerCombo || id == kVariableCombo;
   std::vector<int> out;
   for (auto& n : g_notes) {
     if (n.first != id) continue;
@@ -351,6 +359,174 @@ TEST_F(HostLists, OwnerDrawnItemsArePaintedByTheOwner) {
   EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(NotesOf(kOwnerCombo), (std::vector<int>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
   EXPECT_EQ(ht::ScreenPixel(combo, 30, 10), shown[0]);
+}
+
+TEST_F(HostLists, RowsShowAtTheOwnersHeights) {
+  HWND list = Item(kVariable);
+  const int heights[] = {12, 30, 18};
+  for (int h : heights) SendMessage(list, LB_ADDSTRING, 0, static_cast<LPARAM>(RGB(h, 0, 0)));
+  ht::ProcessEvents();
+  int top = 0;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    RECT shown = ht::WidgetRowRect(list, i);
+    EXPECT_EQ(shown.top, top);
+    EXPECT_EQ(shown.bottom - shown.top, heights[i]);
+    EXPECT_EQ(ht::ScreenPixel(list, 30, top + heights[i] / 2), static_cast<uint32_t>(heights[i]) << 16);
+    top += heights[i];
+  }
+  // A click on the tall row is a click on its item in the model.
+  ht::ClickListRow(list, 1);
+  Settle();
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(NotesOf(kVariable), (std::vector<int>{LBN_SELCHANGE}));
+
+  // A combo box's dropped list too.
+  HWND combo = Item(kVariableCombo);
+  for (int h : heights) SendMessage(combo, CB_ADDSTRING, 0, static_cast<LPARAM>(RGB(h, 0, 0)));
+  ht::ClickComboArrow(combo);
+  Settle();
+  ASSERT_TRUE(ht::WidgetComboDropped(combo));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    RECT shown = ht::WidgetRowRect(combo, i);
+    EXPECT_EQ(shown.bottom - shown.top, heights[i]);
+    EXPECT_EQ(ht::ComboListPixel(combo, i, 30), static_cast<uint32_t>(heights[i]) << 16);
+  }
+}
+
+TEST_F(HostLists, MultiColumnListsShowTheModelsColumns) {
+  HWND list = Item(kColumns);
+  ASSERT_EQ(ht::WidgetKind(list), "listbox");
+  SendMessage(list, LB_SETCOLUMNWIDTH, 40, 0);
+  for (int i = 0; i < 24; ++i) {
+    std::string t = "n" + std::to_string(i);
+    SendMessage(list, LB_ADDSTRING, 0, PtrToLParam(t.c_str()));
+  }
+  ht::ProcessEvents();
+  RECT model{};
+  auto modelRect = [&](int i) {
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(i), PtrToLParam(&model));
+    return model;
+  };
+  int rows = harness::ClientRect(list).bottom / 16;
+  ASSERT_GE(rows, 2);
+  // Each row shows where the model has it: down a column, then the next.
+  for (int i : {1, rows, rows + 1, 2 * rows}) {
+    SCOPED_TRACE(i);
+    RECT shown = ht::WidgetRowRect(list, i);
+    EXPECT_EQ(shown.left, modelRect(i).left);
+    EXPECT_EQ(shown.top, model.top);
+    EXPECT_EQ(shown.right - shown.left, 40);
+  }
+  // The person's click picks the model's item in its column.
+  ht::ClickListRow(list, rows + 1);
+  Settle();
+  EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), rows + 1);
+  EXPECT_EQ(NotesOf(kColumns), (std::vector<int>{LBN_SELCHANGE}));
+  EXPECT_EQ(ht::WidgetCaretRow(list), rows + 1);
+  // The program's scrolling shows (the last column in view, though the
+  // widget has no room beyond it to scroll into); the person's reaches the
+  // model.
+  SendMessage(list, LB_SETCURSEL, 23, 0);
+  ht::ProcessEvents();
+  RECT last = ht::WidgetRowRect(list, 23);
+  EXPECT_GE(last.left, 0);
+  EXPECT_LT(last.left, harness::ClientRect(list).right);
+  SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(rows), 0);
+  ht::ProcessEvents();
+  EXPECT_EQ(ht::WidgetRowRect(list, rows).left, 0);
+  ht::ScrollListSideways(list, 80);
+  Settle();
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2 * rows);
+  EXPECT_EQ(ht::WidgetRowRect(list, 2 * rows).left, 0);
+}
+
+TEST_F(HostLists, DraggingOverTheRowsIsTheModels) {
+  struct Case {
+    const char* name;
+    int id;
+    int from;
+    std::vector<int> over;
+    std::vector<int> selected;
+    int selChanges;
+  };
+  const Case cases[] = {
+      {"single follows the mouse", kSingle, 0, {1, 2}, {2}, 3},
+      {"extended extends from the anchor", kExtended, 1, {2, 3}, {1, 2, 3}, 3},
+      {"single scrolls past the bottom", kSingle, 0, {ht::kBelowList, ht::kBelowList}, {}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND list = Item(c.id);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    Fill(list, false, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"});
+    Settle();
+    g_notes.clear();
+    ht::PressListRow(list, c.from);
+    Settle();
+    for (int row : c.over) {
+      ht::MoveOverListRow(list, row);
+      Settle();
+    }
+    ht::ReleaseList(list);
+    Settle();
+    EXPECT_EQ(GetCapture(), HWND{0});
+    EXPECT_EQ(NotesOf(c.id), std::vector<int>(static_cast<size_t>(c.selChanges), LBN_SELCHANGE));
+    std::vector<int> selected = c.selected;
+    if (selected.empty()) {
+      // Beyond the bottom: the next rows, scrolled into the view.
+      int cur = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+      EXPECT_GT(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
+      EXPECT_EQ(ht::WidgetTopRow(list), SendMessage(list, LB_GETTOPINDEX, 0, 0));
+      selected = {cur};
+    }
+    EXPECT_EQ(ModelSelection(list), selected);
+    EXPECT_EQ(ht::WidgetSelectedRows(list), selected);
+  }
+}
+
+TEST_F(HostLists, KeysInTheOpenListMoveTheModelsSelection) {
+  HWND combo = Item(kDropList);
+  Fill(combo, true, {"A", "B", "C", "D", "E", "F"});
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  ht::ClickComboArrow(combo);
+  Settle();
+  ASSERT_TRUE(ht::WidgetComboDropped(combo));
+  g_notes.clear();
+  struct Step {
+    int key, cur;
+  } steps[] = {{VK_DOWN, 1}, {VK_END, 5}, {VK_UP, 4}, {VK_HOME, 0}, {'D', 3}, {VK_HOME, 0}};
+  for (const Step& s : steps) {
+    ASSERT_TRUE(ht::PressInComboList(combo, s.key));
+    Settle();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), s.cur);
+    EXPECT_EQ(ht::ComboListHighlight(combo), s.cur);
+  }
+  EXPECT_EQ(NotesOf(kDropList), std::vector<int>(6, CBN_SELCHANGE));
+  // Enter there takes the model's selection and closes.
+  g_notes.clear();
+  ASSERT_TRUE(ht::PressInComboList(combo, VK_DOWN));
+  ASSERT_TRUE(ht::PressInComboList(combo, VK_RETURN));
+  Settle();
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(NotesOf(kDropList), (std::vector<int>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_FALSE(ht::WidgetComboDropped(combo));
+}
+
+TEST_F(HostLists, ComboBoxesShowNothingWhileRedrawIsOff) {
+  HWND combo = Item(kDropList);
+  Fill(combo, true, {"A"});
+  ht::ProcessEvents();
+  SendMessage(combo, WM_SETREDRAW, FALSE, 0);
+  Fill(combo, true, {"B", "C"});
+  SendMessage(combo, CB_SETCURSEL, 2, 0);
+  ht::ProcessEvents();
+  EXPECT_EQ(ht::WidgetComboItems(combo), (std::vector<std::string>{"A"}));
+  SendMessage(combo, WM_SETREDRAW, TRUE, 0);
+  ht::ProcessEvents();
+  EXPECT_EQ(ht::WidgetComboItems(combo), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(ht::WidgetComboRow(combo), 2);
 }
 
 }  // namespace
