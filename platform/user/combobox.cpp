@@ -500,6 +500,9 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       d->font = wParam;
       if (d->edit) SendMessage(d->edit, WM_SETFONT, wParam, lParam);
+      if (!(d = Data(hwnd))) return 0;
+      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+      if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
       return 0;
     case WM_GETFONT:
       return d->font;

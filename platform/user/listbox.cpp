@@ -21,6 +21,7 @@ struct ListBoxData : ControlData {
   bool focused = false;
   bool redraw = true;
   bool hasHorzBar = false;  // made with WS_HSCROLL
+  bool hasVertBar = false;  // made with WS_VSCROLL
   // The left button went down in the list and is still held: the list has
   // the capture and follows the mouse.
   bool tracking = false;
@@ -72,11 +73,12 @@ void Changed(HWND hwnd, ListBoxData* d) {
   if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
 }
 
-// The list's scroll bar shows while there is somewhere to scroll. Showing or hiding it changes the client area, and with it the
-// layout, so the range is worked out again once the bar has settled.
+// The list's scroll bar shows while there is somewhere to scroll (a list
+// made without one never gets one). Showing or hiding it changes the
+// client area, and with it the layout, so the range is worked out again once the bar has settled.
 void UpdateScroll(HWND hwnd, ListBoxData* d) {
   int bar = MultiColumn(hwnd) ? SB_HORZ : SB_VERT;
-  if (bar == SB_HORZ ? !d->hasHorzBar : !(Style(hwnd) & WS_VSCROLL) && !Find(hwnd)->vbar.maxPos) return;
+  if (bar == SB_HORZ ? !d->hasHorzBar : !d->hasVertBar) return;
   for (int pass = 0; pass < 2; ++pass) {
     Area a = ClientArea(hwnd);
     if (bar == SB_HORZ) {
@@ -324,6 +326,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         data->list.columnWidth = 15 * std::max(1, static_cast<int>(LOWORD(GetDialogBaseUnits())));
       data->redraw = !(style & LBS_NOREDRAW);
       data->hasHorzBar = (style & WS_HSCROLL) != 0;
+      data->hasVertBar = (style & WS_VSCROLL) != 0;
       w->control = std::move(data);
       return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -542,9 +545,24 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       d->redraw = wParam != 0;
       if (d->redraw) Changed(hwnd, d);
       return 0;
-    case WM_SETFONT:
+    case WM_SETFONT: {
       d->font = wParam;
+      if (!OwnerDraw(hwnd)) {
+        // Lines of text are as high as the font's character cell.
+        HDC dc = CreateCompatibleDC(0);
+        HGDIOBJ old = SelectObject(dc, wParam ? static_cast<HFONT>(wParam) : GetStockObject(SYSTEM_FONT));
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        if (tm.tmHeight > 0) d->list.itemHeight = tm.tmHeight;
+        UpdateScroll(hwnd, d);
+      }
+      if (!(d = Data(hwnd))) return 0;
+      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+      if (Presenter().controlChanged) Presenter().controlChanged(hwnd);
       return 0;
+    }
     case WM_GETFONT:
       return d->font;
     case WM_GETDLGCODE:

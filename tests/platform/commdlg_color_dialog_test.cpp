@@ -48,11 +48,18 @@ UINT ColorHook(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The middle of a colour's swatch, in the client coordinates of the
 // dialog's list (where its swatches are): eight to a row.
+// The middle of a swatch, in the client coordinates of the list it stands
+// for (the swatch window covers the list, scroll bar and all).
 POINT SwatchPoint(HWND list, int index, int count) {
-  RECT r = harness::ClientRect(list);
+  POINT corner{1, 1};
+  ClientToScreen(list, &corner);
+  HWND swatch = WindowFromPoint(corner);
+  RECT r = harness::ClientRect(swatch);
   int rows = count / 8, col = index % 8, row = index / 8;
-  return POINT{static_cast<int16_t>(r.right * col / 8 + r.right / 16),
-               static_cast<int16_t>(r.bottom * row / rows + r.bottom / (2 * rows))};
+  POINT p{static_cast<int16_t>(r.right * col / 8 + r.right / 16),
+          static_cast<int16_t>(r.bottom * row / rows + r.bottom / (2 * rows))};
+  MapWindowPoints(swatch, list, &p, 1);
+  return p;
 }
 
 // What is shown at a client point of a control hidden under a swatch

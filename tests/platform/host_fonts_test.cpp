@@ -114,7 +114,7 @@ TEST_F(HostFonts, ControlsShowTheModelsFontAtItsCellHeight) {
   HFONT serif = CreateFont(-20, 0, 0, 0, FW_NORMAL, 1, 1, 0, ANSI_CHARSET, 0, 0, 0, FF_ROMAN, "Times New Roman");
   TEXTMETRIC big = MetricsOf(serif);
   ASSERT_GT(big.tmHeight, tm.tmHeight);
-  for (int id : {9, 10, 13, 1}) {
+  for (int id : {9, 10, 11, 12, 13, 1}) {
     HWND c = GetDlgItem(dlg_, id);
     SendMessage(c, WM_SETFONT, serif, id % 2);
     ht::WidgetFontInfo f = ht::WidgetFont(c);
@@ -133,7 +133,7 @@ TEST_F(HostFonts, ControlsShowTheModelsFontAtItsCellHeight) {
   EXPECT_EQ(f.cellHeight, MetricsOf(0).tmHeight);
   EXPECT_TRUE(f.bold);
   DestroyWindow(bare);
-  for (int id : {9, 10, 13, 1}) SendMessage(GetDlgItem(dlg_, id), WM_SETFONT, dialogFont, FALSE);
+  for (int id : {9, 10, 11, 12, 13, 1}) SendMessage(GetDlgItem(dlg_, id), WM_SETFONT, dialogFont, FALSE);
   DeleteObject(serif);
 }
 

@@ -409,7 +409,7 @@ TEST_F(HostLists, MultiColumnListsShowTheModelsColumns) {
     SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(i), PtrToLParam(&model));
     return model;
   };
-  int rows = harness::ClientRect(list).bottom / 16;
+  int rows = harness::ClientRect(list).bottom / static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
   ASSERT_GE(rows, 2);
   // Each row shows where the model has it: down a column, then the next.
   for (int i : {1, rows, rows + 1, 2 * rows}) {

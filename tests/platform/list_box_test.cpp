@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "tests/harness/harness.h"
 
 using namespace win;
@@ -311,6 +312,30 @@ TEST_F(ListBoxTest, ComboBoxesShowNothingWhileRedrawIsOff) {
   SendMessage(combo, WM_SETREDRAW, TRUE, 0);
   EXPECT_TRUE(GetUpdateRect(combo, &r, FALSE));
   EXPECT_EQ(harness::Text(combo), "one");
+}
+
+// A list's lines are as high as its font's cells, and a list emptied
+// gets its scroll bar back once its items overflow it again.
+TEST_F(ListBoxTest, LinesFollowTheFontAndTheScrollBarComesWithOverflow) {
+  HWND list = Make("LISTBOX", WS_VSCROLL | WS_BORDER, 120, 60);
+  HFONT font = CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HDC dc = CreateCompatibleDC(0);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  SendMessage(list, WM_SETFONT, font, TRUE);
+  EXPECT_EQ(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), tm.tmHeight);
+  Fill(list, 5);
+  EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_EQ(ItemRect(list, 1).top, tm.tmHeight);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+  Fill(list, 5);
+  EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+  DestroyWindow(list);
+  DeleteObject(font);
 }
 
 }  // namespace
