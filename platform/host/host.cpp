@@ -183,6 +183,8 @@ void OnMoved(HWND hwnd) {
   HostWindow* h = EnsureWidget(hwnd);
   if (!h) return;
   PlaceWidget(h);
+  // A control's frame changes with its scroll bars, which its widget shows.
+  if (h->kind != Kind::Frame && h->kind != Kind::Surface) SyncControl(h);
   win::detail::WindowRecord* w = win::detail::Find(hwnd);
   if (w) RestackChildren(w->parent);
 }

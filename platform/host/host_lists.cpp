@@ -337,6 +337,17 @@ void SyncListControl(HostWindow* h) {
     if (sel >= 0 && sel < count) list->setCurrentRow(sel);
     else list->clearSelection();
   }
+  // The scroll bar shows when the model shows it.
+  if (style & LBS_MULTICOLUMN)
+    list->setHorizontalScrollBarPolicy(style & WS_HSCROLL ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  else
+    list->setVerticalScrollBarPolicy(style & WS_VSCROLL ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (!(style & (LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) {
+    // Lines of text at the model's height, so rows lie where its do.
+    int height = static_cast<int>(SendMessage(hwnd, LB_GETITEMHEIGHT, 0, 0));
+    for (int i = 0; height > 0 && i < count; ++i)
+      if (list->item(i)->sizeHint().height() != height) list->item(i)->setSizeHint(QSize(1, height));
+  }
   int top = static_cast<int>(SendMessage(hwnd, LB_GETTOPINDEX, 0, 0));
   RECT first;
   if (style & LBS_MULTICOLUMN) {

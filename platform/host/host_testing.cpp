@@ -543,4 +543,9 @@ int ComboListHighlight(HWND combo) {
   return c && c->view()->currentIndex().isValid() ? c->view()->currentIndex().row() : -1;
 }
 
+bool WidgetVerticalBarShown(HWND list) {
+  QListWidget* view = ListOf(list);
+  return view && view->verticalScrollBar()->isVisible();
+}
+
 }  // namespace win::host::testing

@@ -117,5 +117,7 @@ void ScrollListSideways(HWND list, int pixels);
 // open list; false when no list is open or for another key. The row the open list highlights.
 bool PressInComboList(HWND combo, int virtualKey);
 int ComboListHighlight(HWND combo);
+// Whether a list box's widget shows its vertical scroll bar.
+bool WidgetVerticalBarShown(HWND list);
 
 }  // namespace win::host::testing

@@ -395,6 +395,30 @@ TEST_F(HostLists, RowsShowAtTheOwnersHeights) {
   }
 }
 
+// A list of texts shows its lines where the model has them, and its scroll
+// bar when the model shows one.
+TEST_F(HostLists, TextRowsAndTheScrollBarAreTheModels) {
+  HWND list = Item(kSingle);
+  Fill(list, false, {"one", "two"});
+  Settle();
+  EXPECT_FALSE(ht::WidgetVerticalBarShown(list));
+  Fill(list, false, {"three", "four", "five", "six", "seven", "eight"});
+  Settle();
+  ASSERT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_TRUE(ht::WidgetVerticalBarShown(list));
+  for (int i : {0, 1, 3}) {
+    SCOPED_TRACE(i);
+    RECT model{};
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(i), PtrToLParam(&model));
+    RECT shown = ht::WidgetRowRect(list, i);
+    EXPECT_EQ(shown.top, model.top);
+    EXPECT_EQ(shown.bottom, model.bottom);
+  }
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  Settle();
+  EXPECT_FALSE(ht::WidgetVerticalBarShown(list));
+}
+
 TEST_F(HostLists, MultiColumnListsShowTheModelsColumns) {
   HWND list = Item(kColumns);
   ASSERT_EQ(ht::WidgetKind(list), "listbox");
