@@ -229,7 +229,13 @@ HFILE _lclose(HFILE file) {
     std::lock_guard<std::mutex> guard(t.mutex);
     if (file < 0 || t.open.erase(file) == 0) return HFILE_ERROR;
   }
-  return close(file) == 0 ? 0 : HFILE_ERROR;
+  // A file written through the handle is on the disk once it is closed, as
+  // DOS commits its buffers on close: a save that renames the new file
+  // into place must never find it empty after a crash.
+  bool synced = true;
+  int flags = fcntl(file, F_GETFL);
+  if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) synced = fsync(file) == 0 || errno == EINVAL;
+  return close(file) == 0 && synced ? 0 : HFILE_ERROR;
 }
 
 }  // namespace win

@@ -200,6 +200,15 @@ int SetFileAttributes(LPCSTR path, int attributes) {
   return 0;
 }
 
+void SyncFolderOf(const std::string& hostPath) {
+  size_t slash = hostPath.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 int RenameFile(LPCSTR from, LPCSTR to) {
   std::string source = HostPathOf(from);
   std::string target = HostPathOf(to);
@@ -207,12 +216,18 @@ int RenameFile(LPCSTR from, LPCSTR to) {
   if (target.empty()) return -kDosPathNotFound;
   if (!Exists(source)) return -DosErrorOf(ENOENT, source);
   // DOS never renames over an existing file.
+  // The new name is made durable at once: a save renames its new file into
+  // place after deleting the old one.
   if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    SyncFolderOf(target);
     return 0;
   }
   if (errno == EINVAL || errno == ENOSYS) {  // a file system without the flag
     if (Exists(target)) return -kDosAccessDenied;
-    if (rename(source.c_str(), target.c_str()) == 0) return 0;
+    if (rename(source.c_str(), target.c_str()) == 0) {
+      SyncFolderOf(target);
+      return 0;
+    }
   }
   if (errno == EEXIST) return -kDosAccessDenied;
   if (errno == ENOENT) return -kDosPathNotFound;  // the source exists

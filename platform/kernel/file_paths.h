@@ -28,5 +28,8 @@ std::string HostPathOf(LPCSTR programPath);
 std::string HostPathIn(const std::string& hostFolder, LPCSTR relativePath);
 // The DOS form (Windows-1252) of an absolute host path.
 std::string ProgramPathOf(const std::string& hostPath);
+// Makes the names in the folder of a host path (a rename, a new file)
+// durable on the disk.
+void SyncFolderOf(const std::string& hostPath);
 
 }  // namespace win

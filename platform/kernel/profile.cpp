@@ -120,11 +120,7 @@ bool WriteAtomically(const std::string& host, const std::string& text) {
     unlink(temp.c_str());
     return false;
   }
-  int dirFd = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  SyncFolderOf(target);
   return true;
 }
 
