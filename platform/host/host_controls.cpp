@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_host.h"
 #include "platform/host/host_internal.h"
 #include "platform/kernel/codepage.h"
@@ -27,6 +29,32 @@ namespace {
 
 using win::detail::Find;
 using win::detail::WindowRecord;
+
+// A static rectangle or frame, in the system colour its style names.
+class StaticFrame : public QWidget {
+ public:
+  StaticFrame(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    DWORD type = static_cast<DWORD>(GetWindowLong(hwnd_, GWL_STYLE)) & 0x0F;
+    int index = type == SS_BLACKRECT || type == SS_BLACKFRAME ? COLOR_WINDOWFRAME
+                : type == SS_GRAYRECT || type == SS_GRAYFRAME ? COLOR_BACKGROUND
+                                                              : COLOR_WINDOW;
+    COLORREF c = GetSysColor(index);
+    QColor colour(GetRValue(c), GetGValue(c), GetBValue(c));
+    QPainter p(this);
+    if (type >= SS_BLACKFRAME) {
+      p.setPen(colour);
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else {
+      p.fillRect(rect(), colour);
+    }
+  }
+
+ private:
+  HWND hwnd_;
+};
 
 std::string ClassOf(HWND hwnd) {
   char name[64] = {};
@@ -215,7 +243,8 @@ void WatchControl(QWidget* widget, HWND hwnd, Kind kind) {
   auto* filter = new ControlFilter(hwnd, kind, widget);
   widget->installEventFilter(filter);
   if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->installEventFilter(filter);
-  widget->setFocusPolicy(kind == Kind::Label || kind == Kind::GroupBox ? Qt::NoFocus : Qt::ClickFocus);
+  widget->setFocusPolicy(kind == Kind::Label || kind == Kind::GroupBox || kind == Kind::StaticFrame ? Qt::NoFocus
+                                                                                             : Qt::ClickFocus);
 }
 
 QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
@@ -268,9 +297,16 @@ QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind) {
     return MakeListControl(hwnd, parent, kind);
   } else if (cls == "static") {
     DWORD type = style & 0x0F;
-    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP) return nullptr;
+    if (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) {
+      widget = new StaticFrame(hwnd, parent);
+      *kind = Kind::StaticFrame;
+      WatchControl(widget, hwnd, *kind);
+      return widget;
+    }
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE)
+      return nullptr;
     auto* label = new QLabel(parent);
-    label->setWordWrap(type != SS_LEFTNOWORDWRAP);
+    label->setWordWrap(type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE);
     label->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                         Qt::AlignTop);
     widget = label;

@@ -13,7 +13,7 @@ class QString;
 
 namespace win::host::detail {
 
-enum class Kind { Frame, Surface, Edit, Multiline, ListBox, Button, CheckBox, Radio, GroupBox, Label, ComboBox, ScrollBar };
+enum class Kind { Frame, Surface, Edit, Multiline, ListBox, Button, CheckBox, Radio, GroupBox, Label, ComboBox, ScrollBar, StaticFrame };
 
 struct HostWindow {
   HWND hwnd = 0;

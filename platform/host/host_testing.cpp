@@ -61,6 +61,7 @@ std::string WidgetKind(HWND hwnd) {
     case Kind::Label: return "label";
     case Kind::ComboBox: return "combobox";
     case Kind::ScrollBar: return "scrollbar";
+    case Kind::StaticFrame: return "staticframe";
   }
   return "";
 }

@@ -14,7 +14,8 @@ void ProcessEvents();
 bool HasWidget(HWND hwnd);
 // What kind of widget shows the window: "frame" (a top-level window),
 // "surface" (a painted window), "edit", "multiline", "listbox", "button",
-// "checkbox", "radio", "groupbox", "label", "combobox", "scrollbar".
+// "checkbox", "radio", "groupbox", "label", "combobox", "scrollbar",
+// "staticframe" (a static rectangle or frame).
 std::string WidgetKind(HWND hwnd);
 bool WidgetVisible(HWND hwnd);
 bool WidgetEnabled(HWND hwnd);

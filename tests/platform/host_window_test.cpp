@@ -56,6 +56,8 @@ BEGIN
   LISTBOX 11, 5, 20, 80, 50, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP
   AUTOCHECKBOX "&Grid", 13, 90, 24, 60, 10, WS_TABSTOP
   GROUPBOX "Size", 14, 88, 40, 70, 28
+  CONTROL "", 15, "STATIC", SS_BLACKFRAME, 150, 5, 20, 12
+  CONTROL "", 16, "STATIC", SS_GRAYRECT, 150, 20, 20, 12
   DEFPUSHBUTTON "OK", 1, 5, 90, 40, 14, WS_TABSTOP
   PUSHBUTTON "Cancel", 2, 50, 90, 40, 14, WS_TABSTOP
 END
@@ -271,6 +273,13 @@ TEST_F(Host, ControlsFollowTheModelBothWays) {
   EXPECT_EQ(ht::WidgetKind(GetDlgItem(dlg, 14)), "groupbox");
   EXPECT_EQ(ht::WidgetKind(GetDlgItem(dlg, IDOK)), "button");
   EXPECT_EQ(ht::WidgetText(GetDlgItem(dlg, IDOK)), "OK");
+  // Static frames and rectangles in the system colours their styles name.
+  auto rgb = [](COLORREF c) { return static_cast<uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); };
+  HWND blackFrame = GetDlgItem(dlg, 15), grayRect = GetDlgItem(dlg, 16);
+  EXPECT_EQ(ht::WidgetKind(blackFrame), "staticframe");
+  EXPECT_EQ(ht::ScreenPixel(blackFrame, 0, 5), rgb(GetSysColor(COLOR_WINDOWFRAME)));
+  EXPECT_NE(ht::ScreenPixel(blackFrame, 10, 5), rgb(GetSysColor(COLOR_WINDOWFRAME)));
+  EXPECT_EQ(ht::ScreenPixel(grayRect, 10, 5), rgb(GetSysColor(COLOR_BACKGROUND)));
   RECT model = harness::PlacementInParent(edit), widget = ht::WidgetGeometry(edit);
   EXPECT_EQ(widget.left, model.left);
   EXPECT_EQ(widget.top, model.top);
