@@ -27,6 +27,10 @@ struct ComboData : ControlData {
   int droppedHeight = 0;
   int fieldHeight = 16;  // the selection field's item (CB_GETITEMHEIGHT -1)
   bool redraw = true;
+  // The person's left button is held since a press on the combo box or in
+  // its list; the combo box holds the mouse for its shown list.
+  bool tracking = false;
+  bool captured = false;
 };
 
 WNDPROC g_editProc = nullptr;
@@ -57,8 +61,32 @@ void SetEditText(HWND hwnd, ComboData* d, const std::string& text) {
   }
 }
 
+// Where the list shows on the screen: below the field when dropped, below
+// the edit in the simple style. Empty when it does not show.
+RECT ListArea(HWND hwnd, ComboData* d) {
+  RECT r{}, out{};
+  GetWindowRect(hwnd, &r);
+  if (Kind(hwnd) == CBS_SIMPLE) {
+    RECT e{};
+    if (d->edit) GetWindowRect(d->edit, &e);
+    SetRect(&out, r.left, d->edit ? e.bottom : r.top, r.right, r.bottom);
+  } else if (d->dropped) {
+    SetRect(&out, r.left, r.bottom, r.right, r.top + std::max<int>(d->droppedHeight, r.bottom - r.top));
+  }
+  return out;
+}
+
+// The list's top item moves as little as it takes to show the selection.
+void ShowSelection(HWND hwnd, ComboData* d) {
+  RECT a = ListArea(hwnd, d);
+  int w = a.right - a.left, h = a.bottom - a.top;
+  if (h <= 0) return;
+  d->list.top = std::clamp(d->list.TopShowing(d->list.cur, w, h), 0, std::max(0, d->list.MaxTop(w, h)));
+}
+
 void SelectQuietly(HWND hwnd, ComboData* d, int index) {
   d->list.cur = d->list.Valid(index) ? index : -1;
+  ShowSelection(hwnd, d);
   if (d->edit) {
     std::string text = d->list.Valid(index) && d->list.hasStrings ? d->list.items[static_cast<size_t>(index)].text : "";
     SetEditText(hwnd, d, text);
@@ -71,9 +99,19 @@ void Drop(HWND hwnd, bool show) {
   if (!d || Kind(hwnd) == CBS_SIMPLE || d->dropped == show) return;
   if (show) {
     SendCommandToParent(hwnd, CBN_DROPDOWN);
-    if ((d = Data(hwnd))) d->dropped = true;
+    if (!(d = Data(hwnd))) return;
+    d->dropped = true;
+    ShowSelection(hwnd, d);
+    // The shown list has the mouse: a click anywhere else closes it.
+    if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+      SetCapture(hwnd);
+      d->captured = true;
+    }
   } else {
     d->dropped = false;
+    d->tracking = false;
+    if (d->captured && GetCapture() == hwnd) ReleaseCapture();
+    d->captured = false;
     SendCommandToParent(hwnd, CBN_CLOSEUP);
   }
   if (IsWindow(hwnd)) Changed(hwnd);
@@ -200,6 +238,102 @@ LRESULT ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return code;
   }
   return CallWindowProc(g_editProc, hwnd, message, wParam, lParam);
+}
+
+// ---- The mouse ----
+// A press on the combo box drops its list and holds the mouse: with the
+// button held, the selection follows the mouse over the list; letting go
+// over the list chooses, on the combo box leaves the list open for a later
+// click, elsewhere cancels. With the list open and the button up, the
+// selection stays until a press in the list. The simple style's list
+// follows the held button as a single-selection list box does.
+enum class Zone { Field, List, Outside };
+
+Zone ZoneAt(HWND hwnd, ComboData* d, POINT pt, int* item) {
+  *item = -1;
+  RECT a = ListArea(hwnd, d);
+  if (PtInRect(&a, pt)) {
+    *item = d->list.ItemAt(pt.x - a.left, pt.y - a.top, a.right - a.left, a.bottom - a.top);
+    return Zone::List;
+  }
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return PtInRect(&r, pt) ? Zone::Field : Zone::Outside;
+}
+
+POINT ScreenPoint(HWND hwnd, LPARAM lParam) {
+  POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+          static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+  ClientToScreen(hwnd, &p);
+  return p;
+}
+
+// The list closes, chosen from or cancelled.
+void EndChoice(HWND hwnd, bool ok) {
+  SendCommandToParent(hwnd, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  if (IsWindow(hwnd)) Drop(hwnd, false);
+}
+
+void MouseDown(HWND hwnd, POINT pt) {
+  ComboData* d = Data(hwnd);
+  int item = -1;
+  Zone zone = ZoneAt(hwnd, d, pt, &item);
+  if (zone != Zone::Outside && GetFocus() != hwnd && GetFocus() != d->edit) SetFocus(hwnd);
+  if (!(d = Data(hwnd))) return;
+  if (Kind(hwnd) == CBS_SIMPLE) {
+    if (zone != Zone::List) return;
+    SetCapture(hwnd);
+    d->tracking = true;
+    if (d->list.Valid(item)) MoveSelection(hwnd, item);
+    return;
+  }
+  if (!d->dropped) {
+    Drop(hwnd, true);
+    if (!(d = Data(hwnd)) || !d->dropped) return;
+    if (GetCapture() != hwnd) {
+      SetCapture(hwnd);
+      d->captured = true;
+    }
+    d->tracking = true;
+    return;
+  }
+  switch (zone) {
+    case Zone::List:
+      d->tracking = true;
+      if (d->list.Valid(item)) MoveSelection(hwnd, item);
+      return;
+    case Zone::Field: Drop(hwnd, false); return;  // a second click closes it again
+    case Zone::Outside: EndChoice(hwnd, false); return;
+  }
+}
+
+void MouseUp(HWND hwnd, POINT pt) {
+  ComboData* d = Data(hwnd);
+  if (!d->tracking) return;
+  d->tracking = false;
+  int item = -1;
+  Zone zone = ZoneAt(hwnd, d, pt, &item);
+  if (Kind(hwnd) == CBS_SIMPLE) {
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (zone == Zone::List && d->list.Valid(d->list.cur)) SendCommandToParent(hwnd, CBN_SELENDOK);
+    return;
+  }
+  if (zone == Zone::List) EndChoice(hwnd, true);
+  else if (zone == Zone::Outside) EndChoice(hwnd, false);
+  // On the combo box itself the list stays open, still holding the mouse.
+}
+
+void MouseMove(HWND hwnd, POINT pt, WPARAM keys) {
+  ComboData* d = Data(hwnd);
+  if (!d->tracking) return;
+  if (!(keys & MK_LBUTTON)) {
+    // The button came up where the combo box could not see it.
+    MouseUp(hwnd, pt);
+    return;
+  }
+  int item = -1;
+  if (ZoneAt(hwnd, d, pt, &item) != Zone::List) return;
+  if (d->list.Valid(item)) MoveSelection(hwnd, item);
 }
 
 bool FocusInside(HWND combo, HWND focus) { return focus == combo || (focus && GetParent(focus) == combo); }
@@ -494,8 +628,18 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:  // a quick second click drops or closes again
-      if (GetFocus() != hwnd && GetFocus() != d->edit) SetFocus(hwnd);
-      if (IsWindow(hwnd) && Kind(hwnd) != CBS_SIMPLE) Drop(hwnd, !Data(hwnd)->dropped);
+      MouseDown(hwnd, ScreenPoint(hwnd, lParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      MouseMove(hwnd, ScreenPoint(hwnd, lParam), wParam);
+      return 0;
+    case WM_LBUTTONUP:
+      MouseUp(hwnd, ScreenPoint(hwnd, lParam));
+      return 0;
+    case WM_CANCELMODE:
+      d->tracking = false;
+      if (d->dropped) EndChoice(hwnd, false);
+      else if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
     case WM_SETFONT:
       d->font = wParam;
@@ -570,6 +714,27 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+bool ComboListItemScreenRect(HWND combo, int index, RECT* out) {
+  ComboData* d = Data(combo);
+  if (!d || !out || !d->list.Valid(index)) return false;
+  RECT a = ListArea(combo, d);
+  int w = a.right - a.left, h = a.bottom - a.top;
+  if (h <= 0 || w <= 0) return false;
+  d->list.top = std::clamp(d->list.TopShowing(index, w, h), 0, std::max(0, d->list.MaxTop(w, h)));
+  RECT r = d->list.ItemRect(index, w, h);
+  OffsetRect(&r, a.left, a.top);
+  r.bottom = std::min(r.bottom, a.bottom);
+  *out = r;
+  return true;
+}
+
+bool ComboListScreenRect(HWND combo, RECT* out) {
+  ComboData* d = Data(combo);
+  if (!d || !out) return false;
+  *out = ListArea(combo, d);
+  return out->bottom > out->top;
+}
 
 void RegisterComboBoxClass() {
   RegisterSystemClass("ComboBox", CS_DBLCLKS | CS_PARENTDC, ComboProc, 0, 0, 0);

@@ -14,6 +14,11 @@ namespace win::detail {
 constexpr UINT CBM_USERPICK = 0x7F01;
 // Combo box of CBS_SIMPLE style: a double click on item wParam.
 constexpr UINT CBM_USERDBLCLK = 0x7F02;
+// Where a combo box's shown list (dropped, or the simple style's own) has
+// item `index` on the screen, the list's top item moved first to show it;
+// and the whole list. False when the list or the item is not there.
+bool ComboListItemScreenRect(HWND combo, int index, RECT* out);
+bool ComboListScreenRect(HWND combo, RECT* out);
 // Scroll bar control: the person's action with scroll code wParam (an
 // SB_ code; the thumb's codes with the position in LOWORD(lParam)).
 // HIWORD(lParam) non-zero: the button is still held, so SB_ENDSCROLL waits

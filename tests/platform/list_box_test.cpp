@@ -1,6 +1,7 @@
 // List boxes and combo boxes' lists without a screen: items of the owner's
 // own heights, columns side by side, the mouse followed while the button
-// is held, and the keys of a dropped list, each notifying as Windows does.
+// is held, the mouse and the keys of a combo box's list, each notifying as
+// Windows does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -296,6 +297,79 @@ TEST_F(ListBoxTest, KeysInADroppedComboListMoveTheSelection) {
     g_notes.clear();
     harness::PressKey(VK_RETURN);
     EXPECT_EQ(g_notes, (std::vector<std::pair<int, int>>{{kComboId, CBN_SELENDOK}, {kComboId, CBN_CLOSEUP}}));
+    DestroyWindow(combo);
+  }
+}
+
+TEST_F(ListBoxTest, TheMouseInAComboBoxListChoosesAsItMoves) {
+  // The field (or edit) is 22 high; the list below it has four rows of 16.
+  enum Act { Down, Move, Up };
+  constexpr int kField = -1, kOutside = -2;
+  struct Step {
+    Act act;
+    int row;  // a row of the list as shown, or kField/kOutside
+  };
+  struct Case {
+    const char* name;
+    DWORD kind;
+    int preset;
+    std::vector<Step> steps;
+    std::vector<int> notes;
+    int cur;
+    bool dropped;
+  };
+  const int kDrop = CBN_DROPDOWN, kSel = CBN_SELCHANGE, kOk = CBN_SELENDOK, kCancel = CBN_SELENDCANCEL,
+            kClose = CBN_CLOSEUP;
+  const Case cases[] = {
+      {"press, drag over the list, release on an item", CBS_DROPDOWNLIST, 0,
+       {{Down, kField}, {Move, 1}, {Move, 1}, {Move, 2}, {Up, 2}}, {kDrop, kSel, kSel, kOk, kClose}, 2, false},
+      {"the same in a drop-down with an edit", CBS_DROPDOWN, 0,
+       {{Down, kField}, {Move, 3}, {Up, 3}}, {kDrop, kSel, kOk, kClose}, 3, false},
+      {"rows count from the top item that shows the selection", CBS_DROPDOWNLIST, 8,
+       {{Down, kField}, {Move, 0}, {Up, 0}}, {kDrop, kSel, kOk, kClose}, 5, false},
+      {"released on the combo box the list stays open", CBS_DROPDOWNLIST, 0,
+       {{Down, kField}, {Up, kField}, {Move, 3}}, {kDrop}, 0, true},
+      {"a later click on an item chooses it", CBS_DROPDOWN, 0,
+       {{Down, kField}, {Up, kField}, {Move, 3}, {Down, 2}, {Up, 2}}, {kDrop, kSel, kOk, kClose}, 2, false},
+      {"a later press drags to another item", CBS_DROPDOWNLIST, 0,
+       {{Down, kField}, {Up, kField}, {Down, 1}, {Move, 3}, {Up, 3}}, {kDrop, kSel, kSel, kOk, kClose}, 3, false},
+      {"released elsewhere cancels", CBS_DROPDOWNLIST, 0,
+       {{Down, kField}, {Move, 1}, {Move, kOutside}, {Up, kOutside}}, {kDrop, kSel, kCancel, kClose}, 1, false},
+      {"a later press elsewhere cancels", CBS_DROPDOWN, 0,
+       {{Down, kField}, {Up, kField}, {Down, kOutside}, {Up, kOutside}}, {kDrop, kCancel, kClose}, 0, false},
+      {"dragged back onto the combo box it stays open", CBS_DROPDOWNLIST, 0,
+       {{Down, kField}, {Move, 2}, {Move, kField}, {Up, kField}}, {kDrop, kSel}, 2, true},
+      {"a second click on the combo box closes it", CBS_DROPDOWNLIST, 0,
+       {{Down, kField}, {Up, kField}, {Down, kField}, {Up, kField}}, {kDrop, kClose}, 0, false},
+      {"the simple style's list follows the held button", CBS_SIMPLE, 0,
+       {{Down, 1}, {Move, 2}, {Move, kOutside}, {Move, 3}, {Up, 3}, {Move, 0}}, {kSel, kSel, kSel, kOk}, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND combo = Make("COMBOBOX", c.kind | WS_VSCROLL, 100, 100, kComboId);
+    for (int i = 0; i < 10; ++i) {
+      std::string t = "item " + std::to_string(i);
+      SendMessage(combo, CB_ADDSTRING, 0, PtrToLParam(t.c_str()));
+    }
+    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(c.preset), 0);
+    g_notes.clear();
+    for (const Step& s : c.steps) {
+      // The arrow is the combo box's own; the edit covers the rest.
+      int x = s.row == kField ? 95 : 50;
+      int y = s.row == kField ? 11 : s.row == kOutside ? 150 : 22 + s.row * 16 + 8;
+      if (s.act == Down) harness::MouseDown(combo, x, y);
+      else if (s.act == Move) harness::MouseMove(combo, x, y);
+      else harness::MouseUp(combo, x, y);
+    }
+    std::vector<int> notes;
+    for (auto [id, code] : g_notes)
+      if (id == kComboId && code != CBN_SETFOCUS && code != CBN_KILLFOCUS) notes.push_back(code);
+    EXPECT_EQ(notes, c.notes);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), c.cur);
+    EXPECT_EQ(harness::Text(combo), "item " + std::to_string(c.cur));
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0, c.dropped);
+    // The open list holds the mouse; a closed one lets it go.
+    EXPECT_EQ(GetCapture(), c.dropped ? combo : HWND{0});
     DestroyWindow(combo);
   }
 }
