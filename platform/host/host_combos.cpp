@@ -1,13 +1,18 @@
 // Combo boxes as Qt widgets. Drop-down styles are QComboBoxes whose popup
 // opens and closes with the model's dropped state; the simple style is the
-// edit child over a list. A person's choice reaches the model as a choice
-// in its list, so the owner gets CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK
-// and CBN_CLOSEUP from the model itself; typing goes to the edit child.
+// edit child over a list. A person's mouse on the combo box and in its list
+// reaches the model as the mouse over the model's own list, so the owner
+// gets CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_SELENDCANCEL and
+// CBN_CLOSEUP from the model itself, and the list's highlight shows the
+// model's selection; a choice with the keys reaches the model as a choice
+// in its list; typing goes to the edit child.
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStylePainter>
 
 #include <algorithm>
@@ -29,6 +34,52 @@ bool FocusInside(HWND combo) {
   return focus && (focus == combo || GetParent(focus) == combo);
 }
 
+bool IsMouseEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: return true;
+    default: return false;
+  }
+}
+
+// The model's message for a person's left button (or a move); false for
+// other buttons, which the list leaves alone.
+bool ModelMouseMessage(QMouseEvent* e, UINT* message) {
+  switch (e->type()) {
+    case QEvent::MouseMove: *message = WM_MOUSEMOVE; return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: *message = WM_LBUTTONDOWN; break;
+    default: *message = WM_LBUTTONUP; break;
+  }
+  return e->button() == Qt::LeftButton;
+}
+
+// Where the model has the middle of a row of the combo box's shown list,
+// on the screen (the model's list scrolled to it as the person saw it).
+bool ModelRowPoint(HWND combo, int row, POINT* p) {
+  RECT r;
+  if (!win::detail::ComboListItemScreenRect(combo, row, &r)) return false;
+  *p = POINT{static_cast<int16_t>(r.left + 4), static_cast<int16_t>((r.top + r.bottom) / 2)};
+  return true;
+}
+
+// A point the model sees outside both the combo box and its list, as near
+// as it can be to where the person is.
+POINT ModelPointAway(HWND combo, POINT p) {
+  RECT w, l{};
+  GetWindowRect(combo, &w);
+  win::detail::ComboListScreenRect(combo, &l);
+  if (PtInRect(&w, p) || PtInRect(&l, p)) p.x = static_cast<int16_t>(std::max(w.right, l.right) + 1);
+  return p;
+}
+
+void FeedComboMouse(UINT message, POINT p) {
+  FeedMouse(message, p);
+  Wake();
+}
+
 // The person chose item `row` of the list (or dismissed it): the model's
 // own code for a click in its list runs when the program reads the message.
 void PersonPicks(HWND combo, int row, bool cancel) {
@@ -36,9 +87,30 @@ void PersonPicks(HWND combo, int row, bool cancel) {
   Wake();
 }
 
+// The dropped list opens below the field, where the model has it, never
+// over the field as some styles place it.
+class ListBelowStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
+QStyle* ListBelow() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new ListBelowStyle;
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 class ComboWidget : public QComboBox {
  public:
   ComboWidget(HWND hwnd, bool ownerField, QWidget* parent) : QComboBox(parent), hwnd_(hwnd), ownerField_(ownerField) {
+    setStyle(ListBelow());
     connect(this, &QComboBox::activated, this, [this](int row) {
       HostWindow* h = Host(hwnd_);
       if (!h || h->syncing || !IsWindow(hwnd_)) return;
@@ -47,6 +119,8 @@ class ComboWidget : public QComboBox {
     });
     view()->viewport()->installEventFilter(this);
     view()->installEventFilter(this);
+    // The popup itself has the mouse wherever it is while the list shows.
+    if (QWidget* popup = view()->parentWidget()) popup->installEventFilter(this);
   }
 
   bool PopupShown() { return view()->isVisible(); }
@@ -55,9 +129,10 @@ class ComboWidget : public QComboBox {
     HostWindow* h = Host(hwnd_);
     picked_ = false;
     if (!h || h->syncing) {
-      // Opened by the model on the person's button going down: the button
-      // coming up belongs to that click, not to a choice in the list.
-      ignoreRelease_ = (QApplication::mouseButtons() & Qt::LeftButton) != 0;
+      // The popup is as tall as its rows, which a hidden list lays out
+      // only when asked.
+      view()->doItemsLayout();
+      setMaxVisibleItems(ModelRows());
       QComboBox::showPopup();
       // Qt's popup watches its list's keys too: this watcher goes in front.
       view()->removeEventFilter(this);
@@ -118,12 +193,15 @@ class ComboWidget : public QComboBox {
         return true;
       }
     }
-    if (object == view()->viewport()) {
-      if (event->type() == QEvent::MouseButtonPress) ignoreRelease_ = false;
-      if (event->type() == QEvent::MouseButtonRelease && ignoreRelease_) {
-        ignoreRelease_ = false;
-        return true;
-      }
+    // The mouse over the open list (and anywhere else while it shows) is
+    // the model's: it follows the held button, chooses, keeps the list
+    // open or cancels, and the highlight shows its selection; Qt's own
+    // hover and choice never run.
+    if ((object == view()->viewport() || object == view()->parentWidget()) && IsMouseEvent(event)) {
+      auto* e = static_cast<QMouseEvent*>(event);
+      UINT message;
+      if (IsWindow(hwnd_) && ModelMouseMessage(e, &message)) FeedComboMouse(message, ModelPoint(e));
+      return true;
     }
     return QComboBox::eventFilter(object, event);
   }
@@ -161,14 +239,50 @@ class ComboWidget : public QComboBox {
   }
 
  private:
+  // As many rows as the height the program gave the dropped list.
+  int ModelRows() {
+    RECT dropped{}, field{};
+    SendMessage(hwnd_, CB_GETDROPPEDCONTROLRECT, 0, PtrToLParam(&dropped));
+    GetWindowRect(hwnd_, &field);
+    int itemHeight = std::max<int>(1, static_cast<int>(SendMessage(hwnd_, CB_GETITEMHEIGHT, 0, 0)));
+    return std::max(1, (dropped.bottom - field.bottom) / itemHeight);
+  }
+
+  // Where the model has what the person's mouse is over: a row of the
+  // list, the combo box itself, or neither.
+  POINT ModelPoint(QMouseEvent* e) {
+    QPoint global = e->globalPosition().toPoint();
+    QWidget* vp = view()->viewport();
+    QPoint inList = vp->mapFromGlobal(global);
+    POINT p;
+    if (vp->rect().contains(inList)) {
+      QModelIndex at = view()->indexAt(inList);
+      if (at.isValid() && ModelRowPoint(hwnd_, at.row(), &p)) return p;
+      RECT l;
+      if (win::detail::ComboListScreenRect(hwnd_, &l))
+        return POINT{static_cast<int16_t>(l.left + 4), static_cast<int16_t>(l.bottom - 1)};
+    }
+    QPoint inCombo = mapFromGlobal(global);
+    POINT origin = win::detail::WindowOrigin(hwnd_);
+    p = POINT{static_cast<int16_t>(origin.x + inCombo.x()), static_cast<int16_t>(origin.y + inCombo.y())};
+    if (rect().contains(inCombo)) {
+      RECT w;
+      GetWindowRect(hwnd_, &w);
+      p.x = static_cast<int16_t>(std::clamp<int>(p.x, w.left, w.right - 1));
+      p.y = static_cast<int16_t>(std::clamp<int>(p.y, w.top, w.bottom - 1));
+      return p;
+    }
+    return ModelPointAway(hwnd_, p);
+  }
+
   HWND hwnd_;
   bool ownerField_;
   bool picked_ = false;
-  bool ignoreRelease_ = false;
 };
 
-// The list of a simple combo box: a click chooses, a double click chooses
-// and says so; keys go to the model's focus (the edit child).
+// The list of a simple combo box: the left button's press, moves and
+// release go to the model's list, which follows the held button; a double
+// click chooses and says so; keys go to the model's focus (the edit child).
 class SimpleListFilter : public QObject {
  public:
   SimpleListFilter(HWND combo, QListWidget* list) : QObject(list), combo_(combo), list_(list) {}
@@ -194,22 +308,47 @@ class SimpleListFilter : public QObject {
         if (!item) return true;
         if (!FocusInside(combo_)) SetFocus(combo_);
         int row = list_->row(item);
-        if (event->type() == QEvent::MouseButtonDblClick)
+        if (event->type() == QEvent::MouseButtonDblClick) {
           PostMessage(combo_, win::detail::CBM_USERDBLCLK, static_cast<WPARAM>(row), 0);
-        else
-          PersonPicks(combo_, row, false);
-        Wake();
+          Wake();
+          return true;
+        }
+        POINT p;
+        if (!ModelRowPoint(combo_, row, &p)) return true;
+        held_ = true;
+        FeedComboMouse(WM_LBUTTONDOWN, p);
         return true;
       }
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseMove: return true;
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        UINT message;
+        if (!held_ || !ModelMouseMessage(e, &message)) return true;
+        if (message == WM_MOUSEMOVE && !(e->buttons() & Qt::LeftButton)) return true;
+        if (message == WM_LBUTTONUP) held_ = false;
+        FeedComboMouse(message, ModelPoint(e->position().toPoint()));
+        return true;
+      }
       default: return false;
     }
   }
 
  private:
+  // The model's point for one in the list's viewport: the middle of the
+  // row there, else just above or below the model's list.
+  POINT ModelPoint(QPoint at) {
+    POINT p;
+    QListWidgetItem* item = list_->itemAt(at);
+    if (item && list_->viewport()->rect().contains(at) && ModelRowPoint(combo_, list_->row(item), &p)) return p;
+    RECT l{};
+    win::detail::ComboListScreenRect(combo_, &l);
+    int y = at.y() < list_->viewport()->height() / 2 ? l.top - 1 : l.bottom;
+    return POINT{static_cast<int16_t>(l.left + 4), static_cast<int16_t>(y)};
+  }
+
   HWND combo_;
   QListWidget* list_;
+  bool held_ = false;
 };
 
 class SimpleCombo : public QWidget {
@@ -272,12 +411,6 @@ QWidget* MakeComboControl(HWND hwnd, QWidget* parent, Kind* kind) {
   } else {
     auto* combo = new ComboWidget(hwnd, ownerDraw && (style & 0x3) == CBS_DROPDOWNLIST, parent);
     if (ownerDraw) combo->setItemDelegate(MakeOwnerDrawDelegate(hwnd, OwnerState::Popup, combo->view()));
-    // As many rows as the height the program gave the dropped list.
-    RECT dropped{}, field{};
-    SendMessage(hwnd, CB_GETDROPPEDCONTROLRECT, 0, PtrToLParam(&dropped));
-    GetWindowRect(hwnd, &field);
-    int itemHeight = std::max<int>(1, static_cast<int>(SendMessage(hwnd, CB_GETITEMHEIGHT, 0, 0)));
-    combo->setMaxVisibleItems(std::max(1, (dropped.bottom - field.bottom) / itemHeight));
     widget = combo;
   }
   *kind = Kind::ComboBox;

@@ -550,3 +550,44 @@ bool WidgetVerticalBarShown(HWND list) {
 }
 
 }  // namespace win::host::testing
+
+// ---- combo mouse ----
+namespace win::host::testing {
+namespace {
+
+void SendComboMouse(HWND combo, QEvent::Type type, int where, Qt::MouseButtons held) {
+  QComboBox* c = ComboOf(combo);
+  if (!c) return;
+  QAbstractItemView* view = c->view();
+  bool open = view->isVisible();
+  QPoint global;
+  if (where >= 0) {
+    if (!open || where >= view->model()->rowCount()) return;
+    global = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(where, 0)).center());
+  } else if (where == kComboField) {
+    global = c->mapToGlobal(QPoint(c->width() - 4, c->height() / 2));
+  } else {
+    global = c->mapToGlobal(QPoint(-40, -40));
+  }
+  // While the list shows, its popup has the mouse wherever it is.
+  QWidget* to = open ? (where >= 0 ? view->viewport() : view->parentWidget()) : c;
+  if (!to || (!open && where == kAwayFromCombo)) return;
+  QPointF local = to->mapFromGlobal(global);
+  Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, local, QPointF(global), button, held, Qt::NoModifier);
+  QApplication::sendEvent(to, &e);
+}
+
+}  // namespace
+
+void PressOnCombo(HWND combo, int where) { SendComboMouse(combo, QEvent::MouseButtonPress, where, Qt::LeftButton); }
+
+void MoveOnCombo(HWND combo, int where, bool held) {
+  SendComboMouse(combo, QEvent::MouseMove, where, held ? Qt::LeftButton : Qt::NoButton);
+}
+
+void ReleaseOnCombo(HWND combo, int where) {
+  SendComboMouse(combo, QEvent::MouseButtonRelease, where, Qt::NoButton);
+}
+
+}  // namespace win::host::testing

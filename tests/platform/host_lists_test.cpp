@@ -232,6 +232,62 @@ TEST_F(HostLists, TheDroppedListFollowsTheModel) {
   EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
 }
 
+// A person's press, drag and release on the combo box and in its list is
+// the model's own gesture: the model notifies, and the list shows its
+// selection, open or closed as it has it.
+TEST_F(HostLists, TheMouseInAComboListIsTheModels) {
+  HWND combo = Item(kDropList);
+  Fill(combo, true, {"Arrow", "Box", "Circle", "Dot"});
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  enum Act { Press, Move, Hover, Release };
+  struct Step {
+    Act act;
+    int where;
+    int cur;  // the model's selection after it, and the list's highlight
+    bool dropped;
+  } steps[] = {
+      {Press, ht::kComboField, 0, true},  {Move, 1, 1, true},    {Move, 2, 2, true},
+      {Release, 2, 2, false},             {Press, ht::kComboField, 2, true}, {Release, ht::kComboField, 2, true},
+      {Hover, 0, 2, true},                {Press, 3, 3, true},   {Move, 1, 1, true},
+      {Move, ht::kAwayFromCombo, 1, true}, {Release, ht::kAwayFromCombo, 1, false},
+  };
+  g_notes.clear();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << (&s - steps));
+    switch (s.act) {
+      case Press: ht::PressOnCombo(combo, s.where); break;
+      case Move: ht::MoveOnCombo(combo, s.where); break;
+      case Hover: ht::MoveOnCombo(combo, s.where, false); break;
+      case Release: ht::ReleaseOnCombo(combo, s.where); break;
+    }
+    Settle();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), s.cur);
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0, s.dropped);
+    EXPECT_EQ(ht::WidgetComboDropped(combo), s.dropped);
+    EXPECT_EQ(ht::WidgetComboRow(combo), s.cur);
+    if (s.dropped) {
+      EXPECT_EQ(ht::ComboListHighlight(combo), s.cur);
+    }
+  }
+  EXPECT_EQ(NotesOf(kDropList),
+            (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP, CBN_DROPDOWN,
+                              CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+
+  // The simple style's list follows the held button too.
+  HWND simple = Item(kSimple);
+  Fill(simple, true, {"Arrow", "Box", "Circle"});
+  g_notes.clear();
+  ht::PressListRow(simple, 0);
+  ht::MoveOverListRow(simple, 2);
+  ht::MoveOverListRow(simple, 1);
+  ht::ReleaseList(simple);
+  Settle();
+  EXPECT_EQ(NotesOf(kSimple), (std::vector<int>{CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELENDOK}));
+  EXPECT_EQ(SendMessage(simple, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(ht::WidgetComboRow(simple), 1);
+  EXPECT_EQ(harness::Text(simple), "Box");
+}
+
 TEST_F(HostLists, MultipleSelectionIsTheModels) {
   struct Click {
     int row;
