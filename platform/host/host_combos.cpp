@@ -280,9 +280,9 @@ class ComboWidget : public QComboBox {
   bool picked_ = false;
 };
 
-// The list of a simple combo box: the left button's press, moves and
-// release go to the model's list, which follows the held button; a double
-// click chooses and says so; keys go to the model's focus (the edit child).
+// The list of a simple combo box: the left button's presses, moves and
+// releases go to the model's list, which follows the held button and
+// knows a double click; keys go to the model's focus (the edit child).
 class SimpleListFilter : public QObject {
  public:
   SimpleListFilter(HWND combo, QListWidget* list) : QObject(list), combo_(combo), list_(list) {}
@@ -308,11 +308,7 @@ class SimpleListFilter : public QObject {
         if (!item) return true;
         if (!FocusInside(combo_)) SetFocus(combo_);
         int row = list_->row(item);
-        if (event->type() == QEvent::MouseButtonDblClick) {
-          PostMessage(combo_, win::detail::CBM_USERDBLCLK, static_cast<WPARAM>(row), 0);
-          Wake();
-          return true;
-        }
+        // The model tells a double click from the times of the presses.
         POINT p;
         if (!ModelRowPoint(combo_, row, &p)) return true;
         held_ = true;

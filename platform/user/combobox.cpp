@@ -627,9 +627,18 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:  // a quick second click drops or closes again
       MouseDown(hwnd, ScreenPoint(hwnd, lParam));
       return 0;
+    case WM_LBUTTONDBLCLK: {
+      // A quick second click drops or closes again; on an item of the
+      // simple style's list it is a double click on the item.
+      POINT pt = ScreenPoint(hwnd, lParam);
+      int item = -1;
+      bool onItem = Kind(hwnd) == CBS_SIMPLE && ZoneAt(hwnd, d, pt, &item) == Zone::List && d->list.Valid(item);
+      MouseDown(hwnd, pt);
+      if (onItem && IsWindow(hwnd)) SendCommandToParent(hwnd, CBN_DBLCLK);
+      return 0;
+    }
     case WM_MOUSEMOVE:
       MouseMove(hwnd, ScreenPoint(hwnd, lParam), wParam);
       return 0;

@@ -343,6 +343,8 @@ TEST_F(ListBoxTest, TheMouseInAComboBoxListChoosesAsItMoves) {
        {{Down, kField}, {Up, kField}, {Down, kField}, {Up, kField}}, {kDrop, kClose}, 0, false},
       {"the simple style's list follows the held button", CBS_SIMPLE, 0,
        {{Down, 1}, {Move, 2}, {Move, kOutside}, {Move, 3}, {Up, 3}, {Move, 0}}, {kSel, kSel, kSel, kOk}, 3, false},
+      {"a double click in the simple style's list says so", CBS_SIMPLE, 0,
+       {{Down, 1}, {Up, 1}, {Down, 1}, {Up, 1}}, {kSel, kOk, CBN_DBLCLK, kOk}, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
