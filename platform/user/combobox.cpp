@@ -434,12 +434,6 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case CBM_USERPICK:
       UserPick(hwnd, static_cast<int16_t>(wParam), lParam == 1);
       return 0;
-    case CBM_USERDBLCLK:
-      if (Kind(hwnd) == CBS_SIMPLE) {
-        UserPick(hwnd, static_cast<int16_t>(wParam), false);
-        if (IsWindow(hwnd)) SendCommandToParent(hwnd, CBN_DBLCLK);
-      }
-      return 0;
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
       const char* text = d->list.hasStrings ? LParamTo<const char>(lParam) : nullptr;

@@ -12,8 +12,6 @@ namespace win::detail {
 // CBN_CLOSEUP as Windows sends them. lParam 1: the pick is cancelled
 // instead (CBN_SELENDCANCEL, CBN_CLOSEUP).
 constexpr UINT CBM_USERPICK = 0x7F01;
-// Combo box of CBS_SIMPLE style: a double click on item wParam.
-constexpr UINT CBM_USERDBLCLK = 0x7F02;
 // Where a combo box's shown list (dropped, or the simple style's own) has
 // item `index` on the screen, the list's top item moved first to show it;
 // and the whole list. False when the list or the item is not there.
