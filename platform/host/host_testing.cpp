@@ -567,7 +567,9 @@ void SendComboMouse(HWND combo, QEvent::Type type, int where, Qt::MouseButtons h
   } else if (where == kComboField) {
     global = c->mapToGlobal(QPoint(c->width() - 4, c->height() / 2));
   } else {
-    global = c->mapToGlobal(QPoint(-40, -40));
+    // Beside the combo box, level with its list's first row: away from
+    // both, neither above nor below the list.
+    global = c->mapToGlobal(QPoint(c->width() + 40, c->height() + 8));
   }
   // While the list shows, its popup has the mouse wherever it is.
   QWidget* to = open ? (where >= 0 ? view->viewport() : view->parentWidget()) : c;

@@ -127,8 +127,8 @@ bool WidgetVerticalBarShown(HWND list);
 namespace win::host::testing {
 
 // The person's left button on a drop-down combo box: where it is (a row of
-// the open list, the combo box itself, or away from both), pressed there,
-// moved there (held or not), let go there. Delivered as Qt would: to the
+// the open list, the combo box itself, or away from both, beside them),
+// pressed there, moved there (held or not), let go there. Delivered as Qt would: to the
 // open list's popup while it shows, else to the combo box.
 constexpr int kComboField = -3, kAwayFromCombo = -4;
 void PressOnCombo(HWND combo, int where);

@@ -31,7 +31,15 @@ struct ComboData : ControlData {
   // its list; the combo box holds the mouse for its shown list.
   bool tracking = false;
   bool captured = false;
+  // Past the list's top or bottom with the button held (after the mouse
+  // has been in the list), it scrolls on a timer.
+  bool enteredList = false;
+  bool edgeScrolling = false;
+  POINT dragPoint{};
 };
+
+constexpr UINT kEdgeTimer = 1;
+constexpr UINT kEdgeInterval = 100;
 
 WNDPROC g_editProc = nullptr;
 
@@ -94,6 +102,13 @@ void SelectQuietly(HWND hwnd, ComboData* d, int index) {
   Changed(hwnd);
 }
 
+void StopTracking(HWND hwnd, ComboData* d) {
+  d->tracking = false;
+  d->enteredList = false;
+  if (d->edgeScrolling) KillTimer(hwnd, kEdgeTimer);
+  d->edgeScrolling = false;
+}
+
 void Drop(HWND hwnd, bool show) {
   ComboData* d = Data(hwnd);
   if (!d || Kind(hwnd) == CBS_SIMPLE || d->dropped == show) return;
@@ -109,7 +124,7 @@ void Drop(HWND hwnd, bool show) {
     }
   } else {
     d->dropped = false;
-    d->tracking = false;
+    StopTracking(hwnd, d);
     if (d->captured && GetCapture() == hwnd) ReleaseCapture();
     d->captured = false;
     SendCommandToParent(hwnd, CBN_CLOSEUP);
@@ -284,6 +299,7 @@ void MouseDown(HWND hwnd, POINT pt) {
     if (zone != Zone::List) return;
     SetCapture(hwnd);
     d->tracking = true;
+    d->enteredList = true;
     if (d->list.Valid(item)) MoveSelection(hwnd, item);
     return;
   }
@@ -300,6 +316,7 @@ void MouseDown(HWND hwnd, POINT pt) {
   switch (zone) {
     case Zone::List:
       d->tracking = true;
+      d->enteredList = true;
       if (d->list.Valid(item)) MoveSelection(hwnd, item);
       return;
     case Zone::Field: Drop(hwnd, false); return;  // a second click closes it again
@@ -310,7 +327,7 @@ void MouseDown(HWND hwnd, POINT pt) {
 void MouseUp(HWND hwnd, POINT pt) {
   ComboData* d = Data(hwnd);
   if (!d->tracking) return;
-  d->tracking = false;
+  StopTracking(hwnd, d);
   int item = -1;
   Zone zone = ZoneAt(hwnd, d, pt, &item);
   if (Kind(hwnd) == CBS_SIMPLE) {
@@ -323,6 +340,26 @@ void MouseUp(HWND hwnd, POINT pt) {
   // On the combo box itself the list stays open, still holding the mouse.
 }
 
+// The mouse held above or below the list, once it has been in it: the
+// item beyond the edge becomes the selection, the list scrolling to show
+// it, and again each tick while the mouse stays there.
+void DragPastEdge(HWND hwnd, ComboData* d, POINT pt) {
+  RECT a = ListArea(hwnd, d);
+  int w = a.right - a.left, h = a.bottom - a.top;
+  bool above = pt.y < a.top, below = pt.y >= a.bottom;
+  bool beyond = d->enteredList && (above || below) && h > 0 && d->list.Count() > 0;
+  d->dragPoint = pt;
+  if (beyond != d->edgeScrolling) {
+    if (beyond) SetTimer(hwnd, kEdgeTimer, kEdgeInterval, nullptr);
+    else KillTimer(hwnd, kEdgeTimer);
+    d->edgeScrolling = beyond;
+  }
+  if (!beyond) return;
+  int first = d->list.top;
+  int last = first + d->list.VisibleCount(w, h) - 1;
+  MoveSelection(hwnd, above ? first - 1 : last + 1);
+}
+
 void MouseMove(HWND hwnd, POINT pt, WPARAM keys) {
   ComboData* d = Data(hwnd);
   if (!d->tracking) return;
@@ -332,8 +369,14 @@ void MouseMove(HWND hwnd, POINT pt, WPARAM keys) {
     return;
   }
   int item = -1;
-  if (ZoneAt(hwnd, d, pt, &item) != Zone::List) return;
-  if (d->list.Valid(item)) MoveSelection(hwnd, item);
+  if (ZoneAt(hwnd, d, pt, &item) == Zone::List) {
+    d->enteredList = true;
+    if (d->edgeScrolling) KillTimer(hwnd, kEdgeTimer);
+    d->edgeScrolling = false;
+    if (d->list.Valid(item)) MoveSelection(hwnd, item);
+    return;
+  }
+  DragPastEdge(hwnd, d, pt);
 }
 
 bool FocusInside(HWND combo, HWND focus) { return focus == combo || (focus && GetParent(focus) == combo); }
@@ -636,11 +679,14 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       MouseMove(hwnd, ScreenPoint(hwnd, lParam), wParam);
       return 0;
+    case WM_TIMER:
+      if (wParam == kEdgeTimer && d->tracking && d->edgeScrolling) DragPastEdge(hwnd, d, d->dragPoint);
+      return 0;
     case WM_LBUTTONUP:
       MouseUp(hwnd, ScreenPoint(hwnd, lParam));
       return 0;
     case WM_CANCELMODE:
-      d->tracking = false;
+      StopTracking(hwnd, d);
       if (d->dropped) EndChoice(hwnd, false);
       else if (GetCapture() == hwnd) ReleaseCapture();
       return 0;

@@ -303,11 +303,13 @@ TEST_F(ListBoxTest, KeysInADroppedComboListMoveTheSelection) {
 
 TEST_F(ListBoxTest, TheMouseInAComboBoxListChoosesAsItMoves) {
   // The field (or edit) is 22 high; the list below it has four rows of 16.
-  enum Act { Down, Move, Up };
-  constexpr int kField = -1, kOutside = -2;
+  // Wait: the mouse rests where it is for 350 ms (the list's scrolling
+  // ticks every 100 ms).
+  enum Act { Down, Move, Up, Wait };
+  constexpr int kField = -1, kOutside = -2, kBelow = -3;
   struct Step {
     Act act;
-    int row;  // a row of the list as shown, or kField/kOutside
+    int row;  // a row of the list as shown, or kField, kOutside (beside it), kBelow
   };
   struct Case {
     const char* name;
@@ -337,12 +339,19 @@ TEST_F(ListBoxTest, TheMouseInAComboBoxListChoosesAsItMoves) {
        {{Down, kField}, {Move, 1}, {Move, kOutside}, {Up, kOutside}}, {kDrop, kSel, kCancel, kClose}, 1, false},
       {"a later press elsewhere cancels", CBS_DROPDOWN, 0,
        {{Down, kField}, {Up, kField}, {Down, kOutside}, {Up, kOutside}}, {kDrop, kCancel, kClose}, 0, false},
-      {"dragged back onto the combo box it stays open", CBS_DROPDOWNLIST, 0,
-       {{Down, kField}, {Move, 2}, {Move, kField}, {Up, kField}}, {kDrop, kSel}, 2, true},
+      {"dragged back onto the combo box it stays open, scrolled to the top", CBS_DROPDOWNLIST, 0,
+       {{Down, kField}, {Move, 2}, {Move, kField}, {Up, kField}}, {kDrop, kSel, kSel}, 0, true},
       {"a second click on the combo box closes it", CBS_DROPDOWNLIST, 0,
        {{Down, kField}, {Up, kField}, {Down, kField}, {Up, kField}}, {kDrop, kClose}, 0, false},
       {"the simple style's list follows the held button", CBS_SIMPLE, 0,
        {{Down, 1}, {Move, 2}, {Move, kOutside}, {Move, 3}, {Up, 3}, {Move, 0}}, {kSel, kSel, kSel, kOk}, 3, false},
+      {"held below the list it scrolls on, an item a tick", CBS_DROPDOWNLIST, 0,
+       {{Down, kField}, {Move, 2}, {Move, kBelow}, {Wait, kBelow}, {Up, 3}},
+       {kDrop, kSel, kSel, kSel, kSel, kSel, kOk, kClose}, 7, false},
+      {"held above it scrolls back", CBS_DROPDOWNLIST, 9,
+       {{Down, kField}, {Move, 1}, {Move, kField}, {Up, 0}}, {kDrop, kSel, kSel, kOk, kClose}, 5, false},
+      {"no scrolling before the mouse was in the list", CBS_DROPDOWNLIST, 9,
+       {{Down, kField}, {Move, kField}, {Wait, kField}, {Up, kField}}, {kDrop}, 9, true},
       {"a double click in the simple style's list says so", CBS_SIMPLE, 0,
        {{Down, 1}, {Up, 1}, {Down, 1}, {Up, 1}}, {kSel, kOk, CBN_DBLCLK, kOk}, 1, false},
   };
@@ -357,9 +366,10 @@ TEST_F(ListBoxTest, TheMouseInAComboBoxListChoosesAsItMoves) {
     g_notes.clear();
     for (const Step& s : c.steps) {
       // The arrow is the combo box's own; the edit covers the rest.
-      int x = s.row == kField ? 95 : 50;
-      int y = s.row == kField ? 11 : s.row == kOutside ? 150 : 22 + s.row * 16 + 8;
-      if (s.act == Down) harness::MouseDown(combo, x, y);
+      int x = s.row == kField ? 95 : s.row == kOutside ? 150 : 50;
+      int y = s.row == kField ? 11 : s.row == kOutside ? 40 : s.row == kBelow ? 150 : 22 + s.row * 16 + 8;
+      if (s.act == Wait) harness::StepClock(350);
+      else if (s.act == Down) harness::MouseDown(combo, x, y);
       else if (s.act == Move) harness::MouseMove(combo, x, y);
       else harness::MouseUp(combo, x, y);
     }
