@@ -13,17 +13,12 @@
 #include "platform/host/host_testing_bars.h"
 #include "platform/user/input_feed.h"
 #include "tests/harness/harness.h"
+#include "tests/platform/host_test_support.h"
 
 using namespace win;
 namespace ht = win::host::testing;
 
 namespace {
-
-struct WidgetApplication : testing::Environment {
-  void SetUp() override { host::EnsureApplication(); }
-  void TearDown() override { host::ShutDownApplication(); }
-};
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 // What the owner was told: code, position, control.
 struct Scroll {
@@ -163,18 +158,23 @@ TEST_F(HostBars, ScrollBarShowsTheModelAndTellsItsOwnerWhatAPersonDid) {
   EXPECT_FALSE(ht::WidgetEnabled(bar));
 }
 
-// Without a screen the model's own bar does the same from the mouse.
-TEST(ScrollBarControl, HeadlessClicksAndThumbDragsTellTheOwner) {
-  harness::Session session;
-  g_scrolls.clear();
-  g_follow = true;
+// A vertical bar control, 16 by 200 (arrows of 16, a thumb of 16 over a
+// track of 152), in an owner that records what it is told.
+HWND MakeHeadlessBar() {
   WNDCLASS wc{};
   wc.lpfnWndProc = OwnerProc;
   wc.lpszClassName = "BarsOwner";
   RegisterClass(&wc);
   HWND owner = CreateWindow("BarsOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 300, 0, 0, 0, nullptr);
-  // 16 by 200: arrows of 16, a thumb of 16 over a track of 152.
-  HWND bar = CreateWindow("SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 200, owner, 0, 0, nullptr);
+  return CreateWindow("SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 200, owner, 0, 0, nullptr);
+}
+
+// Without a screen the model's own bar does the same from the mouse.
+TEST(ScrollBarControl, HeadlessClicksAndThumbDragsTellTheOwner) {
+  harness::Session session;
+  g_scrolls.clear();
+  g_follow = true;
+  HWND bar = MakeHeadlessBar();
   SetScrollRange(bar, SB_CTL, 0, 10, FALSE);
   SetScrollPos(bar, SB_CTL, 3, TRUE);  // the thumb from 61 to 77
   harness::Click(bar, 8, 195);
@@ -201,13 +201,7 @@ TEST(ScrollBarControl, HeadlessClicksAndThumbDragsTellTheOwner) {
 TEST(ScrollBarControl, HeldArrowsAndTroughRepeatOnTheClock) {
   harness::Session session;
   g_follow = true;
-  WNDCLASS wc{};
-  wc.lpfnWndProc = OwnerProc;
-  wc.lpszClassName = "BarsOwner";
-  RegisterClass(&wc);
-  HWND owner = CreateWindow("BarsOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 300, 0, 0, 0, nullptr);
-  // 16 by 200: arrows of 16, a thumb of 16 over a track of 152.
-  HWND bar = CreateWindow("SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 200, owner, 0, 0, nullptr);
+  HWND bar = MakeHeadlessBar();
   struct Case {
     int minPos, maxPos;
     int y;          // where the button is held

@@ -15,17 +15,13 @@
 #include "platform/host/host_testing_bars.h"
 #include "platform/kernel/codepage.h"
 #include "tests/harness/harness.h"
+#include "tests/platform/font_metrics.h"
+#include "tests/platform/host_test_support.h"
 
 using namespace win;
 namespace ht = win::host::testing;
 
 namespace {
-
-struct WidgetApplication : testing::Environment {
-  void SetUp() override { host::EnsureApplication(); }
-  void TearDown() override { host::ShutDownApplication(); }
-};
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 const char kDialog[] = R"(DIALOG 500 10, 10, 200, 120
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE
@@ -57,15 +53,7 @@ LRESULT WatchedEdit(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
   return CallWindowProc(g_editProc, hwnd, m, wp, lp);
 }
 
-TEXTMETRIC MetricsOf(HFONT font) {
-  HDC dc = CreateCompatibleDC(0);
-  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return tm;
-}
+using font_metrics::MetricsOf;
 
 class HostFonts : public testing::Test {
  protected:
@@ -73,10 +61,7 @@ class HostFonts : public testing::Test {
     if (!host::StartHost()) GTEST_SKIP() << "a Qt application without widgets came first";
     g_notes.clear();
     g_keys.clear();
-    instance_ = RegisterModule("FONTTEST", "fonttest");
-    static const DataResource data[] = {{RT_DIALOG, MAKEINTRESOURCE(500), kDialog, sizeof kDialog - 1}};
-    AddModuleResources(instance_, ResourceTable{nullptr, 0, data, 1});
-    dlg_ = CreateDialog(instance_, MAKEINTRESOURCE(500), 0, DialogProc);
+    dlg_ = host_tests::ShowDialog500("FONTTEST", kDialog, sizeof kDialog - 1, DialogProc, &instance_);
     ASSERT_TRUE(dlg_);
     harness::PumpUntilIdle();
     ht::ProcessEvents();

@@ -13,17 +13,12 @@
 #include "platform/host/host.h"
 #include "platform/host/host_testing.h"
 #include "tests/harness/harness.h"
+#include "tests/platform/host_test_support.h"
 
 using namespace win;
 namespace ht = win::host::testing;
 
 namespace {
-
-struct WidgetApplication : testing::Environment {
-  void SetUp() override { host::EnsureApplication(); }
-  void TearDown() override { host::ShutDownApplication(); }
-};
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 constexpr int kDropList = 20, kDropDown = 21, kSimple = 22, kExtended = 23, kMultiple = 24, kOwnerList = 25,
               kOwnerCombo = 26, kVariable = 27, kColumns = 28, kSingle = 29, kVariableCombo = 30;
@@ -115,10 +110,7 @@ class HostLists : public testing::Test {
     if (!host::StartHost()) GTEST_SKIP() << "a Qt application without widgets came first";
     g_notes.clear();
     g_drawn.clear();
-    g_instance = RegisterModule("HOSTLISTS", "hostlists");
-    static const DataResource data[] = {{RT_DIALOG, MAKEINTRESOURCE(500), kDialog, sizeof kDialog - 1}};
-    AddModuleResources(g_instance, ResourceTable{nullptr, 0, data, 1});
-    dlg_ = CreateDialog(g_instance, MAKEINTRESOURCE(500), 0, ListsProc);
+    dlg_ = host_tests::ShowDialog500("HOSTLISTS", kDialog, sizeof kDialog - 1, ListsProc, &g_instance);
     ASSERT_TRUE(dlg_);
     Settle();
     g_notes.clear();

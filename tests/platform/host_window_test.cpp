@@ -15,19 +15,12 @@
 #include "platform/host/host_testing.h"
 #include "platform/shell/shellapi.h"
 #include "tests/harness/harness.h"
+#include "tests/platform/host_test_support.h"
 
 using namespace win;
 namespace ht = win::host::testing;
 
 namespace {
-
-// Widgets need a QApplication, made before any drawing call of the
-// process makes a plain GUI application.
-struct WidgetApplication : testing::Environment {
-  void SetUp() override { host::EnsureApplication(); }
-  void TearDown() override { host::ShutDownApplication(); }
-};
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new WidgetApplication);
 
 constexpr UINT kNew = 101, kExit = 108, kTile = 209;
 

@@ -10,6 +10,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "tests/harness/harness.h"
+#include "tests/platform/font_metrics.h"
 
 using namespace win;
 
@@ -405,12 +406,7 @@ TEST_F(ListBoxTest, ComboBoxesShowNothingWhileRedrawIsOff) {
 TEST_F(ListBoxTest, LinesFollowTheFontAndTheScrollBarComesWithOverflow) {
   HWND list = Make("LISTBOX", WS_VSCROLL | WS_BORDER, 120, 60);
   HFONT font = CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-  HDC dc = CreateCompatibleDC(0);
-  HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  TEXTMETRIC tm = font_metrics::MetricsOf(font);
   SendMessage(list, WM_SETFONT, font, TRUE);
   EXPECT_EQ(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), tm.tmHeight);
   Fill(list, 5);
