@@ -11,23 +11,16 @@
 #include <vector>
 
 #include "platform/commdlg/file_dialog.h"
+#include "platform/commdlg/common_dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
 namespace win {
 namespace {
 
-struct Answer {
-  ChooseColorAnswer fn;
-  int count;
-};
-std::vector<Answer>& Answers() {
-  static std::vector<Answer> answers;
+detail::AnswerQueue<ChooseColorAnswer>& Answers() {
+  static auto& answers = *new detail::AnswerQueue<ChooseColorAnswer>;
   return answers;
-}
-DWORD& LastError() {
-  static DWORD error = 0;
-  return error;
 }
 
 const char kColorTemplate[] = R"(DIALOG 2, 0, 300, 150
@@ -506,23 +499,17 @@ COLORREF HslToColor(int hue, int sat, int lum) {
   return RGB(byte(part(p, q, h + 1.0 / 3)), byte(part(p, q, h)), byte(part(p, q, h - 1.0 / 3)));
 }
 
-void AnswerChooseColor(ChooseColorAnswer answer, int count) { Answers().push_back({std::move(answer), count}); }
-void ClearChooseColorAnswers() { Answers().clear(); }
-DWORD ColorDialogExtendedError() { return LastError(); }
+void AnswerChooseColor(ChooseColorAnswer answer, int count) { Answers().Add(std::move(answer), count); }
+void ClearChooseColorAnswers() { Answers().Clear(); }
 
 BOOL ChooseColor(CHOOSECOLOR* cc) {
-  LastError() = 0;
+  detail::SetCommDlgError(0);
   if (!cc) return FALSE;
   if (cc->lStructSize != sizeof(CHOOSECOLOR)) {
-    LastError() = CDERR_STRUCTSIZE;
+    detail::SetCommDlgError(CDERR_STRUCTSIZE);
     return FALSE;
   }
-  if (!Answers().empty()) {
-    Answer& a = Answers().back();
-    ChooseColorAnswer fn = a.fn;
-    if (a.count > 0 && --a.count == 0) Answers().pop_back();
-    return fn(cc);
-  }
+  if (ChooseColorAnswer fn; Answers().Take(&fn)) return fn(cc);
   RegisterSwatchClass();
   FormState state;
   state.cc = cc;
@@ -542,7 +529,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
     if (block) GlobalFree(block);
   }
   if (result == -1) {
-    LastError() = CDERR_INITIALIZATION;
+    detail::SetCommDlgError(CDERR_INITIALIZATION);
     return FALSE;
   }
   return result == IDOK ? TRUE : FALSE;

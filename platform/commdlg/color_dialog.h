@@ -62,8 +62,6 @@ constexpr int kBasicColorCount = 48;
 COLORREF BasicColor(int index);
 
 BOOL ChooseColor(CHOOSECOLOR* cc);
-// The error of the last colour dialog; 0 after success or a cancel.
-DWORD ColorDialogExtendedError();
 
 using ChooseColorAnswer = std::function<BOOL(CHOOSECOLOR* cc)>;
 void AnswerChooseColor(ChooseColorAnswer answer, int count = 1);

@@ -17,7 +17,6 @@ struct DialogState {
   std::deque<FileDialogAnswer> answers;
   FileDialogRequest last;
   FileDialogPresenter presenter = nullptr;
-  DWORD error = 0;
 };
 
 DialogState& State() {
@@ -107,13 +106,13 @@ void CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
 
 BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
   DialogState& state = State();
-  state.error = 0;
+  detail::SetCommDlgError(0);
   if (!ofn || ofn->lStructSize != sizeof(OPENFILENAME)) {
-    state.error = CDERR_STRUCTSIZE;
+    detail::SetCommDlgError(CDERR_STRUCTSIZE);
     return FALSE;
   }
   if (!ofn->lpstrFile || ofn->nMaxFile == 0) {
-    state.error = CDERR_INITIALIZATION;
+    detail::SetCommDlgError(CDERR_INITIALIZATION);
     return FALSE;
   }
 
@@ -147,7 +146,7 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
 
   if (answer.filterIndex != 0) {
     if (answer.filterIndex > request.filters.size()) {
-      state.error = CDERR_INITIALIZATION;
+      detail::SetCommDlgError(CDERR_INITIALIZATION);
       return FALSE;
     }
     ofn->nFilterIndex = answer.filterIndex;
@@ -171,12 +170,12 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
       int folderAttributes = GetFileAttributes(folder.c_str());
       bool isRoot = folder.size() <= 3;
       if (!isRoot && (folderAttributes < 0 || !(folderAttributes & FA_DIRECTORY))) {
-        state.error = FNERR_INVALIDFILENAME;
+        detail::SetCommDlgError(FNERR_INVALIDFILENAME);
         return FALSE;
       }
     }
     if (valid && (ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
-      state.error = FNERR_INVALIDFILENAME;
+      detail::SetCommDlgError(FNERR_INVALIDFILENAME);
       return FALSE;
     }
     if (valid && kind == FileDialogKind::Save && (ofn->Flags & OFN_OVERWRITEPROMPT) && exists &&
@@ -184,7 +183,7 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
       return FALSE;
   }
   if (!valid && !(ofn->Flags & OFN_NOVALIDATE)) {
-    state.error = FNERR_INVALIDFILENAME;
+    detail::SetCommDlgError(FNERR_INVALIDFILENAME);
     return FALSE;
   }
 
@@ -195,7 +194,7 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
       ofn->lpstrFile[0] = static_cast<char>(needed & 0xFF);
       ofn->lpstrFile[1] = static_cast<char>((needed >> 8) & 0xFF);
     }
-    state.error = FNERR_BUFFERTOOSMALL;
+    detail::SetCommDlgError(FNERR_BUFFERTOOSMALL);
     return FALSE;
   }
   CopyOut(path, ofn->lpstrFile, ofn->nMaxFile);
@@ -222,7 +221,6 @@ BOOL RunFileDialog(FileDialogKind kind, OPENFILENAME* ofn) {
 
 BOOL GetOpenFileName(OPENFILENAME* ofn) { return RunFileDialog(FileDialogKind::Open, ofn); }
 BOOL GetSaveFileName(OPENFILENAME* ofn) { return RunFileDialog(FileDialogKind::Save, ofn); }
-DWORD FileDialogExtendedError() { return State().error; }
 
 void QueueFileDialogAnswer(const FileDialogAnswer& answer) { State().answers.push_back(answer); }
 

@@ -72,18 +72,13 @@ constexpr DWORD OFN_NOTESTFILECREATE = 0x00010000;
 constexpr UINT OFN_INVALIDNAME_BIT = 0x8000;
 
 // The file dialogs' own error codes (CDERR_STRUCTSIZE and the other codes
-// every common dialog shares come with print_dialog.h).
-constexpr DWORD CDERR_INITIALIZATION = 0x0002;
+// every common dialog shares are in common_dialog.h).
 constexpr DWORD FNERR_SUBCLASSFAILURE = 0x3001;
 constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 
 BOOL GetOpenFileName(OPENFILENAME* ofn);
 BOOL GetSaveFileName(OPENFILENAME* ofn);
-// The error of the last file dialog; 0 after success or a cancel.
-// (CommDlgExtendedError reports the print dialog's until the common
-// dialogs share one error.)
-DWORD FileDialogExtendedError();
 
 // ---- Headless answers ----
 

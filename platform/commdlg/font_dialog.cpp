@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/commdlg/common_dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/modal_answers.h"
 #include "platform/user/user.h"
@@ -16,17 +17,9 @@
 namespace win {
 namespace {
 
-struct Answer {
-  ChooseFontAnswer fn;
-  int count;
-};
-std::vector<Answer>& Answers() {
-  static std::vector<Answer> answers;
+detail::AnswerQueue<ChooseFontAnswer>& Answers() {
+  static auto& answers = *new detail::AnswerQueue<ChooseFontAnswer>;
   return answers;
-}
-DWORD& LastError() {
-  static DWORD error = 0;
-  return error;
 }
 
 const char kFontTemplate[] = R"(DIALOG 13, 54, 224, 140
@@ -259,32 +252,26 @@ BOOL FormProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void AnswerChooseFont(ChooseFontAnswer answer, int count) { Answers().push_back({std::move(answer), count}); }
-void ClearChooseFontAnswers() { Answers().clear(); }
-DWORD FontDialogExtendedError() { return LastError(); }
+void AnswerChooseFont(ChooseFontAnswer answer, int count) { Answers().Add(std::move(answer), count); }
+void ClearChooseFontAnswers() { Answers().Clear(); }
 
 BOOL ChooseFont(CHOOSEFONT* cf) {
-  LastError() = 0;
+  detail::SetCommDlgError(0);
   if (!cf) return FALSE;
   if (cf->lStructSize != sizeof(CHOOSEFONT)) {
-    LastError() = CDERR_STRUCTSIZE;
+    detail::SetCommDlgError(CDERR_STRUCTSIZE);
     return FALSE;
   }
   if ((cf->Flags & CF_LIMITSIZE) && cf->nSizeMax < cf->nSizeMin) {
-    LastError() = CFERR_MAXLESSTHANMIN;
+    detail::SetCommDlgError(CFERR_MAXLESSTHANMIN);
     return FALSE;
   }
-  if (!Answers().empty()) {
-    Answer& a = Answers().back();
-    ChooseFontAnswer fn = a.fn;
-    if (a.count > 0 && --a.count == 0) Answers().pop_back();
-    return fn(cf);
-  }
+  if (ChooseFontAnswer fn; Answers().Take(&fn)) return fn(cf);
   FormState state;
   state.cf = cf;
   state.faces = Faces(cf);
   if (state.faces.empty()) {
-    LastError() = CFERR_NOFONTS;
+    detail::SetCommDlgError(CFERR_NOFONTS);
     return FALSE;
   }
   if ((cf->Flags & CF_PRINTERFONTS) && cf->hDC) {
@@ -307,7 +294,7 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
   }
   if (state.ownDc) ReleaseDC(0, state.dc);
   if (result == -1) {
-    LastError() = CDERR_INITIALIZATION;
+    detail::SetCommDlgError(CDERR_INITIALIZATION);
     return FALSE;
   }
   return result == IDOK ? TRUE : FALSE;

@@ -77,8 +77,7 @@ constexpr UINT SIMULATED_FONTTYPE = 0x8000;
 // Sent to the dialog: fills the LOGFONT at lParam from the controls now.
 constexpr UINT WM_CHOOSEFONT_GETLOGFONT = 0x0400 + 1;
 
-// The font dialog's own error codes (with CommDlgExtendedError's common
-// ones from print_dialog.h).
+// The font dialog's own error codes (the common ones in common_dialog.h).
 constexpr DWORD CFERR_NOFONTS = 0x2001;
 constexpr DWORD CFERR_MAXLESSTHANMIN = 0x2002;
 
@@ -95,8 +94,6 @@ constexpr int IDC_FONT_SAMPLE = 0x444;     // stc5
 constexpr int IDC_FONT_APPLY = 0x402;      // psh3
 
 BOOL ChooseFont(CHOOSEFONT* cf);
-// The error of the last font dialog; 0 after success or a cancel.
-DWORD FontDialogExtendedError();
 
 using ChooseFontAnswer = std::function<BOOL(CHOOSEFONT* cf)>;
 // Registers an answer used `count` times (-1: for ever), newest first.

@@ -12,22 +12,13 @@ namespace win {
 
 namespace {
 
-struct Answer {
-  PrintDlgAnswer fn;
-  int count;
-};
-
-std::vector<Answer>& Answers() {
-  static auto& a = *new std::vector<Answer>;
+detail::AnswerQueue<PrintDlgAnswer>& Answers() {
+  static auto& a = *new detail::AnswerQueue<PrintDlgAnswer>;
   return a;
 }
 PrintDlgAnswer& Presenter() {
   static auto& p = *new PrintDlgAnswer;
   return p;
-}
-DWORD& LastError() {
-  static DWORD e = 0;
-  return e;
 }
 
 HGLOBAL DefaultDevModeBlock() {
@@ -73,7 +64,7 @@ bool MakeContext(PRINTDLG* pd) {
   pd->hDC = (pd->Flags & PD_RETURNDC) ? CreateDC(driver.c_str(), device.c_str(), port.c_str(), mode)
                                       : CreateIC(driver.c_str(), device.c_str(), port.c_str(), mode);
   if (!pd->hDC) {
-    LastError() = PDERR_CREATEICFAILURE;
+    detail::SetCommDlgError(PDERR_CREATEICFAILURE);
     return false;
   }
   return true;
@@ -85,7 +76,7 @@ bool FillDefaults(PRINTDLG* pd) {
     pd->hDevNames = MakeDevNamesBlock(kPdfPrinterDriver, kPdfPrinterDevice, kPdfPrinterPort,
                                       DN_DEFAULTPRN);
   if (!pd->hDevMode || !pd->hDevNames) {
-    LastError() = CDERR_MEMALLOCFAILURE;
+    detail::SetCommDlgError(CDERR_MEMALLOCFAILURE);
     return false;
   }
   return true;
@@ -110,18 +101,16 @@ HGLOBAL MakeDevNamesBlock(LPCSTR driver, LPCSTR device, LPCSTR port, WORD isDefa
 }
 
 void AnswerPrintDlg(PrintDlgAnswer answer, int count) {
-  Answers().push_back(Answer{std::move(answer), count});
+  Answers().Add(std::move(answer), count);
 }
-void ClearPrintDlgAnswers() { Answers().clear(); }
+void ClearPrintDlgAnswers() { Answers().Clear(); }
 void SetPrintDlgPresenter(PrintDlgAnswer presenter) { Presenter() = std::move(presenter); }
 
-DWORD CommDlgExtendedError() { return LastError(); }
-
 BOOL PrintDlg(PRINTDLG* pd) {
-  LastError() = 0;
+  detail::SetCommDlgError(0);
   if (!pd) return FALSE;
   if (pd->lStructSize != sizeof(PRINTDLG)) {
-    LastError() = CDERR_STRUCTSIZE;
+    detail::SetCommDlgError(CDERR_STRUCTSIZE);
     return FALSE;
   }
   pd->hDC = 0;
@@ -129,7 +118,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
     // The default printer, without a dialog; the record must not already
     // hold a device mode or names.
     if (pd->hDevMode || pd->hDevNames) {
-      LastError() = PDERR_RETDEFFAILURE;
+      detail::SetCommDlgError(PDERR_RETDEFFAILURE);
       return FALSE;
     }
     if (!FillDefaults(pd)) return FALSE;
@@ -137,11 +126,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
   }
   BOOL ok = FALSE;
   bool answered = false;
-  auto& answers = Answers();
-  if (!answers.empty()) {
-    Answer& a = answers.back();
-    PrintDlgAnswer fn = a.fn;
-    if (a.count > 0 && --a.count == 0) answers.pop_back();
+  if (PrintDlgAnswer fn; Answers().Take(&fn)) {
     ok = fn(pd);
     answered = true;
   } else if (Presenter()) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "platform/commdlg/common_dialog.h"
 #include "platform/gdi/gdi.h"
 
 namespace win {
@@ -60,16 +61,14 @@ constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
 constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
 constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
 
-// CommDlgExtendedError codes of the print dialog.
-constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
-constexpr DWORD CDERR_MEMALLOCFAILURE = 0x0009;
+// CommDlgExtendedError codes of the print dialog (the common ones in
+// common_dialog.h).
 constexpr DWORD PDERR_SETUPFAILURE = 0x1001;
 constexpr DWORD PDERR_RETDEFFAILURE = 0x1009;
 constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;
 constexpr DWORD PDERR_PRINTERNOTFOUND = 0x100B;
 
 BOOL PrintDlg(PRINTDLG* pd);
-DWORD CommDlgExtendedError();
 
 // The answer to a shown print dialog: it may change the record's pages,
 // flags, device mode and names, and returns TRUE for OK, FALSE for Cancel.

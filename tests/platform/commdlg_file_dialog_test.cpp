@@ -73,14 +73,14 @@ TEST_F(CommDlgFileTest, DefaultExtensionTemplateAndCancel) {
   EXPECT_EQ(LastFileDialogRequest().templateId, 600);
   CancelFileDialog();
   EXPECT_FALSE(GetOpenFileName(&ofn_));
-  EXPECT_EQ(FileDialogExtendedError(), 0u);
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
 TEST_F(CommDlgFileTest, OpenRequiresAnExistingFile) {
   ofn_.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
   AnswerFileDialog("missing.qvd");
   EXPECT_FALSE(GetOpenFileName(&ofn_));
-  EXPECT_EQ(FileDialogExtendedError(), FNERR_INVALIDFILENAME);
+  EXPECT_EQ(CommDlgExtendedError(), FNERR_INVALIDFILENAME);
   std::ofstream(host_ + "/there.qvd") << "x";
   AnswerFileDialog(host_ + "/there.qvd");  // an absolute host path
   ASSERT_TRUE(GetOpenFileName(&ofn_));
@@ -90,7 +90,7 @@ TEST_F(CommDlgFileTest, OpenRequiresAnExistingFile) {
 TEST_F(CommDlgFileTest, InvalidNamesAndOverwrite) {
   AnswerFileDialog("bad*name.qvd");
   EXPECT_FALSE(GetSaveFileName(&ofn_));
-  EXPECT_EQ(FileDialogExtendedError(), FNERR_INVALIDFILENAME);
+  EXPECT_EQ(CommDlgExtendedError(), FNERR_INVALIDFILENAME);
   // With OFN_NOVALIDATE the name comes back marked invalid.
   ofn_.Flags = OFN_NOVALIDATE;
   AnswerFileDialog("bad*name.qvd");
@@ -114,7 +114,7 @@ TEST_F(CommDlgFileTest, SmallBufferAndBadFilterIndex) {
   ofn_.nMaxFile = sizeof small;
   AnswerFileDialog("long-name.qvd");
   EXPECT_FALSE(GetSaveFileName(&ofn_));
-  EXPECT_EQ(FileDialogExtendedError(), FNERR_BUFFERTOOSMALL);
+  EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
   size_t needed = static_cast<unsigned char>(small[0]) | static_cast<unsigned char>(small[1]) << 8;
   EXPECT_EQ(needed, dir_.size() + 1 + 13 + 1);
   ofn_.lpstrFile = file_;
@@ -123,7 +123,7 @@ TEST_F(CommDlgFileTest, SmallBufferAndBadFilterIndex) {
   EXPECT_FALSE(GetSaveFileName(&ofn_));
   ofn_.lStructSize = 3;
   EXPECT_FALSE(GetSaveFileName(&ofn_));
-  EXPECT_EQ(FileDialogExtendedError(), CDERR_STRUCTSIZE);
+  EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
 }
 
 std::string g_unanswered;

@@ -148,11 +148,11 @@ TEST_F(FontDialog, StartsFromTheLogFontAndKeepsSizesInTheirLimits) {
 TEST_F(FontDialog, ErrorsAndCancel) {
   cf_.nSizeMax = 2;
   EXPECT_FALSE(ChooseFont(&cf_));
-  EXPECT_EQ(FontDialogExtendedError(), CFERR_MAXLESSTHANMIN);
+  EXPECT_EQ(CommDlgExtendedError(), CFERR_MAXLESSTHANMIN);
   cf_.nSizeMax = 720;
   cf_.lStructSize = 4;
   EXPECT_FALSE(ChooseFont(&cf_));
-  EXPECT_EQ(FontDialogExtendedError(), CDERR_STRUCTSIZE);
+  EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
   cf_.lStructSize = sizeof(CHOOSEFONT);
   // The built-in form without the template, cancelled.
   cf_.Flags = CF_SCREENFONTS;
@@ -161,7 +161,7 @@ TEST_F(FontDialog, ErrorsAndCancel) {
     harness::Press(dlg, IDCANCEL);
   }, 1);
   EXPECT_FALSE(ChooseFont(&cf_));
-  EXPECT_EQ(FontDialogExtendedError(), 0u);
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
   // A registered answer comes first.
   AnswerChooseFont([](CHOOSEFONT* cf) {
     cf->iPointSize = 90;
