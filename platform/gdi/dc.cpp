@@ -432,93 +432,61 @@ int GetMapMode(HDC dc) {
   return d ? d->st.mapMode : 0;
 }
 
-DWORD SetWindowOrg(HDC dc, int x, int y) {
+namespace {
+// The window's and the viewport's origins and extents are kept alike;
+// `window` picks which. An origin is set, or moved by (x, y).
+DWORD SetOrg(HDC dc, bool window, bool offset, int x, int y) {
   Dc* d = DcOf(dc);
   if (!d) return 0;
-  DWORD prev = Pack(d->st.wOrgX, d->st.wOrgY);
-  if (IsMeta(dc)) MetaRecord(dc, META_SETWINDOWORG, {Clamp16(y), Clamp16(x)});
-  d->st.wOrgX = static_cast<int16_t>(x);
-  d->st.wOrgY = static_cast<int16_t>(y);
-  return prev;
-}
-DWORD GetWindowOrg(HDC dc) {
-  Dc* d = DcOf(dc);
-  return d ? Pack(d->st.wOrgX, d->st.wOrgY) : 0;
-}
-DWORD SetViewportOrg(HDC dc, int x, int y) {
-  Dc* d = DcOf(dc);
-  if (!d) return 0;
-  DWORD prev = Pack(d->st.vOrgX, d->st.vOrgY);
-  if (IsMeta(dc)) MetaRecord(dc, META_SETVIEWPORTORG, {Clamp16(y), Clamp16(x)});
-  d->st.vOrgX = static_cast<int16_t>(x);
-  d->st.vOrgY = static_cast<int16_t>(y);
-  return prev;
-}
-DWORD GetViewportOrg(HDC dc) {
-  Dc* d = DcOf(dc);
-  return d ? Pack(d->st.vOrgX, d->st.vOrgY) : 0;
-}
-DWORD OffsetWindowOrg(HDC dc, int x, int y) {
-  Dc* d = DcOf(dc);
-  if (!d) return 0;
-  DWORD prev = Pack(d->st.wOrgX, d->st.wOrgY);
-  if (IsMeta(dc)) MetaRecord(dc, META_OFFSETWINDOWORG, {Clamp16(y), Clamp16(x)});
-  d->st.wOrgX = static_cast<int16_t>(d->st.wOrgX + x);
-  d->st.wOrgY = static_cast<int16_t>(d->st.wOrgY + y);
-  return prev;
-}
-DWORD OffsetViewportOrg(HDC dc, int x, int y) {
-  Dc* d = DcOf(dc);
-  if (!d) return 0;
-  DWORD prev = Pack(d->st.vOrgX, d->st.vOrgY);
-  if (IsMeta(dc)) MetaRecord(dc, META_OFFSETVIEWPORTORG, {Clamp16(y), Clamp16(x)});
-  d->st.vOrgX = static_cast<int16_t>(d->st.vOrgX + x);
-  d->st.vOrgY = static_cast<int16_t>(d->st.vOrgY + y);
+  int32_t& ox = window ? d->st.wOrgX : d->st.vOrgX;
+  int32_t& oy = window ? d->st.wOrgY : d->st.vOrgY;
+  DWORD prev = Pack(ox, oy);
+  if (IsMeta(dc)) {
+    WORD record = window ? (offset ? META_OFFSETWINDOWORG : META_SETWINDOWORG)
+                         : (offset ? META_OFFSETVIEWPORTORG : META_SETVIEWPORTORG);
+    MetaRecord(dc, record, {Clamp16(y), Clamp16(x)});
+  }
+  ox = static_cast<int16_t>(offset ? ox + x : x);
+  oy = static_cast<int16_t>(offset ? oy + y : y);
   return prev;
 }
 
-DWORD SetWindowExt(HDC dc, int x, int y) {
+DWORD SetExt(HDC dc, bool window, int x, int y) {
   Dc* d = DcOf(dc);
   if (!d) return 0;
-  DWORD prev = Pack(d->st.wExtX, d->st.wExtY);
+  int32_t& ex = window ? d->st.wExtX : d->st.vExtX;
+  int32_t& ey = window ? d->st.wExtY : d->st.vExtY;
+  DWORD prev = Pack(ex, ey);
   if (IsMeta(dc)) {
-    MetaRecord(dc, META_SETWINDOWEXT, {Clamp16(y), Clamp16(x)});
-    d->st.wExtX = static_cast<int16_t>(x);
-    d->st.wExtY = static_cast<int16_t>(y);
+    MetaRecord(dc, window ? META_SETWINDOWEXT : META_SETVIEWPORTEXT, {Clamp16(y), Clamp16(x)});
+    ex = static_cast<int16_t>(x);
+    ey = static_cast<int16_t>(y);
     return prev;
   }
   if (d->st.mapMode != MM_ISOTROPIC && d->st.mapMode != MM_ANISOTROPIC) return prev;
   if (x == 0 || y == 0) return 0;
-  d->st.wExtX = static_cast<int16_t>(x);
-  d->st.wExtY = static_cast<int16_t>(y);
+  ex = static_cast<int16_t>(x);
+  ey = static_cast<int16_t>(y);
   AdjustIsotropic(d);
   return prev;
 }
-DWORD GetWindowExt(HDC dc) {
+
+DWORD GetPair(HDC dc, int32_t DcState::*x, int32_t DcState::*y) {
   Dc* d = DcOf(dc);
-  return d ? Pack(d->st.wExtX, d->st.wExtY) : 0;
+  return d ? Pack(d->st.*x, d->st.*y) : 0;
 }
-DWORD SetViewportExt(HDC dc, int x, int y) {
-  Dc* d = DcOf(dc);
-  if (!d) return 0;
-  DWORD prev = Pack(d->st.vExtX, d->st.vExtY);
-  if (IsMeta(dc)) {
-    MetaRecord(dc, META_SETVIEWPORTEXT, {Clamp16(y), Clamp16(x)});
-    d->st.vExtX = static_cast<int16_t>(x);
-    d->st.vExtY = static_cast<int16_t>(y);
-    return prev;
-  }
-  if (d->st.mapMode != MM_ISOTROPIC && d->st.mapMode != MM_ANISOTROPIC) return prev;
-  if (x == 0 || y == 0) return 0;
-  d->st.vExtX = static_cast<int16_t>(x);
-  d->st.vExtY = static_cast<int16_t>(y);
-  AdjustIsotropic(d);
-  return prev;
-}
-DWORD GetViewportExt(HDC dc) {
-  Dc* d = DcOf(dc);
-  return d ? Pack(d->st.vExtX, d->st.vExtY) : 0;
-}
+}  // namespace
+
+DWORD SetWindowOrg(HDC dc, int x, int y) { return SetOrg(dc, true, false, x, y); }
+DWORD GetWindowOrg(HDC dc) { return GetPair(dc, &DcState::wOrgX, &DcState::wOrgY); }
+DWORD SetViewportOrg(HDC dc, int x, int y) { return SetOrg(dc, false, false, x, y); }
+DWORD GetViewportOrg(HDC dc) { return GetPair(dc, &DcState::vOrgX, &DcState::vOrgY); }
+DWORD OffsetWindowOrg(HDC dc, int x, int y) { return SetOrg(dc, true, true, x, y); }
+DWORD OffsetViewportOrg(HDC dc, int x, int y) { return SetOrg(dc, false, true, x, y); }
+DWORD SetWindowExt(HDC dc, int x, int y) { return SetExt(dc, true, x, y); }
+DWORD GetWindowExt(HDC dc) { return GetPair(dc, &DcState::wExtX, &DcState::wExtY); }
+DWORD SetViewportExt(HDC dc, int x, int y) { return SetExt(dc, false, x, y); }
+DWORD GetViewportExt(HDC dc) { return GetPair(dc, &DcState::vExtX, &DcState::vExtY); }
 
 namespace {
 DWORD ScaleExt(HDC dc, bool window, int xNum, int xDenom, int yNum, int yDenom) {
