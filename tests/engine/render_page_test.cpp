@@ -161,7 +161,7 @@ class RenderPageTest : public ::testing::Test {
     Set(connector_, ShapeCode::StraightConnector, 155, 180, 150, 240, 1, 0, Colors(0, 0, 0, 12));
     ObjectId arc = Child(store::GetConnectorHeader(page_), store::ObjectKind::Connector);
     store::SetObjectField(arc, ObjectField::ConnectorPoints,
-                          static_cast<int32_t>(PointList({{300, 300}, {400, 360}})));
+                          static_cast<int32_t>(PointList({{300, 300}, {300, 360}, {400, 360}})));
     Set(arc, ShapeCode::CurvedTopConnector, 350, 330, 100, 60, 1, 0, Colors(0, 0, 0, 0));
   }
 
@@ -228,7 +228,12 @@ const char kGoldenRecords[] = R"(
 012D 1
 0102 2
 0201 -1 255
-0325 4 80 60 80 300 230 300 230 60
+0214 60 80
+0213 300 80
+0214 300 80
+0213 300 230
+0214 300 230
+0213 60 230
 0104 13
 012D 0
 012D 3
@@ -236,7 +241,7 @@ const char kGoldenRecords[] = R"(
 012D 1
 0102 2
 0201 -1 255
-0817 300 300 360 400 420 400 300 200
+0817 360 400 300 300 360 500 240 300
 0104 13
 02FA 0 4 0 0 0
 012D 4
@@ -411,7 +416,7 @@ size_t IndexOf(const std::vector<std::string>& records, const std::string& prefi
 }
 
 TEST_F(RenderPageTest, NodesOverlayPutsConnectorsUnderNodesOrOverThem) {
-  const std::string route = "0325 4 80 60";     // the connector's polyline
+  const std::string route = "0214 60 80";       // the connector's first piece
   const std::string box = "041B 90 130 30 30";  // the box it starts in
   std::vector<std::string> under = RecordPage(this, &RenderPageTest::PaintInto);
   EXPECT_LT(IndexOf(under, route), IndexOf(under, box));
