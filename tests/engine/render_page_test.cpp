@@ -31,6 +31,7 @@
 #include "store/polygons.h"
 #include "engine/text_layout.h"
 #include "tests/engine/font_test_support.h"
+#include "tests/engine/metafile_records.h"
 
 namespace engine {
 namespace {
@@ -185,25 +186,7 @@ class RenderPageTest : public ::testing::Test {
   ObjectId page_ = 0, box_ = 0, connector_ = 0;
 };
 
-std::vector<std::string> g_records;
-std::vector<std::string> Records(win::HMETAFILE mf) {
-  g_records.clear();
-  win::HDC screen = win::CreateCompatibleDC(0);
-  win::EnumMetaFile(screen, mf,
-                    [](win::HDC, win::HANDLETABLE*, win::METARECORD* r, int, win::LPARAM) {
-                      char line[256];
-                      int n = std::snprintf(line, sizeof line, "%04X", r->rdFunction);
-                      const int params = static_cast<int>(r->rdSize) - 3;
-                      for (int i = 0; i < params && i < 24 && n < 200; ++i)
-                        n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %d",
-                                           static_cast<int16_t>(r->rdParm[i]));
-                      g_records.emplace_back(line);
-                      return 1;
-                    },
-                    0);
-  win::DeleteDC(screen);
-  return g_records;
-}
+using testing_support::Records;
 
 // Each record: its function number in hexadecimal and its parameter words
 // (in the metafile's order: rectangles bottom, right, top, left). Pens and
