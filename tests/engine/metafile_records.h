@@ -52,6 +52,19 @@ std::vector<std::string> RecordDrawing(Paint paint) {
   return records;
 }
 
+// Only the records that draw (lines, arcs, polygons, ellipses, rectangles),
+// without the pens and brushes that caches create and select differently
+// depending on what was drawn before.
+inline std::vector<std::string> DrawingRecords(const std::vector<std::string>& records) {
+  static const char* const kDrawing[] = {"0213", "0214", "0817", "0324", "0325", "0418",
+                                         "041B", "061C", "0538", "081A"};
+  std::vector<std::string> out;
+  for (const std::string& r : records)
+    for (const char* d : kDrawing)
+      if (r.rfind(d, 0) == 0) out.push_back(r);
+  return out;
+}
+
 // Compares lines with a golden file of the fixtures; with
 // QUORVEL_UPDATE_GOLDEN set the file is written instead.
 inline void ExpectGoldenLines(const std::vector<std::string>& lines, const std::string& name) {
