@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/drawing_resources.h"
+#include "engine/connector_drawing.h"
 #include "engine/line_hit.h"
 #include "engine/object_utilities.h"
 #include "engine/selection_state.h"
@@ -426,24 +427,22 @@ void GetArcHandlePoints(Point* out, int16_t* count, ObjectId connector) {
   win::POINT route[kMaxHandlePoints];
   int32_t n = GetRoutePoints(connector, route, kMaxHandlePoints);
   Rect ellipse{};
-  if (n < 2 || !GetArcEllipseRect(connector, &ellipse)) {
+  int16_t start = 0, sweep = 0;
+  if (n < 3 || !GetConnectorArcGeometry(connector, &ellipse, &start, &sweep)) {
     *count = 0;
     return;
   }
-  const win::POINT& a = route[0];
-  const win::POINT& b = route[n - 1];
-  // The quarter the arc occupies, seen from the ellipse's centre, gives the
-  // middle angle 45, 135, 225 or 315 (clockwise from 12 o'clock).
-  int32_t cx = (ellipse.left + ellipse.right) / 2, cy = (ellipse.top + ellipse.bottom) / 2;
-  int32_t mx = (a.x + b.x) / 2 - cx, my = (a.y + b.y) / 2 - cy;
-  int index = my <= 0 ? (mx >= 0 ? 0 : 3) : (mx >= 0 ? 1 : 2);
+  // The 45-degree point of the drawn quarter: its middle angle picks one of
+  // four points of a reference square, mapped into the ellipse's rectangle.
+  const int32_t middle = ((sweep / 2 + start + 360) % 360 + 360) % 360;
+  const int32_t index = std::clamp<int32_t>((middle - 45) / 90, 0, 3);
   static const Point kReference[4] = {{29, 171}, {171, 171}, {171, 29}, {29, 29}};
-  Point middle = kReference[index];
+  Point mid = kReference[index];
   const Rect square{0, 0, 200, 200};
-  MapPointBetweenRects(&middle, &square, &ellipse);
-  out[0] = {a.y, a.x};
-  out[1] = middle;
-  out[2] = {b.y, b.x};
+  MapPointBetweenRects(&mid, &square, &ellipse);
+  out[0] = {route[0].y, route[0].x};
+  out[1] = mid;
+  out[2] = {route[n - 1].y, route[n - 1].x};
   *count = 3;
 }
 

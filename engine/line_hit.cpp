@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/connector_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "shell/drawing_context.h"
 #include "store/geometry.h"
@@ -127,26 +128,12 @@ int32_t GetRoutePoints(store::ObjectId connector, win::POINT* out, int32_t capac
   return n;
 }
 
-int16_t GetArcEllipseRect(store::ObjectId connector, store::Rect* out) {
-  win::POINT points[61];
-  int32_t n = GetRoutePoints(connector, points, 61);
-  if (n < 2 || out == nullptr) return 0;
-  const win::POINT& start = points[0];
-  const win::POINT& end = points[n - 1];
-  int32_t cx, cy;
-  if (store::GetObjectField(connector, ObjectField::Shape) == store::ShapeCode::CurvedTopConnector) {
-    cx = start.x;  // leaves the start horizontally: the start is a vertex on the minor axis
-    cy = end.y;
-  } else {
-    cx = end.x;
-    cy = start.y;
-  }
-  int32_t rx = std::abs(end.x - start.x), ry = std::abs(end.y - start.y);
-  auto clamp16 = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); };
-  out->left = clamp16(cx - rx);
-  out->right = clamp16(cx + rx);
-  out->top = clamp16(cy - ry);
-  out->bottom = clamp16(cy + ry);
+int16_t GetArcEllipseRect(store::ObjectId connector, store::Rect* out, int16_t* start) {
+  int16_t s = 0, sweep = 0;
+  store::Rect r{};
+  if (out == nullptr || !GetConnectorArcGeometry(connector, &r, &s, &sweep)) return 0;
+  *out = r;
+  if (start != nullptr) *start = s;
   return 1;
 }
 
@@ -154,26 +141,26 @@ namespace {
 
 int16_t PointOnArc(store::ObjectId connector, int16_t x, int16_t y, double half) {
   store::Rect r;
-  if (!GetArcEllipseRect(connector, &r)) return 0;
-  win::POINT points[61];
-  int32_t n = GetRoutePoints(connector, points, 61);
-  // Only the quarter between the two ends is drawn: outside their box
-  // (grown by the tolerance) nothing of the ring is on screen.
-  double minX = std::min(points[0].x, points[n - 1].x) - half;
-  double maxX = std::max(points[0].x, points[n - 1].x) + half;
-  double minY = std::min(points[0].y, points[n - 1].y) - half;
-  double maxY = std::max(points[0].y, points[n - 1].y) + half;
+  int16_t start = 0;
+  if (!GetArcEllipseRect(connector, &r, &start)) return 0;
+  const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+  const double a = (r.right - r.left) / 2.0, b = (r.bottom - r.top) / 2.0;
+  // Only the quarter drawn counts (clockwise from twelve o'clock: 0 the
+  // upper right, 90 the lower right, 180 the lower left, 270 the upper left).
+  const bool right = start == 0 || start == 90, lower = start == 90 || start == 180;
+  const double minX = right ? cx - half : r.left - half, maxX = right ? r.right + half : cx + half;
+  const double minY = lower ? cy - half : r.top - half, maxY = lower ? r.bottom + half : cy + half;
   if (x < minX || x > maxX || y < minY || y > maxY) return 0;
-  double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-  double a = (r.right - r.left) / 2.0, b = (r.bottom - r.top) / 2.0;
+  if (a <= 0.0 || b <= 0.0) {
+    // Degenerate: drawn as the straight line between the quarter's ends.
+    const double x0 = right ? r.right : r.left, y1 = lower ? r.bottom : r.top;
+    return PointNearSegment(x, y, x0, cy, cx, y1, half);
+  }
   auto inside = [&](double ra, double rb) {
     if (ra <= 0.0 || rb <= 0.0) return false;
     double dx = (x - cx) / ra, dy = (y - cy) / rb;
     return dx * dx + dy * dy <= 1.0;
   };
-  if (a <= 0.0 || b <= 0.0)  // degenerate: a straight line between the ends
-    return PointNearSegment(x, y, points[0].x, points[0].y, points[n - 1].x, points[n - 1].y,
-                            half);
   return inside(a + half, b + half) && !inside(a - half, b - half) ? 1 : 0;
 }
 

@@ -45,9 +45,9 @@ int16_t PointInEllipse(store::FixedCoord centerX, store::FixedCoord centerY,
 // most `capacity`. Their number.
 int32_t GetRoutePoints(store::ObjectId connector, win::POINT* out, int32_t capacity);
 // The rectangle of the ellipse a quarter-arc connector (shapes 21, 22) is a
-// quarter of, from its route's first and last points: shape 21 leaves the
-// start horizontally, 22 vertically. 0 without two route points.
-int16_t GetArcEllipseRect(store::ObjectId connector, store::Rect* out);
+// quarter of, and the quarter's start angle (clockwise from twelve o'clock),
+// as the connector is drawn (GetArcGeometry). 0 without three route points.
+int16_t GetArcEllipseRect(store::ObjectId connector, store::Rect* out, int16_t* start = nullptr);
 
 // 1 when the point lies within half the object's hit width of its path:
 // the outline of a polygon or polyline (field 21), the route of a routed

@@ -130,7 +130,7 @@ void DrawOwnPart(ObjectId object, win::HDC dc, const Rect& paint) {
     const auto shape = static_cast<uint16_t>(store::GetObjectField(object, ObjectField::Shape));
     int16_t lineType = Field16(object, ObjectField::LineType);
     const int16_t realLineType = lineType;
-    if (shape == store::ShapeCode::StraightConnector) BuildCrossingCache(object, &paint);
+    if (shape == store::ShapeCode::StraightConnector) BuildCrossingTable(object, &paint);
     store::BlockHandle edited = GetActiveTextBlock();
     if (edited != 0 && (kind == store::ObjectKind::Node || kind == store::ObjectKind::Region) &&
         GetObjectTextBlockHandle(object) == edited)
@@ -231,7 +231,7 @@ void PaintObject(ObjectId object) {
   const Rect& paint = shell::GetUpdateRect();
   if (IsEmpty(paint)) return;
   DrawObjectTree(object);
-  DropCrossingCache();
+  FreeCrossingTable();
   if (GetActiveTextBlock() != 0) SelectTextFontAndColors();
 }
 
@@ -392,7 +392,7 @@ store::BlockHandle MakeObjectPicture(ObjectId page, uint32_t* size) {
     g_masterDrawing = savedMaster;
   }
   DrawObjectTree(page);
-  DropCrossingCache();
+  FreeCrossingTable();
   store::ClosePictureMetafile();
   ForgetPenAndBrush();
   shell::SetDrawingContext(savedDc);

@@ -12,6 +12,7 @@ namespace {
 const win::StringResource kRenderStrings[] = {
     {49, "Some group member shapes could not be changed."},
     {50, "Object shape cannot be changed."},
+    {53, "Polygon removed; fewer than 3 vertices."},
     {79, "Subpage has been removed."},
     {100, "Unable to remove subpage."},
     {101, "Unable to remove refine id in node."},

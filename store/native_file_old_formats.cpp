@@ -490,16 +490,24 @@ void FinishOldConnector(ObjectId connector, int16_t version, bool inserting) {
       SetRecordField(r, ObjectField::ConnectorPoints, static_cast<int32_t>(route));
       uint8_t* p = static_cast<uint8_t*>(GetHandleData(route));
       size_t n = points.size();
+      // A locked route is squared from its source end on, as it was drawn;
+      // collinear points stay.
       if (shape == ShapeCode::StraightConnector &&
-          (GetRecordField(r, ObjectField::ConnectorFlags) & 0x08) && n >= 3)
-        engine::StraightenConnectorRoute(connector, 0, 0, nullptr);
+          (GetRecordField(r, ObjectField::ConnectorFlags) & 0x08) && n >= 3) {
+        std::vector<RoutePoint> work(n);
+        std::memcpy(work.data(), p, n * 8);
+        engine::SnapRouteToUnits(static_cast<int32_t>(n), work.data());
+        const RoutePoint reference = work[0];
+        engine::AlignRouteSegments(connector, static_cast<int32_t>(n), work.data(), reference);
+        std::memcpy(p, work.data(), n * 8);
+      }
       RoutePoint first, second, last, before;
       std::memcpy(&first, p, 8);
       std::memcpy(&second, p + 8, 8);
       std::memcpy(&last, p + 8 * (n - 1), 8);
       std::memcpy(&before, p + 8 * (n - 2), 8);
-      if (source) engine::ClipToOutline(&second, &first, source, 0);
-      if (destination) engine::ClipToOutline(&before, &last, destination, 0);
+      if (source) engine::ClipToOutline(&second, &first, source, 1);
+      if (destination) engine::ClipToOutline(&before, &last, destination, 1);
       std::memcpy(p, &first, 8);
       std::memcpy(p + 8 * (n - 1), &last, 8);
     }

@@ -19,19 +19,6 @@
 
 namespace engine {
 
-int16_t ClipToOutline(const store::RoutePoint*, store::RoutePoint*, store::ObjectId, int16_t) {
-  return 0;
-}
-
-void StraightenConnectorRoute(store::ObjectId, int16_t, int16_t, const store::RoutePoint*) {}
-
-void UpdateConnectorBounds(store::ObjectId) {}
-
-void GetConnectorLabelPoint(store::ObjectId connector, store::RoutePoint* out) {
-  out->x = store::GetObjectField(connector, store::ObjectField::CenterX);
-  out->y = store::GetObjectField(connector, store::ObjectField::CenterY);
-}
-
 void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store::FixedCoord dx,
                          store::FixedCoord dy) {
   for (int32_t i = 0; i < count; ++i) {

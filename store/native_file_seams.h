@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/connector_drawing.h"   // UpdateConnectorBounds, GetConnectorLabelPoint
+#include "engine/connector_geometry.h"  // ClipToOutline
+#include "engine/orthogonal_route.h"    // SnapRouteToUnits, AlignRouteSegments
 #include "engine/text_editing.h"  // EndTextEdit
 #include "engine/text_layout.h"   // RedrawPage
 #include "shell/page_window.h"   // SetPageNameAndNumber
@@ -16,18 +19,6 @@
 
 namespace engine {
 
-// Connector geometry.
-// Moves the end point to where the line from `from` meets the object's
-// outline; 0 when the shape has no outline to clip to (the point stays).
-int16_t ClipToOutline(const store::RoutePoint* from, store::RoutePoint* end,
-                      store::ObjectId object, int16_t flag);
-// Makes a straight connector's route orthogonal.
-void StraightenConnectorRoute(store::ObjectId connector, int16_t kind, int16_t handle,
-                              const store::RoutePoint* point);
-// Recomputes the connector's centre and size from its route.
-void UpdateConnectorBounds(store::ObjectId connector);
-// The point a connector's label sits at.
-void GetConnectorLabelPoint(store::ObjectId connector, store::RoutePoint* out);
 // Moves every route point of the connectors by minus the displacement.
 void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store::FixedCoord dx,
                          store::FixedCoord dy);

@@ -310,11 +310,9 @@ void DrawObjectShape(int16_t frameOnly, uint16_t shape, const Rect* rect, int32_
           dc, static_cast<BlockHandle>(GetObjectField(object, ObjectField::OutlinePoints)));
       break;
     case ShapeCode::StraightConnector:
-      engine::DrawRoutedConnectorShape(object, frameOnly);
-      break;
     case ShapeCode::CurvedTopConnector:
     case ShapeCode::CurvedSideConnector:
-      engine::DrawArcConnectorShape(object, frameOnly);
+      engine::DrawConnectorShape(object, frameOnly);
       break;
     default:
       break;

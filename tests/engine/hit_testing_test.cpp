@@ -197,14 +197,17 @@ TEST_F(HitTest, PolygonsByOutlineOrInside) {
 }
 
 TEST_F(HitTest, ArcConnectorsAreHitInTheRingOfTheirQuarter) {
-  // Leaves (100, 100) horizontally, arrives at (300, 300) vertically: the
-  // quarter of the ellipse centred at (100, 300).
-  ObjectId arc = Connector(ShapeCode::CurvedTopConnector, {{100, 100}, {300, 300}});
+  // From (100, 100) to (300, 300) with the corner at (100, 300): the lower
+  // left quarter of the ellipse centred at (300, 100), bulging toward the
+  // corner, is drawn; the rest of that ellipse and the quarter bulging away
+  // from the corner are not there to hit.
+  ObjectId arc = Connector(ShapeCode::CurvedTopConnector, {{100, 100}, {100, 300}, {300, 300}});
   struct Row { int x, y; int16_t hit; };
-  int mid = 100 + static_cast<int>(200 * 0.7071);
-  int midY = 300 - static_cast<int>(200 * 0.7071);
-  for (Row r : {Row{100, 100, 1}, Row{300, 300, 1}, Row{mid, midY, 1}, Row{mid + 5, midY - 5, 1},
-                Row{200, 200, 0}, Row{mid + 20, midY - 20, 0}, Row{100, 500, 0} /* other quarter */})
+  const int d = static_cast<int>(200 * 0.7071);
+  for (Row r : {Row{100, 100, 1}, Row{300, 300, 1}, Row{300 - d, 100 + d, 1},
+                Row{295 - d, 105 + d, 1}, Row{200, 200, 0}, Row{280 - d, 120 + d, 0},
+                Row{100 + d, 300 - d, 0} /* the opposite quarter */,
+                Row{500, 100, 0} /* the same ellipse, not drawn */})
     EXPECT_EQ(Hits(arc, r.x, r.y), r.hit) << r.x << "," << r.y;
 }
 
@@ -290,13 +293,14 @@ TEST_F(HitTest, HandleCountsAndKinds) {
     EXPECT_EQ(kind, rectKinds[i]);
   }
 
-  ObjectId arc = Connector(ShapeCode::CurvedTopConnector, {{100, 100}, {300, 300}});
+  ObjectId arc = Connector(ShapeCode::CurvedTopConnector, {{100, 100}, {100, 300}, {300, 300}});
   GetObjectHandlePoints(arc, points, &n);
   ASSERT_EQ(n, 3);
-  // The middle handle: the 45-degree point of the top-right quarter of the
-  // ellipse (-100 .. 300, 100 .. 500): the reference point (29, 171).
-  EXPECT_EQ(points[1].v, 100 + 29 * 400 / 200);
-  EXPECT_EQ(points[1].h, -100 + 171 * 400 / 200);
+  // The middle handle: the 45-degree point of the quarter drawn, the lower
+  // left one of the ellipse (100 .. 500, -100 .. 300) that bulges toward the
+  // corner (100, 300): the reference point (171, 29).
+  EXPECT_EQ(points[1].v, -100 + 171 * 400 / 200);
+  EXPECT_EQ(points[1].h, 100 + 29 * 400 / 200);
 
   ObjectId polyline = PolyNode(ShapeCode::Polyline, {{0, 0}, {100, 0}, {100, 100}, {200, 100}});
   GetObjectHandlePoints(polyline, points, &n);

@@ -210,7 +210,7 @@ TEST_F(PickTest, HandleCounts) {
   EXPECT_EQ(points[5].h, 40);
 
   ObjectId a = AddNode(100, 100, 10, 10), b = AddNode(300, 300, 10, 10);
-  ObjectId arc = AddConnector(a, b, {{100, 100}, {300, 300}});
+  ObjectId arc = AddConnector(a, b, {{100, 100}, {100, 300}, {300, 300}});
   store::SetObjectField(arc, ObjectField::Shape, Shape::CurvedTopConnector);
   DrawArcHandles(points, &count, arc, 1, 1);
   EXPECT_EQ(count, 3);

@@ -31,6 +31,7 @@
 #include "store/polygons.h"
 #include "engine/text_layout.h"
 #include "tests/engine/font_test_support.h"
+#include "tests/engine/metafile_records.h"
 
 namespace engine {
 namespace {
@@ -161,7 +162,7 @@ class RenderPageTest : public ::testing::Test {
     Set(connector_, ShapeCode::StraightConnector, 155, 180, 150, 240, 1, 0, Colors(0, 0, 0, 12));
     ObjectId arc = Child(store::GetConnectorHeader(page_), store::ObjectKind::Connector);
     store::SetObjectField(arc, ObjectField::ConnectorPoints,
-                          static_cast<int32_t>(PointList({{300, 300}, {400, 360}})));
+                          static_cast<int32_t>(PointList({{300, 300}, {300, 360}, {400, 360}})));
     Set(arc, ShapeCode::CurvedTopConnector, 350, 330, 100, 60, 1, 0, Colors(0, 0, 0, 0));
   }
 
@@ -185,25 +186,7 @@ class RenderPageTest : public ::testing::Test {
   ObjectId page_ = 0, box_ = 0, connector_ = 0;
 };
 
-std::vector<std::string> g_records;
-std::vector<std::string> Records(win::HMETAFILE mf) {
-  g_records.clear();
-  win::HDC screen = win::CreateCompatibleDC(0);
-  win::EnumMetaFile(screen, mf,
-                    [](win::HDC, win::HANDLETABLE*, win::METARECORD* r, int, win::LPARAM) {
-                      char line[256];
-                      int n = std::snprintf(line, sizeof line, "%04X", r->rdFunction);
-                      const int params = static_cast<int>(r->rdSize) - 3;
-                      for (int i = 0; i < params && i < 24 && n < 200; ++i)
-                        n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %d",
-                                           static_cast<int16_t>(r->rdParm[i]));
-                      g_records.emplace_back(line);
-                      return 1;
-                    },
-                    0);
-  win::DeleteDC(screen);
-  return g_records;
-}
+using testing_support::Records;
 
 // Each record: its function number in hexadecimal and its parameter words
 // (in the metafile's order: rectangles bottom, right, top, left). Pens and
@@ -228,7 +211,12 @@ const char kGoldenRecords[] = R"(
 012D 1
 0102 2
 0201 -1 255
-0325 4 80 60 80 300 230 300 230 60
+0214 60 80
+0213 300 80
+0214 300 80
+0213 300 230
+0214 300 230
+0213 60 230
 0104 13
 012D 0
 012D 3
@@ -236,7 +224,7 @@ const char kGoldenRecords[] = R"(
 012D 1
 0102 2
 0201 -1 255
-0817 300 300 360 400 420 400 300 200
+0817 360 400 300 300 360 500 240 300
 0104 13
 02FA 0 4 0 0 0
 012D 4
@@ -411,7 +399,7 @@ size_t IndexOf(const std::vector<std::string>& records, const std::string& prefi
 }
 
 TEST_F(RenderPageTest, NodesOverlayPutsConnectorsUnderNodesOrOverThem) {
-  const std::string route = "0325 4 80 60";     // the connector's polyline
+  const std::string route = "0214 60 80";       // the connector's first piece
   const std::string box = "041B 90 130 30 30";  // the box it starts in
   std::vector<std::string> under = RecordPage(this, &RenderPageTest::PaintInto);
   EXPECT_LT(IndexOf(under, route), IndexOf(under, box));

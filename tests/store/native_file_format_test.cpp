@@ -592,12 +592,21 @@ TEST_F(NativeFormatTest, Version24ConnectorsAreRebuilt) {
   ASSERT_EQ(GetHandleSize(route), 24u) << "the end centres around the stored point";
   int32_t p[6];
   std::memcpy(p, GetHandleData(route), sizeof p);
-  // Until ClipToOutline and UpdateConnectorBounds land, the ends are the
-  // centres themselves; clipped, they lie on the boxes' sides (110, 290).
-  EXPECT_EQ(p[0], 100 << 13);
+  // The locked route is squared from the source on (the stored point moves
+  // onto the line of the source centre), then both ends are clipped to the
+  // boxes' sides, half the standard thickness outside them.
+  EXPECT_EQ(FixedCoordToInt(p[0]), 111);
+  EXPECT_EQ(FixedCoordToInt(p[1]), 100);
   EXPECT_EQ(p[2], 200 << 13);
-  EXPECT_EQ(p[3], 150 << 13);
-  EXPECT_EQ(p[4], 300 << 13);
+  EXPECT_EQ(p[3], 100 << 13);
+  EXPECT_EQ(FixedCoordToInt(p[4]), 289);
+  EXPECT_EQ(FixedCoordToInt(p[5]), 100);
+  // The bounds follow the new route (the file gives no head sizes to grow
+  // them by); a flat route keeps its height of 0.
+  EXPECT_EQ(GetObjectField(10, ObjectField::CenterX), 200 << 13);
+  EXPECT_EQ(GetObjectField(10, ObjectField::CenterY), 100 << 13);
+  EXPECT_EQ(GetObjectField(10, ObjectField::Width), (289 - 111) << 13);
+  EXPECT_EQ(GetObjectField(10, ObjectField::Height), 0);
 }
 
 // ---- Attribute lists of files ----
