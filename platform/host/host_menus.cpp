@@ -23,6 +23,25 @@ std::string ItemText(HMENU menu, int position) {
   return text;
 }
 
+// A popup item's text as Qt shows it: the part after a tab or after the
+// right-alignment mark (0x08, "\a" in a menu script) goes in the shortcut
+// column on the right, which Qt takes from a tab in the action's text.
+QString PopupItemText(const std::string& item) {
+  std::string text = item;
+  for (char& c : text)
+    if (c == '\b') c = '\t';
+  return QString::fromStdString(AnsiToUtf8(text));
+}
+
+// A menu-bar item's text: the mark only asks for the item to stand at the
+// right end, which a Qt menu bar does not do; it is not shown.
+QString BarItemText(const std::string& item) {
+  std::string text;
+  for (char c : item)
+    if (c != '\b') text += c;
+  return QString::fromStdString(AnsiToUtf8(text));
+}
+
 void Choose(HWND owner, UINT id, bool system) {
   if (!IsWindow(owner) || g_tracking) return;
   if (system || id >= kSystemCommandBase) {
@@ -56,8 +75,7 @@ void FillMenu(QMenu* qm, HMENU menu, HWND owner, bool system) {
       qm->addSeparator();
       continue;
     }
-    // "\t" parts show on the right, as accelerator texts.
-    QString text = QString::fromStdString(AnsiToUtf8(ItemText(menu, i)));
+    QString text = PopupItemText(ItemText(menu, i));
     bool grayed = (state & (MF_GRAYED | MF_DISABLED)) != 0;
     if (state & MF_POPUP) {
       HMENU sub = GetSubMenu(menu, i);
@@ -93,7 +111,7 @@ void RebuildMenuBar(HostWindow* h) {
     for (int i = 0; i < count; ++i) {
       UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
       if (state == 0xFFFF) continue;
-      QString text = QString::fromStdString(AnsiToUtf8(ItemText(menu, i)));
+      QString text = BarItemText(ItemText(menu, i));
       bool grayed = (state & (MF_GRAYED | MF_DISABLED)) != 0;
       if (state & MF_POPUP) {
         HMENU sub = GetSubMenu(menu, i);
