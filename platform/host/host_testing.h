@@ -161,5 +161,11 @@ bool MenuBarRestoreShown(HWND frame);
 bool ClickMenuBarRestore(HWND frame);
 // Whether the frame's menu bar begins with a page's system-menu box.
 bool MenuBarStartsWithSystemBox(HWND frame);
+// The colour (0xRRGGBB) the screen shows at a point of a child window, in
+// window coordinates (its caption, its frame).
+uint32_t WindowPixel(HWND hwnd, int x, int y);
+// The child window the screen shows on top at a client point of its
+// parent (0 for none), as Qt stacks their widgets.
+HWND ChildShownAt(HWND parent, int x, int y);
 
 }  // namespace win::host::testing

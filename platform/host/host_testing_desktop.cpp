@@ -111,4 +111,28 @@ bool MenuBarStartsWithSystemBox(HWND frame) {
   return !h->menuBar->actions().front()->icon().isNull();
 }
 
+uint32_t WindowPixel(HWND hwnd, int x, int y) {
+  HostWindow* h = Shown(hwnd);
+  if (!h || !h->widget) return 0xFFFFFFFFu;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QWidget* top = h->widget->window();
+  QImage image = top->grab().toImage();
+  QPoint p = h->widget->mapTo(top, QPoint(x, y)) * image.devicePixelRatio();
+  if (!image.rect().contains(p)) return 0xFFFFFFFFu;
+  return image.pixel(p) & 0xFFFFFFu;
+}
+
+HWND ChildShownAt(HWND parent, int x, int y) {
+  QWidget* content = detail::ContentOf(parent);
+  if (!content) return 0;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  for (QWidget* w = content->childAt(x, y); w; w = w->parentWidget()) {
+    if (w == content) break;
+    if (w->parentWidget() != content) continue;
+    for (auto& [hwnd, h] : detail::Windows())
+      if (h.widget == w) return hwnd;
+  }
+  return 0;
+}
+
 }  // namespace win::host::testing

@@ -308,10 +308,17 @@ void ActivateMdiChild(HWND hwnd) {
   if (!parent || !win::detail::IsMdiClient(parent) || !IsWindowEnabled(hwnd)) return;
   if (win::detail::GetActiveMdiChild(parent) == hwnd) return;
   SendMessage(parent, WM_MDIACTIVATE, hwnd, 0);
+  RefreshCaptions();
   Wake();
 }
 
 void RefreshCaptions() {
+  // The MDI client brings the page it activates to the top of its own
+  // list without a move's notice: the widgets follow its order here.
+  std::vector<HWND> clients;
+  for (auto& [hwnd, h] : Windows())
+    if (h.widget && win::detail::IsMdiClient(hwnd)) clients.push_back(hwnd);
+  for (HWND client : clients) RestackChildren(client);
   for (auto& [hwnd, h] : Windows()) {
     if (h.kind != Kind::Surface || !h.widget) continue;
     WindowRecord* w = Find(hwnd);

@@ -190,6 +190,46 @@ TEST_F(XvfbDesktopTest, WindowScrollBarsClickAndDrag) {
   win::SubclassWindow(page_, g_pageProc);
 }
 
+uint32_t Colour(int index) {
+  win::COLORREF c = win::GetSysColor(index);
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+TEST_F(XvfbDesktopTest, StackedPagesAreReachedAndShowWhichIsActive) {
+  win::HWND first = page_;
+  ASSERT_NE(shell::NewDiagram(shell::kNewPageWindow), 0u);
+  Settle();
+  win::HWND second = ActivePage();
+  ASSERT_NE(second, first);
+  win::PostMessage(frame_, win::WM_COMMAND, 210, 0);  // Cascade
+  Settle();
+  win::RECT a = harness::PlacementInParent(first), b = harness::PlacementInParent(second);
+  ASSERT_LT(a.top, b.top) << "the later page cascades below the first";
+  // The first page's caption shows above the second: a click there
+  // reaches it and makes it the active page.
+  int x = (b.left + b.right) / 2 - a.left, y = (b.top - a.top) / 2;
+  EXPECT_EQ(ht::ChildShownAt(shell::GetMDIClientWindow(), a.left + x, a.top + y), first);
+  EXPECT_EQ(ht::WindowPixel(first, x, y), Colour(win::COLOR_INACTIVECAPTION));
+  ht::ClickWindowAt(first, x, y);
+  Settle();
+  EXPECT_EQ(ActivePage(), first);
+  // Both captions tell it at once, and the first is on top now.
+  int bx = x + a.left - b.left, by = 4;
+  EXPECT_EQ(ht::WindowPixel(first, x, y), Colour(win::COLOR_ACTIVECAPTION));
+  EXPECT_EQ(ht::WindowPixel(second, bx, by), Colour(win::COLOR_INACTIVECAPTION));
+  EXPECT_EQ(ht::ChildShownAt(shell::GetMDIClientWindow(), b.left + bx, b.top + by + 40), first);
+  EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("clicked-behind")));
+
+  // Ctrl+F6 goes to the next page, and the screen shows the switch.
+  harness::PressKey(win::VK_F6, harness::kControl);
+  Settle();
+  EXPECT_EQ(ActivePage(), second);
+  EXPECT_EQ(ht::WindowPixel(second, bx, by), Colour(win::COLOR_ACTIVECAPTION));
+  EXPECT_EQ(ht::WindowPixel(first, x, y), Colour(win::COLOR_INACTIVECAPTION));
+  EXPECT_EQ(ht::ChildShownAt(shell::GetMDIClientWindow(), b.left + bx, b.top + by + 40), second);
+  EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("ctrl-f6")));
+}
+
 TEST(XvfbDesktop, ProgramLooksLikeADesktopProgram) {
   if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb is not installed";
   if (IsDesktopChild()) GTEST_SKIP();
