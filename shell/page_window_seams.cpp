@@ -20,7 +20,6 @@ namespace engine {
 int16_t GetCurrentTool() { return shell::GetCurrentTool(); }
 int16_t GetActiveTool() { return shell::GetActiveTool(); }
 int16_t IsTextModeOn() { return IsTextMode(); }
-void CancelCurrentMode() {}
 void ResetTools(int16_t) {}
 void SelectTool(int16_t) {}
 int16_t dispatch_tool_create(int16_t, int16_t) { return 0; }
@@ -34,7 +33,6 @@ store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint
                     static_cast<uint16_t>(flagMask), static_cast<uint16_t>(flagMask2));
   return found;
 }
-int16_t FindSelectionHandle(store::Point, int16_t) { return 0; }
 int16_t DragObjectHandle(store::ObjectId, int16_t, int16_t) { return 0; }
 int16_t GetHandlesLocked() { return 0; }
 void KeepSelectionCopy() { SavePreviousSelection(); }

@@ -24,7 +24,6 @@ namespace engine {
 int16_t GetCurrentTool();
 int16_t GetActiveTool();
 int16_t IsTextModeOn();
-void CancelCurrentMode();
 // Ends every tool; resetCursor 1 shows the default cursor.
 void ResetTools(int16_t resetCursor);
 void SelectTool(int16_t tool);
@@ -37,7 +36,6 @@ int16_t HasPickedPaletteObject();
 // ---- Hit testing and selection ----
 store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
                                   uint32_t flagMask, uint32_t flagMask2);
-int16_t FindSelectionHandle(store::Point point, int16_t askHook);
 int16_t DragObjectHandle(store::ObjectId object, int16_t handle, int16_t flags);
 int16_t GetHandlesLocked();
 void KeepSelectionCopy();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/tools.h"
+#include "engine/object_deletion.h"
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
@@ -204,7 +206,7 @@ int16_t NewPageCommand(uint16_t) {
 }
 
 int16_t DeletePageCommand(uint16_t) {
-  engine::DeletePageWithConfirmation();
+  engine::DeletePage(engine::GetCurrentPage(), 1, 0);
   // No page window left: the user picks the page to work on, or an empty
   // diagram is cleared as Close would, without the question.
   ChooseActivePageAfterDelete();
