@@ -15,6 +15,7 @@
 #include "shell/diagram_changed.h"
 #include "shell/drawing_context.h"
 #include "shell/page_window_seams.h"
+#include "store/document_files.h"
 #include "engine/hit_testing.h"
 #include "shell/scroll.h"
 #include "store/geometry.h"
@@ -539,7 +540,8 @@ void ChooseActivePageAfterDelete() {
     engine::MakePageCurrent(page, 0);
     ShowPageWindow(page);
   } else {
-    ClearDiagramForEmptyDocument();
+    // As Close does, without asking: the deletion was the answer.
+    store::ClearDiagram();
     SetDiagramChanged(0);
   }
 }

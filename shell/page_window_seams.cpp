@@ -1,7 +1,7 @@
 // The least bodies of what the page windows use from parts still to come
-// (see page_window_seams.h): no tool is selected, nothing lies under the
-// mouse, no text is edited, the page picker is cancelled, pages are one
-// letter-sized sheet, and no bar or message strip exists.
+// (see page_window_seams.h): no tool is selected, a handle drags nothing,
+// the page picker is cancelled, pages are one letter-sized sheet, and no
+// bar or message strip exists.
 #include "shell/command_router.h"
 #include "shell/page_window_seams.h"
 
@@ -115,6 +115,5 @@ int16_t GetControlRibbonHeight() { return 0; }
 win::HWND GetIconBarWindow() { return 0; }
 int16_t GetIconBarWidth() { return 0; }
 win::HWND GetMessageStripWindow() { return 0; }
-void ClearDiagramForEmptyDocument() {}
 
 }  // namespace shell

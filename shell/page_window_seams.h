@@ -1,9 +1,8 @@
 // What the page windows use of parts of the program that are not built yet:
-// the engine's tools, hit testing, selection and in-place text editing, page
-// creation and text variables; the shell's page picker, chart size, printer
-// sheet and default master page, the bars and the message strip; the
-// document's clearing. Each has the least body that keeps the page windows
-// working: no tool, nothing under the mouse, no text in edit.
+// the engine's tools, handle dragging, page creation and text variables; the
+// shell's page picker, chart size, printer sheet and default master page,
+// the bars and the message strip. Each has the least body that keeps the
+// page windows working: no tool is selected, a handle drags nothing.
 #pragma once
 
 #include <cstdint>
@@ -76,7 +75,5 @@ int16_t GetControlRibbonHeight();
 win::HWND GetIconBarWindow();
 int16_t GetIconBarWidth();
 win::HWND GetMessageStripWindow();
-// Clears the diagram as closing the document does.
-void ClearDiagramForEmptyDocument();
 
 }  // namespace shell

@@ -71,7 +71,13 @@ int16_t NewCommand(uint16_t) {
   return 1;
 }
 
-int16_t OpenCommand(uint16_t) { return store::OpenDiagramCommand(); }
+int16_t OpenCommand(uint16_t) {
+  int16_t done = store::OpenDiagramCommand();
+  // A load that failed has cleared the diagram and its name with it; the
+  // frame must not go on naming the file that was open before.
+  if (done) SetFrameTitle(DocumentTitle());
+  return done;
+}
 
 int16_t CloseCommand(uint16_t command) { return store::CloseDiagram(static_cast<int16_t>(command)); }
 
