@@ -14,6 +14,7 @@
 #include "shell/frame_resources.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
+#include "engine/hit_testing.h"
 #include "shell/scroll.h"
 #include "shell/settings_values.h"
 #include "shell/zoom.h"
@@ -392,6 +393,7 @@ void UpdateHoverCursor(win::HWND window, int16_t hitCode, win::UINT mouseMessage
     store::Rect extent;
     GetPageWindowExtent(active, &extent);
     const int16_t tool = engine::GetCurrentTool();
+    int16_t handle = -1;
     if (!store::RectContainsPoint(&point, &extent)) {
       cursor = win::LoadCursor(0, win::IDC_ARROW);
     } else if (tool == kToolDrag) {
@@ -403,7 +405,7 @@ void UpdateHoverCursor(win::HWND window, int16_t hitCode, win::UINT mouseMessage
         cursor = win::LoadCursor(0, win::IDC_IBEAM);
     } else if (engine::GetSelectionCount() == 1 &&
                (tool == 0 || tool == kToolModifyPolygon || tool == kToolModifyTextBox) &&
-               engine::FindSelectionHandle(point, 0) &&
+               engine::FindSelectionHandle(point, &handle, 0) &&
                !(store::GetObjectField(engine::GetCurrentObject(), store::ObjectField::Flags) &
                  store::ObjectFlag::NOSIZING)) {
       cursor = ProgramCursor("dotpick_cur");
