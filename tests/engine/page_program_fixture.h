@@ -25,11 +25,11 @@ class PageProgramTest : public startup_test::ProgramTest {
     if (engine::GetCurrentPage() != page) engine::MakePageCurrent(page, -1);
     window = shell::FindPageWindow(page);
   }
-  // A 100 x 60 box with a hairline outline, drawn at once.
-  store::ObjectId AddBox(int16_t cx, int16_t cy) {
+  // A box (100 x 60 unless told) with a hairline outline, drawn at once.
+  store::ObjectId AddBox(int16_t cx, int16_t cy, int16_t w = 100, int16_t h = 60) {
     store::VisualAttributes v{};
     store::MakeGeometry(&v.geometry, store::IntToFixedCoord(cx), store::IntToFixedCoord(cy),
-                        store::IntToFixedCoord(100), store::IntToFixedCoord(60));
+                        store::IntToFixedCoord(w), store::IntToFixedCoord(h));
     v.shape = store::ShapeCode::Box;
     v.lineType = 1;
     v.thickness = 0x4000;
