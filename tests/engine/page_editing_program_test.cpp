@@ -194,7 +194,6 @@ TEST_F(PageEditingProgramTest, ABoxKeepsItsOutlineWhileItsTextIsEdited) {
   win::UpdateWindow(window);
   harness::StepClock(340);
   std::vector<uint32_t> now = Pixels();
-  harness::SaveSurface(window, "/tmp/le_outline.png");
   // The middles of the four sides.
   std::vector<store::Point> handles = Handles(a);
   // The right and bottom edges are drawn one pixel in.

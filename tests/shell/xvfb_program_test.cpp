@@ -2,7 +2,8 @@
 // a saved diagram, its frame is on screen with the diagram's page window
 // open, a screenshot is kept, and the system menu's Close ends it; a new
 // diagram is saved, saved again under another name and opened through
-// Qt's own file dialog, typed into as a person would. The test re-runs
+// Qt's own file dialog, typed into as a person would; a clicked box shows
+// its handles, and keeps its outline while its text is edited. The test re-runs
 // this program under xvfb-run; the children do the work.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,12 @@
 #include "platform/host/host_testing.h"
 #include "platform/kernel/file_paths.h"
 #include "shell/shell_commands.h"
+#include "tests/engine/page_program_fixture.h"
+#include "engine/selection_state.h"
+#include "engine/text_editing.h"
+#include "platform/gdi/gdi.h"
+#include "shell/page_window.h"
+#include "store/geometry.h"
 #include "store/document_files.h"
 #include "tests/shell/startup_test_support.h"
 
@@ -127,6 +134,51 @@ TEST_F(XvfbProgramTest, SaveAsAndOpenThroughTheRealFileDialogChild) {
   EXPECT_EQ(seen.folder, folder.string());
   EXPECT_EQ(ht::WidgetText(frame), "Quorvel - first.qvd");
   EXPECT_EQ(shell::DiagramHasPages(), 1);
+}
+
+TEST_F(XvfbProgramTest, HandlesAndOutlineOnScreenChild) {
+  const char* shot = std::getenv("QUORVEL_XCB_SHOT");
+  if (!IsXvfbChild() || !shot) GTEST_SKIP() << "run by Xvfb.ProgramOnARealXServer";
+  const std::string pictures = std::filesystem::path(shot).parent_path().string();
+  ASSERT_TRUE(win::host::StartHost());
+  StartAndRun("-nosplash");
+  win::HWND frame = Frame();
+  store::ObjectId pageId = shell::NewDiagram(shell::kNewPageWindow);
+  ASSERT_NE(pageId, 0u);
+  win::HWND page = shell::FindPageWindow(pageId);
+  ASSERT_TRUE(page);
+  store::ObjectId box = engine::testing::AddBoxToPage(pageId, 400, 300, 300, 150);
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) {
+      harness::StepClock(340);
+      ht::ProcessEvents();
+    }
+  };
+  settle();
+  auto client = [&](int16_t h, int16_t vPos) {
+    win::POINT p{h, vPos};
+    win::LPtoDP(shell::TakePageWindowContext(page), &p, 1);
+    return p;
+  };
+  // The box's top-left corner, and a point just inside its mark.
+  win::POINT corner = client(250, 225), inside = {static_cast<int16_t>(corner.x + 2), static_cast<int16_t>(corner.y + 2)};
+  const uint32_t before = ht::ScreenPixel(page, inside.x, inside.y);
+  win::POINT middle = client(400, 300);
+  ht::ClickWidget(page, middle.x, middle.y);
+  settle();
+  EXPECT_EQ(engine::GetCurrentObject(), box);
+  EXPECT_EQ(ht::ScreenPixel(page, inside.x, inside.y), ~before & 0xFFFFFF);  // the handle, inverted
+  EXPECT_TRUE(ht::SaveScreenshot(frame, pictures + "/handles.png"));
+
+  // The text edited: no handles, the outline still drawn.
+  win::SendMessage(frame, win::WM_COMMAND, 140, 0);  // Turn On Text
+  harness::Type("Edited in place");
+  settle();
+  ASSERT_EQ(engine::IsTextEditing(), 1);
+  EXPECT_EQ(ht::ScreenPixel(page, inside.x, inside.y), before);
+  win::POINT top = client(400, 225);
+  EXPECT_EQ(ht::ScreenPixel(page, top.x, top.y), 0x000000u);
+  EXPECT_TRUE(ht::SaveScreenshot(frame, pictures + "/editing.png"));
 }
 
 TEST(Xvfb, ProgramOnARealXServer) {
