@@ -110,7 +110,7 @@ TEST_F(PageEditingProgramTest, TheHandlesOfWhatIsClickedShowAtTheNextTick) {
   harness::StepClock(1000);  // later ticks leave them shown
   EXPECT_EQ(Marks(a, bare), "solid");
 
-  // A press on a handle starts its drag, and the pointer shows it.
+  // A press on a handle finds it, to start its drag.
   int16_t index = -1;
   EXPECT_NE(engine::FindSelectionHandle(Handles(a)[4], &index, 1), 0);
   EXPECT_EQ(index, 4);
