@@ -34,8 +34,8 @@ class PageEditingProgramTest : public engine::testing::PageProgramTest {
     harness::StepClock(400);
   }
   // A box clicked and its text opened for typing.
-  ObjectId EditNewBox() {
-    ObjectId box = AddBox(300, 300);
+  ObjectId EditNewBox(int16_t w = 100, int16_t h = 60) {
+    ObjectId box = AddBox(300, 300, w, h);
     ClickAt({300, 300});
     shell::DispatchCommand(140, 0, 0);  // Turn On Text
     harness::PumpUntilIdle();
@@ -110,7 +110,7 @@ TEST_F(PageEditingProgramTest, TheHandlesOfWhatIsClickedShowAtTheNextTick) {
   harness::StepClock(1000);  // later ticks leave them shown
   EXPECT_EQ(Marks(a, bare), "solid");
 
-  // A press on a handle starts its drag, and the pointer shows it.
+  // A press on a handle finds it, to start its drag.
   int16_t index = -1;
   EXPECT_NE(engine::FindSelectionHandle(Handles(a)[4], &index, 1), 0);
   EXPECT_EQ(index, 4);
@@ -181,6 +181,28 @@ TEST_F(PageEditingProgramTest, OnlyTheControlCharactersWithAMeaningGoIntoAText) 
       harness::PumpUntilIdle();
     }
     EXPECT_EQ(TextOf(a), c.expected) << "character " << int(c.character);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageEditingProgramTest, ABoxKeepsItsOutlineWhileItsTextIsEdited) {
+  ObjectId a = EditNewBox(400, 200);
+  harness::Type("Outline");
+  win::UpdateWindow(window);
+  harness::StepClock(340);
+  std::vector<uint32_t> now = Pixels();
+  // The middles of the four sides.
+  std::vector<store::Point> handles = Handles(a);
+  // The right and bottom edges are drawn one pixel in.
+  const struct {
+    int handle, dx, dy;
+  } sides[] = {{1, 0, 0}, {3, -1, 0}, {5, 0, -1}, {7, 0, 0}};
+  for (const auto& side : sides) {
+    win::POINT c = Client(handles[static_cast<size_t>(side.handle)]);
+    EXPECT_EQ(At(now, c, side.dx, side.dy), 0x000000u) << "side handle " << side.handle;
   }
 }
 

@@ -14,6 +14,19 @@
 
 namespace engine::testing {
 
+// A box with a hairline outline on the page, drawn at once.
+inline store::ObjectId AddBoxToPage(store::ObjectId page, int16_t cx, int16_t cy, int16_t w, int16_t h,
+                                    int16_t fill = 0) {
+  store::VisualAttributes v{};
+  store::MakeGeometry(&v.geometry, store::IntToFixedCoord(cx), store::IntToFixedCoord(cy),
+                      store::IntToFixedCoord(w), store::IntToFixedCoord(h));
+  v.shape = store::ShapeCode::Box;
+  v.lineType = 1;
+  v.fill = fill;
+  v.thickness = 0x4000;
+  return engine::AllocateNode(page, &v, nullptr, 0, 0, nullptr, engine::kRedrawNewNode);
+}
+
 class PageProgramTest : public startup_test::ProgramTest {
  protected:
   void SetUp() override {
@@ -25,15 +38,9 @@ class PageProgramTest : public startup_test::ProgramTest {
     if (engine::GetCurrentPage() != page) engine::MakePageCurrent(page, -1);
     window = shell::FindPageWindow(page);
   }
-  // A 100 x 60 box with a hairline outline, drawn at once.
-  store::ObjectId AddBox(int16_t cx, int16_t cy) {
-    store::VisualAttributes v{};
-    store::MakeGeometry(&v.geometry, store::IntToFixedCoord(cx), store::IntToFixedCoord(cy),
-                        store::IntToFixedCoord(100), store::IntToFixedCoord(60));
-    v.shape = store::ShapeCode::Box;
-    v.lineType = 1;
-    v.thickness = 0x4000;
-    store::ObjectId box = engine::AllocateNode(page, &v, nullptr, 0, 0, nullptr, engine::kRedrawNewNode);
+  // A box, 100 x 60 unless told.
+  store::ObjectId AddBox(int16_t cx, int16_t cy, int16_t w = 100, int16_t h = 60) {
+    store::ObjectId box = AddBoxToPage(page, cx, cy, w, h);
     harness::PumpUntilIdle();
     return box;
   }

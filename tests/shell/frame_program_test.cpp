@@ -15,7 +15,7 @@
 #include "store/service_entry_points.h"
 #include "store/object_tree.h"
 #include "engine/drawing_resources.h"
-#include "engine/object_creation.h"
+#include "tests/engine/page_program_fixture.h"
 #include "engine/selection_state.h"
 #include "engine/text_drawing.h"
 #include "shell/page_window.h"
@@ -151,14 +151,7 @@ namespace {
 TEST_F(FrameTest, TheFramesEndFreesTheCachedPensBrushesAndFonts) {
   shell::DispatchCommand(101, 0, 0);  // New
   store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
-  store::VisualAttributes v{};
-  store::MakeGeometry(&v.geometry, store::IntToFixedCoord(300), store::IntToFixedCoord(300),
-                      store::IntToFixedCoord(200), store::IntToFixedCoord(100));
-  v.shape = store::ShapeCode::Box;
-  v.lineType = 1;
-  v.fill = 1;
-  v.thickness = 0x4000;
-  store::ObjectId box = engine::AllocateNode(page, &v, nullptr, 0, 0, nullptr, engine::kRedrawNewNode);
+  store::ObjectId box = engine::testing::AddBoxToPage(page, 300, 300, 200, 100, 1);
   engine::SetCurrentObject(box, 0);
   shell::DispatchCommand(140, 0, 0);  // Turn On Text
   harness::Type("Paint me");
