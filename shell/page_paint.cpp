@@ -384,7 +384,9 @@ void UpdateHoverCursor(win::HWND window, int16_t hitCode, win::UINT mouseMessage
     win::POINT p{static_cast<int16_t>(win::LOWORD(pos)), static_cast<int16_t>(win::HIWORD(pos))};
     window = win::WindowFromPoint(p);
   }
-  win::HCURSOR cursor = g_currentCursor;
+  // The hover cursors stand in for the tool's own only while the mouse is
+  // over what calls for them; elsewhere the tool's cursor comes back.
+  win::HCURSOR cursor = CursorForMode(g_cursorMode);
   if (!active || window != active) {
     cursor = win::LoadCursor(0, win::IDC_ARROW);
   } else {
@@ -397,7 +399,7 @@ void UpdateHoverCursor(win::HWND window, int16_t hitCode, win::UINT mouseMessage
     if (!store::RectContainsPoint(&point, &extent)) {
       cursor = win::LoadCursor(0, win::IDC_ARROW);
     } else if (tool == kToolDrag) {
-      // the drag keeps its cursor
+      cursor = g_currentCursor;  // the drag keeps its cursor
     } else if (engine::IsTextModeOn()) {
       store::Rect view;
       if ((tool == 0 || tool == kToolLabel) && engine::IsTextInEdit() && engine::GetTextViewRect(&view) &&

@@ -14,6 +14,7 @@
 #include "engine/text_editing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/window_surface.h"
+#include "resources/program_resources.h"
 #include "shell/command_router.h"
 #include "shell/page_window.h"
 #include "store/geometry.h"
@@ -115,6 +116,15 @@ TEST_F(PageEditingProgramTest, TheHandlesOfWhatIsClickedShowAtTheNextTick) {
   EXPECT_NE(engine::FindSelectionHandle(Handles(a)[4], &index, 1), 0);
   EXPECT_EQ(index, 4);
   EXPECT_EQ(engine::FindSelectionHandle({300, 300}, &index, 1), 0);
+  // The pointer over a handle shows the handle cursor, and away from it not.
+  const win::HCURSOR handleCursor = win::LoadCursor(resources::ProgramInstance(), "dotpick_cur");
+  ASSERT_NE(handleCursor, 0);
+  win::POINT over = Client(Handles(a)[4]);
+  harness::MouseMove(window, over.x, over.y);
+  EXPECT_EQ(win::GetCursor(), handleCursor);
+  win::POINT inside = Client({300, 300});
+  harness::MouseMove(window, inside.x, inside.y);
+  EXPECT_NE(win::GetCursor(), handleCursor);
 
   // Shift-click adds the other box: it becomes current with solid marks,
   // the first one's turn hollow.
