@@ -291,6 +291,15 @@ class NativeFormatTest : public ::testing::Test {
     std::string host = host_ + "/fixture.qvd";
     std::ofstream(host, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // The fuzz smoke run seeds the reader's corpus with these files.
+    if (const char* seeds = std::getenv("QUORVEL_FUZZ_SEEDS"); seeds && *seeds) {
+      static int count = 0;
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::ofstream(std::string(seeds) + "/" + name + "-" + std::to_string(++count) + ".qvd",
+                    std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+    }
     win::HFILE file = 0;
     return LoadDiagramFile(win::ProgramPathOf(host).c_str(), &file, kLoadWholeDiagram);
   }
