@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
 #include "resources/program_resources.h"
 #include "shell/settings.h"
@@ -39,18 +40,9 @@ int16_t EnsureSettingsFile() {
   win::DWORD count = 0;
   while (count < limit && text[count] != '\0') ++count;
 
-  int16_t result = 0;
-  win::HFILE file = win::_lcreat(path.c_str(), 0);
-  if (file != win::HFILE_ERROR) {
-    win::LONG written = win::_hwrite(file, text, static_cast<win::LONG>(count));
-    win::HFILE closed = win::_lclose(file);
-    if (written == static_cast<win::LONG>(count) && closed == 0) {
-      result = 1;
-    } else {
-      // A cut-short file would pass for a complete one at the next start.
-      win::DeleteFile(path.c_str());
-    }
-  }
+  // Whole or not at all: a cut-short file would pass for a complete one at
+  // the next start.
+  int16_t result = win::WriteHostFileAtomically(win::HostPathOf(path.c_str()), text, count) ? 1 : 0;
   win::FreeResource(loaded);
   return result;
 }

@@ -451,7 +451,7 @@ std::string TempNameBeside(const char* target, const char* suffix) {
     std::string candidate = folder + name;
     if (win::GetFileAttributes(candidate.c_str()) < 0) return candidate;
   }
-  return folder + "QVSAVE." + suffix;
+  return folder + "QVSAVE00." + suffix;
 }
 
 // The new file of a save, held as in use while it exists under its

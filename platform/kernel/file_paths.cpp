@@ -232,9 +232,9 @@ int RenameFile(LPCSTR from, LPCSTR to) {
   if (source.empty()) return -kDosFileNotFound;
   if (target.empty()) return -kDosPathNotFound;
   if (!Exists(source)) return -DosErrorOf(ENOENT, source);
-  // DOS never renames over an existing file.
-  // The new name is made durable at once: a save renames its new file into
-  // place after deleting the old one.
+  // DOS never renames over an existing file (ReplaceFileAtomically does).
+  // The new name is made durable at once, as DOS writes the directory
+  // entry through.
   if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
     SyncFolderOf(target);
     return 0;

@@ -2,10 +2,25 @@
 // whole diagram, as a page file inserted into a small document, and as the
 // pages of a diagram file. Every malformed input must be refused (with its
 // message box, answered here) without a sanitizer report, and a refused
-// read must leave nothing of itself in the store.
+// read must leave nothing of itself in the store. A diagram that loads is
+// used as a person would use it: every page is laid out again (as after a
+// font remap) and painted into a memory DC, and the document is saved and
+// the saved bytes read again, which must succeed.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include "engine/drawing_resources.h"
+#include "engine/rendering.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/file_paths.h"
+#include "shell/drawing_context.h"
+#include "store/file_layer.h"
 
 #include "engine/selection_state.h"
 #include "platform/user/message_box.h"
@@ -33,25 +48,81 @@ store::ObjectId FreshDocument() {
   return page;
 }
 
-void ReadAs(const uint8_t* data, size_t size, int16_t loadType) {
+// Lays out and paints every page into a small memory bitmap.
+void LayOutAndPaint() {
+  static win::HDC dc = [] {
+    win::HDC made = win::CreateCompatibleDC(0);
+    win::SelectObject(made, win::CreateBitmap(64, 64, 1, 24, nullptr));
+    win::SetMapMode(made, win::MM_ANISOTROPIC);
+    win::SetWindowExt(made, 288, 288);
+    win::SetViewportExt(made, 16, 16);
+    return made;
+  }();
+  shell::SetActivePageContext(dc);
+  shell::SetDrawingContext(dc);
+  shell::SetUpdateRect(store::Rect{-32768, -32768, 32767, 32767});
+  uint32_t steps = store::GetObjectTableCapacity();
+  for (store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
+       page != 0 && steps-- > 0; page = store::GetNextSibling(page)) {
+    engine::RedrawPage(page);
+    engine::ForgetPenAndBrush();
+    engine::PaintObject(page);
+  }
+}
+
+// The document saved as the program saves it, in a file in memory when the
+// host has one.
+std::vector<uint8_t> SavedBytes() {
+  static const std::string host = [] {
+    std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return folder + "/quorvel-fuzz-" + std::to_string(getpid()) + ".qvd";
+  }();
+  std::string program = win::ProgramPathOf(host);
+  std::string lps = std::string(1, static_cast<char>(program.size())) + program;
+  std::vector<uint8_t> bytes;
+  if (store::FileCreateEmpty(lps.c_str()) != 0) return bytes;
+  win::HFILE file = 0;
+  if (store::OpenFileReadWrite(lps.c_str(), &file) != 0) return bytes;
+  int16_t written = store::save_diagram(file, 0, nullptr, 0);
+  store::CloseFile(file);
+  if (written == 0) {
+    std::ifstream in(host, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::remove(host.c_str());
+  return bytes;
+}
+
+bool ReadAs(const uint8_t* data, size_t size, int16_t loadType);
+
+// What the program saved from a loaded diagram it must read again.
+void SaveAndReadAgain() {
+  std::vector<uint8_t> saved = SavedBytes();
+  if (saved.empty()) return;  // a write failure is reported, not a fault
+  store::ClearDiagram();
+  if (!ReadAs(saved.data(), saved.size(), store::kLoadWholeDiagram)) __builtin_trap();
+}
+
+bool ReadAs(const uint8_t* data, size_t size, int16_t loadType) {
   store::NativeReader reader;
   reader.data = data;
   reader.size = size;
   int16_t expected = loadType == store::kLoadPageFile ? store::kExpectPageFile
                                                       : store::kExpectDiagram;
   int16_t version = 0;
-  if (store::CheckFileHeader(&reader, &version, &expected) != 0) return;
+  if (store::CheckFileHeader(&reader, &version, &expected) != 0) return false;
   if (expected == store::kExpectDiagramPages) loadType = store::kLoadDiagramPages;
   int32_t highest = -1;
   store::DocumentFontTable fonts;
   int16_t printer = 0;
   if (store::ReadDocumentBlocks(&reader, version, loadType, &highest, &fonts, &printer) != 0)
-    return;
+    return false;
   std::vector<store::ObjectId> pages;
   uint32_t freeBefore = store::CountFreeObjectIds();
   int16_t ok = store::ReadObjectStream(&reader, version, loadType, highest, 0, &pages);
   if (!ok && loadType != store::kLoadWholeDiagram && store::CountFreeObjectIds() < freeBefore)
     __builtin_trap();  // a refused insertion left objects behind
+  return ok != 0;
 }
 
 }  // namespace
@@ -66,7 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)started;
   for (int16_t type : {store::kLoadWholeDiagram, store::kLoadPageFile, store::kLoadDiagramPages}) {
     FreshDocument();
-    ReadAs(data, size, type);
+    if (ReadAs(data, size, type) && type == store::kLoadWholeDiagram) {
+      LayOutAndPaint();
+      SaveAndReadAgain();
+    }
     store::ClearDiagram();
     win::ClearMessageBoxLog();
   }

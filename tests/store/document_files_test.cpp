@@ -107,6 +107,31 @@ TEST_F(DocumentFilesTest, FailedWritesLeaveTheOldFileByteIdentical) {
   EXPECT_EQ(files, 1);
 }
 
+// A save first clears the new files that cut-short saves left in its
+// folder: only names of the save's own pattern, and none a running save
+// holds.
+TEST_F(DocumentFilesTest, SavesClearTheLeftoversOfCutShortSaves) {
+  struct Case {
+    const char* name;
+    bool held;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"QV0A1B2C.$$$", false, false}, {"qvzz0001.$$$", false, false},
+      {"QV00BEEF.$$$", true, true},   {"QV12345.$$$", false, true},
+      {"QV123456.BAK", false, true},  {"XX123456.$$$", false, true},
+  };
+  std::vector<int> holds;
+  for (const Case& c : cases) {
+    std::ofstream(host_ + "/" + c.name) << "partial";
+    if (c.held) holds.push_back(win::HoldFileInUse(win::ProgramPathOf(host_ + "/" + c.name).c_str()));
+  }
+  ASSERT_NE(SaveTo(host_ + "/doc.qvd"), 0);
+  for (const Case& c : cases)
+    EXPECT_EQ(std::filesystem::exists(host_ + "/" + c.name), c.kept) << c.name;
+  for (int hold : holds) win::ReleaseFileHold(hold);
+}
+
 TEST_F(DocumentFilesTest, ReadOnlyTargetIsRefusedAndAskedAgain) {
   std::string target = host_ + "/ro.qvd";
   ASSERT_NE(SaveTo(target), 0);
