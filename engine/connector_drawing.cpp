@@ -481,7 +481,10 @@ int16_t DrawSegmentWithBridges(ObjectId connector, int16_t arcStyle, const Route
 }
 
 int16_t ConnectorPaintMargin(ObjectId connector) {
-  if (!(store::GetObjectField(connector, ObjectField::ConnectorFlags) & kBridgeArc)) return 0;
+  if (!store::IsValidObject(connector) ||
+      store::GetObjectField(connector, ObjectField::Shape) != store::ShapeCode::StraightConnector ||
+      !(store::GetObjectField(connector, ObjectField::ConnectorFlags) & kBridgeArc))
+    return 0;
   const FixedCoord thickness = store::GetObjectField(connector, ObjectField::Thickness);
   const int32_t pen = std::abs(static_cast<int32_t>(Unit(thickness)));
   return static_cast<int16_t>(std::min<int32_t>(kArcBridgeRadius + pen / 2 + 1, 0x7FFF));

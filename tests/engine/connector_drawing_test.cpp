@@ -117,6 +117,23 @@ TEST_F(ConnectorDrawingTest, BridgesOverOtherConnectorsCrossings) {
   EXPECT_TRUE(Has(r, "0213 105 500"));
 }
 
+TEST_F(ConnectorDrawingTest, HopsBeyondTheBoundsAreNotCulled) {
+  // Without heads the bounds hug the vertical route; the hop reaches 18
+  // units to its right, into a paint rectangle the bounds miss.
+  ObjectId arc = Connector(ShapeCode::StraightConnector, {P(500, 0), P(500, 200)}, kBridgeArc);
+  store::SetObjectField(arc, ObjectField::HeadWidth, 0);
+  store::SetObjectField(arc, ObjectField::HeadLength, 0);
+  UpdateConnectorBounds(arc);
+  Horizontal(100, 450, 550);
+  std::vector<std::string> r = RecordDrawing([&](win::HDC dc) {
+    shell::SetDrawingContext(dc);
+    shell::SetUpdateRect(store::Rect{0, 512, 300, 600});
+    PaintObject(page_);
+    shell::SetDrawingContext(0);
+  });
+  EXPECT_TRUE(Has(r, "0817 82 500 100 518 118 518 82 482"));
+}
+
 TEST_F(ConnectorDrawingTest, HeadsPullBothEndsBack) {
   ObjectId c = Connector(ShapeCode::StraightConnector, {P(20, 300), P(120, 300)});
   store::SetObjectField(c, ObjectField::HeadAtSource, 1);
