@@ -2,12 +2,18 @@
 // whole diagram, as a page file inserted into a small document, and as the
 // pages of a diagram file. Every malformed input must be refused (with its
 // message box, answered here) without a sanitizer report, and a refused
-// read must leave nothing of itself in the store.
+// read must leave nothing of itself in the store. Every page read is also
+// painted into a memory context, so that hostile routes, heads and
+// curvatures reach the connector walks.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "engine/rendering.h"
 #include "engine/selection_state.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_bitmap.h"
+#include "shell/drawing_context.h"
 #include "platform/user/message_box.h"
 #include "resources/program_resources.h"
 #include "store/document_files.h"
@@ -33,6 +39,24 @@ store::ObjectId FreshDocument() {
   return page;
 }
 
+// Paints every page of the diagram into a small memory bitmap with the
+// widest update rectangle.
+void PaintPages() {
+  win::HDC memory = win::CreateCompatibleDC(0);
+  win::HBITMAP bitmap = win::CreateBitmap(64, 64, 1, 24, nullptr);
+  win::HGDIOBJ old = win::SelectObject(memory, bitmap);
+  shell::SetDrawingContext(memory);
+  shell::SetUpdateRect(store::Rect{-32768, -32768, 32767, 32767});
+  uint32_t steps = store::GetObjectTableCapacity();
+  for (store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
+       page != 0 && steps-- > 0; page = store::GetNextSibling(page))
+    if (store::IsPage(page)) engine::PaintObject(page);
+  shell::SetDrawingContext(0);
+  win::SelectObject(memory, old);
+  win::DeleteObject(bitmap);
+  win::DeleteDC(memory);
+}
+
 void ReadAs(const uint8_t* data, size_t size, int16_t loadType) {
   store::NativeReader reader;
   reader.data = data;
@@ -52,6 +76,7 @@ void ReadAs(const uint8_t* data, size_t size, int16_t loadType) {
   int16_t ok = store::ReadObjectStream(&reader, version, loadType, highest, 0, &pages);
   if (!ok && loadType != store::kLoadWholeDiagram && store::CountFreeObjectIds() < freeBefore)
     __builtin_trap();  // a refused insertion left objects behind
+  if (ok) PaintPages();
 }
 
 }  // namespace
