@@ -7,6 +7,7 @@
 
 #include "engine/arrowheads.h"
 #include "engine/connector_drawing.h"
+#include "engine/connector_geometry.h"
 #include "engine/drawing_resources.h"
 #include "engine/rendering.h"
 #include "platform/gdi/gdi_bitmap.h"
@@ -115,6 +116,52 @@ TEST_F(ConnectorDrawingTest, BridgesOverOtherConnectorsCrossings) {
   r = PaintPage();
   EXPECT_TRUE(Has(r, "0214 100 518"));
   EXPECT_TRUE(Has(r, "0213 105 500"));
+}
+
+TEST_F(ConnectorDrawingTest, OutlinesFrameTheCornersAndSkipTheHeads) {
+  ObjectId c = Connector(ShapeCode::StraightConnector, {P(20, 20), P(120, 20), P(120, 120)});
+  store::SetObjectField(c, ObjectField::Curvature, kRounded | U(20));
+  store::SetObjectField(c, ObjectField::HeadAtDestination, 1);
+  std::vector<std::string> r = DrawingRecords(RecordDrawing([&](win::HDC dc) {
+    shell::SetDrawingContext(dc);
+    DrawConnectorShape(c, 1);
+    shell::SetDrawingContext(0);
+  }));
+  EXPECT_EQ(r, (std::vector<std::string>{"0214 20 100", "0213 20 120", "0213 40 120",  // the corner
+                                          "0214 20 20", "0213 20 100",                 // to A
+                                          "0214 40 120", "0213 112 120"}));            // to the base
+}
+
+TEST_F(ConnectorDrawingTest, TheCrossingTableOfAPaintingPass) {
+  ObjectId down = Connector(ShapeCode::StraightConnector, {P(50, 0), P(50, 100)});
+  Horizontal(70, 0, 100);
+  Horizontal(30, 0, 100);
+  Horizontal(30, 200, 300);  // beside the piece
+  RoutePoint* list = nullptr;
+  int32_t count = -1;
+  EXPECT_EQ(FindCrossings(&list, &count, down, P(50, 0), P(50, 100)), 0) << "no table yet";
+  const store::Rect painted{0, 0, 1000, 1000};
+  EXPECT_EQ(BuildCrossingTable(down, &painted), 0);
+  ASSERT_EQ(FindCrossings(&list, &count, down, P(50, 0), P(50, 100)), 1);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(store::FixedCoordToInt(list[0].y), 30);
+  EXPECT_EQ(store::FixedCoordToInt(list[1].y), 70);
+  FreeCrossingList(list);
+  EXPECT_EQ(FreeCrossingTable(), 1);
+  EXPECT_EQ(FindCrossings(&list, &count, down, P(50, 0), P(50, 100)), 0);
+  EXPECT_EQ(CompareCrossingPoints(P(0, 1), P(5, 2)), -1);
+  EXPECT_EQ(CompareCrossingRows(P(9, 2), P(0, 2)), 0);
+}
+
+TEST_F(ConnectorDrawingTest, RubberBandSegments) {
+  std::vector<std::string> r = RecordDrawing([&](win::HDC dc) {
+    shell::SetActivePageContext(dc);
+    const win::POINT from{10, 10}, to{50, 60};
+    DrawRubberBand(from, from, &to);                  // the first segment only
+    DrawRubberBand(from, {30, 10}, nullptr);          // no last point
+    shell::SetActivePageContext(0);
+  });
+  EXPECT_EQ(r, (std::vector<std::string>{"0214 10 10", "0213 60 50", "0214 10 10", "0213 10 30"}));
 }
 
 TEST_F(ConnectorDrawingTest, HopsBeyondTheBoundsAreNotCulled) {
