@@ -1,14 +1,19 @@
 // Rendering figures that grow with the page: painting a page of 100, 1,000
 // and 5,000 boxes with text at 100 percent zoom, and hit-testing 10,000
-// random points on it. Both are printed per object; the work is linear when
-// the per-object times stay flat, so the 5,000 figures are also given as
-// ratios to the 100 ones.
+// random points on it. Both are printed per object, each beside a baseline
+// measured in the same run: painting against drawing the same boxes and
+// texts with QPainter straight into an image of the same size, hit testing
+// against a plain loop over the same rectangles held in an array. The work
+// is linear when the per-object times stay flat, so the 5,000 figures are
+// also given as ratios to the 100 ones.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/connector_drawing.h"
@@ -19,6 +24,7 @@
 #include "engine/text_block.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_bitmap.h"
+#include "platform/gdi/reference_painter.h"
 #include "resources/program_resources.h"
 #include "shell/drawing_context.h"
 #include "shell/settings_values.h"
@@ -35,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSpacing = 120;  // page units between box centres
 constexpr int kPoints = 10000;
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 
 ObjectId Child(ObjectId parent, int32_t kind) {
   ObjectId id = store::CreateChildObject(parent, store::kInsertLast);
@@ -53,7 +59,20 @@ void Check(bool ok, const char* what) {
 struct Page {
   ObjectId page;
   int side;  // boxes per row
+  std::vector<store::Rect> extents;  // of every box, in page units
+  std::vector<std::string> texts;
 };
+
+// Gives the text block a text of its own.
+void SetBlockText(store::BlockHandle block, const std::string& text) {
+  store::BlockHandle chars = store::AllocHandle(static_cast<uint32_t>(text.size()));
+  Check(chars != 0, "no text buffer");
+  std::memcpy(store::GetHandleData(chars), text.data(), text.size());
+  store::FreeHandle(engine::GetTextBuffer(block));
+  engine::SetTextBuffer(block, chars);
+  engine::SetTextBlockField(block, engine::TextBlockField::Length,
+                            static_cast<int16_t>(text.size()));
+}
 
 Page BuildPage(int n) {
   store::InitHandleLayer();
@@ -66,6 +85,7 @@ Page BuildPage(int n) {
   for (int i = 0; i < 3; ++i) Child(page, 0);
   Child(page, store::ObjectKind::RegionHead);
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  Page built{page, side, {}, {}};
   ObjectId nodes = store::GetNodeHeader(page);
   for (int i = 0; i < n; ++i) {
     ObjectId node = Child(nodes, store::ObjectKind::Node);
@@ -84,18 +104,51 @@ Page BuildPage(int n) {
                       static_cast<int16_t>(cy + 20), static_cast<int16_t>(cx + 35)};
     store::BlockHandle text = engine::NewTextBlock(frame, frame);
     Check(text != 0, "no text block");
+    built.texts.push_back("Activity " + std::to_string(i));
+    SetBlockText(text, built.texts.back());
     store::SetObjectField(node, ObjectField::Text, static_cast<int32_t>(text));
+    store::Rect extent{};
+    store::GetObjectExtent(node, &extent);
+    built.extents.push_back(extent);
   }
   int extent = side * kSpacing;
   store::SetObjectField(page, ObjectField::Width, store::IntToFixedCoord(static_cast<int16_t>(extent)));
   store::SetObjectField(page, ObjectField::Height, store::IntToFixedCoord(static_cast<int16_t>(extent)));
-  return Page{page, side};
+  return built;
 }
 
 struct Figures {
   double paintNsPerObject;
+  double basePaintNsPerObject;
   double hitNsPerPointPerObject;
+  double baseHitNsPerPointPerObject;
 };
+
+template <typename F>
+double BestNanos(F f) {
+  double best = 1e300;
+  for (int r = 0; r < kRepetitions; ++r) {
+    auto start = Clock::now();
+    f();
+    auto end = Clock::now();
+    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
+  }
+  return best;
+}
+
+// The same boxes in device pixels (a third of a page unit), filled in the
+// palette colours their records name.
+std::vector<win::gdi_reference::ColouredBox> ReferenceBoxes(const Page& p) {
+  std::vector<win::gdi_reference::ColouredBox> boxes;
+  const uint32_t* palette = shell::GetDocumentPalette();
+  for (size_t i = 0; i < p.extents.size(); ++i) {
+    const store::Rect& e = p.extents[i];
+    win::RECT r{static_cast<int16_t>(e.left / 3), static_cast<int16_t>(e.top / 3),
+                static_cast<int16_t>(e.right / 3), static_cast<int16_t>(e.bottom / 3)};
+    boxes.push_back({r, palette ? palette[(i % 14 + 1) & 15] : 0xFFFFFFu, p.texts[i].c_str()});
+  }
+  return boxes;
+}
 
 Figures Measure(int n) {
   Page p = BuildPage(n);
@@ -113,43 +166,67 @@ Figures Measure(int n) {
   shell::SetDrawingContext(dc);
   shell::SetUpdateRect(store::Rect{0, 0, static_cast<int16_t>(extent), static_cast<int16_t>(extent)});
 
-  double best = 1e300;
-  for (int r = 0; r < kRepetitions; ++r) {
-    engine::ForgetPenAndBrush();
-    auto start = Clock::now();
-    engine::PaintObject(p.page);
-    auto end = Clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
-  }
   Figures f{};
-  f.paintNsPerObject = best / n;
+  // One paint first: texts are wrapped and fonts made when first drawn.
+  engine::PaintObject(p.page);
+  f.paintNsPerObject = BestNanos([&] {
+                         engine::ForgetPenAndBrush();
+                         engine::PaintObject(p.page);
+                       }) /
+                       n;
+  std::vector<win::gdi_reference::ColouredBox> boxes = ReferenceBoxes(p);
+  uint32_t sink = win::gdi_reference::PaintBoxes(pixels, pixels, boxes.data(), n);
+  f.basePaintNsPerObject = BestNanos([&] {
+                             sink += win::gdi_reference::PaintBoxes(pixels, pixels, boxes.data(), n);
+                           }) /
+                           n;
 
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> coordinate(0, extent - 1);
   std::vector<store::Point> points(kPoints);
   for (store::Point& pt : points)
     pt = store::Point{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
-  best = 1e300;
   long hits = 0;
-  for (int r = 0; r < kRepetitions; ++r) {
-    hits = 0;
-    auto start = Clock::now();
-    for (const store::Point& pt : points) {
-      store::DataHandle list = 0;
-      int32_t count = 0, capacity = 0;
-      Check(engine::CollectHitCandidates(p.page, 0, pt, &list, &count, &capacity) == 1,
-            "candidate list failed");
-      hits += count;
-      engine::FreeIdArray(list);
-    }
-    auto end = Clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
-  }
-  f.hitNsPerPointPerObject = best / kPoints / n;
-  std::printf("%6d boxes: paint %8.1f ns/object (%7.2f ms), hit test %6.2f ns/point/object"
-              " (%6.1f us/point), %ld hits\n",
-              n, f.paintNsPerObject, f.paintNsPerObject * n / 1e6, f.hitNsPerPointPerObject,
-              f.hitNsPerPointPerObject * n / 1e3, hits);
+  f.hitNsPerPointPerObject = BestNanos([&] {
+                               hits = 0;
+                               for (const store::Point& pt : points) {
+                                 store::DataHandle list = 0;
+                                 int32_t count = 0, capacity = 0;
+                                 Check(engine::CollectHitCandidates(p.page, 0, pt, &list, &count,
+                                                                    &capacity) == 1,
+                                       "candidate list failed");
+                                 hits += count;
+                                 engine::FreeIdArray(list);
+                               }
+                             }) /
+                             kPoints / n;
+  // The baseline: the same extents in an array, the hits collected in a
+  // list of their own.
+  long baseHits = 0;
+  std::vector<uint32_t> found;
+  found.reserve(64);
+  f.baseHitNsPerPointPerObject =
+      BestNanos([&] {
+        baseHits = 0;
+        for (const store::Point& pt : points) {
+          found.clear();
+          for (size_t i = 0; i < p.extents.size(); ++i) {
+            const store::Rect& r = p.extents[i];
+            if (pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right)
+              found.push_back(static_cast<uint32_t>(i));
+          }
+          baseHits += static_cast<long>(found.size());
+        }
+      }) /
+      kPoints / n;
+  Check(hits == baseHits, "the hit test and its baseline disagree");
+  std::printf("%6d boxes: paint %8.1f ns/object, QPainter %7.1f, ratio %5.2f;"
+              " hit test %6.2f ns/point/object, array %5.2f, ratio %5.2f (%ld hits)\n",
+              n, f.paintNsPerObject, f.basePaintNsPerObject,
+              f.paintNsPerObject / f.basePaintNsPerObject, f.hitNsPerPointPerObject,
+              f.baseHitNsPerPointPerObject, f.hitNsPerPointPerObject / f.baseHitNsPerPointPerObject,
+              hits);
+  if (sink == 0x12345678u) std::printf(" ");
 
   shell::SetActivePageContext(0);
   shell::SetDrawingContext(0);
@@ -287,10 +364,11 @@ int main() {
   if (mkdtemp(dir)) setenv("QUORVEL_WINDIR", dir, 0);
   resources::InstallProgramResources();
   shell::ResetSettingsToDefaults();
+  std::printf("goals: paint within 3x of QPainter, hit test within 4x of the array loop\n");
   Figures small = Measure(100);
   Measure(1000);
   Figures large = Measure(5000);
-  std::printf("ratio 5,000 / 100 per object: paint %.2f, hit test %.2f (linear: about 1)\n",
+  std::printf("ratio 5,000 / 100 per object: paint %.2f, hit test %.2f (goal: at most 1.3)\n",
               large.paintNsPerObject / small.paintNsPerObject,
               large.hitNsPerPointPerObject / small.hitNsPerPointPerObject);
   MeasureConnectorPages();

@@ -3,10 +3,14 @@
 // and redoing that step. Each phase is timed per object at 1k, 10k and 100k
 // objects; the work is linear when the per-object time stays flat, so the
 // 100k figure is also given as a ratio to the 1k one (aim: at most 1.5).
+// Then field reads: GetObjectField of a geometry field over every object,
+// against a plain read of the same bytes from the packed records (aim:
+// within 3x).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,57 @@ Figures Measure(int n) {
   return best;
 }
 
+// Sums field 8 (CenterX) of every object through GetObjectField, in id
+// order, `rounds` times; per read.
+double FieldReadNanos(const std::vector<ObjectId>& nodes, int rounds, int64_t* sink) {
+  auto t0 = Clock::now();
+  int64_t sum = 0;
+  for (int k = 0; k < rounds; ++k)
+    for (ObjectId id : nodes) sum += store::GetObjectField(id, ObjectField::CenterX);
+  auto t1 = Clock::now();
+  *sink += sum;
+  return NanosPerObject(t0, t1, static_cast<int>(nodes.size()) * rounds);
+}
+
+// The baseline: the same bytes read straight from the packed records, their
+// addresses taken beforehand.
+double PlainReadNanos(const std::vector<const uint8_t*>& records, int rounds, int64_t* sink) {
+  auto t0 = Clock::now();
+  int64_t sum = 0;
+  for (int k = 0; k < rounds; ++k)
+    for (const uint8_t* r : records) {
+      int32_t v;
+      std::memcpy(&v, r + 28, 4);
+      sum += v;
+    }
+  auto t1 = Clock::now();
+  *sink += sum;
+  return NanosPerObject(t0, t1, static_cast<int>(records.size()) * rounds);
+}
+
+void MeasureFieldReads() {
+  std::printf("\nfield reads: GetObjectField(id, CenterX) against a plain read, ns per read\n");
+  std::printf("%10s %12s %12s %8s\n", "objects", "field", "plain", "ratio");
+  int64_t sink = 0;
+  for (int n : {1000, 10000, 100000}) {
+    store::ConfigureUndo(0, 0);
+    store::InitHandleLayer();
+    store::ResetObjectStore();
+    std::vector<ObjectId> nodes = CreateObjects(n);
+    for (ObjectId id : nodes) store::SetObjectField(id, ObjectField::CenterX, static_cast<int32_t>(id));
+    std::vector<const uint8_t*> records;
+    for (ObjectId id : nodes) records.push_back(store::GetObjectRecord(id)->bytes);
+    const int rounds = 2000000 / n;
+    double field = 1e300, plain = 1e300;
+    for (int r = 0; r < kRepetitions; ++r) {
+      field = std::min(field, FieldReadNanos(nodes, rounds, &sink));
+      plain = std::min(plain, PlainReadNanos(records, rounds, &sink));
+    }
+    std::printf("%10d %12.2f %12.2f %8.2f   (aim <= 3)\n", n, field, plain, field / plain);
+  }
+  if (sink == 42) std::printf(" ");
+}
+
 }  // namespace
 
 int main() {
@@ -129,6 +184,7 @@ int main() {
   std::printf("%10s %12.2f %12.2f %12.2f %12.2f   (100k / 1k, aim <= 1.5)\n", "ratio",
               large.create_ns / small.create_ns, large.record_ns / small.record_ns,
               large.undo_ns / small.undo_ns, large.redo_ns / small.redo_ns);
+  MeasureFieldReads();
   store::ConfigureUndo(0, 0);
   return 0;
 }

@@ -45,10 +45,6 @@ uint32_t FlagsOf(ObjectId object) {
 uint16_t ShapeOf(ObjectId object) {
   return static_cast<uint16_t>(store::GetObjectField(object, ObjectField::Shape));
 }
-int16_t ThicknessUnits(ObjectId object) {
-  FixedCoord t = store::GetObjectField(object, ObjectField::Thickness);
-  return t == kStandardThickness ? 0 : static_cast<int16_t>(std::abs(store::FixedCoordToInt(t)));
-}
 bool IsZero(const Rect& r) { return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0; }
 bool Inside(const Point& p, const Rect& r) {
   return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
@@ -80,52 +76,98 @@ bool IsConnectorShape(uint16_t shape) {
          shape == ShapeCode::CurvedSideConnector;
 }
 
-bool IsSelected(ObjectId object) {
+// The selection as it stands when a hit test first asks, kept for the rest
+// of that test: the list is copied once, not once per object tested.
+struct SelectionSnapshot {
+  // The ids are written when first needed, not cleared for every test.
+  SelectionSnapshot() {}
+  bool taken = false;
+  int16_t count = 0;
+  ObjectId current = 0;
   ObjectId ids[200];
-  int16_t n = CopySelectionList(ids, 200);
-  if (object == GetCurrentObject() && object != 0) return true;
-  return std::find(ids, ids + n, object) != ids + n;
+  bool Contains(ObjectId object) {
+    if (!taken) {
+      count = CopySelectionList(ids, 200);
+      current = GetCurrentObject();
+      taken = true;
+    }
+    if (object == current && object != 0) return true;
+    return std::find(ids, ids + count, object) != ids + count;
+  }
+};
+
+// The shape rectangle of a record (GetShapeRect): the geometry rectangle
+// for the shapes that have one, all zeros for other shapes and kind 0.
+[[gnu::always_inline]] inline Rect ShapeRectOf(const store::ObjectRecord* r, uint16_t shape, int32_t kind) {
+  const bool shapeOk = (shape >= ShapeCode::Box && shape <= ShapeCode::Polyline) ||
+                       (shape >= ShapeCode::StraightConnector && shape <= ShapeCode::CurvedSideConnector);
+  Rect out{};
+  if (shapeOk && kind != 0) store::GetRecordGeometryRect(r, &out);
+  return out;
 }
 
-}  // namespace
+// The extent (GetObjectExtent) from the shape rectangle: boxes, ellipses,
+// rounded boxes and wedges grown by half their line thickness.
+[[gnu::always_inline]] inline Rect ExtentOf(const store::ObjectRecord* r, uint16_t shape, const Rect& shapeRect) {
+  Rect out = shapeRect;
+  if (shape == ShapeCode::Box || shape == ShapeCode::Ellipse || shape == ShapeCode::RoundedBox ||
+      shape == ShapeCode::Wedge) {
+    const auto half = static_cast<int16_t>(
+        store::FixedCoordToInt(store::GetRecordField(r, ObjectField::Thickness)) >> 1);
+    out.top = static_cast<int16_t>(out.top - half);
+    out.left = static_cast<int16_t>(out.left - half);
+    out.bottom = static_cast<int16_t>(out.bottom + half);
+    out.right = static_cast<int16_t>(out.right + half);
+  }
+  return out;
+}
 
-int16_t ObjectContainsPoint(Point point, ObjectId object) {
-  if (!store::IsValidObject(object)) return 0;
-  const uint16_t shape = ShapeOf(object);
+int16_t ThicknessUnitsOf(FixedCoord t) {
+  return t == kStandardThickness ? 0 : static_cast<int16_t>(std::abs(store::FixedCoordToInt(t)));
+}
+
+// The exact test of a record's shape; `object` is its id, for the path and
+// polygon tests that read the owned point data.
+int16_t ContainsPoint(Point point, ObjectId object, const store::ObjectRecord* r) {
+  const auto shape = static_cast<uint16_t>(store::GetRecordField(r, ObjectField::Shape));
   switch (shape) {
     case ShapeCode::Box:
-    case ShapeCode::RoundedBox:
-      return Inside(point, GeometryRect(object)) ? 1 : 0;
+    case ShapeCode::RoundedBox: {
+      Rect g{};
+      store::GetRecordGeometryRect(r, &g);
+      return Inside(point, g) ? 1 : 0;
+    }
     case ShapeCode::Ellipse:
     case ShapeCode::Wedge: {
-      FixedCoord thickness = store::IntToFixedCoord(ThicknessUnits(object));
-      return PointInEllipse(store::GetObjectField(object, ObjectField::CenterX),
-                            store::GetObjectField(object, ObjectField::CenterY),
-                            store::GetObjectField(object, ObjectField::Height) + thickness,
-                            store::GetObjectField(object, ObjectField::Width) + thickness,
+      FixedCoord thickness =
+          store::IntToFixedCoord(ThicknessUnitsOf(store::GetRecordField(r, ObjectField::Thickness)));
+      return PointInEllipse(store::GetRecordField(r, ObjectField::CenterX),
+                            store::GetRecordField(r, ObjectField::CenterY),
+                            store::GetRecordField(r, ObjectField::Height) + thickness,
+                            store::GetRecordField(r, ObjectField::Width) + thickness,
                             store::IntToFixedCoord(point.h), store::IntToFixedCoord(point.v));
     }
     case ShapeCode::Polygon: {
       if (PointOnPath(object, point.h, point.v)) return 1;
       auto outline =
-          static_cast<store::BlockHandle>(store::GetObjectField(object, ObjectField::OutlinePoints));
+          static_cast<store::BlockHandle>(store::GetRecordField(r, ObjectField::OutlinePoints));
       int32_t n = store::GetPolygonPointCount(outline);
       if (n < 3) return 0;
       std::vector<win::POINT> points(static_cast<size_t>(n));
       n = store::GetPolygonPoints(outline, points.data(), n);
       // The far end of the test segment lies outside the polygon: the
       // centre moved by the whole width and height.
-      int32_t farX = store::FixedCoordToInt(store::GetObjectField(object, ObjectField::CenterX)) +
-                     store::FixedCoordToInt(store::GetObjectField(object, ObjectField::Width));
-      int32_t farY = store::FixedCoordToInt(store::GetObjectField(object, ObjectField::CenterY)) +
-                     store::FixedCoordToInt(store::GetObjectField(object, ObjectField::Height));
+      int32_t farX = store::FixedCoordToInt(store::GetRecordField(r, ObjectField::CenterX)) +
+                     store::FixedCoordToInt(store::GetRecordField(r, ObjectField::Width));
+      int32_t farY = store::FixedCoordToInt(store::GetRecordField(r, ObjectField::CenterY)) +
+                     store::FixedCoordToInt(store::GetRecordField(r, ObjectField::Height));
       return PointInPolygon(points.data(), n, point.h, point.v, farX, farY);
     }
     case ShapeCode::Picture: {
-      FixedCoord cx = store::GetObjectField(object, ObjectField::CenterX);
-      FixedCoord cy = store::GetObjectField(object, ObjectField::CenterY);
-      FixedCoord hw = store::GetObjectField(object, ObjectField::Width) / 2;
-      FixedCoord hh = store::GetObjectField(object, ObjectField::Height) / 2;
+      FixedCoord cx = store::GetRecordField(r, ObjectField::CenterX);
+      FixedCoord cy = store::GetRecordField(r, ObjectField::CenterY);
+      FixedCoord hw = store::GetRecordField(r, ObjectField::Width) / 2;
+      FixedCoord hh = store::GetRecordField(r, ObjectField::Height) / 2;
       FixedCoord x = store::IntToFixedCoord(point.h), y = store::IntToFixedCoord(point.v);
       return x >= cx - hw && x <= cx + hw && y >= cy - hh && y <= cy + hh ? 1 : 0;
     }
@@ -139,6 +181,13 @@ int16_t ObjectContainsPoint(Point point, ObjectId object) {
   }
 }
 
+}  // namespace
+
+int16_t ObjectContainsPoint(Point point, ObjectId object) {
+  if (!store::IsValidObject(object)) return 0;
+  return ContainsPoint(point, object, store::ReadableRecord(object));
+}
+
 namespace {
 
 struct CollectState {
@@ -148,11 +197,19 @@ struct CollectState {
   int32_t* count;
   int32_t* capacity;
   store::ModifierRecord modifiers;
+  bool modifiersRead;
+  SelectionSnapshot selection;
+  // Objects still to visit: a damaged tree with a cycle ends the walk
+  // instead of looping.
+  uint32_t stepsLeft;
   bool failed;
 };
 
-bool TestObject(ObjectId object, CollectState* state) {
-  const uint16_t shape = ShapeOf(object);
+// Whether the point hits an object that is no box nor rounded box, given
+// its record, shape and shape rectangle (not all zero). Out of line, so
+// that the walk over boxes keeps a small frame.
+[[gnu::noinline]] bool TestOtherShape(ObjectId object, const store::ObjectRecord* r,
+                                      uint16_t shape, const Rect& shapeRect, CollectState* state) {
   const Point& p = state->point;
   switch (shape) {
     case ShapeCode::StraightConnector:
@@ -161,61 +218,113 @@ bool TestObject(ObjectId object, CollectState* state) {
     case ShapeCode::Polygon:
     case ShapeCode::Polyline: {
       // A cheap rejection by the bounds grown by the tolerance first.
-      Rect bounds{};
-      if (IsConnectorShape(shape)) {
-        bounds = RouteBounds(object);
-      } else {
-        store::GetShapeRect(object, &bounds);
-      }
-      int16_t tolerance = HitWidthForThickness(store::GetObjectField(object, ObjectField::Thickness));
+      const Rect bounds = IsConnectorShape(shape) ? RouteBounds(object) : shapeRect;
+      int16_t tolerance = HitWidthForThickness(store::GetRecordField(r, ObjectField::Thickness));
       Rect grown{Clamp16(bounds.top - tolerance), Clamp16(bounds.left - tolerance),
                  Clamp16(bounds.bottom + tolerance + 1), Clamp16(bounds.right + tolerance + 1)};
       if (!Inside(p, grown)) return false;
-      if (!IsConnectorShape(shape) && IsSelected(object)) {
-        Rect extent{};
-        store::GetObjectExtent(object, &extent);
-        if (Inside(p, extent)) return true;
-      }
-      return ObjectContainsPoint(p, object) != 0;
-    }
-    case ShapeCode::Box:
-    case ShapeCode::RoundedBox: {
-      Rect extent{};
-      store::GetObjectExtent(object, &extent);
-      return Inside(p, extent);
+      if (!IsConnectorShape(shape) && state->selection.Contains(object) &&
+          Inside(p, ExtentOf(r, shape, shapeRect)))
+        return true;
+      return ContainsPoint(p, object, r) != 0;
     }
     default:
-      if (IsSelected(object)) {
-        Rect extent{};
-        store::GetObjectExtent(object, &extent);
-        if (Inside(p, extent)) return true;
-      }
-      return ObjectContainsPoint(p, object) != 0;
+      if (state->selection.Contains(object) && Inside(p, ExtentOf(r, shape, shapeRect)))
+        return true;
+      return ContainsPoint(p, object, r) != 0;
   }
 }
 
+// Offers a hit to the FilterHitObject hook and lists it when accepted;
+// false only when the list could not grow.
+[[gnu::noinline]] bool ReportHit(ObjectId object, CollectState* state) {
+  if (!state->modifiersRead) {
+    store::GetModifierKeys(&state->modifiers);
+    state->modifiersRead = true;
+  }
+  Point hit = state->point;
+  if (store::CallFilterHitObjectHook(object, &hit, &state->modifiers) == 0) return true;
+  return AppendToIdArray(object, state->list, state->count, state->capacity) != 0;
+}
+
+// One side pair of the geometry rectangle (GeometryToRect): the centre less
+// and plus half the size, in 32-bit wrapping arithmetic as the record's
+// rectangle is computed everywhere.
+[[gnu::always_inline]] inline void Span(FixedCoord centre, FixedCoord size, int16_t* low,
+                                        int16_t* high) {
+  const auto half = static_cast<uint32_t>(size / 2);
+  *low = store::FixedCoordToInt(static_cast<FixedCoord>(static_cast<uint32_t>(centre) - half));
+  *high = store::FixedCoordToInt(static_cast<FixedCoord>(static_cast<uint32_t>(centre) + half));
+}
+
+// Whether the point lies in a box's (or rounded box's) extent: its shape
+// rectangle grown by half the line thickness. A box whose rectangle is all
+// zero is not tested. The vertical sides come first, so that most boxes of
+// a page are rejected after half the work.
+[[gnu::always_inline]] inline bool BoxExtentHit(const store::ObjectRecord* r, Point p) {
+  const auto half = static_cast<int16_t>(
+      store::FixedCoordToInt(store::GetRecordField(r, ObjectField::Thickness)) >> 1);
+  int16_t top, bottom, left, right;
+  Span(store::GetRecordField(r, ObjectField::CenterY), store::GetRecordField(r, ObjectField::Height),
+       &top, &bottom);
+  const bool verticalZero = top == 0 && bottom == 0;
+  if (!verticalZero && (p.v < static_cast<int16_t>(top - half) ||
+                        p.v >= static_cast<int16_t>(bottom + half)))
+    return false;
+  Span(store::GetRecordField(r, ObjectField::CenterX), store::GetRecordField(r, ObjectField::Width),
+       &left, &right);
+  if (verticalZero && left == 0 && right == 0) return false;
+  const Rect extent{static_cast<int16_t>(top - half), static_cast<int16_t>(left - half),
+                    static_cast<int16_t>(bottom + half), static_cast<int16_t>(right + half)};
+  return Inside(p, extent);
+}
+
+// Tests one object (not its children); false only when the list could not
+// grow.
+[[gnu::always_inline]] inline bool CollectOne(ObjectId object, const store::ObjectRecord* r,
+                                              uint32_t flags, CollectState* state) {
+  const int32_t kind = store::GetRecordField(r, ObjectField::Kind);
+  // Kind 0 has no shape rectangle: never tested.
+  if (kind == 0 || (state->kindMask > 0 && (kind & state->kindMask) == 0)) return true;
+  if (flags & ObjectFlag::HIDE) return true;
+  const auto shape = static_cast<uint16_t>(store::GetRecordField(r, ObjectField::Shape));
+  bool hit;
+  if (shape == ShapeCode::Box || shape == ShapeCode::RoundedBox) {
+    // The common case, hit in its extent.
+    hit = BoxExtentHit(r, state->point);
+  } else {
+    const Rect shapeRect = ShapeRectOf(r, shape, kind);
+    if (IsZero(shapeRect)) return true;
+    hit = TestOtherShape(object, r, shape, shapeRect, state);
+  }
+  return !hit || ReportHit(object, state);
+}
+
 void CollectFrom(ObjectId object, CollectState* state) {
-  // Bounded by the table so that a damaged tree cannot loop forever.
-  for (; object != 0 && !state->failed; object = store::GetNextSibling(object)) {
-    const uint32_t flags = FlagsOf(object);
-    if (flags & ObjectFlag::OMIT) continue;
-    const int32_t kind = store::GetObjectKind(object);
-    bool descend = true;
-    const bool kindAccepted = state->kindMask <= 0 || (kind & state->kindMask) != 0;
-    Rect shapeRect{};
-    store::GetShapeRect(object, &shapeRect);
-    if (kindAccepted && !(flags & ObjectFlag::HIDE) && !IsZero(shapeRect) &&
-        TestObject(object, state)) {
-      Point hit = state->point;
-      if (store::CallFilterHitObjectHook(object, &hit, &state->modifiers) != 0) {
-        if (!AppendToIdArray(object, state->list, state->count, state->capacity)) {
-          state->failed = true;
-          return;
-        }
+  // The step budget stays in a register while the chain is walked.
+  uint32_t steps = state->stepsLeft;
+  while (object != 0 && steps > 0) {
+    --steps;
+    // One lookup of the record serves every field read of this object.
+    const store::ObjectRecord* r = store::ReadableRecord(object);
+    const ObjectId next = static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Next));
+    const uint32_t flags = static_cast<uint32_t>(store::GetRecordField(r, ObjectField::Flags));
+    if (!(flags & ObjectFlag::OMIT)) {
+      if (!CollectOne(object, r, flags, state)) {
+        state->failed = true;
+        return;
+      }
+      const auto child = static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Child));
+      if (child != 0) {
+        state->stepsLeft = steps;
+        CollectFrom(child, state);
+        if (state->failed) return;
+        steps = state->stepsLeft;
       }
     }
-    if (descend) CollectFrom(store::GetFirstChild(object), state);
+    object = next;
   }
+  state->stepsLeft = steps;
 }
 
 }  // namespace
@@ -223,23 +332,15 @@ void CollectFrom(ObjectId object, CollectState* state) {
 int16_t CollectHitCandidates(ObjectId container, int32_t kindMask, Point point,
                              store::DataHandle* list, int32_t* count, int32_t* capacity) {
   if (container == 0 || list == nullptr || count == nullptr || capacity == nullptr) return 1;
-  CollectState state{kindMask, point, list, count, capacity, {}, false};
-  store::GetModifierKeys(&state.modifiers);
+  CollectState state{kindMask, point, list, count, capacity, {}, false, {},
+                     store::GetObjectTableCapacity(), false};
   // The container itself comes first, then its subtree; its siblings are
   // not part of the walk.
-  const uint32_t flags = FlagsOf(container);
+  const store::ObjectRecord* r = store::ReadableRecord(container);
+  const uint32_t flags = static_cast<uint32_t>(store::GetRecordField(r, ObjectField::Flags));
   if (flags & ObjectFlag::OMIT) return 1;
-  const int32_t kind = store::GetObjectKind(container);
-  Rect shapeRect{};
-  store::GetShapeRect(container, &shapeRect);
-  if ((kindMask <= 0 || (kind & kindMask) != 0) && !(flags & ObjectFlag::HIDE) &&
-      !IsZero(shapeRect) && TestObject(container, &state)) {
-    Point hit = point;
-    if (store::CallFilterHitObjectHook(container, &hit, &state.modifiers) != 0 &&
-        !AppendToIdArray(container, list, count, capacity))
-      return 0;
-  }
-  CollectFrom(store::GetFirstChild(container), &state);
+  if (!CollectOne(container, r, flags, &state)) return 0;
+  CollectFrom(static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Child)), &state);
   return state.failed ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/object_utilities.h"
 #include "engine/rendering.h"
 #include "engine/selection.h"
+#include "engine/text_block.h"
 #include "store/memory_blocks.h"
 #include "store/object_tree.h"
 #include "store/polygons.h"
@@ -54,9 +55,7 @@ int16_t SetNodeShapePoints(ObjectId node, uint16_t shape, int16_t n, const store
     store::SetObjectField(node, ObjectField::PointList, static_cast<int32_t>(list));
     store::SetObjectField(node, ObjectField::OutlinePoints, static_cast<int32_t>(outline));
   }
-  // The text rectangle starts as the shape's own.
-  store::ObjectGeometry g{};
-  store::ReadShapeGeometry(node, &g);
+  store::ObjectGeometry g = TextAreaOfShape(node, static_cast<int16_t>(shape));
   store::SetTextGeometry(node, &g);
   return 1;
 }

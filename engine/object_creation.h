@@ -22,7 +22,7 @@ store::ObjectId AllocateNode(store::ObjectId page, store::VisualAttributes* visu
                              const store::RoutePoint* points, int16_t redraw);
 // Stores the shape's points: a polygon keeps n + 1 (the first repeated at
 // the end), a polyline n, each with its outline polygon; then the text
-// rectangle follows the shape. 0 when memory fails.
+// area comes from the shape (TextAreaOfShape). 0 when memory fails.
 int16_t SetNodeShapePoints(store::ObjectId node, uint16_t shape, int16_t n,
                            const store::RoutePoint* points);
 // A new page at the end of the owner's page list (the diagram for the

@@ -303,8 +303,14 @@ void PlaceAndWrapText(ObjectId object, store::BlockHandle block) {
   FixedCoord w = store::GetObjectField(object, ObjectField::TextWidth);
   FixedCoord h = store::GetObjectField(object, ObjectField::TextHeight);
   if (w > 0 && h > 0) {
-    Rect r{Clamp16(store::FixedCoordToInt(cy - h / 2)), Clamp16(store::FixedCoordToInt(cx - w / 2)),
-           Clamp16(store::FixedCoordToInt(cy + h / 2)), Clamp16(store::FixedCoordToInt(cx + w / 2))};
+    // The edges of a file's rectangle may lie past the coordinate range:
+    // taken in 64 bits, each is held to the 16-bit frame before rounding.
+    auto edge = [](int64_t v) {
+      return store::FixedCoordToInt(
+          static_cast<FixedCoord>(std::clamp<int64_t>(v, -32768LL << 13, 32767LL << 13)));
+    };
+    Rect r{edge(int64_t{cy} - h / 2), edge(int64_t{cx} - w / 2), edge(int64_t{cy} + h / 2),
+           edge(int64_t{cx} + w / 2)};
     SetTextBlockFrame(block, r);
     SetTextBlockView(block, r);
   }

@@ -1,6 +1,7 @@
 #include "engine/shape_primitives.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,17 @@
 namespace engine {
 
 using store::FixedCoord;
+
+namespace {
+
+// Geometry from a file may lie anywhere in the 32-bit range: what is
+// computed from it is taken in 64 bits and held to the range it is stored
+// in.
+FixedCoord HeldToStoredRange(int64_t v) {
+  return static_cast<FixedCoord>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
 
 void MapPointBetweenRects(store::Point* point, const store::Rect* source,
                           const store::Rect* destination) {
@@ -41,13 +53,12 @@ int16_t ComputePointListBounds(int32_t count, const store::RoutePoint* points,
     minY = std::min(minY, points[i].y);
     maxY = std::max(maxY, points[i].y);
   }
-  if (maxX == minX) ++maxX;
-  if (maxY == minY) ++maxY;
-  *width = maxX - minX;
-  *height = maxY - minY;
-  // The sum is taken in 32 bits, as the stored geometry is.
-  *centerX = static_cast<FixedCoord>(static_cast<uint32_t>(minX) + static_cast<uint32_t>(maxX)) >> 1;
-  *centerY = static_cast<FixedCoord>(static_cast<uint32_t>(minY) + static_cast<uint32_t>(maxY)) >> 1;
+  int64_t hiX = maxX == minX ? int64_t{maxX} + 1 : maxX;
+  int64_t hiY = maxY == minY ? int64_t{maxY} + 1 : maxY;
+  *width = HeldToStoredRange(hiX - minX);
+  *height = HeldToStoredRange(hiY - minY);
+  *centerX = HeldToStoredRange((minX + hiX) >> 1);
+  *centerY = HeldToStoredRange((minY + hiY) >> 1);
   return 1;
 }
 
@@ -61,9 +72,9 @@ int16_t TransformPointList(store::DataHandle list, store::ScaleFactor xFactor,
     auto* point = reinterpret_cast<store::RoutePoint*>(bytes + i * 8);
     FixedCoord x = point->x, y = point->y;
     if (xFactor != 0) x = store::FixedMultiply(xFactor, x);
-    if (xOffset != 0) x -= xOffset;
+    if (xOffset != 0) x = HeldToStoredRange(int64_t{x} - xOffset);
     if (yFactor != 0) y = store::FixedMultiply(yFactor, y);
-    if (yOffset != 0) y -= yOffset;
+    if (yOffset != 0) y = HeldToStoredRange(int64_t{y} - yOffset);
     point->x = x;
     point->y = y;
   }

@@ -396,7 +396,20 @@ std::vector<store::RoutePoint> ObjectPoints(store::ObjectId object) {
   return points;
 }
 
-// The text area of a shape as a geometry (Fixed centre and size).
+
+void InvalidateObjectArea(store::ObjectId object) {
+  win::HWND window = shell::FindObjectPageWindow(object);
+  if (window == 0) return;
+  store::Rect r{};
+  store::GetObjectGeometryRect(object, &r);
+  store::Rect t = TextRectFromGeometry(object);
+  r = store::Rect{std::min(r.top, t.top), std::min(r.left, t.left), std::max(r.bottom, t.bottom),
+                  std::max(r.right, t.right)};
+  shell::InvalidatePageWindow(window, &r);
+}
+
+}  // namespace
+
 store::ObjectGeometry TextAreaOfShape(store::ObjectId object, int16_t shape) {
   store::ObjectGeometry g = ShapeGeometry(object);
   switch (shape) {
@@ -443,19 +456,6 @@ store::ObjectGeometry TextAreaOfShape(store::ObjectId object, int16_t shape) {
   }
   return g;
 }
-
-void InvalidateObjectArea(store::ObjectId object) {
-  win::HWND window = shell::FindObjectPageWindow(object);
-  if (window == 0) return;
-  store::Rect r{};
-  store::GetObjectGeometryRect(object, &r);
-  store::Rect t = TextRectFromGeometry(object);
-  r = store::Rect{std::min(r.top, t.top), std::min(r.left, t.left), std::max(r.bottom, t.bottom),
-                  std::max(r.right, t.right)};
-  shell::InvalidatePageWindow(window, &r);
-}
-
-}  // namespace
 
 void ResetTextPlacement(store::ObjectId object, int16_t shape) {
   store::ObjectGeometry g = TextAreaOfShape(object, shape);

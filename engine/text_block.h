@@ -126,6 +126,11 @@ void SetTextGeometryFromRect(store::ObjectId object, const store::Rect& rect);
 // change it), frame := view moved by the text offset; with the flag the block
 // is re-laid out. Returns the view (all zero when the object has no block).
 store::Rect PlaceTextBlock(store::ObjectId object, const store::Rect& area, int16_t rewrap);
+// The text area a shape gives its text: the shape's geometry; for ellipses
+// and wedges 4/5 of it; for polygons the bounds of their edge midpoints;
+// for polylines the bounds of their points (as a geometry, Fixed centre and
+// size).
+store::ObjectGeometry TextAreaOfShape(store::ObjectId object, int16_t shape);
 // Recomputes the text area from the shape, clears the text offset, places
 // and re-lays out.
 void ResetTextPlacement(store::ObjectId object, int16_t shape);

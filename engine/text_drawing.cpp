@@ -42,6 +42,19 @@ int g_current = -1;        // the entry whose widths TextCharWidth answers
 bool g_printing = false;
 bool g_peek = false;
 
+// Deselects the entry's font from the contexts that may hold it, then
+// deletes it (a selected font would not be deleted).
+void DeleteCachedFont(CachedFont& e) {
+  win::HGDIOBJ system = win::GetStockObject(win::SYSTEM_FONT);
+  for (win::HDC dc : {shell::GetPrinterIC(), shell::GetDrawingContext(), shell::GetActivePageContext()}) {
+    if (dc == 0) continue;
+    win::HGDIOBJ held = win::SelectObject(dc, system);
+    if (held != 0 && held != e.font) win::SelectObject(dc, held);
+  }
+  win::DeleteObject(e.font);
+  e.font = 0;
+}
+
 int FindOrMakeFont(const FontKey& key) {
   for (int i = 0; i < kCachedFonts; ++i) {
     if (g_fonts[i].font != 0 && g_fonts[i].key == key) {
@@ -66,17 +79,7 @@ int FindOrMakeFont(const FontKey& key) {
   }
   CachedFont& e = g_fonts[slot];
   win::HDC measuring = shell::GetPrinterIC();
-  if (e.font != 0) {
-    // Deselect the old font from the contexts that may hold it before
-    // deleting it (a selected font would not be deleted).
-    win::HGDIOBJ system = win::GetStockObject(win::SYSTEM_FONT);
-    for (win::HDC dc : {measuring, shell::GetDrawingContext(), shell::GetActivePageContext()}) {
-      if (dc == 0) continue;
-      win::HGDIOBJ held = win::SelectObject(dc, system);
-      if (held != 0 && held != e.font) win::SelectObject(dc, held);
-    }
-    win::DeleteObject(e.font);
-  }
+  if (e.font != 0) DeleteCachedFont(e);
   e.key = key;
   e.font = font;
   e.stamp = ++g_stamp;
@@ -191,6 +194,20 @@ void SelectBlockFont(store::BlockHandle block) {
 }
 
 void ForgetSelectedTextFont() { g_current = -1; }
+
+void FreeFonts() {
+  for (CachedFont& e : g_fonts) {
+    if (e.font != 0) DeleteCachedFont(e);
+    e = CachedFont{};
+  }
+  g_stamp = 0;
+  g_current = -1;
+}
+
+int CachedFontCount() {
+  return static_cast<int>(std::count_if(std::begin(g_fonts), std::end(g_fonts),
+                                        [](const CachedFont& e) { return e.font != 0; }));
+}
 
 bool IsPrintingText() { return g_printing; }
 void SetPrintingText(bool printing) { g_printing = printing; }

@@ -29,6 +29,11 @@ int16_t TextCharWidth(uint8_t character);
 void SelectBlockFont(store::BlockHandle block);
 // Forgets the last font request, so that the next one selects again.
 void ForgetSelectedTextFont();
+// Deselects and deletes every cached text font (at frame destruction and
+// when a new document rebuilds the font table).
+void FreeFonts();
+// How many cached text fonts exist (for tests and diagnostics).
+int CachedFontCount();
 
 // Draws the lines of the block that lie wholly inside the update rectangle,
 // clipped to its view, into the current drawing context (the block's own

@@ -384,9 +384,17 @@ void RelayoutAfterEdit(store::BlockHandle block, int16_t editStart, int16_t remo
   SetTextBlockFrame(block, frame);
 }
 
+bool IsTypableCharacter(uint8_t character) {
+  // Of the control characters only backspace, tab and CR mean something in
+  // a text; Escape, Ctrl with a letter and Delete would land in it as box
+  // characters.
+  if (character == 8 || character == 9 || character == 13) return true;
+  return character >= 32 && character != 127;
+}
+
 void TypeCharacter(uint8_t character, store::BlockHandle block, store::ObjectId object) {
   (void)object;
-  if (block == 0) return;
+  if (block == 0 || !IsTypableCharacter(character)) return;
   bool backspace = character == 8;
   if (!CanAddText(block, backspace ? 0 : 1, true)) return;
   MarkModified();

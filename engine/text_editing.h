@@ -43,6 +43,10 @@ void SetTextBlockSelection(int16_t start, int16_t end, store::BlockHandle block)
 void SelectWordAtPoint(store::BlockHandle block, store::Point point);
 
 // ---- Typing and editing ----
+// Whether a typed character goes into a text: every printable one, and of
+// the control characters backspace, tab and CR only.
+bool IsTypableCharacter(uint8_t character);
+// Types one character (see IsTypableCharacter) at the block's selection.
 void TypeCharacter(uint8_t character, store::BlockHandle block, store::ObjectId object);
 // The line table brought up to date after `delta` characters were inserted
 // (+1) or removed (-1) just before the new caret (selEnd + delta), without a

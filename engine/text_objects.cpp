@@ -274,6 +274,7 @@ store::FixedCoord PlacedCentre(const Box& old, store::FixedCoord width, int16_t 
 
 int16_t FitLabelToText(store::ObjectId label, store::BlockHandle block, uint8_t character) {
   if (label == 0 || block == 0) return 1;
+  if (character != 0 && !IsTypableCharacter(character)) return 1;
   Box old = ReadBox(label);
   Box box = old;
   int16_t justification = Field(block, F::Justification);

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/drawing_resources.h"
 #include "engine/font_table.h"
+#include "engine/text_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/shellapi.h"
 #include "shell/command_router.h"
@@ -86,9 +88,16 @@ void OnFrameTimer(win::HWND hwnd) {
   win::HWND active = GetLiveActivePageWindow();
   if (active && s.client && win::GetTopWindow(hwnd) == s.client) {
     int16_t tool = GetActiveTool();
+    // The marks are erased at every command, menu click, paint and focus
+    // loss; they come back here while the page is worked on with a tool
+    // that shows them, and stay off otherwise.
     if (!win::IsIconic(active) && GetPageFocusFlag() && !engine::IsTextEditing() &&
-        (tool == 0 || tool == 161 || tool == 243))
+        (tool == 0 || tool == 161 || tool == 243)) {
+      if (!engine::AreSelectionMarksEnabled()) engine::EnableSelectionMarks(1);
       engine::ShowSelectionMarks(1);
+    } else if (engine::AreSelectionMarksEnabled()) {
+      engine::EnableSelectionMarks(0);
+    }
     if (GetSelectionHiddenFlag()) {
       if (engine::IsTextEditing()) {
         ShowEditedTextScrollBar();
@@ -118,11 +127,11 @@ void OnFrameTimer(win::HWND hwnd) {
 // that ended before its piece was made.
 void OnFrameDestroy(win::HWND hwnd) {
   SaveAndRemoveRecentFiles();
-  engine::DeleteCachedFonts();
+  engine::FreeFonts();
   engine::FreeFontTable();
   store::FreeScratchListPool();
   store::DestroyObjectTable();
-  engine::DeleteCachedPensAndBrushes();
+  engine::FreeDrawingResources();
   win::KillTimer(hwnd, kFrameTimerId);
   DeleteFrameResources();
   FreeCommandStateTable();

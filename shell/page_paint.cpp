@@ -14,6 +14,7 @@
 #include "shell/frame_resources.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
+#include "engine/hit_testing.h"
 #include "shell/scroll.h"
 #include "shell/settings_values.h"
 #include "shell/zoom.h"
@@ -383,7 +384,9 @@ void UpdateHoverCursor(win::HWND window, int16_t hitCode, win::UINT mouseMessage
     win::POINT p{static_cast<int16_t>(win::LOWORD(pos)), static_cast<int16_t>(win::HIWORD(pos))};
     window = win::WindowFromPoint(p);
   }
-  win::HCURSOR cursor = g_currentCursor;
+  // The hover cursors stand in for the tool's own only while the mouse is
+  // over what calls for them; elsewhere the tool's cursor comes back.
+  win::HCURSOR cursor = CursorForMode(g_cursorMode);
   if (!active || window != active) {
     cursor = win::LoadCursor(0, win::IDC_ARROW);
   } else {
@@ -392,10 +395,11 @@ void UpdateHoverCursor(win::HWND window, int16_t hitCode, win::UINT mouseMessage
     store::Rect extent;
     GetPageWindowExtent(active, &extent);
     const int16_t tool = engine::GetCurrentTool();
+    int16_t handle = -1;
     if (!store::RectContainsPoint(&point, &extent)) {
       cursor = win::LoadCursor(0, win::IDC_ARROW);
     } else if (tool == kToolDrag) {
-      // the drag keeps its cursor
+      cursor = g_currentCursor;  // the drag keeps its cursor
     } else if (engine::IsTextModeOn()) {
       store::Rect view;
       if ((tool == 0 || tool == kToolLabel) && engine::IsTextInEdit() && engine::GetTextViewRect(&view) &&
@@ -403,7 +407,7 @@ void UpdateHoverCursor(win::HWND window, int16_t hitCode, win::UINT mouseMessage
         cursor = win::LoadCursor(0, win::IDC_IBEAM);
     } else if (engine::GetSelectionCount() == 1 &&
                (tool == 0 || tool == kToolModifyPolygon || tool == kToolModifyTextBox) &&
-               engine::FindSelectionHandle(point, 0) &&
+               engine::FindSelectionHandle(point, &handle, 0) &&
                !(store::GetObjectField(engine::GetCurrentObject(), store::ObjectField::Flags) &
                  store::ObjectFlag::NOSIZING)) {
       cursor = ProgramCursor("dotpick_cur");

@@ -4,6 +4,7 @@
 // arrangement commands.
 #include "shell/page_window.h"
 
+#include "engine/tools.h"
 #include "engine/rendering.h"
 #include "engine/text_layout.h"
 #include "engine/selection.h"
@@ -14,6 +15,8 @@
 #include "shell/diagram_changed.h"
 #include "shell/drawing_context.h"
 #include "shell/page_window_seams.h"
+#include "store/document_files.h"
+#include "engine/hit_testing.h"
 #include "shell/scroll.h"
 #include "store/geometry.h"
 #include "store/hook_table.h"
@@ -376,8 +379,8 @@ void PageMouseDown(win::WPARAM keyFlags, store::Point point) {
   }
 
   if (engine::GetSelectionCount() == 1 && !engine::GetHandlesLocked()) {
-    int16_t handle = engine::FindSelectionHandle(point, 1);
-    if (handle) {
+    int16_t handle = -1;
+    if (engine::FindSelectionHandle(point, &handle, 1)) {
       store::OpenUndoStep(0);
       engine::DragObjectHandle(engine::GetCurrentObject(), handle, 0);
       store::CloseUndoStep();
@@ -537,7 +540,8 @@ void ChooseActivePageAfterDelete() {
     engine::MakePageCurrent(page, 0);
     ShowPageWindow(page);
   } else {
-    ClearDiagramForEmptyDocument();
+    // As Close does, without asking: the deletion was the answer.
+    store::ClearDiagram();
     SetDiagramChanged(0);
   }
 }

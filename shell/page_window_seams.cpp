@@ -1,7 +1,7 @@
 // The least bodies of what the page windows use from parts still to come
-// (see page_window_seams.h): no tool is selected, nothing lies under the
-// mouse, no text is edited, the page picker is cancelled, pages are one
-// letter-sized sheet, and no bar or message strip exists.
+// (see page_window_seams.h): no tool is selected, a handle drags nothing,
+// the page picker is cancelled, pages are one letter-sized sheet, and no
+// bar or message strip exists.
 #include "shell/command_router.h"
 #include "shell/page_window_seams.h"
 
@@ -20,7 +20,6 @@ namespace engine {
 int16_t GetCurrentTool() { return shell::GetCurrentTool(); }
 int16_t GetActiveTool() { return shell::GetActiveTool(); }
 int16_t IsTextModeOn() { return IsTextMode(); }
-void CancelCurrentMode() {}
 void ResetTools(int16_t) {}
 void SelectTool(int16_t) {}
 int16_t dispatch_tool_create(int16_t, int16_t) { return 0; }
@@ -34,7 +33,6 @@ store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint
                     static_cast<uint16_t>(flagMask), static_cast<uint16_t>(flagMask2));
   return found;
 }
-int16_t FindSelectionHandle(store::Point, int16_t) { return 0; }
 int16_t DragObjectHandle(store::ObjectId, int16_t, int16_t) { return 0; }
 int16_t GetHandlesLocked() { return 0; }
 void KeepSelectionCopy() { SavePreviousSelection(); }
@@ -117,6 +115,5 @@ int16_t GetControlRibbonHeight() { return 0; }
 win::HWND GetIconBarWindow() { return 0; }
 int16_t GetIconBarWidth() { return 0; }
 win::HWND GetMessageStripWindow() { return 0; }
-void ClearDiagramForEmptyDocument() {}
 
 }  // namespace shell

@@ -1,9 +1,8 @@
 // What the page windows use of parts of the program that are not built yet:
-// the engine's tools, hit testing, selection and in-place text editing, page
-// creation and text variables; the shell's page picker, chart size, printer
-// sheet and default master page, the bars and the message strip; the
-// document's clearing. Each has the least body that keeps the page windows
-// working: no tool, nothing under the mouse, no text in edit.
+// the engine's tools, handle dragging, page creation and text variables; the
+// shell's page picker, chart size, printer sheet and default master page,
+// the bars and the message strip. Each has the least body that keeps the
+// page windows working: no tool is selected, a handle drags nothing.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +23,6 @@ namespace engine {
 int16_t GetCurrentTool();
 int16_t GetActiveTool();
 int16_t IsTextModeOn();
-void CancelCurrentMode();
 // Ends every tool; resetCursor 1 shows the default cursor.
 void ResetTools(int16_t resetCursor);
 void SelectTool(int16_t tool);
@@ -37,7 +35,6 @@ int16_t HasPickedPaletteObject();
 // ---- Hit testing and selection ----
 store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
                                   uint32_t flagMask, uint32_t flagMask2);
-int16_t FindSelectionHandle(store::Point point, int16_t askHook);
 int16_t DragObjectHandle(store::ObjectId object, int16_t handle, int16_t flags);
 int16_t GetHandlesLocked();
 void KeepSelectionCopy();
@@ -78,7 +75,5 @@ int16_t GetControlRibbonHeight();
 win::HWND GetIconBarWindow();
 int16_t GetIconBarWidth();
 win::HWND GetMessageStripWindow();
-// Clears the diagram as closing the document does.
-void ClearDiagramForEmptyDocument();
 
 }  // namespace shell

@@ -206,6 +206,13 @@ int16_t UpdatePageScrollBars(win::HWND window) {
     win::ShowScrollBar(window, win::SB_VERT, vertical);
   }
   SetShown(window, horizontal, vertical);
+  // The ranges come from the client area the bars now leave: the bar sizes
+  // that predicted it need not be what a shown bar takes from the client
+  // (its edge lies on the window's border).
+  store::Rect client;
+  ClientInPage(window, dc, &client);
+  availableWidth = static_cast<uint16_t>(Width(client));
+  availableHeight = static_cast<uint16_t>(Height(client));
 
   const win::DWORD origin = win::GetWindowOrg(dc);
   const int16_t x = static_cast<int16_t>(win::LOWORD(origin)), y = static_cast<int16_t>(win::HIWORD(origin));

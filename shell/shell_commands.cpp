@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/tools.h"
+#include "engine/object_deletion.h"
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
@@ -69,7 +71,13 @@ int16_t NewCommand(uint16_t) {
   return 1;
 }
 
-int16_t OpenCommand(uint16_t) { return store::OpenDiagramCommand(); }
+int16_t OpenCommand(uint16_t) {
+  int16_t done = store::OpenDiagramCommand();
+  // A load that failed has cleared the diagram and its name with it; the
+  // frame must not go on naming the file that was open before.
+  if (done) SetFrameTitle(DocumentTitle());
+  return done;
+}
 
 int16_t CloseCommand(uint16_t command) { return store::CloseDiagram(static_cast<int16_t>(command)); }
 
@@ -204,7 +212,7 @@ int16_t NewPageCommand(uint16_t) {
 }
 
 int16_t DeletePageCommand(uint16_t) {
-  engine::DeletePageWithConfirmation();
+  engine::DeletePage(engine::GetCurrentPage(), 1, 0);
   // No page window left: the user picks the page to work on, or an empty
   // diagram is cleared as Close would, without the question.
   ChooseActivePageAfterDelete();

@@ -8,6 +8,9 @@
 #include "engine/default_text_font.h"
 #include "engine/font_table.h"
 #include "engine/selection.h"
+#include "engine/drawing_resources.h"
+#include "engine/text_drawing.h"
+#include "engine/text_layout.h"
 #include "method/method_dispatch.h"
 #include "shell/document_names.h"
 #include "shell/frame_window.h"
@@ -283,9 +286,9 @@ store::ObjectId NewDiagram(uint16_t flags) {
       }
       engine::ResetDefaultTextAttributes();
       ResetPrintRange();
-      engine::ResetCachedLayouts();
-      engine::DeleteCachedPensAndBrushes();
-      engine::DeleteCachedFonts();
+      engine::ResetLineCache();
+      engine::FreeDrawingResources();
+      engine::FreeFonts();
       engine::ResetRibbonFontControls();
       engine::ForgetNewPageMaster();
     }

@@ -61,12 +61,8 @@ namespace engine {
 void RefreshTextVariable(int16_t) {}
 void ScrollRectIntoView(const store::Rect*, win::HWND, int16_t) {}
 void EndTemporaryTool() {}
-void DeleteCachedFonts() {}
-void DeleteCachedPensAndBrushes() {}
-void ResetCachedLayouts() {}
 void ResetRibbonFontControls() {}
 void ForgetNewPageMaster() {}
-int16_t DeletePageWithConfirmation() { return 0; }
 int16_t InitSelectionList() { return 1; }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // What the start-up, the frame window and the shell commands call of code
 // that is not built yet: the menus and their state, the page windows with
 // scrolling and zoom, the bars, the recent-file list, the printer set-up,
-// the text editor and the engine's caches and tool state. Each function is
+// the text editor and the engine's tool state. Each function is
 // declared in the namespace of the code that will own it and has the least
 // body (startup_seams.cpp) that keeps the start-up and the commands whole;
 // its owner replaces the body and the declaration moves to the owner's
@@ -83,18 +83,11 @@ void ScrollRectIntoView(const store::Rect* rect, win::HWND window, int16_t centr
 // Ends a temporary tool state before a command.
 void EndTemporaryTool();
 
-// ---- Caches ----
-void DeleteCachedFonts();
-void DeleteCachedPensAndBrushes();
-void ResetCachedLayouts();
+// ---- Ribbon and new pages ----
 // The font controls of the ribbon.
 void ResetRibbonFontControls();
 // Forgets the master page new pages take.
 void ForgetNewPageMaster();
-
-// ---- Pages ----
-// Deletes the current page after the user confirms; 1 deleted.
-int16_t DeletePageWithConfirmation();
 
 }  // namespace engine
 

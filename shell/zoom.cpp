@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/tools.h"
 #include "engine/rendering.h"
 #include "engine/selection.h"
 #include "engine/selection_state.h"

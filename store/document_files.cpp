@@ -3,6 +3,7 @@
 // and the object text file.
 #include "store/document_files.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/rendering.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
+#include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
@@ -20,6 +22,7 @@
 #include "shell/page_window.h"
 #include "shell/status_line.h"
 #include "shell/string_loader.h"
+#include "store/document_files_testing.h"
 #include "store/file_dialogs.h"
 #include "store/file_layer.h"
 #include "store/hook_table.h"
@@ -275,7 +278,10 @@ int16_t LoadDiagramFile(const char* path, win::HFILE* file, int16_t loadType) {
   if (r == 0 && closed != 0) ShowErrorMessage(70);
   if (r == 0)
     SetDocumentChanged(
-        (loadType != kLoadWholeDiagram || LastReadWasSwapped() || g_fontsRemapped) ? 1 : 0);
+        (loadType != kLoadWholeDiagram || LastReadWasSwapped() || LastReadCutAttributeLists() ||
+         g_fontsRemapped)
+            ? 1
+            : 0);
   g_fontsRemapped = 0;
   return r;
 }
@@ -417,11 +423,26 @@ int16_t InsertPagesFromFile(const char* path, int16_t pageFile) {
 
 namespace {
 
+constexpr const char* kSaveSuffix = "$$$";
+
+std::string FolderOf(const char* target) {
+  std::string folder(target ? target : "");
+  size_t slash = folder.find_last_of("\\/:");
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+// "QV", six letters or digits, ".$$$": the name of a save's new file.
+bool IsSaveFileName(const std::string& name) {
+  if (name.size() != 12 || name[8] != '.' || name.compare(9, 3, kSaveSuffix) != 0) return false;
+  if ((name[0] != 'Q' && name[0] != 'q') || (name[1] != 'V' && name[1] != 'v')) return false;
+  for (size_t i = 2; i < 8; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
 // A name no file of the target's folder has, in that folder.
 std::string TempNameBeside(const char* target, const char* suffix) {
-  std::string folder(target);
-  size_t slash = folder.find_last_of("\\/:");
-  folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+  std::string folder = FolderOf(target);
   static uint32_t counter = 0;
   for (int attempt = 0; attempt < 10000; ++attempt) {
     char name[32];
@@ -433,20 +454,48 @@ std::string TempNameBeside(const char* target, const char* suffix) {
   return folder + "QVSAVE." + suffix;
 }
 
-// Replaces the target by the complete new file; the old file stays in
-// place until the new one has its name. 0 or a file code.
-int16_t ReplaceTarget(const char* target, const std::string& written) {
-  if (win::GetFileAttributes(target) < 0) return FileRename(Lps(written.c_str()).c_str(), Lps(target).c_str());
-  std::string backup = TempNameBeside(target, "BAK");
-  int16_t r = FileRename(Lps(target).c_str(), Lps(backup.c_str()).c_str());
-  if (r != 0) return r;
-  r = FileRename(Lps(written.c_str()).c_str(), Lps(target).c_str());
-  if (r != 0) {
-    FileRename(Lps(backup.c_str()).c_str(), Lps(target).c_str());
-    return r;
+// The new file of a save, held as in use while it exists under its
+// temporary name, so that another instance's clean-up leaves it alone.
+struct SaveFile {
+  std::string name;
+  int hold = -1;
+  ~SaveFile() { win::ReleaseFileHold(hold); }
+};
+
+bool CreateSaveFile(const char* target, SaveFile* out) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string name = TempNameBeside(target, kSaveSuffix);
+    if (FileCreateEmpty(Lps(name.c_str()).c_str()) != 0) return false;
+    int hold = win::HoldFileInUse(name.c_str());
+    if (hold >= 0) {
+      out->name = name;
+      out->hold = hold;
+      return true;
+    }
+    // Another instance cleaned the folder between the two calls.
   }
-  FileDelete(Lps(backup.c_str()).c_str());
-  return 0;
+  return false;
+}
+
+// Removes the new files of saves into the target's folder that were cut
+// short (the program ended during the save); a save still running in
+// another instance holds its file and keeps it.
+void RemoveLeftoverSaveFiles(const char* target) {
+  std::string folder = FolderOf(target);
+  for (const std::string& name : win::FileNamesIn(folder.c_str()))
+    if (IsSaveFileName(name)) win::DeleteFileUnlessHeld((folder + name).c_str());
+}
+
+SaveStepObserver g_saveStepObserver = nullptr;
+
+void ReachedSaveStep(SaveStep step) {
+  if (g_saveStepObserver) g_saveStepObserver(step);
+}
+
+// Gives the complete new file the target's name in one step: the target
+// names the old file until it names the new one. 0 or a file code.
+int16_t ReplaceTarget(const char* target, const std::string& written) {
+  return win::ReplaceFileAtomically(written.c_str(), target) == 0 ? kFileOk : kFileIoError;
 }
 
 uint16_t AttributeMessage(int attributes) {
@@ -485,12 +534,16 @@ int16_t SaveFileAs(uint32_t saveType, const char* title, char* path, char* fileT
       continue;
     }
     // The user setting NoBackupFile is still read and written but changes
-    // nothing: the old file is kept until the new one is complete.
-    std::string written = TempNameBeside(path, "$$$");
-    if (FileCreateEmpty(Lps(written.c_str()).c_str()) != 0) {
+    // nothing: no backup file is ever left, since the new file replaces the
+    // old one in one step once it is complete.
+    RemoveLeftoverSaveFiles(path);
+    SaveFile saveFile;
+    if (!CreateSaveFile(path, &saveFile)) {
       ShowErrorMessage(71);
       continue;
     }
+    const std::string& written = saveFile.name;
+    ReachedSaveStep(SaveStep::Created);
     win::HFILE file = 0;
     if (OpenFileReadWrite(Lps(written.c_str()).c_str(), &file) != 0) {
       FileDelete(Lps(written.c_str()).c_str());
@@ -534,13 +587,19 @@ int16_t SaveFileAs(uint32_t saveType, const char* title, char* path, char* fileT
           break;
       }
     }
+    if (result == 0) ReachedSaveStep(SaveStep::Written);
+    // Closing flushes the file to the disk.
     if (CloseFile(file) != 0 && result == 0) {
       ShowErrorMessage(70);
       result = 1;
     }
     if (result == 0) {
+      ReachedSaveStep(SaveStep::Flushed);
       int16_t r = ReplaceTarget(path, written);
-      if (r == 0) return 1;
+      if (r == 0) {
+        ReachedSaveStep(SaveStep::Replaced);
+        return 1;
+      }
       FileDelete(Lps(written.c_str()).c_str());
       ReportFileWriteError(r);
       continue;
@@ -555,6 +614,8 @@ int16_t SaveFileAs(uint32_t saveType, const char* title, char* path, char* fileT
     }
   }
 }
+
+void SetSaveStepObserver(SaveStepObserver observer) { g_saveStepObserver = observer; }
 
 int16_t SaveDataAs(SaveAsDataWriter writer, const char* defaultPath, const char* title,
                    uint16_t typeLow, uint16_t typeHigh) {

@@ -106,6 +106,52 @@ void AddDefaultExtension(uint32_t type, char* path, char* fileTitle, uint16_t si
   if (fileTitle) AppendIfFits(fileTitle, extension, size);
 }
 
+// A person's own diagrams are .QVD files, while the type table puts the
+// earlier product's diagrams first. When an Open dialog's first filter is
+// that earlier diagram type and the dialog offers the .QVD type as well,
+// the first filter shows both patterns, so a person's diagrams are listed
+// at once. The table and the filter indexes stay as they are.
+void WidenFirstDiagramFilter(DialogSetup* s, uint32_t typeMask) {
+  if (TypeFromFilterIndex(typeMask, 1) != kFileTypeDiagram) return;
+  bool offersQvd = false;
+  for (uint32_t i = 2; uint32_t t = TypeFromFilterIndex(typeMask, i); ++i)
+    if (t == kFileTypeQuorvelDiagram) offersQvd = true;
+  if (!offersQvd) return;
+  std::string extension;
+  if (!DefaultExtensionForType(&extension, kFileTypeQuorvelDiagram)) return;
+  // The list is "description\0pattern\0...": the first pattern ends at the
+  // second zero.
+  size_t patternStart = s->filter.find('\0');
+  if (patternStart == std::string::npos) return;
+  size_t patternEnd = s->filter.find('\0', patternStart + 1);
+  if (patternEnd == std::string::npos) return;
+  std::string lower;
+  for (char c : extension) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  s->filter.insert(patternEnd, ";*" + lower);
+  s->ofn.lpstrFilter = s->filter.c_str();
+}
+
+// The type of the chosen file: the filter's, unless the widened first
+// filter was chosen for a .QVD file.
+uint32_t ChosenOpenType(uint32_t typeMask, uint32_t filterIndex, const char* path) {
+  uint32_t type = TypeFromFilterIndex(typeMask, filterIndex);
+  if (type != kFileTypeDiagram || filterIndex != 1) return type;
+  std::string extension;
+  if (!DefaultExtensionForType(&extension, kFileTypeQuorvelDiagram)) return type;
+  size_t length = std::strlen(path);
+  if (length < extension.size()) return type;
+  const char* tail = path + length - extension.size();
+  for (size_t i = 0; i < extension.size(); ++i) {
+    char a = tail[i], b = extension[i];
+    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+    if (a != b) return type;
+  }
+  for (uint32_t i = 2; uint32_t t = TypeFromFilterIndex(typeMask, i); ++i)
+    if (t == kFileTypeQuorvelDiagram) return t;
+  return type;
+}
+
 // Opens the chosen file for a method handler and closes it afterwards.
 int16_t CallWithOpenFile(MethodFileHandler handler, const char* path, uint32_t type,
                          int16_t* handlerResult) {
@@ -166,10 +212,11 @@ uint32_t ChooseOpenFile(uint16_t templateId, uint32_t typeMask, uint32_t default
   if (!path || bufferSize == 0) return 0;
   DialogSetup s;
   Prepare(&s, templateId, typeMask, defaultType, title, path, fileTitle, directory, bufferSize);
+  WidenFirstDiagramFilter(&s, typeMask);
   s.ofn.Flags |= win::OFN_FILEMUSTEXIST | win::OFN_PATHMUSTEXIST;
   if (dialogAddsExtension && !s.extension.empty()) s.ofn.lpstrDefExt = s.extension.c_str();
   if (!win::GetOpenFileName(&s.ofn)) return 0;
-  uint32_t type = TypeFromFilterIndex(typeMask, s.ofn.nFilterIndex);
+  uint32_t type = ChosenOpenType(typeMask, s.ofn.nFilterIndex, path);
   if (!dialogAddsExtension) AddDefaultExtension(type, path, fileTitle, bufferSize);
   SetDirectoryFromPath(directory, path, bufferSize);
   return type;

@@ -14,14 +14,6 @@ namespace store {
 
 // ---- Units ----
 
-FixedCoord IntToFixedCoord(int16_t v) { return static_cast<FixedCoord>(v) * 8192; }
-
-int16_t FixedCoordToInt(FixedCoord x) {
-  int32_t whole = x >> 13;  // arithmetic shift
-  if (x & 0x1000) whole += 1;
-  return static_cast<int16_t>(whole);
-}
-
 int16_t QuarterUnitsToInt(int16_t v) {
   int q = v / 4;
   int r = v % 4;

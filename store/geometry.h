@@ -17,9 +17,13 @@ using ScaleFactor = int32_t;
 constexpr ScaleFactor kScaleOne = 0x00010000;
 
 // ---- Units ----
-FixedCoord IntToFixedCoord(int16_t v);
+inline FixedCoord IntToFixedCoord(int16_t v) { return static_cast<FixedCoord>(v) * 8192; }
 // The nearest whole page unit, a half going up.
-int16_t FixedCoordToInt(FixedCoord x);
+inline int16_t FixedCoordToInt(FixedCoord x) {
+  int32_t whole = x >> 13;  // arithmetic shift
+  if (x & 0x1000) whole += 1;
+  return static_cast<int16_t>(whole);
+}
 // Page units to whole points: positive values round (remainder 2 or 3 goes
 // up), negative values are only truncated.
 int16_t QuarterUnitsToInt(int16_t v);

@@ -209,6 +209,9 @@ void RecomputePortOwnedEnds();
 void AppendMissingBuffers();
 // Whether the last read was in the other byte order.
 bool LastReadWasSwapped();
+// Whether the last read cut an attribute list short: an item ran past its
+// list, so the document differs from its file.
+bool LastReadCutAttributeLists();
 
 // ---- Writing ----
 // save_diagram: a diagram file (pagesOnly 0), a page file of the listed

@@ -8,9 +8,11 @@
 #include "shell/page_attributes.h"
 #include "shell/settings_values.h"
 #include "store/attribute_items.h"
+#include "store/attribute_visitor.h"
 #include "store/file_layer.h"
 #include "store/hook_table.h"
 #include "store/layout_converter.h"
+#include "store/layout_item_rules.h"
 #include "store/memory_blocks.h"
 #include "store/native_file_internal.h"
 #include "store/native_file_seams.h"
@@ -36,6 +38,7 @@ constexpr int32_t kMaxDeviceMode = 64 * 1024;
 
 bool g_discarding = false;
 bool g_lastSwapped = false;
+bool g_lastCutLists = false;
 
 // The id map of the insertion (or paste) in progress.
 struct IdMap {
@@ -58,6 +61,7 @@ void Swap4(uint8_t* p) {
 bool IsDiscardingObjects() { return g_discarding; }
 void SetDiscardingObjects(bool on) { g_discarding = on; }
 bool LastReadWasSwapped() { return g_lastSwapped; }
+bool LastReadCutAttributeLists() { return g_lastCutLists; }
 
 void DiscardObject(ObjectId object) {
   ObjectRecord* r = GetObjectRecord(object);
@@ -153,6 +157,7 @@ int16_t CheckFileHeader(NativeReader* reader, int16_t* version, int16_t* expecte
   SetReadingOtherByteOrder(false);
   reader->swapped = false;
   g_lastSwapped = false;
+  g_lastCutLists = false;
   uint8_t magic[kFileMagicSize];
   int16_t r = reader->Bytes(magic, kFileMagicSize);
   if (r != 0) return r;
@@ -756,6 +761,31 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
   return 0;
 }
 
+// The size of the whole items at the start of a list as read, its headers
+// in the file's byte order: an item whose length runs past the list ends
+// the list before it, so that nothing is kept (and saved again) that the
+// item calls would refuse. A last item that lacks only its pad byte is
+// whole; *pad tells that the byte must be added.
+uint32_t WholeAttributeItemBytes(const uint8_t* list, uint32_t size, bool swapped, bool* pad) {
+  *pad = false;
+  uint64_t at = 0;
+  while (at + kAttributeItemHeaderSize <= size) {
+    const uint8_t* h = list + at + 2;
+    uint32_t length = swapped ? (uint32_t{h[0]} << 24 | uint32_t{h[1]} << 16 |
+                                 uint32_t{h[2]} << 8 | h[3])
+                              : (uint32_t{h[3]} << 24 | uint32_t{h[2]} << 16 |
+                                 uint32_t{h[1]} << 8 | h[0]);
+    uint64_t end = at + kAttributeItemHeaderSize + length;
+    if (end > size) break;
+    if ((length & 1u) && end == size) {
+      *pad = true;
+      return size;
+    }
+    at = end + (length & 1u);
+  }
+  return static_cast<uint32_t>(at);
+}
+
 // Reads what follows the record; the record's handle slots are filled only
 // from what was read. 0, or the code of the failure.
 int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
@@ -820,13 +850,55 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
     if (n > kMaxAttributeListBytes || n > s.f->Left()) return kMalformed;
     DataHandle list = AllocDataBlock(n);
     if (list == 0) return 666;
-    void* p = LockDataBlock(list);
+    auto* p = static_cast<uint8_t*>(LockDataBlock(list));
     s.f->Bytes(p, n);
+    bool pad = false;
+    uint32_t whole = WholeAttributeItemBytes(p, n, s.f->swapped, &pad);
     UnlockDataBlock(list);
+    if (whole == 0) {
+      FreeDataBlock(list);  // a list exists only while it holds an item
+      g_lastCutLists = true;
+      return 0;
+    }
+    if (whole != n || pad) {
+      g_lastCutLists |= whole != n;
+      DataHandle fitted = ResizeDataBlock(list, pad ? n + 1 : whole);
+      if (fitted == 0) {
+        FreeDataBlock(list);
+        return 666;
+      }
+      list = fitted;
+      if (pad) {
+        static_cast<uint8_t*>(LockDataBlock(list))[n] = 0;
+        UnlockDataBlock(list);
+      }
+    }
     RecordSet(*r, ObjectField::UserData, static_cast<int32_t>(list));
     SetRecordFlags(r, static_cast<int16_t>(ObjectFlag::USERDATA), 1);
   }
   return 0;
+}
+
+// Turns the lists of the objects read from a file of the other byte order
+// to this machine's order: through the method layer's converter when it
+// installed one, else with the program's own rules for each tag. No list
+// may stay in the file's order: its items would read wrong through the
+// item calls and a save would write headers no reader can parse.
+void ConvertReadAttributeLists(const std::vector<ObjectId>& readIds, ObjectId firstPage,
+                               int16_t version) {
+  bool ownRules = GetHookTable().ConvertObjectData == nullptr;
+  if (ownRules) {
+    FillLayoutTable();
+    ArmObjectPropertyConversion();
+    SetAttributeItemVisitor(convert_object_property);
+  }
+  for (ObjectId id : readIds) {
+    if (!GetHookTable().ConvertObjectData) break;  // the visitor removed itself
+    if (!IsObjectIdFree(id) &&
+        (static_cast<uint32_t>(GetObjectField(id, ObjectField::Flags)) & ObjectFlag::USERDATA))
+      CallConvertObjectDataHook(id, static_cast<int32_t>(firstPage), version);
+  }
+  if (ownRules) SetAttributeItemVisitor(nullptr);
 }
 
 // The links of the objects read must make one tree (or, for a page file,
@@ -1096,12 +1168,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     }
     firstPage = pages.empty() ? 0 : pages.front();
   }
-  if (reader->swapped && GetHookTable().ConvertObjectData) {
-    for (ObjectId id : readIds)
-      if (!IsObjectIdFree(id) &&
-          (static_cast<uint32_t>(GetObjectField(id, ObjectField::Flags)) & ObjectFlag::USERDATA))
-        CallConvertObjectDataHook(id, static_cast<int32_t>(firstPage), version);
-  }
+  if (reader->swapped) ConvertReadAttributeLists(readIds, firstPage, version);
   EndIdMap();
   return 1;
 }

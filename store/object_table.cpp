@@ -1,7 +1,9 @@
 #include "store/object_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "engine/object_paths.h"
 #include "platform/kernel/kernel.h"
@@ -22,93 +24,10 @@ constexpr uint16_t kStrAttachedNode = 28;
 constexpr uint16_t kStrPortNode = 29;
 constexpr int16_t kDefaultRequiredMemoryKb = 168;
 
-// Start of the kind-specific area.
-constexpr int16_t K = 88;
+using detail::K;
+
 constexpr int16_t kPageWindowRectOffset = K + 24;
 
-// Field number -> where its bytes are. Kind-specific fields share slots.
-constexpr FieldSlot kFieldSlots[kLastObjectField + 1] = {
-    {0, 4, false},        // 0 Child
-    {4, 4, false},        // 1 Next
-    {8, 4, false},        // 2 Parent
-    {12, 4, false},       // 3 Kind
-    {16, 4, false},       // 4 Flags
-    {20, 4, false},       // 5 ObjectCode
-    {24, 4, false},       // 6 UserData
-    {K + 0, 2, true},     // 7 NodeState
-    {28, 4, false},       // 8 CenterX
-    {32, 4, false},       // 9 CenterY
-    {36, 4, false},       // 10 Height
-    {40, 4, false},       // 11 Width
-    {44, 2, false},       // 12 Shape
-    {46, 2, false},       // 13 Fill
-    {48, 4, false},       // 14 LineType
-    {52, 4, false},       // 15 Thickness
-    {56, 4, false},       // 16 Color
-    {60, 4, false},       // 17 Text
-    {80, 4, false},       // 18 TextOffset
-    {84, 4, false},       // 19 TextParent
-    {K + 2, 4, false},    // 20 Picture
-    {K + 6, 4, false},    // 21 OutlinePoints
-    {K + 2, 4, false},    // 22 PointList
-    {K + 28, 4, false},   // 23 ConnectorPoints
-    {K + 16, 2, true},    // 24 PageNumber
-    {K + 10, 4, false},   // 25 RefineId
-    {K + 10, 4, false},   // 26 AttachId
-    {K + 10, 4, false},   // 27 RepId
-    {K + 14, 4, false},   // 28 Owned
-    {K + 18, 2, true},    // 29 OwnedEnd
-    {K + 10, 4, false},   // 30 VariableId
-    {K + 14, 2, false},   // 31 VariableType
-    {K + 2, 4, false},    // 32 WedgeStart
-    {K + 6, 4, false},    // 33 WedgeEnd
-    {K + 2, 4, false},    // 34 CornerWidth
-    {K + 6, 4, false},    // 35 CornerHeight
-    {64, 4, false},       // 36 TextCenterX
-    {68, 4, false},       // 37 TextCenterY
-    {76, 4, false},       // 38 TextWidth
-    {72, 4, false},       // 39 TextHeight
-    {K + 12, 4, false},   // 40 CRefineId
-    {-1, 0, false},       // 41 no slot
-    {K + 3, 1, false},    // 42 Orientation
-    {K + 0, 1, false},    // 43 HeadAtDestination
-    {K + 1, 1, false},    // 44 HeadAtSource
-    {K + 2, 1, false},    // 45 ConnectorFlags
-    {K + 4, 4, false},    // 46 Curvature
-    {K + 8, 2, false},    // 47 HeadWidth
-    {K + 10, 2, false},   // 48 HeadLength
-    {K + 16, 4, false},   // 49 CRepId
-    {K + 20, 4, false},   // 50 SourceEnd
-    {K + 24, 4, false},   // 51 DestinationEnd
-    {K + 0, 4, false},    // 52 ParentCoarseNode
-    {K + 4, 4, false},    // 53 PageName
-    {K + 8, 2, false},    // 54 TextsLaidOut
-    {K + 10, 2, false},   // 55 AttachCount
-    {K + 12, 4, false},   // 56 Zoom
-    {K + 18, 2, true},    // 57 Window
-    {K + 20, 4, false},   // 58 ScrollOrigin
-    {K + 32, 4, false},   // 59 PageCreated
-    {K + 36, 4, false},   // 60 PageModified
-    {K + 40, 4, false},   // 61 MasterPage
-    {K + 0, 4, false},    // 62 RecentObject0
-    {K + 4, 4, false},    // 63 RecentObject1
-    {K + 8, 4, false},    // 64 RecentObject2
-    {K + 12, 4, false},   // 65 RecentObject3
-    {K + 16, 4, false},   // 66 HeadSlot4
-    {K + 20, 4, false},   // 67 HeadSlot5
-    {K + 24, 4, false},   // 68 HeadSlot6
-    {K + 28, 4, false},   // 69 HeadSlot7
-    {K + 32, 4, false},   // 70 HeadSlot8
-    {K + 36, 4, false},   // 71 HeadSlot9
-};
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t ReadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 void WriteU32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
@@ -118,15 +37,6 @@ void WriteU32(uint8_t* p, uint32_t v) {
 void WriteU16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-bool IsValidKindValue(uint32_t kind) {
-  switch (kind) {
-    case 1: case 2: case 4: case 8: case 16: case 32: case 256:
-      return true;
-    default:
-      return false;
-  }
 }
 
 struct ChunkEntry {
@@ -145,10 +55,22 @@ struct ObjectTable {
   uint32_t hint = 0;
 };
 
-ObjectTable& Table() {
-  static ObjectTable table;
-  return table;
-}
+}  // namespace
+
+namespace detail {
+RecordIndex g_recordIndex;
+const ObjectRecord kZeroRecord{};
+}  // namespace detail
+
+namespace {
+
+ObjectTable g_table;
+// The address of every record by id, for the inline lookups: derived from
+// the chunk directory whenever a chunk is added, moved or freed, so that a
+// lookup is one indexed load instead of a division and two loads.
+std::vector<ObjectRecord*> g_recordAddresses;
+
+ObjectTable& Table() { return g_table; }
 
 ObjectRecord g_dummyRecord;
 
@@ -164,6 +86,20 @@ uint32_t RecordsInChunk(uint32_t chunk, uint32_t capacity) {
   uint32_t start = chunk * kObjectTableChunk;
   uint32_t left = capacity > start ? capacity - start : 0;
   return left < kObjectTableChunk ? left : kObjectTableChunk;
+}
+
+// Brings the address index up to the directory from chunk `from` on; the
+// directory and the capacity agree whenever this runs.
+void SyncRecordIndex(const ObjectTable& t, uint32_t from) {
+  const uint32_t held = t.chunkCount == 0 ? 0 : t.capacity;
+  g_recordAddresses.resize(held);
+  for (uint32_t c = from; c < t.chunkCount; ++c) {
+    const uint32_t first = c * kObjectTableChunk;
+    const uint32_t n = RecordsInChunk(c, held);
+    for (uint32_t k = 0; k < n; ++k) g_recordAddresses[first + k] = &t.directory[c].records[k];
+  }
+  detail::g_recordIndex.records = g_recordAddresses.data();
+  detail::g_recordIndex.capacity = held;
 }
 
 void* LockedPointer(win::HGLOBAL h) {
@@ -185,6 +121,7 @@ void FreeChunks(ObjectTable& t) {
   t.directory = nullptr;
   t.chunkCount = 0;
   t.capacity = 0;
+  SyncRecordIndex(t, 0);
 }
 
 // Appends a zero-filled, locked chunk of `records` records to the directory.
@@ -216,41 +153,17 @@ void SetBitmapWord(uint32_t word, uint16_t value) { BitmapWords()[word] = value;
 
 // ---- Record access ----
 
-FieldSlot GetFieldSlot(ObjectField field) {
-  auto n = static_cast<int32_t>(field);
-  if (n < 0 || n > kLastObjectField) return FieldSlot{-1, 0, false};
-  return kFieldSlots[n];
+namespace detail {
+ObjectRecord* ClearedDummyRecord() {
+  // Whatever a caller may have scribbled into the dummy through a bad id
+  // is gone before the next use, so a bad id always reads as zeros.
+  std::memset(&g_dummyRecord, 0, sizeof g_dummyRecord);
+  return &g_dummyRecord;
 }
+}  // namespace detail
 
-ObjectRecord* GetObjectRecord(ObjectId id) {
-  ObjectTable& t = Table();
-  if (id == 0 || id >= t.capacity) {
-    // Whatever a caller may have scribbled into the dummy through a bad id
-    // is gone before the next use, so a bad id always reads as zeros.
-    std::memset(&g_dummyRecord, 0, sizeof g_dummyRecord);
-    return &g_dummyRecord;
-  }
-  return &t.directory[id / kObjectTableChunk].records[id % kObjectTableChunk];
-}
-
-bool IsDummyObjectRecord(const ObjectRecord* record) { return record == &g_dummyRecord; }
-
-int32_t GetRecordField(const ObjectRecord* record, ObjectField field) {
-  FieldSlot s = GetFieldSlot(field);
-  if (s.width == 0 || !record) return 0;
-  const uint8_t* p = record->bytes + s.offset;
-  switch (s.width) {
-    case 1:
-      return p[0];
-    case 2:
-      return s.isSigned ? static_cast<int32_t>(static_cast<int16_t>(ReadU16(p)))
-                        : static_cast<int32_t>(ReadU16(p));
-    default: {
-      uint32_t v = ReadU32(p);
-      if (field == ObjectField::Kind && !IsValidKindValue(v)) return 0;
-      return static_cast<int32_t>(v);
-    }
-  }
+bool IsDummyObjectRecord(const ObjectRecord* record) {
+  return record == &g_dummyRecord || record == &detail::kZeroRecord;
 }
 
 void SetRecordField(ObjectRecord* record, ObjectField field, int32_t value) {
@@ -269,10 +182,6 @@ void SetRecordField(ObjectRecord* record, ObjectField field, int32_t value) {
       WriteU32(p, v);
       break;
   }
-}
-
-int32_t GetObjectField(ObjectId id, ObjectField field) {
-  return GetRecordField(GetObjectRecord(id), field);
 }
 
 int32_t GetObjectFieldForEdit(ObjectId id, ObjectField field, int16_t snapshot) {
@@ -440,21 +349,7 @@ void SetTextGeometry(ObjectId id, const ObjectGeometry* in) {
                   ObjectField::TextHeight, ObjectField::TextWidth, in);
 }
 
-void GetObjectGeometryRect(ObjectId id, Rect* out) {
-  ObjectGeometry g;
-  ReadShapeGeometry(id, &g);
-  GeometryToRect(&g, out);
-}
-
-void GeometryToRect(const ObjectGeometry* g, Rect* out) {
-  // 64-bit sums: a damaged record must not overflow.
-  int64_t halfW = static_cast<int64_t>(g->width) / 2;
-  int64_t halfH = static_cast<int64_t>(g->height) / 2;
-  out->left = FixedCoordToInt(static_cast<FixedCoord>(g->centerX - halfW));
-  out->right = FixedCoordToInt(static_cast<FixedCoord>(g->centerX + halfW));
-  out->top = FixedCoordToInt(static_cast<FixedCoord>(g->centerY - halfH));
-  out->bottom = FixedCoordToInt(static_cast<FixedCoord>(g->centerY + halfH));
-}
+void GetObjectGeometryRect(ObjectId id, Rect* out) { GetRecordGeometryRect(ReadableRecord(id), out); }
 
 void MakeGeometry(ObjectGeometry* out, FixedCoord centerX, FixedCoord centerY, FixedCoord width,
                   FixedCoord height) {
@@ -473,10 +368,10 @@ void RectToGeometry(ObjectGeometry* out, const Rect* r) {
 
 void GetPageWindowRect(ObjectId id, Rect* out) {
   const uint8_t* p = GetObjectRecord(id)->bytes + kPageWindowRectOffset;
-  out->top = static_cast<int16_t>(ReadU16(p));
-  out->left = static_cast<int16_t>(ReadU16(p + 2));
-  out->bottom = static_cast<int16_t>(ReadU16(p + 4));
-  out->right = static_cast<int16_t>(ReadU16(p + 6));
+  out->top = static_cast<int16_t>(detail::LoadU16(p));
+  out->left = static_cast<int16_t>(detail::LoadU16(p + 2));
+  out->bottom = static_cast<int16_t>(detail::LoadU16(p + 4));
+  out->right = static_cast<int16_t>(detail::LoadU16(p + 6));
 }
 
 void SetPageWindowRect(ObjectId id, const Rect* in) { StorePageWindowRect(GetObjectRecord(id), in); }
@@ -632,7 +527,7 @@ ObjectId FindPageParentNode(ObjectId page) {
 }
 
 bool IsValidObject(ObjectId id) {
-  if (id < 1 || id >= Table().capacity) return false;
+  if (id < 1 || id >= detail::g_recordIndex.capacity) return false;
   return id == 1 || GetObjectField(id, ObjectField::Parent) != 0;
 }
 
@@ -651,7 +546,7 @@ bool IsCopyBufferObject(ObjectId id) {
 
 // ---- Ids and the table ----
 
-uint32_t GetObjectTableCapacity() { return Table().capacity; }
+uint32_t GetObjectTableCapacity() { return detail::g_recordIndex.capacity; }
 
 namespace {
 ObjectId TakeFreeIdInWord(uint32_t word) {
@@ -795,6 +690,7 @@ int16_t object_table_create(uint32_t records) {
     }
   }
   t.capacity = records;
+  SyncRecordIndex(t, 0);
   CheckFreeMemory();
   return 1;
 }
@@ -804,6 +700,8 @@ int16_t GrowObjectTable(uint32_t newCapacity) {
   if (newCapacity <= t.capacity) return 1;
   uint32_t oldChunks = t.chunkCount;
   uint32_t partial = t.capacity % kObjectTableChunk;
+  // The first chunk whose records may move or be new.
+  const uint32_t from = partial != 0 ? oldChunks - 1 : oldChunks;
   if (partial != 0) {
     // The last chunk grows to hold what the new capacity asks of it.
     uint32_t last = t.chunkCount - 1;
@@ -825,10 +723,12 @@ int16_t GrowObjectTable(uint32_t newCapacity) {
         win::GlobalUnlock(t.directory[t.chunkCount].handle);
         win::GlobalFree(t.directory[t.chunkCount].handle);
       }
+      SyncRecordIndex(t, from);  // the last chunk may have moved
       return 0;
     }
   }
   t.capacity = newCapacity;
+  SyncRecordIndex(t, from);
   CheckFreeMemory();
   return 1;
 }

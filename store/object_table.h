@@ -14,104 +14,11 @@
 
 #include <cstdint>
 
+#include "store/geometry.h"
+#include "store/object_fields.h"
 #include "store/store_types.h"
 
 namespace store {
-
-constexpr int kObjectRecordSize = 132;
-// Records per chunk of the table, and the step by which the table grows.
-constexpr uint32_t kObjectTableChunk = 496;
-
-// The packed image of one object record.
-struct ObjectRecord {
-  uint8_t bytes[kObjectRecordSize];
-};
-
-// The numbered fields of an object record.
-enum class ObjectField : int32_t {
-  Child = 0,
-  Next = 1,
-  Parent = 2,
-  Kind = 3,
-  Flags = 4,
-  ObjectCode = 5,
-  UserData = 6,
-  NodeState = 7,
-  CenterX = 8,
-  CenterY = 9,
-  Height = 10,
-  Width = 11,
-  Shape = 12,
-  Fill = 13,
-  LineType = 14,
-  Thickness = 15,
-  Color = 16,
-  Text = 17,
-  TextOffset = 18,
-  TextParent = 19,
-  Picture = 20,
-  OutlinePoints = 21,
-  PointList = 22,
-  ConnectorPoints = 23,
-  PageNumber = 24,
-  RefineId = 25,
-  AttachId = 26,
-  RepId = 27,
-  Owned = 28,
-  OwnedEnd = 29,
-  VariableId = 30,
-  VariableType = 31,
-  WedgeStart = 32,
-  WedgeEnd = 33,
-  CornerWidth = 34,
-  CornerHeight = 35,
-  TextCenterX = 36,
-  TextCenterY = 37,
-  TextWidth = 38,
-  TextHeight = 39,
-  CRefineId = 40,
-  Unused41 = 41,  // no slot: reads 0, writes nothing
-  Orientation = 42,
-  HeadAtDestination = 43,
-  HeadAtSource = 44,
-  ConnectorFlags = 45,
-  Curvature = 46,
-  HeadWidth = 47,
-  HeadLength = 48,
-  CRepId = 49,
-  SourceEnd = 50,
-  DestinationEnd = 51,
-  ParentCoarseNode = 52,
-  PageName = 53,
-  TextsLaidOut = 54,
-  AttachCount = 55,
-  Zoom = 56,
-  Window = 57,
-  ScrollOrigin = 58,
-  PageCreated = 59,
-  PageModified = 60,
-  MasterPage = 61,
-  RecentObject0 = 62,
-  RecentObject1 = 63,
-  RecentObject2 = 64,
-  RecentObject3 = 65,
-  HeadSlot4 = 66,
-  HeadSlot5 = 67,
-  HeadSlot6 = 68,
-  HeadSlot7 = 69,
-  HeadSlot8 = 70,
-  HeadSlot9 = 71,
-};
-constexpr int32_t kLastObjectField = 71;
-
-// Where a field lives in the record image.
-struct FieldSlot {
-  int16_t offset;  // byte offset in the record; -1 for no slot
-  int8_t width;    // bytes: 1, 2 or 4; 0 for no slot
-  bool isSigned;   // 16-bit fields only: sign-extended when read
-};
-// The slot of a field number; {-1, 0, false} for 41 and numbers outside 0-71.
-FieldSlot GetFieldSlot(ObjectField field);
 
 // ObjectKind values (field 3).
 namespace ObjectKind {
@@ -229,16 +136,12 @@ struct PageData {
 };
 
 // ---- Record access ----
-// The record of an id; id 0 and ids not below the capacity give the dummy
-// record, which always reads as zeros and which no write changes.
-ObjectRecord* GetObjectRecord(ObjectId id);
+// GetObjectRecord, GetObjectField and GetRecordField: store/object_fields.h.
 bool IsDummyObjectRecord(const ObjectRecord* record);
 
-int32_t GetObjectField(ObjectId id, ObjectField field);
 int32_t GetObjectFieldForEdit(ObjectId id, ObjectField field, int16_t snapshot);
 void SetObjectField(ObjectId id, ObjectField field, int32_t value);
-// Reading and writing a record given by address, with no snapshot.
-int32_t GetRecordField(const ObjectRecord* record, ObjectField field);
+// Writing a record given by address, with no snapshot.
 void SetRecordField(ObjectRecord* record, ObjectField field, int32_t value);
 
 void ReadObjectRecord(ObjectId id, ObjectRecord* out);
@@ -255,7 +158,23 @@ void WriteShapeGeometry(ObjectId id, const ObjectGeometry* in);
 void GetTextGeometry(ObjectId id, ObjectGeometry* out);
 void SetTextGeometry(ObjectId id, const ObjectGeometry* in);
 void GetObjectGeometryRect(ObjectId id, Rect* out);
-void GeometryToRect(const ObjectGeometry* geometry, Rect* out);
+inline void GeometryToRect(const ObjectGeometry* g, Rect* out) {
+  // 64-bit sums: a damaged record must not overflow.
+  int64_t halfW = static_cast<int64_t>(g->width) / 2;
+  int64_t halfH = static_cast<int64_t>(g->height) / 2;
+  out->left = FixedCoordToInt(static_cast<FixedCoord>(g->centerX - halfW));
+  out->right = FixedCoordToInt(static_cast<FixedCoord>(g->centerX + halfW));
+  out->top = FixedCoordToInt(static_cast<FixedCoord>(g->centerY - halfH));
+  out->bottom = FixedCoordToInt(static_cast<FixedCoord>(g->centerY + halfH));
+}
+// The geometry rectangle (fields 8-11) of a record given by address.
+inline void GetRecordGeometryRect(const ObjectRecord* r, Rect* out) {
+  const ObjectGeometry g{GetRecordField(r, ObjectField::CenterX),
+                         GetRecordField(r, ObjectField::CenterY),
+                         GetRecordField(r, ObjectField::Height),
+                         GetRecordField(r, ObjectField::Width)};
+  GeometryToRect(&g, out);
+}
 void MakeGeometry(ObjectGeometry* out, FixedCoord centerX, FixedCoord centerY,
                   FixedCoord width, FixedCoord height);
 void RectToGeometry(ObjectGeometry* out, const Rect* rect);

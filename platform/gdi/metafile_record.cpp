@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gdi/metafile_internal.h"
+#include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
 
 namespace win::gdi {
@@ -287,12 +288,9 @@ HMETAFILE NewMetaFile(std::vector<uint8_t> bits) {
   return h;
 }
 
+// An exported picture replaces its file whole or not at all.
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
+  return WriteHostFileAtomically(path, bytes.data(), bytes.size());
 }
 
 }  // namespace

@@ -18,4 +18,15 @@ struct Box {
 uint32_t PaintPage(int width, int height, const Box* boxes, int boxCount,
                    const POINT* points, int pointsPerLine, int lines);
 
+// Draws the boxes (outlined in black, filled with their colour) and their
+// texts in a 12-pixel sans font onto an image of the given size that is made
+// once and kept for the next call of the same size, so that repeated runs
+// time the drawing alone. Returns a checksum of the pixels.
+struct ColouredBox {
+  RECT rect;
+  COLORREF fill;
+  const char* text;  // Windows-1252
+};
+uint32_t PaintBoxes(int width, int height, const ColouredBox* boxes, int boxCount);
+
 }  // namespace win::gdi_reference

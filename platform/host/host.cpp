@@ -109,6 +109,8 @@ void PlaceWidget(HostWindow* h) {
     }
     h->widget->setGeometry(w->rect.left + ox, w->rect.top + oy, w->rect.right - w->rect.left,
                            w->rect.bottom - w->rect.top);
+    // Its scroll bars' range and position come with a move's notice too.
+    if (h->kind == Kind::Surface) SyncSurface(h);
     h->widget->update();
   }
   --h->syncing;
@@ -187,6 +189,9 @@ void OnMoved(HWND hwnd) {
   if (h->kind != Kind::Frame && h->kind != Kind::Surface) SyncControl(h);
   win::detail::WindowRecord* w = win::detail::Find(hwnd);
   if (w) RestackChildren(w->parent);
+  // Activating a page brings it to the top: the captions tell which is
+  // active now.
+  RefreshCaptions();
 }
 
 void OnShown(HWND hwnd, bool visible) {
@@ -256,6 +261,7 @@ void OnMenuBar(HWND hwnd) {
 
 void OnFocus(HWND focus) {
   SyncPending();
+  RefreshCaptions();
   HostWindow* h = Host(focus);
   if (!h) return;
   ++h->syncing;
@@ -265,6 +271,7 @@ void OnFocus(HWND focus) {
 }
 
 void OnActive(HWND active) {
+  RefreshCaptions();
   HostWindow* h = Host(active);
   if (!h || h->kind != Kind::Frame || !h->widget->isVisible() || !HasDisplay()) return;
   ++h->syncing;
@@ -287,8 +294,12 @@ void OnCursor(HCURSOR cursor) { ApplyCursor(cursor); }
 void OnControl(HWND control) {
   SyncPending();
   if (HostWindow* h = Host(control)) {
-    if (h->kind == Kind::Surface) h->widget->update();
-    else SyncControl(h);
+    if (h->kind == Kind::Surface) {
+      SyncSurface(h);
+      h->widget->update();
+    } else {
+      SyncControl(h);
+    }
   }
 }
 

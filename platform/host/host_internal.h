@@ -9,6 +9,7 @@
 
 class QMenuBar;
 class QMenu;
+class QScrollBar;
 class QString;
 
 namespace win::host::detail {
@@ -41,6 +42,18 @@ void Wake();
 
 // The view of a painted window (and a frame's client area).
 QWidget* MakeSurfaceView(HWND hwnd, QWidget* parent, bool clientOnly);
+// A painted window's own scroll bars follow the model's.
+void SyncSurface(HostWindow* h);
+// Where a child window's non-client parts show, in window coordinates
+// (empty when it has none): the caption, its boxes, the scroll bars.
+struct NonClientParts {
+  QRect caption, systemMenu, minimize, maximize, verticalBar, horizontalBar;
+};
+NonClientParts NonClientPartsOf(HWND hwnd);
+// A person used a page window behind another: it becomes the active one.
+void ActivateMdiChild(HWND hwnd);
+// Repaints the captions, which show which page is active.
+void RefreshCaptions();
 QWidget* MakeFrame(HWND hwnd, HostWindow* h);
 void FrameMoved(HostWindow* h);
 // Native controls: null when the class is not shown natively.
@@ -52,6 +65,13 @@ void ShowModelFonts(HWND top);
 QWidget* MakeScrollBarControl(HWND hwnd, QWidget* parent, Kind* kind);
 void SyncScrollBar(HostWindow* h);
 // ---- bars ----
+// A window's own scroll bar (SB_VERT, SB_HORZ) as a Qt scroll bar that
+// sends the window its WM_VSCROLL or WM_HSCROLL codes.
+QScrollBar* MakeWindowScrollBar(HWND hwnd, int bar, QWidget* parent);
+void SyncWindowScrollBar(QScrollBar* bar);
+QRect WindowScrollBarPart(QScrollBar* bar, int part);
+// The painted window's scroll bar widget, null when it shows none.
+QScrollBar* SurfaceScrollBar(HostWindow* h, int bar);
 // Where a part of a scroll-bar control's widget is (a QStyle::SubControl:
 // an arrow, a page of the trough, the thumb), in the widget; for tests.
 QRect ScrollBarPart(HostWindow* h, int part);

@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QToolButton>
 
 #include "platform/host/host_internal.h"
 #include "platform/kernel/codepage.h"
@@ -21,6 +23,25 @@ std::string ItemText(HMENU menu, int position) {
   char text[256] = {};
   GetMenuString(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
   return text;
+}
+
+// A popup item's text as Qt shows it: the part after a tab or after the
+// right-alignment mark (0x08, "\a" in a menu script) goes in the shortcut
+// column on the right, which Qt takes from a tab in the action's text.
+QString PopupItemText(const std::string& item) {
+  std::string text = item;
+  for (char& c : text)
+    if (c == '\b') c = '\t';
+  return QString::fromStdString(AnsiToUtf8(text));
+}
+
+// A menu-bar item's text: the mark only asks for the item to stand at the
+// right end, which a Qt menu bar does not do; it is not shown.
+QString BarItemText(const std::string& item) {
+  std::string text;
+  for (char c : item)
+    if (c != '\b') text += c;
+  return QString::fromStdString(AnsiToUtf8(text));
 }
 
 void Choose(HWND owner, UINT id, bool system) {
@@ -56,8 +77,7 @@ void FillMenu(QMenu* qm, HMENU menu, HWND owner, bool system) {
       qm->addSeparator();
       continue;
     }
-    // "\t" parts show on the right, as accelerator texts.
-    QString text = QString::fromStdString(AnsiToUtf8(ItemText(menu, i)));
+    QString text = PopupItemText(ItemText(menu, i));
     bool grayed = (state & (MF_GRAYED | MF_DISABLED)) != 0;
     if (state & MF_POPUP) {
       HMENU sub = GetSubMenu(menu, i);
@@ -88,23 +108,43 @@ void RebuildMenuBar(HostWindow* h) {
     }
     QMenuBar* bar = h->menuBar;
     bar->clear();
+    // The boxes of a maximised page, at the bar's right end.
+    if (QWidget* corner = bar->cornerWidget(Qt::TopRightCorner)) {
+      bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+      corner->hide();
+      corner->deleteLater();
+    }
     HWND owner = h->hwnd;
+    QStyle* style = bar->style();
     int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
       UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
       if (state == 0xFFFF) continue;
-      QString text = QString::fromStdString(AnsiToUtf8(ItemText(menu, i)));
+      QString text = BarItemText(ItemText(menu, i));
       bool grayed = (state & (MF_GRAYED | MF_DISABLED)) != 0;
       if (state & MF_POPUP) {
         HMENU sub = GetSubMenu(menu, i);
-        // A maximised MDI child's system menu shows as a bitmap item first.
+        // A maximised MDI child's system menu shows as its box, first.
         bool childSystem = (state & MF_BITMAP) != 0;
-        QMenu* qm = bar->addMenu(childSystem || text.isEmpty() ? QString("-") : text);
+        QMenu* qm = childSystem ? bar->addMenu(style->standardIcon(QStyle::SP_TitleBarMenuButton, nullptr, bar), "-")
+                                : bar->addMenu(text.isEmpty() ? QString("-") : text);
         qm->setEnabled(!grayed);
         QObject::connect(qm, &QMenu::aboutToShow, qm, [owner, menu] {
           if (IsWindow(owner) && IsMenu(menu)) SendMessage(owner, WM_INITMENU, menu, 0);
         });
         AttachPopup(qm, sub, owner, i, childSystem);
+      } else if ((state & MF_BITMAP) && GetMenuItemID(menu, i) == SC_RESTORE) {
+        // The maximised page's restore box: a button at the right end, as
+        // the boxes of its caption were.
+        auto* restore = new QToolButton(bar);
+        restore->setObjectName(QStringLiteral("restore"));
+        restore->setAutoRaise(true);
+        restore->setIcon(style->standardIcon(QStyle::SP_TitleBarNormalButton, nullptr, bar));
+        restore->setToolTip(QStringLiteral("Restore"));
+        restore->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(restore, &QToolButton::clicked, restore, [owner] { Choose(owner, SC_RESTORE, true); });
+        bar->setCornerWidget(restore, Qt::TopRightCorner);
+        restore->show();
       } else {
         UINT id = GetMenuItemID(menu, i);
         QAction* action = bar->addAction(text);

@@ -62,10 +62,13 @@ QStyle* Paging() {
   return style;
 }
 
+// A scroll-bar control (bar SB_CTL), or one of a window's own scroll bars
+// (SB_VERT, SB_HORZ), which the window's view places in its non-client
+// area.
 class ScrollBarWidget : public QScrollBar {
  public:
-  ScrollBarWidget(HWND hwnd, Qt::Orientation orientation, QWidget* parent)
-      : QScrollBar(orientation, parent), hwnd_(hwnd) {
+  ScrollBarWidget(HWND hwnd, int bar, Qt::Orientation orientation, QWidget* parent)
+      : QScrollBar(orientation, parent), hwnd_(hwnd), bar_(bar) {
     // Qt's thumb follows the mouse while dragged; the value stays the
     // model's until the program moves it.
     setTracking(false);
@@ -90,15 +93,16 @@ class ScrollBarWidget : public QScrollBar {
     if (!h || !IsWindow(hwnd_)) return;
     ++h->syncing;
     int minPos = 0, maxPos = 0;
-    GetScrollRange(hwnd_, SB_CTL, &minPos, &maxPos);
+    GetScrollRange(hwnd_, bar_, &minPos, &maxPos);
     setRange(std::min(minPos, maxPos), std::max(minPos, maxPos));
     setInvertedAppearance(minPos > maxPos);
     if (!isSliderDown()) {
-      int pos = GetScrollPos(hwnd_, SB_CTL);
+      int pos = GetScrollPos(hwnd_, bar_);
       setValue(pos);
       setSliderPosition(pos);
     }
-    bool on = IsWindowEnabled(hwnd_) && (win::detail::ScrollBarDisabledArrows(hwnd_) & kBothArrowsOff) != kBothArrowsOff;
+    bool on = IsWindowEnabled(hwnd_) && (bar_ != SB_CTL || (win::detail::ScrollBarDisabledArrows(hwnd_) &
+                                                            kBothArrowsOff) != kBothArrowsOff);
     setEnabled(on);
     --h->syncing;
   }
@@ -138,6 +142,9 @@ class ScrollBarWidget : public QScrollBar {
     if (IsWindow(hwnd_)) {
       HWND top = win::detail::TopLevelOf(hwnd_);
       if (top && top != GetActiveWindow() && IsWindowEnabled(top)) SetActiveWindow(top);
+      // A page window behind another comes to the front when its own bar
+      // is used, as for a click anywhere on it.
+      if (bar_ != SB_CTL) ActivateMdiChild(hwnd_);
     }
     if (minimum() == maximum()) {
       // Qt's bar takes no click without a range; Windows' arrows still
@@ -165,7 +172,19 @@ class ScrollBarWidget : public QScrollBar {
  private:
   void UserScroll(WPARAM code, int pos, bool held) {
     if (!IsWindow(hwnd_)) return;
-    SendMessage(hwnd_, SBM_USERSCROLL, code, MAKELPARAM(static_cast<WORD>(pos), held ? 1 : 0));
+    if (bar_ == SB_CTL) {
+      SendMessage(hwnd_, SBM_USERSCROLL, code, MAKELPARAM(static_cast<WORD>(pos), held ? 1 : 0));
+    } else {
+      // A window's own bar tells the window itself, with no control in
+      // the high word; the thumb's codes carry the position, and the
+      // action ends with SB_ENDSCROLL once let go, as a click on the
+      // model's bar does.
+      UINT message = bar_ == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+      int at = code == SB_THUMBPOSITION || code == SB_THUMBTRACK ? pos : GetScrollPos(hwnd_, bar_);
+      SendMessage(hwnd_, message, code, MAKELPARAM(static_cast<WORD>(at), 0));
+      if (IsWindow(hwnd_) && !held && code != SB_ENDSCROLL && code != SB_THUMBTRACK)
+        SendMessage(hwnd_, message, SB_ENDSCROLL, MAKELPARAM(static_cast<WORD>(GetScrollPos(hwnd_, bar_)), 0));
+    }
     Wake();
   }
 
@@ -185,18 +204,18 @@ class ScrollBarWidget : public QScrollBar {
       default:
         // The thumb's release was told by Released; Qt's value goes back
         // to the model's.
-        setSliderPosition(GetScrollPos(hwnd_, SB_CTL));
+        setSliderPosition(GetScrollPos(hwnd_, bar_));
         return;
     }
-    UINT off = win::detail::ScrollBarDisabledArrows(hwnd_);
+    UINT off = bar_ == SB_CTL ? win::detail::ScrollBarDisabledArrows(hwnd_) : 0;
     if ((code == SB_LINEUP && (off & kUpArrowOff)) || (code == SB_LINEDOWN && (off & kDownArrowOff))) {
-      setSliderPosition(GetScrollPos(hwnd_, SB_CTL));
+      setSliderPosition(GetScrollPos(hwnd_, bar_));
       return;
     }
     held_ = true;
     UserScroll(code, 0, true);
     // Where the program put the thumb, not where Qt's step would.
-    if (IsWindow(hwnd_)) setSliderPosition(GetScrollPos(hwnd_, SB_CTL));
+    if (IsWindow(hwnd_)) setSliderPosition(GetScrollPos(hwnd_, bar_));
   }
 
   void EmptyRangePress(QMouseEvent* e) {
@@ -232,6 +251,7 @@ class ScrollBarWidget : public QScrollBar {
 
   static constexpr int kFirstRepeatMs = 400, kNextRepeatMs = 50;
   HWND hwnd_;
+  int bar_;
   bool held_ = false;
   QTimer repeat_;     // an empty bar's arrow held down
   int repeating_ = 0;  // the action it repeats
@@ -242,7 +262,7 @@ class ScrollBarWidget : public QScrollBar {
 QWidget* MakeScrollBarControl(HWND hwnd, QWidget* parent, Kind* kind) {
   win::detail::WindowRecord* w = Find(hwnd);
   if (!w) return nullptr;
-  auto* bar = new ScrollBarWidget(hwnd, (w->style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+  auto* bar = new ScrollBarWidget(hwnd, SB_CTL, (w->style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
   // A scroll bar that is a tab stop takes the focus when clicked, as the
   // model's does; others never have it.
   bar->setFocusPolicy((w->style & WS_TABSTOP) ? Qt::ClickFocus : Qt::NoFocus);
@@ -257,6 +277,22 @@ void SyncScrollBar(HostWindow* h) {
 QRect ScrollBarPart(HostWindow* h, int part) {
   auto* bar = h ? dynamic_cast<ScrollBarWidget*>(h->widget.data()) : nullptr;
   return bar ? bar->PartRect(static_cast<QStyle::SubControl>(part)) : QRect();
+}
+
+QScrollBar* MakeWindowScrollBar(HWND hwnd, int bar, QWidget* parent) {
+  auto* widget = new ScrollBarWidget(hwnd, bar, bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, parent);
+  // The window keeps the focus: its keys scroll it, not the bar.
+  widget->setFocusPolicy(Qt::NoFocus);
+  return widget;
+}
+
+void SyncWindowScrollBar(QScrollBar* bar) {
+  if (auto* widget = dynamic_cast<ScrollBarWidget*>(bar)) widget->ShowModel();
+}
+
+QRect WindowScrollBarPart(QScrollBar* bar, int part) {
+  auto* widget = dynamic_cast<ScrollBarWidget*>(bar);
+  return widget ? widget->PartRect(static_cast<QStyle::SubControl>(part)) : QRect();
 }
 
 }  // namespace win::host::detail

@@ -136,3 +136,36 @@ void MoveOnCombo(HWND combo, int where, bool held = true);
 void ReleaseOnCombo(HWND combo, int where);
 
 }  // namespace win::host::testing
+
+// ---- desktop parts ----
+namespace win::host::testing {
+
+// Where a child window shows a part of its non-client area, in window
+// coordinates (empty when it has none): HTSYSMENU, HTMINBUTTON,
+// HTMAXBUTTON, HTCAPTION, HTVSCROLL, HTHSCROLL.
+RECT NonClientPart(HWND hwnd, int hit);
+// Where a part of a window's own scroll bar (SB_VERT, SB_HORZ) shows, in
+// window coordinates: the arrows and the thumb.
+constexpr int kLineUpArrow = 0, kLineDownArrow = 1, kThumb = 2;
+RECT WindowScrollBarPart(HWND hwnd, int bar, int part);
+// The person's left button at a point of a child window (window
+// coordinates), delivered as Qt events to whatever shows there: the
+// window's view or one of its scroll bars.
+void PressWindowAt(HWND hwnd, int x, int y);
+void MoveWindowMouseTo(HWND hwnd, int x, int y);
+void ReleaseWindowAt(HWND hwnd, int x, int y);
+void ClickWindowAt(HWND hwnd, int x, int y);
+// The restore box a maximised page leaves at the menu bar's right end:
+// whether it shows, and a person's click on it.
+bool MenuBarRestoreShown(HWND frame);
+bool ClickMenuBarRestore(HWND frame);
+// Whether the frame's menu bar begins with a page's system-menu box.
+bool MenuBarStartsWithSystemBox(HWND frame);
+// The colour (0xRRGGBB) the screen shows at a point of a child window, in
+// window coordinates (its caption, its frame).
+uint32_t WindowPixel(HWND hwnd, int x, int y);
+// The child window the screen shows on top at a client point of its
+// parent (0 for none), as Qt stacks their widgets.
+HWND ChildShownAt(HWND parent, int x, int y);
+
+}  // namespace win::host::testing

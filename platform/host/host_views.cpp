@@ -5,6 +5,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -14,6 +18,7 @@
 #include "platform/host/host_internal.h"
 #include "platform/kernel/codepage.h"
 #include "platform/user/input_feed.h"
+#include "platform/user/mdi_internal.h"
 
 namespace win::host::detail {
 namespace {
@@ -27,60 +32,89 @@ QColor SysColour(int index) {
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// A window's own scroll bar, drawn from the model's range and position.
-void PaintScrollBar(QPainter& p, const QRect& r, bool vertical, HWND hwnd) {
-  int bar = vertical ? SB_VERT : SB_HORZ;
-  int minPos = 0, maxPos = 0;
-  GetScrollRange(hwnd, bar, &minPos, &maxPos);
-  int pos = GetScrollPos(hwnd, bar);
-  p.fillRect(r, SysColour(COLOR_SCROLLBAR));
-  p.setPen(Qt::black);
-  p.drawRect(r.adjusted(0, 0, -1, -1));
-  int arrow = vertical ? r.width() : r.height();
-  QRect a1 = vertical ? QRect(r.left(), r.top(), arrow, arrow) : QRect(r.left(), r.top(), arrow, arrow);
-  QRect a2 = vertical ? QRect(r.left(), r.bottom() - arrow + 1, arrow, arrow)
-                      : QRect(r.right() - arrow + 1, r.top(), arrow, arrow);
-  for (const QRect& a : {a1, a2}) {
-    p.fillRect(a, SysColour(COLOR_BTNFACE));
-    p.drawRect(a.adjusted(0, 0, -1, -1));
-  }
-  int track = (vertical ? r.height() : r.width()) - 3 * arrow;
-  if (maxPos > minPos && track > 0) {
-    int offset = arrow + (pos - minPos) * track / (maxPos - minPos);
-    QRect thumb = vertical ? QRect(r.left(), r.top() + offset, arrow, arrow)
-                           : QRect(r.left() + offset, r.top(), arrow, arrow);
-    p.fillRect(thumb, SysColour(COLOR_BTNFACE));
-    p.drawRect(thumb.adjusted(0, 0, -1, -1));
-  }
+// Whether the caption shows active: the active page of an MDI client, or
+// the active window.
+bool ShowsActive(HWND hwnd) {
+  HWND parent = GetParent(hwnd);
+  if (parent && win::detail::IsMdiClient(parent))
+    return win::detail::GetActiveMdiChild(parent) == hwnd;
+  return GetActiveWindow() == hwnd;
 }
 
-// The frame, caption and scroll bars of a child window, which no window
-// manager draws.
-void PaintNonClient(QPainter& p, HWND hwnd, const QSize& size) {
+// The frame, caption and caption buttons of a child window, which no
+// window manager draws. The boxes sit where the window layer's hit test
+// finds them, so a click on what a person sees is the model's click.
+void PaintNonClient(QPainter& p, QWidget* view, HWND hwnd, const QSize& size) {
   WindowRecord* w = Find(hwnd);
   if (!w) return;
   RECT c = ClientAreaInWindow(w);
   QRect all(0, 0, size.width(), size.height());
+  if (w->minimized && IsChildStyle(w) && (w->style & WS_CAPTION) == WS_CAPTION) {
+    // An iconic page: a small raised box with its title; a double click
+    // restores it, a click brings up its system menu.
+    bool active = ShowsActive(hwnd);
+    QStyleOptionButton option;
+    option.initFrom(view);
+    option.rect = all;
+    option.state = QStyle::State_Enabled | QStyle::State_Raised;
+    view->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, view);
+    QRect band = all.adjusted(2, all.height() / 2 - 1, -2, -2);
+    p.fillRect(band, SysColour(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    p.setPen(SysColour(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    QFont small = p.font();
+    small.setPixelSize(std::max(7, band.height() - 4));
+    p.setFont(small);
+    QString title = QString::fromStdString(AnsiToUtf8(w->text));
+    p.drawText(band, Qt::AlignCenter, p.fontMetrics().elidedText(title, Qt::ElideRight, band.width()));
+    return;
+  }
   if (c.left == 0 && c.top == 0 && c.right == size.width() && c.bottom == size.height()) return;
   p.fillRect(all, SysColour(COLOR_BTNFACE));
   if (w->style & (WS_BORDER | WS_THICKFRAME | WS_DLGFRAME)) {
-    p.setPen(Qt::black);
+    p.setPen(SysColour(COLOR_WINDOWFRAME));
     p.drawRect(all.adjusted(0, 0, -1, -1));
   }
-  if ((w->style & WS_CAPTION) == WS_CAPTION) {
-    int top = (w->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CYFRAME) : 1;
-    int left = (w->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 1;
-    QRect caption(left, top, size.width() - 2 * left, GetSystemMetrics(SM_CYCAPTION) - 1);
-    bool active = SendMessage(GetParent(hwnd), WM_MDIGETACTIVE, 0, 0) == static_cast<LRESULT>(hwnd) ||
-                  GetActiveWindow() == hwnd;
-    p.fillRect(caption, SysColour(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  NonClientParts parts = NonClientPartsOf(hwnd);
+  if (!parts.caption.isEmpty()) {
+    bool active = ShowsActive(hwnd);
+    p.fillRect(parts.caption, SysColour(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     p.setPen(SysColour(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    p.drawText(caption, Qt::AlignCenter, QString::fromStdString(AnsiToUtf8(w->text)));
+    QRect text = parts.caption;
+    if (!parts.systemMenu.isEmpty()) text.setLeft(parts.systemMenu.right() + 1);
+    int right = parts.caption.right();
+    for (const QRect& box : {parts.minimize, parts.maximize})
+      if (!box.isEmpty()) right = std::min(right, box.left() - 1);
+    text.setRight(right);
+    QString title = QString::fromStdString(AnsiToUtf8(w->text));
+    p.drawText(text, Qt::AlignCenter, p.fontMetrics().elidedText(title, Qt::ElideRight, text.width()));
+    QStyle* style = view->style();
+    auto box = [&](const QRect& r, QStyle::StandardPixmap glyph) {
+      if (r.isEmpty()) return;
+      QStyleOptionButton option;
+      option.initFrom(view);
+      option.rect = r;
+      option.state = QStyle::State_Enabled | QStyle::State_Raised;
+      style->drawControl(QStyle::CE_PushButtonBevel, &option, &p, view);
+      int side = std::min(r.width(), r.height()) - 4;
+      QIcon icon = style->standardIcon(glyph, nullptr, view);
+      icon.paint(&p, QRect(r.center().x() - side / 2, r.center().y() - side / 2, side, side));
+    };
+    // The system-menu box: a bar in a raised box, not an application icon.
+    if (!parts.systemMenu.isEmpty()) {
+      QStyleOptionButton option;
+      option.initFrom(view);
+      option.rect = parts.systemMenu;
+      option.state = QStyle::State_Enabled | QStyle::State_Raised;
+      style->drawControl(QStyle::CE_PushButtonBevel, &option, &p, view);
+      QRect r = parts.systemMenu;
+      int barW = std::max(6, r.width() * 3 / 5), barH = std::max(2, r.height() / 8);
+      QRect glyph(r.center().x() - barW / 2, r.center().y() - barH / 2, barW, barH);
+      p.fillRect(glyph.translated(1, 1), SysColour(COLOR_BTNSHADOW));
+      p.fillRect(glyph, SysColour(COLOR_BTNTEXT));
+    }
+    box(parts.minimize, QStyle::SP_TitleBarMinButton);
+    box(parts.maximize, w->maximized ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton);
   }
-  int sb = GetSystemMetrics(SM_CXVSCROLL);
-  if (w->style & WS_VSCROLL) PaintScrollBar(p, QRect(c.right, c.top, sb, c.bottom - c.top), true, hwnd);
-  if (w->style & WS_HSCROLL)
-    PaintScrollBar(p, QRect(c.left, c.bottom, c.right - c.left, GetSystemMetrics(SM_CYHSCROLL)), false, hwnd);
 }
 
 class SurfaceView : public QWidget {
@@ -93,12 +127,24 @@ class SurfaceView : public QWidget {
     setAcceptDrops(true);
   }
 
+ public:
+  // The window's own scroll bars, as Qt scroll bars where the window
+  // layer has them.
+  void SyncBars() {
+    if (clientOnly_) return;
+    NonClientParts parts = NonClientPartsOf(hwnd_);
+    SyncBar(&vertical_, SB_VERT, parts.verticalBar);
+    SyncBar(&horizontal_, SB_HORZ, parts.horizontalBar);
+  }
+  QScrollBar* Bar(int bar) const { return bar == SB_VERT ? vertical_.data() : horizontal_.data(); }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     QPoint origin(0, 0);
     if (!clientOnly_) {
-      PaintNonClient(p, hwnd_, size());
+      PaintNonClient(p, this, hwnd_, size());
+      if (IsIconic(hwnd_)) return;
       if (WindowRecord* w = Find(hwnd_)) {
         RECT c = ClientAreaInWindow(w);
         origin = QPoint(c.left, c.top);
@@ -113,7 +159,13 @@ class SurfaceView : public QWidget {
                  Qt::white);
     }
   }
-  void mousePressEvent(QMouseEvent* e) override { ForwardMouse(hwnd_, this, e, clientOnly_); }
+  void mousePressEvent(QMouseEvent* e) override {
+    // Any visible part of a page behind another brings it to the front,
+    // whatever the program does with the click.
+    if (!clientOnly_) ActivateMdiChild(hwnd_);
+    ForwardMouse(hwnd_, this, e, clientOnly_);
+  }
+  void resizeEvent(QResizeEvent*) override { SyncBars(); }
   void mouseReleaseEvent(QMouseEvent* e) override { ForwardMouse(hwnd_, this, e, clientOnly_); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { ForwardMouse(hwnd_, this, e, clientOnly_); }
   void mouseMoveEvent(QMouseEvent* e) override { ForwardMouse(hwnd_, this, e, clientOnly_); }
@@ -142,8 +194,20 @@ class SurfaceView : public QWidget {
   void dropEvent(QDropEvent* e) override;
 
  private:
+  void SyncBar(QPointer<QScrollBar>* bar, int which, const QRect& where) {
+    if (where.isEmpty()) {
+      if (*bar) (*bar)->hide();
+      return;
+    }
+    if (!*bar) *bar = MakeWindowScrollBar(hwnd_, which, this);
+    (*bar)->setGeometry(where);
+    SyncWindowScrollBar(*bar);
+    (*bar)->show();
+  }
+
   HWND hwnd_;
   bool clientOnly_;
+  QPointer<QScrollBar> vertical_, horizontal_;
 };
 
 class FrameWidget : public QWidget {
@@ -203,6 +267,65 @@ class FrameWidget : public QWidget {
 
 }  // namespace
 
+NonClientParts NonClientPartsOf(HWND hwnd) {
+  NonClientParts parts;
+  WindowRecord* w = Find(hwnd);
+  if (!w) return parts;
+  int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+  RECT c = ClientAreaInWindow(w);
+  if (w->minimized) {
+    // An iconic page is its caption alone; a click on it restores.
+    if ((w->style & WS_CAPTION) == WS_CAPTION) parts.caption = QRect(0, 0, width, height);
+    return parts;
+  }
+  // The same measures as the window layer's hit test.
+  int frame = 0;
+  if (w->style & WS_THICKFRAME) frame = GetSystemMetrics(SM_CXFRAME);
+  else if ((w->exStyle & WS_EX_DLGMODALFRAME) || (w->style & WS_CAPTION) == WS_DLGFRAME)
+    frame = GetSystemMetrics(SM_CXDLGFRAME);
+  else if (w->style & WS_BORDER) frame = 1;
+  if ((w->style & WS_CAPTION) == WS_CAPTION) {
+    int capH = GetSystemMetrics(SM_CYCAPTION) - 1;
+    int box = GetSystemMetrics(SM_CXSIZE);
+    parts.caption = QRect(frame, frame, width - 2 * frame, capH);
+    if (w->style & WS_SYSMENU) parts.systemMenu = QRect(frame, frame, box, capH);
+    int right = width - frame;
+    if (w->style & WS_MAXIMIZEBOX) {
+      parts.maximize = QRect(right - box, frame, box, capH);
+      right -= box;
+    }
+    if (w->style & WS_MINIMIZEBOX) parts.minimize = QRect(right - box, frame, box, capH);
+  }
+  if (w->style & WS_VSCROLL)
+    parts.verticalBar = QRect(c.right, c.top, GetSystemMetrics(SM_CXVSCROLL), c.bottom - c.top);
+  if (w->style & WS_HSCROLL)
+    parts.horizontalBar = QRect(c.left, c.bottom, c.right - c.left, GetSystemMetrics(SM_CYHSCROLL));
+  return parts;
+}
+
+void ActivateMdiChild(HWND hwnd) {
+  HWND parent = GetParent(hwnd);
+  if (!parent || !win::detail::IsMdiClient(parent) || !IsWindowEnabled(hwnd)) return;
+  if (win::detail::GetActiveMdiChild(parent) == hwnd) return;
+  SendMessage(parent, WM_MDIACTIVATE, hwnd, 0);
+  RefreshCaptions();
+  Wake();
+}
+
+void RefreshCaptions() {
+  // The MDI client brings the page it activates to the top of its own
+  // list without a move's notice: the widgets follow its order here.
+  std::vector<HWND> clients;
+  for (auto& [hwnd, h] : Windows())
+    if (h.widget && win::detail::IsMdiClient(hwnd)) clients.push_back(hwnd);
+  for (HWND client : clients) RestackChildren(client);
+  for (auto& [hwnd, h] : Windows()) {
+    if (h.kind != Kind::Surface || !h.widget) continue;
+    WindowRecord* w = Find(hwnd);
+    if (w && (w->style & WS_CAPTION) == WS_CAPTION) h.widget->update();
+  }
+}
+
 // Defined apart: drops need the shell's call.
 void DropOnWindow(HWND hwnd, QDropEvent* e, QWidget* view, bool clientOnly);
 bool AcceptsDrop(HWND hwnd, QDragEnterEvent* e);
@@ -214,6 +337,15 @@ void SurfaceView::dropEvent(QDropEvent* e) { DropOnWindow(hwnd_, e, this, client
 
 QWidget* MakeSurfaceView(HWND hwnd, QWidget* parent, bool clientOnly) {
   return new SurfaceView(hwnd, parent, clientOnly);
+}
+
+void SyncSurface(HostWindow* h) {
+  if (auto* view = dynamic_cast<SurfaceView*>(h->widget.data())) view->SyncBars();
+}
+
+QScrollBar* SurfaceScrollBar(HostWindow* h, int bar) {
+  auto* view = h ? dynamic_cast<SurfaceView*>(h->widget.data()) : nullptr;
+  return view ? view->Bar(bar) : nullptr;
 }
 
 QWidget* MakeFrame(HWND hwnd, HostWindow* h) {

@@ -12,6 +12,7 @@ constexpr int kDosAccessDenied = 5;
 constexpr int kDosInvalidHandle = 6;
 constexpr int kDosNotSameDevice = 17;
 constexpr int kDosGeneralFailure = 31;
+constexpr int kDosSharingViolation = 32;
 constexpr int kDosFileExists = 80;
 
 // `hostPath` tells "file not found" (its folder exists) from "path not

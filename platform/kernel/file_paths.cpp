@@ -5,11 +5,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -200,6 +202,21 @@ int SetFileAttributes(LPCSTR path, int attributes) {
   return 0;
 }
 
+std::vector<std::string> FileNamesIn(LPCSTR programFolder) {
+  std::string host = programFolder && *programFolder ? HostPathOf(programFolder)
+                                                     : CurrentHostDirectory();
+  std::vector<std::string> names;
+  DIR* dir = opendir(host.c_str());
+  if (!dir) return names;
+  while (dirent* e = readdir(dir)) {
+    std::string entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    names.push_back(Utf8ToAnsi(entry));
+  }
+  closedir(dir);
+  return names;
+}
+
 void SyncFolderOf(const std::string& hostPath) {
   size_t slash = hostPath.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
@@ -232,6 +249,115 @@ int RenameFile(LPCSTR from, LPCSTR to) {
   if (errno == EEXIST) return -kDosAccessDenied;
   if (errno == ENOENT) return -kDosPathNotFound;  // the source exists
   return -DosErrorOf(errno, target);
+}
+
+bool ReplaceHostFile(const std::string& from, const std::string& to) {
+  if (rename(from.c_str(), to.c_str()) != 0) return false;
+  SyncFolderOf(to);
+  return true;
+}
+
+bool WriteHostFileAtomically(const std::string& host, const void* data, size_t size,
+                             bool (*beforeReplace)()) {
+  std::string target = host;
+  char real[PATH_MAX];
+  if (realpath(host.c_str(), real)) target = real;
+
+  struct stat old;
+  bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && access(target.c_str(), W_OK) != 0) return false;  // read-only stays so
+
+  size_t slash = target.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp = folder + "/." + name + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  const auto* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  while (ok && done < size) {
+    ssize_t put = write(fd, bytes + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) ok = false;
+    else done += static_cast<size_t>(put);
+  }
+  if (ok) {
+    mode_t mode;
+    if (exists) {
+      mode = old.st_mode & 07777;
+    } else {
+      mode_t mask = umask(0);
+      umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ok = fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  }
+  if (close(fd) != 0) ok = false;
+  if (ok && beforeReplace && !beforeReplace()) return false;
+  if (!ok || !ReplaceHostFile(temp, target)) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+int ReplaceFileAtomically(LPCSTR from, LPCSTR to) {
+  std::string source = HostPathOf(from);
+  std::string target = HostPathOf(to);
+  if (source.empty()) return -kDosFileNotFound;
+  if (target.empty()) return -kDosPathNotFound;
+  struct stat st;
+  if (lstat(source.c_str(), &st) != 0) return -DosErrorOf(errno, source);
+  if (S_ISDIR(st.st_mode)) return -kDosAccessDenied;
+  struct stat old;
+  if (stat(target.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) return -kDosAccessDenied;
+    // Whoever could read or write the old file can do so with the new one.
+    chmod(source.c_str(), old.st_mode & 07777);
+  }
+  if (ReplaceHostFile(source, target)) return 0;
+  if (errno == ENOENT) return -kDosPathNotFound;  // the source exists
+  if (errno == EXDEV) return -kDosNotSameDevice;
+  return -DosErrorOf(errno, target);
+}
+
+int HoldFileInUse(LPCSTR path) {
+  std::string host = HostPathOf(path);
+  if (host.empty()) return -1;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  // A deleter holds the lock exclusively while it unlinks; once the shared
+  // lock is ours, the name must still lead to the file locked, or a
+  // deleter took it in between.
+  struct stat held, named;
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0 || fstat(fd, &held) != 0 ||
+      lstat(host.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+      held.st_ino != named.st_ino) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void ReleaseFileHold(int hold) {
+  if (hold >= 0) close(hold);
+}
+
+int DeleteFileUnlessHeld(LPCSTR path) {
+  std::string host = HostPathOf(path);
+  if (host.empty()) return -kDosFileNotFound;
+  int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -DosErrorOf(errno, host);
+  // The lock dies with its holder, so a file left by a killed process is
+  // free here while one being written by a running process is not.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -kDosSharingViolation;
+  }
+  int result = DeleteFile(path);
+  close(fd);
+  return result;
 }
 
 int DeleteFile(LPCSTR path) {

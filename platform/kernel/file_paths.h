@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -28,8 +29,22 @@ std::string HostPathOf(LPCSTR programPath);
 std::string HostPathIn(const std::string& hostFolder, LPCSTR relativePath);
 // The DOS form (Windows-1252) of an absolute host path.
 std::string ProgramPathOf(const std::string& hostPath);
+// The names (Windows-1252) of the files in a program folder, "." and ".."
+// left out; empty when the folder cannot be read.
+std::vector<std::string> FileNamesIn(LPCSTR programFolder);
 // Makes the names in the folder of a host path (a rename, a new file)
 // durable on the disk.
 void SyncFolderOf(const std::string& hostPath);
+// Renames one host file over another in one step and makes the new name
+// durable; false (and errno set) when the rename fails.
+bool ReplaceHostFile(const std::string& from, const std::string& to);
+// Writes a whole host file so that a failure or a crash at any point leaves
+// the old file or the new one, never a mix: the bytes go to a temporary
+// file in the same folder (beside the real file when the name is a link),
+// are flushed, and replace the old file, whose permissions they take.
+// A read-only file stays as it is (false). `beforeReplace`, when given,
+// may stop the write just before the rename, leaving the temporary file.
+bool WriteHostFileAtomically(const std::string& host, const void* data, size_t size,
+                             bool (*beforeReplace)() = nullptr);
 
 }  // namespace win

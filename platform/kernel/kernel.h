@@ -130,6 +130,22 @@ constexpr int FA_SYSTEM = 0x04;
 constexpr int FA_DIRECTORY = 0x10;
 constexpr int FA_ARCHIVE = 0x20;
 int RenameFile(LPCSTR from, LPCSTR to);
+// Gives `from` the name `to` in one step, replacing the file of that name
+// (RenameFile never does): at no instant does `to` name no file, and it
+// names either the old file or the whole new one. The new file takes the
+// old one's permissions; the folder is flushed so the name survives a
+// crash. Both names should be in one folder. 0, or -5 when either is a
+// folder, or another negative DOS error.
+int ReplaceFileAtomically(LPCSTR from, LPCSTR to);
+// Marks a file as in use by this process until ReleaseFileHold: a shared
+// lock on it that DeleteFileUnlessHeld respects in every process. The hold
+// is taken only when the name still names the file locked; -1 when the
+// file is gone or another process is deleting it.
+int HoldFileInUse(LPCSTR path);
+void ReleaseFileHold(int hold);
+// Deletes a file unless a process holds it (HoldFileInUse); -32 (sharing
+// violation) when one does, else as DeleteFile.
+int DeleteFileUnlessHeld(LPCSTR path);
 int DeleteFile(LPCSTR path);
 int GetFileAttributes(LPCSTR path);  // FA_ bits, -1 when it does not exist
 int SetFileAttributes(LPCSTR path, int attributes);

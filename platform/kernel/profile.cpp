@@ -77,53 +77,6 @@ std::vector<profile::Line> Load(const std::string& host) {
   return profile::Parse(text);
 }
 
-bool WriteAtomically(const std::string& host, const std::string& text) {
-  // Beside the real file when the name is a link, so the link stays.
-  std::string target = host;
-  char real[PATH_MAX];
-  if (realpath(host.c_str(), real)) target = real;
-
-  struct stat old;
-  bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && access(target.c_str(), W_OK) != 0) return false;  // read-only stays so
-
-  size_t slash = target.find_last_of('/');
-  std::string folder = target.substr(0, slash);
-  std::string temp = folder + "/." + target.substr(slash + 1) + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) ok = false;
-    else done += static_cast<size_t>(put);
-  }
-  if (ok) {
-    mode_t mode;
-    if (exists) {
-      mode = old.st_mode & 07777;
-    } else {
-      mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
-    }
-    ok = fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  }
-  if (close(fd) != 0) ok = false;
-  if (ok && g_failBeforeRename > 0) {
-    --g_failBeforeRename;
-    return false;  // as if the program ended here: the temporary file stays
-  }
-  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  SyncFolderOf(target);
-  return true;
-}
-
 bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
 UINT CopyDirectory(const std::string& dos, LPSTR buffer, UINT size) {
@@ -176,7 +129,14 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (host.empty()) return FALSE;
   std::vector<profile::Line> lines = Load(host);
   if (!profile::Apply(lines, section, key, value)) return TRUE;
-  return WriteAtomically(host, profile::Serialize(lines)) ? TRUE : FALSE;
+  std::string text = profile::Serialize(lines);
+  return WriteHostFileAtomically(host, text.data(), text.size(), [] {
+           if (g_failBeforeRename <= 0) return true;
+           --g_failBeforeRename;
+           return false;  // as if the program ended here: the temporary file stays
+         })
+             ? TRUE
+             : FALSE;
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size) {

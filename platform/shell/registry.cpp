@@ -2,8 +2,6 @@
 // Windows directory, as REGEDIT text: read when first used (and again when
 // the Windows directory changes), written whole after every change through
 // a temporary file, so a failed write leaves the old file.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -86,31 +84,14 @@ void Load() {
 bool Save() {
   Database& db = Db();
   std::string path = FilePath(db.dir);
-  std::string tmp = path + ".tmp";
   std::string text = "REGEDIT\r\n";
   for (const auto& [name, k] : db.keys) {
     text += std::string(kRoot) + "\\" + k.name;
     if (k.hasValue) text += " = " + k.value;
     text += "\r\n";
   }
-  // The new file is on the disk before it takes the old one's name, and
-  // the name is made durable after.
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (size_t done = 0; ok && done < text.size();) {
-    ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put <= 0) ok = false;
-    else done += static_cast<size_t>(put);
-  }
-  ok = ok && fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    unlink(tmp.c_str());
-    return false;
-  }
-  SyncFolderOf(path);
-  return true;
+  // The old file or the whole new one, whatever happens during the write.
+  return WriteHostFileAtomically(path, text.data(), text.size());
 }
 
 // The full path of a key handle joined with a sub-key; false for a bad

@@ -99,6 +99,11 @@ bool ResolveMouse(InputEvent& e) {
   HWND capture = GetCapture();
   HWND target = capture ? capture : WindowFromPoint(pt);
   if (!target || target == g_desktop) return false;
+  // The hit test, activation and cursor messages below belong to this mouse
+  // message: a window that asks GetMessagePos while answering them must get
+  // this event's point and time, not the previous message's.
+  q.lastPos = static_cast<DWORD>(MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+  q.lastTime = static_cast<LONG>(e.raw.time);
   LRESULT hit = HTCLIENT;
   if (!capture) {
     // A window that answers HTTRANSPARENT lets the one beneath it have the

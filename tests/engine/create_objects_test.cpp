@@ -63,6 +63,35 @@ TEST_F(CreateTest, PolygonsKeepTheirFirstPointTwicePolylinesNot) {
   EXPECT_EQ(recent[1], polyline);
 }
 
+TEST_F(CreateTest, ANewNodesTextAreaComesFromItsShape) {
+  // A triangle's edge midpoints span half its bounds, up and to the left.
+  std::vector<store::RoutePoint> triangle = {{IntToFixedCoord(100), IntToFixedCoord(100)},
+                                             {IntToFixedCoord(200), IntToFixedCoord(100)},
+                                             {IntToFixedCoord(100), IntToFixedCoord(200)}};
+  struct Case {
+    uint16_t shape;
+    int16_t cx, cy, w, h;  // the text area expected
+  } const cases[] = {
+      {Shape::Box, 150, 150, 200, 100},
+      {Shape::RoundedBox, 150, 150, 200, 100},
+      {Shape::Ellipse, 150, 150, 160, 80},
+      {Shape::Wedge, 150, 150, 160, 80},
+      {Shape::Polygon, 125, 125, 50, 50},
+  };
+  for (const Case& c : cases) {
+    store::VisualAttributes v = Visuals(c.shape, 150, 150, 200, 100);
+    const bool points = c.shape == Shape::Polygon;
+    ObjectId node = AllocateNode(page_, &v, nullptr, 0, points ? 3 : 0, points ? triangle.data() : nullptr, 0);
+    ASSERT_NE(node, 0u);
+    store::ObjectGeometry text{};
+    store::GetTextGeometry(node, &text);
+    EXPECT_EQ(text.centerX, IntToFixedCoord(c.cx)) << "shape " << c.shape;
+    EXPECT_EQ(text.centerY, IntToFixedCoord(c.cy)) << "shape " << c.shape;
+    EXPECT_EQ(text.width, IntToFixedCoord(c.w)) << "shape " << c.shape;
+    EXPECT_EQ(text.height, IntToFixedCoord(c.h)) << "shape " << c.shape;
+  }
+}
+
 TEST_F(CreateTest, PlacedNodesFollowThePagesRecentNodes) {
   // With no recent node the page's centre; with one, 240 units below it.
   store::VisualAttributes v = Visuals(Shape::Box, 0, 0, 100, 100);

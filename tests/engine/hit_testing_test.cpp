@@ -231,6 +231,23 @@ TEST_F(HitTest, CandidatesOfAPageInTreeOrder) {
   EXPECT_TRUE(Candidates(310, 150).empty());
 }
 
+TEST_F(HitTest, BoxesWithoutAreaAndDamagedChains) {
+  // All zero: not tested, however thick its line.
+  Node(ShapeCode::Box, 0, 0, 0, 0, 10);
+  EXPECT_TRUE(Candidates(0, 0).empty());
+  // No height on the top edge of the page, but a width: its extent is the
+  // line, half its thickness each side.
+  ObjectId flat = Node(ShapeCode::Box, 100, 0, 100, 0, 10);
+  struct Row { int x, y; bool hit; };
+  for (Row r : {Row{100, 0, true}, Row{100, 4, true}, Row{100, -5, true}, Row{100, 5, false},
+                Row{151, 0, true}, Row{160, 0, false}})
+    EXPECT_EQ(Candidates(r.x, r.y) == std::vector<ObjectId>{flat}, r.hit) << r.x << "," << r.y;
+  // A sibling chain that loops back ends the walk instead of hanging it.
+  ObjectId loop = Node(ShapeCode::Box, 500, 500, 10, 10);
+  store::SetObjectField(loop, ObjectField::Next, static_cast<int32_t>(flat));
+  EXPECT_FALSE(Candidates(100, 0).empty());
+}
+
 int16_t RejectAll(ObjectId, Point*, store::ModifierRecord*) { return 0; }
 
 TEST_F(HitTest, TheFilterHookRejectsHits) {

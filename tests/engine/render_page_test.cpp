@@ -17,6 +17,7 @@
 #include "engine/rendering.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
+#include "engine/text_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_bitmap.h"
 #include "platform/gdi/gdi_metafile.h"
@@ -68,7 +69,10 @@ class RenderPageTest : public ::testing::Test {
     store::InitHandleLayer();
     store::ResetObjectStore();
     shell::ResetSettingsToDefaults();
+    // Cached pens, brushes and fonts outlive a test: a font cached over an
+    // earlier test's font table would answer this table's request.
     FreeDrawingResources();
+    FreeFonts();
     Child(1, 0);
     ObjectId diagram = Child(1, store::ObjectKind::Diagram);
     Child(1, 0);
@@ -89,6 +93,7 @@ class RenderPageTest : public ::testing::Test {
     shell::SetActivePageContext(0);
     shell::SetDrawingContext(0);
     FreeDrawingResources();
+    FreeFonts();
   }
   void Set(ObjectId o, uint16_t shape, int cx, int cy, int w, int h, int line, int fill,
            int32_t colors, int thickness = 0) {

@@ -9,34 +9,13 @@
 #include "store/geometry.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
-#include "tests/shell/startup_test_support.h"
+#include "tests/engine/page_program_fixture.h"
 
 namespace {
 
-using startup_test::ProgramTest;
 using store::ObjectId;
 
-class SelectCommandsProgramTest : public ProgramTest {
- protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    StartAndRun("-nosplash");
-    shell::DispatchCommand(101, 0, 0);  // New
-    harness::PumpUntilIdle();
-    page = store::GetFirstChild(store::GetPageListHeader(1));
-    if (engine::GetCurrentPage() != page) engine::MakePageCurrent(page, -1);
-  }
-  ObjectId AddBox(int16_t cx, int16_t cy) {
-    store::VisualAttributes v{};
-    store::MakeGeometry(&v.geometry, store::IntToFixedCoord(cx), store::IntToFixedCoord(cy),
-                        store::IntToFixedCoord(100), store::IntToFixedCoord(60));
-    v.shape = store::ShapeCode::Box;
-    v.lineType = 1;
-    v.thickness = 0x4000;
-    return engine::AllocateNode(page, &v, nullptr, 0, 0, nullptr, engine::kRedrawNewNode);
-  }
-  ObjectId page = 0;
-};
+using SelectCommandsProgramTest = engine::testing::PageProgramTest;
 
 TEST_F(SelectCommandsProgramTest, SelectAllTurnOnTextAndHideRegionsThroughTheRouter) {
   ASSERT_TRUE(store::IsPage(page));

@@ -232,10 +232,15 @@ TEST_F(Host, ShowsTheMdiProgramWithItsMenusAndPages) {
   // A menu changed by the program is rebuilt.
   HMENU extra = CreatePopupMenu();
   AppendMenu(extra, MF_STRING, 500, "&Spread");
-  AppendMenu(GetMenu(frame), MF_POPUP, extra, "&Tools");
+  // The right-alignment mark of menu scripts (0x08) puts the rest in the
+  // shortcut column, as a tab does; in the bar it is not shown.
+  AppendMenu(extra, MF_STRING, 501, "Turn On &Text\bF2");
+  AppendMenu(extra, MF_STRING, 502, "&Zoom\tCtrl+Z");
+  AppendMenu(GetMenu(frame), MF_POPUP, extra, "\b&Tools");
   DrawMenuBar(frame);
   EXPECT_EQ(ht::MenuBarTitles(frame).back(), "&Tools");
-  EXPECT_EQ(ht::OpenMenuBarPopup(frame, 2), (std::vector<std::string>{"&Spread"}));
+  EXPECT_EQ(ht::OpenMenuBarPopup(frame, 2),
+            (std::vector<std::string>{"&Spread", "Turn On &Text\tF2", "&Zoom\tCtrl+Z"}));
 
   // A screenshot of the frame as PNG.
   std::filesystem::path png = std::filesystem::path(getenv("QUORVEL_WINDIR")) / "frame.png";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -191,6 +193,62 @@ TEST_F(Files, RenameDeleteAndAttributes) {
   EXPECT_EQ(DeleteFile("c.txt"), -2);
   EXPECT_EQ(DeleteFile("dir"), -5);
   EXPECT_EQ(SetFileAttributes("none", 0), -2);
+}
+
+// The atomic replace takes the place RenameFile refuses, keeps the old
+// file's permissions, and refuses folders on either side.
+TEST_F(Files, ReplaceTakesTheNameInOneStep) {
+  Write("new.qvd", "NEW");
+  Write("old.qvd", "OLD");
+  fs::create_directories(root_ + "/dir");
+  chmod((root_ + "/old.qvd").c_str(), 0640);
+  EXPECT_EQ(ReplaceFileAtomically("NEW.QVD", "old.qvd"), 0);
+  EXPECT_EQ(Read("old.qvd"), "NEW");
+  EXPECT_FALSE(fs::exists(root_ + "/new.qvd"));
+  EXPECT_EQ(fs::status(root_ + "/old.qvd").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  Write("x.qvd", "X");
+  EXPECT_EQ(ReplaceFileAtomically("x.qvd", "fresh.qvd"), 0) << "no old file is needed";
+  EXPECT_EQ(Read("fresh.qvd"), "X");
+  EXPECT_EQ(ReplaceFileAtomically("gone.qvd", "fresh.qvd"), -2);
+  EXPECT_EQ(ReplaceFileAtomically("fresh.qvd", "dir"), -5);
+  EXPECT_EQ(ReplaceFileAtomically("dir", "fresh.qvd"), -5);
+  EXPECT_EQ(ReplaceFileAtomically("fresh.qvd", "nodir\\a.qvd"), -3);
+  EXPECT_EQ(Read("fresh.qvd"), "X");
+}
+
+// A held file is kept by every deleter that respects holds, also when the
+// holder is another process, until the holder lets go or dies.
+TEST_F(Files, HeldFilesAreKeptUntilTheirHolderEnds) {
+  Write("QV000001.$$$", "partial");
+  int hold = HoldFileInUse("qv000001.$$$");
+  ASSERT_GE(hold, 0);
+  EXPECT_EQ(DeleteFileUnlessHeld("QV000001.$$$"), -32);
+  ReleaseFileHold(hold);
+  EXPECT_EQ(DeleteFileUnlessHeld("QV000001.$$$"), 0);
+  EXPECT_EQ(DeleteFileUnlessHeld("QV000001.$$$"), -2);
+  EXPECT_EQ(HoldFileInUse("QV000001.$$$"), -1) << "nothing to hold";
+
+  Write("QV000002.$$$", "partial");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char held = HoldFileInUse("QV000002.$$$") >= 0 ? 1 : 0;
+    if (write(ready[1], &held, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, 1);
+  EXPECT_EQ(DeleteFileUnlessHeld("QV000002.$$$"), -32) << "held by a running process";
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(DeleteFileUnlessHeld("QV000002.$$$"), 0) << "the hold died with its holder";
+  close(ready[0]);
+  close(ready[1]);
 }
 
 TEST_F(Files, TempFileNamesAreUniqueAndCreated) {

@@ -15,6 +15,7 @@ namespace {
 std::vector<std::string> g_log;
 int g_timerProcCalls = 0;
 LRESULT g_mouseActivateAnswer = MA_ACTIVATE;
+DWORD g_posAtSetCursor = 0;
 
 LRESULT Proc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
   switch (m) {
@@ -33,6 +34,7 @@ LRESULT Proc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
     case WM_SYSKEYDOWN: g_log.push_back("syskey " + std::to_string(wp)); break;
     case WM_CHAR: g_log.push_back(std::string("char ") + static_cast<char>(wp)); return 0;
     case WM_MOUSEACTIVATE: g_log.push_back("mouseactivate"); return g_mouseActivateAnswer;
+    case WM_SETCURSOR: g_posAtSetCursor = GetMessagePos(); break;
     case WM_ACTIVATE: g_log.push_back(LOWORD(wp) ? "activate" : "deactivate"); break;
     case WM_ERASEBKGND: g_log.push_back("erase"); return 1;
     case WM_PAINT: {
@@ -130,6 +132,18 @@ TEST_F(InputTest, CaptureGetsMovesOutsideTheWindow) {
   EXPECT_EQ(g_log.back(), "captured-move");
   ReleaseCapture();
   EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(InputTest, CursorMessagesSeeTheirOwnMousePosition) {
+  // Two moves in a row: while the second is resolved, the message position
+  // must already be the second's, or a window that picks its cursor from
+  // GetMessagePos looks at where the mouse was before.
+  harness::MouseMove(child, 5, 5);
+  harness::MouseMove(child, 40, 30);
+  POINT expected{40, 30};
+  ClientToScreen(child, &expected);
+  EXPECT_EQ(LOWORD(g_posAtSetCursor), expected.x);
+  EXPECT_EQ(HIWORD(g_posAtSetCursor), expected.y);
 }
 
 TEST_F(InputTest, KeysGoToFocusAndTranslateToCharacters) {

@@ -11,8 +11,12 @@
 #include "shell/document_names.h"
 #include "shell/settings_values.h"
 #include "shell/shell_commands.h"
+#include "shell/page_window.h"
+#include "shell/scroll.h"
 #include "store/object_tree.h"
 #include "store/undo.h"
+#include "engine/selection_state.h"
+#include <cstdio>
 #include "tests/shell/startup_test_support.h"
 
 namespace {
@@ -98,6 +102,85 @@ TEST_F(ShellCommandTest, NewReadsTheDocumentSettingsAgain) {
   EXPECT_EQ(shell::GetDocumentSettings().GridSize, before);
   shell::DispatchCommand(101, 0, 0);
   EXPECT_EQ(shell::GetDocumentSettings().GridSize, wanted);
+}
+
+}  // namespace
+
+namespace {
+
+bool IsDeletePageQuestion(const win::MessageBoxRecord& box) {
+  return box.caption == "Delete Page" && box.text == "Are you sure you want to delete this page?" &&
+         (box.type & 0x0F) == win::MB_OKCANCEL;
+}
+
+TEST_F(ShellCommandTest, DeletePageAsksThenLeavesAPageToWorkOnOrAnEmptyDiagram) {
+  shell::DispatchCommand(101, 0, 0);
+  store::ObjectId first = store::GetFirstChild(store::GetPageListHeader(1));
+  shell::DispatchCommand(139, 0, 0);  // New Page, now current
+  harness::PumpUntilIdle();
+  ASSERT_EQ(PageCount(), 2);
+  ASSERT_NE(engine::GetCurrentPage(), first);
+
+  win::AnswerMessageBoxIf(IsDeletePageQuestion, win::IDCANCEL, 1);
+  EXPECT_TRUE(harness::ChooseMenu(Frame(), 127));
+  EXPECT_EQ(PageCount(), 2);
+  EXPECT_EQ(win::MessageBoxLog().size(), 1u);
+
+  win::AnswerMessageBoxIf(IsDeletePageQuestion, win::IDOK, 1);
+  EXPECT_TRUE(harness::ChooseMenu(Frame(), 127));
+  EXPECT_EQ(PageCount(), 1);
+  EXPECT_EQ(engine::GetCurrentPage(), first);
+  EXPECT_TRUE(shell::FindPageWindow(first));
+
+  // The last page: an empty diagram, nothing to save.
+  win::AnswerMessageBoxIf(IsDeletePageQuestion, win::IDOK, 1);
+  EXPECT_TRUE(harness::ChooseMenu(Frame(), 127));
+  EXPECT_EQ(PageCount(), 0);
+  EXPECT_EQ(engine::GetCurrentPage(), 0u);
+  EXPECT_EQ(shell::GetDiagramChanged(), 0);
+}
+
+TEST_F(ShellCommandTest, TheScrollRangeOfANewPageWindowFitsItsClientArea) {
+  shell::DispatchCommand(101, 0, 0);
+  harness::PumpUntilIdle();
+  store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
+  win::HWND window = shell::FindPageWindow(page);
+  ASSERT_TRUE(window);
+  win::RECT pixels = harness::ClientRect(window);
+  store::Rect client, extent;
+  shell::ClientRectToPage(shell::TakePageWindowContext(window), &pixels, &client);
+  shell::GetPageWindowExtent(window, &extent);
+  int low = 0, high = 0;
+  win::GetScrollRange(window, win::SB_VERT, &low, &high);
+  ASSERT_GT(extent.bottom - extent.top, client.bottom - client.top);  // the page is taller
+  EXPECT_EQ(low, extent.top);
+  EXPECT_EQ(high, extent.bottom - (client.bottom - client.top));
+  // Paging down to the end stops at the bar's own end.
+  for (int i = 0; i < 20; ++i) harness::ClickScrollBar(window, win::SB_VERT, win::SB_PAGEDOWN);
+  EXPECT_EQ(win::GetScrollPos(window, win::SB_VERT), high);
+}
+
+TEST_F(ShellCommandTest, AFailedOpenLeavesTheFrameTitledUntitled) {
+  shell::DispatchCommand(101, 0, 0);
+  std::string named = WindowsDirectory() + "/named.qvd";
+  win::AnswerFileDialog(win::ProgramPathOf(named));
+  shell::SetDiagramChanged(1);
+  ASSERT_EQ(shell::HandleSaveCommand(105), 1);  // Save As
+  ASSERT_EQ(harness::Text(Frame()), "Quorvel - named.qvd");
+
+  std::string broken = WindowsDirectory() + "/broken.qvd";
+  {
+    std::FILE* f = std::fopen(broken.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("RLxxDG not a diagram at all", f);
+    std::fclose(f);
+  }
+  win::AnswerFileDialog(win::ProgramPathOf(broken));
+  harness::AnswerMessageBox("", win::IDOK);
+  shell::DispatchCommand(102, 0, 0);  // Open
+  EXPECT_FALSE(win::MessageBoxLog().empty());  // the load said why
+  EXPECT_EQ(harness::Text(Frame()), "Quorvel - (Untitled)");
+  EXPECT_STREQ(shell::DocumentTitle(), "");
 }
 
 }  // namespace

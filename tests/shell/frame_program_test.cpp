@@ -14,6 +14,12 @@
 #include "store/document_files.h"
 #include "store/service_entry_points.h"
 #include "store/object_tree.h"
+#include "engine/drawing_resources.h"
+#include "tests/engine/page_program_fixture.h"
+#include "engine/selection_state.h"
+#include "engine/text_drawing.h"
+#include "shell/page_window.h"
+#include "store/geometry.h"
 #include "tests/shell/startup_test_support.h"
 
 namespace {
@@ -136,6 +142,33 @@ TEST_F(FrameTest, TheTimerTickBringsTheStatusLineUpToDateAfterACommand) {
   int painted = status.drawCount;
   harness::StepClock(1000);
   EXPECT_EQ(shell::GetStatusLineState().drawCount, painted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTest, TheFramesEndFreesTheCachedPensBrushesAndFonts) {
+  shell::DispatchCommand(101, 0, 0);  // New
+  store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
+  store::ObjectId box = engine::testing::AddBoxToPage(page, 300, 300, 200, 100, 1);
+  engine::SetCurrentObject(box, 0);
+  shell::DispatchCommand(140, 0, 0);  // Turn On Text
+  harness::Type("Paint me");
+  harness::PressKey(win::VK_ESCAPE);
+  win::UpdateWindow(shell::FindPageWindow(page));
+  harness::StepClock(340);
+  ASSERT_GT(engine::CachedPenCount(), 0);
+  ASSERT_GT(engine::CachedBrushCount(), 0);
+  ASSERT_GT(engine::CachedFontCount(), 0);
+
+  harness::AnswerMessageBox("save your changes", win::IDNO);
+  shell::DispatchCommand(108, 0, 0);  // Exit
+  harness::PumpUntilIdle();
+  ASSERT_FALSE(win::IsWindow(Frame()));
+  EXPECT_EQ(engine::CachedPenCount(), 0);
+  EXPECT_EQ(engine::CachedBrushCount(), 0);
+  EXPECT_EQ(engine::CachedFontCount(), 0);
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "method/method_dispatch.h"
 #include "platform/kernel/memory_testing.h"
 #include "resources/program_resources.h"
+#include "shell/diagram_changed.h"
 #include "shell/document_names.h"
 #include "shell/frame_window.h"
 #include "shell/startup.h"
 #include "store/hook_table.h"
+#include "store/object_table.h"
 #include "tests/harness/harness.h"
 
 namespace startup_test {
@@ -45,6 +47,7 @@ class ProgramTest : public ::testing::Test {
   // system, as a new process would have.
   void Restart() {
     win::HWND frame = shell::GetFrameWindow();
+    EndTextMode();
     if (frame && win::IsWindow(frame)) win::DestroyWindow(frame);
     harness::PumpUntilIdle();
     harness::ResetPlatform();
@@ -57,13 +60,22 @@ class ProgramTest : public ::testing::Test {
     engine::SetCurrentObject(0, 0);
     engine::MakePageCurrent(0, -1);
     shell::ClearDocumentPathAndTitle();
+    shell::SetDiagramChanged(0);
     shell::SetFrameWindow(0);
     shell::SetMDIClientWindow(0);
     harness::SetLoopStep([](win::MSG& msg) { shell::RunLoopMessage(&msg); });
   }
+  // Text mode is the engine's and outlives the window system: the next
+  // test would start in it. It ends while the document it edits exists.
+  void EndTextMode() {
+    if (engine::IsTextMode() && store::IsValidObject(1)) engine::SetTextMode(0);
+  }
   void TearDown() override {
     win::HWND frame = shell::GetFrameWindow();
-    if (frame && win::IsWindow(frame) && !harness::QuitSeen()) win::DestroyWindow(frame);
+    if (frame && win::IsWindow(frame) && !harness::QuitSeen()) {
+      EndTextMode();
+      win::DestroyWindow(frame);
+    }
     harness::PumpUntilIdle();
     method::SetMethodRequestObserver(nullptr);
     store::ClearHookTable();

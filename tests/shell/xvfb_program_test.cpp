@@ -1,7 +1,10 @@
 // The whole program on a real X server (Xvfb, the xcb platform): started on
 // a saved diagram, its frame is on screen with the diagram's page window
-// open, a screenshot is kept, and the system menu's Close ends it. The
-// test re-runs this program under xvfb-run; the child does the work.
+// open, a screenshot is kept, and the system menu's Close ends it; a new
+// diagram is saved, saved again under another name and opened through
+// Qt's own file dialog, typed into as a person would; a clicked box shows
+// its handles, and keeps its outline while its text is edited. The test re-runs
+// this program under xvfb-run; the children do the work.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,10 +14,17 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/commdlg/file_dialog_testing.h"
 #include "platform/host/host.h"
 #include "platform/host/host_testing.h"
 #include "platform/kernel/file_paths.h"
 #include "shell/shell_commands.h"
+#include "tests/engine/page_program_fixture.h"
+#include "engine/selection_state.h"
+#include "engine/text_editing.h"
+#include "platform/gdi/gdi.h"
+#include "shell/page_window.h"
+#include "store/geometry.h"
 #include "store/document_files.h"
 #include "tests/shell/startup_test_support.h"
 
@@ -80,6 +90,97 @@ TEST_F(XvfbProgramTest, ProgramOnARealXServerChild) {
   EXPECT_FALSE(win::IsWindow(frame));
 }
 
+TEST_F(XvfbProgramTest, SaveAsAndOpenThroughTheRealFileDialogChild) {
+  const char* shot = std::getenv("QUORVEL_XCB_SHOT");
+  if (!IsXvfbChild() || !shot) GTEST_SKIP() << "run by Xvfb.ProgramOnARealXServer";
+  namespace fd = win::forms::testing;
+  const std::filesystem::path folder = std::filesystem::path(startup_test::WindowsDirectory()) / "saved here";
+  std::filesystem::create_directories(folder);
+  const std::string pictures = std::filesystem::path(shot).parent_path().string();
+  ASSERT_TRUE(win::host::StartHost());
+  StartAndRun("-nosplash");
+  win::HWND frame = Frame();
+  ASSERT_NE(shell::NewDiagram(shell::kNewPageWindow), 0u);
+  ht::ProcessEvents();
+  auto command = [&](win::WPARAM id) {
+    win::SendMessage(frame, win::WM_COMMAND, id, 0);
+    harness::PumpUntilIdle();
+    ht::ProcessEvents();
+  };
+
+  // An untitled diagram: the whole path typed.
+  fd::TypeInNextRealFileDialog((folder / "first.qvd").string(), pictures + "/save-as-first.png");
+  command(105);  // Save As
+  ASSERT_TRUE(fd::WhatTheFileDialogShowed().shown);
+  EXPECT_TRUE(std::filesystem::exists(folder / "first.qvd"));
+  EXPECT_EQ(ht::WidgetText(frame), "Quorvel - first.qvd");
+
+  // A named one: the dialog opens in its folder with its name, and a new
+  // name typed there is saved beside it.
+  fd::TypeInNextRealFileDialog("second.qvd", pictures + "/save-as-second.png");
+  command(105);
+  fd::RealFileDialogSeen seen = fd::WhatTheFileDialogShowed();
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.folder, folder.string());
+  EXPECT_EQ(seen.name, "first.qvd");
+  EXPECT_TRUE(std::filesystem::exists(folder / "second.qvd"));
+  EXPECT_EQ(ht::WidgetText(frame), "Quorvel - second.qvd");
+
+  // Open starts in the document's folder too.
+  fd::TypeInNextRealFileDialog("first.qvd");
+  command(102);
+  seen = fd::WhatTheFileDialogShowed();
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.folder, folder.string());
+  EXPECT_EQ(ht::WidgetText(frame), "Quorvel - first.qvd");
+  EXPECT_EQ(shell::DiagramHasPages(), 1);
+}
+
+TEST_F(XvfbProgramTest, HandlesAndOutlineOnScreenChild) {
+  const char* shot = std::getenv("QUORVEL_XCB_SHOT");
+  if (!IsXvfbChild() || !shot) GTEST_SKIP() << "run by Xvfb.ProgramOnARealXServer";
+  const std::string pictures = std::filesystem::path(shot).parent_path().string();
+  ASSERT_TRUE(win::host::StartHost());
+  StartAndRun("-nosplash");
+  win::HWND frame = Frame();
+  store::ObjectId pageId = shell::NewDiagram(shell::kNewPageWindow);
+  ASSERT_NE(pageId, 0u);
+  win::HWND page = shell::FindPageWindow(pageId);
+  ASSERT_TRUE(page);
+  store::ObjectId box = engine::testing::AddBoxToPage(pageId, 400, 300, 300, 150);
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) {
+      harness::StepClock(340);
+      ht::ProcessEvents();
+    }
+  };
+  settle();
+  auto client = [&](int16_t h, int16_t vPos) {
+    win::POINT p{h, vPos};
+    win::LPtoDP(shell::TakePageWindowContext(page), &p, 1);
+    return p;
+  };
+  // The box's top-left corner, and a point just inside its mark.
+  win::POINT corner = client(250, 225), inside = {static_cast<int16_t>(corner.x + 2), static_cast<int16_t>(corner.y + 2)};
+  const uint32_t before = ht::ScreenPixel(page, inside.x, inside.y);
+  win::POINT middle = client(400, 300);
+  ht::ClickWidget(page, middle.x, middle.y);
+  settle();
+  EXPECT_EQ(engine::GetCurrentObject(), box);
+  EXPECT_EQ(ht::ScreenPixel(page, inside.x, inside.y), ~before & 0xFFFFFF);  // the handle, inverted
+  EXPECT_TRUE(ht::SaveScreenshot(frame, pictures + "/handles.png"));
+
+  // The text edited: no handles, the outline still drawn.
+  win::SendMessage(frame, win::WM_COMMAND, 140, 0);  // Turn On Text
+  harness::Type("Edited in place");
+  settle();
+  ASSERT_EQ(engine::IsTextEditing(), 1);
+  EXPECT_EQ(ht::ScreenPixel(page, inside.x, inside.y), before);
+  win::POINT top = client(400, 225);
+  EXPECT_EQ(ht::ScreenPixel(page, top.x, top.y), 0x000000u);
+  EXPECT_TRUE(ht::SaveScreenshot(frame, pictures + "/editing.png"));
+}
+
 TEST(Xvfb, ProgramOnARealXServer) {
   if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb is not installed";
   if (IsXvfbChild()) GTEST_SKIP();
@@ -93,7 +194,7 @@ TEST(Xvfb, ProgramOnARealXServer) {
   std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb "
                         "LSAN_OPTIONS=suppressions='" + suppressions.string() + "' "
                         "QUORVEL_XCB_CHILD=1 QUORVEL_XCB_SHOT='" + shot.string() + "' '" + std::string(self) +
-                        "' --gtest_filter=XvfbProgramTest.ProgramOnARealXServerChild > '" + shot.string() +
+                        "' --gtest_filter='XvfbProgramTest.*Child' > '" + shot.string() +
                         ".log' 2>&1";
   int status = std::system(command.c_str());
   std::ifstream log(shot.string() + ".log");

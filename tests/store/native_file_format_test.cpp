@@ -5,6 +5,8 @@
 // of old files moved onto their origin.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/rendering.h"
 #include "engine/text_block.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
@@ -26,6 +29,7 @@
 #include "store/native_file_format.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "store/utility.h"
 #include "resources/program_resources.h"
 
 namespace store {
@@ -143,10 +147,23 @@ std::vector<uint8_t> TinyMetafile() {
   return {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
 }
 
+// What a test changes in the version-35 diagram below.
+struct Diagram35Parts {
+  std::vector<uint8_t> attributes = {0x41, 0x9C, 4, 0, 0, 0, 'a', 't', 't', 'r'};
+  int64_t textCenterX = 101 << 13;
+  // Points of node 21, which is then a polyline instead of a picture.
+  std::vector<std::pair<int64_t, int64_t>> polyline;
+};
+
+std::vector<uint8_t> Cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // A version-35 diagram: root 1 {holder 2, diagram 3, copy 4, undo 5};
 // page 7 {head 8, nodes 9, connectors 10, regions 11}; node 20 with text
 // and attribute list; picture node 21; connector 30 from 20 to 21.
-std::vector<uint8_t> Diagram35(bool big) {
+std::vector<uint8_t> Diagram35(bool big, const Diagram35Parts& parts = {}) {
   Gen g;
   g.big = big;
   g.text("RLPCDG35  ");
@@ -169,7 +186,7 @@ std::vector<uint8_t> Diagram35(bool big) {
   g.text("P1");
   obj(8, Current(0, 9, 7, 0));
   obj(9, Current(20, 10, 7, 0));
-  std::vector<uint8_t> attributes = {0x41, 0x9C, 4, 0, 0, 0, 'a', 't', 't', 'r'};
+  const std::vector<uint8_t>& attributes = parts.attributes;
   obj(20, Current(0, 21, 9, 4)
               .f(16, 4, ObjectFlag::USERDATA)
               .f(20, 4, 77)
@@ -177,16 +194,26 @@ std::vector<uint8_t> Diagram35(bool big) {
               .f(28, 4, 100 << 13).f(32, 4, 200 << 13).f(36, 4, 40 << 13).f(40, 4, 60 << 13)
               .f(44, 2, 1).f(46, 2, 2).f(48, 4, 3).f(52, 4, 4 << 13).f(56, 4, 0x01020304)
               .f(60, 4, 1)
-              .f(64, 4, 101 << 13).f(68, 4, 201 << 13).f(72, 4, 20 << 13).f(76, 4, 50 << 13)
+              .f(64, 4, parts.textCenterX).f(68, 4, 201 << 13).f(72, 4, 20 << 13).f(76, 4, 50 << 13)
               .f(88, 2, 0).f(98, 4, 0).f(102, 4, 0));
   TextHeader(g, 35, "Hello");
   g.b.insert(g.b.end(), attributes.begin(), attributes.end());
-  std::vector<uint8_t> meta = TinyMetafile();
-  obj(21, Current(0, 0, 9, 4).f(44, 2, 6).f(90, 4, 1).f(28, 4, 10 << 13));
-  g.i32(static_cast<int64_t>(meta.size()));
-  g.i16(0); g.i16(0); g.i16(50); g.i16(60);   // frame
-  g.i16(0); g.i16(60); g.i16(50);             // metafile slot, width, height
-  g.b.insert(g.b.end(), meta.begin(), meta.end());
+  if (!parts.polyline.empty()) {
+    obj(21, Current(0, 0, 9, 4).f(44, 2, ShapeCode::Polyline).f(48, 4, 1)
+                .f(28, 4, 10 << 13).f(32, 4, 10 << 13).f(36, 4, 4 << 13).f(40, 4, 4 << 13));
+    g.i16(static_cast<int>(parts.polyline.size() * 8));
+    for (auto [x, y] : parts.polyline) {
+      g.i32(x);
+      g.i32(y);
+    }
+  } else {
+    std::vector<uint8_t> meta = TinyMetafile();
+    obj(21, Current(0, 0, 9, 4).f(44, 2, 6).f(90, 4, 1).f(28, 4, 10 << 13));
+    g.i32(static_cast<int64_t>(meta.size()));
+    g.i16(0); g.i16(0); g.i16(50); g.i16(60);   // frame
+    g.i16(0); g.i16(60); g.i16(50);             // metafile slot, width, height
+    g.b.insert(g.b.end(), meta.begin(), meta.end());
+  }
   obj(10, Current(30, 11, 7, 0));
   obj(30, Current(0, 0, 10, 8)
               .f(16, 4, ObjectFlag::GROUPMEMBER)
@@ -234,8 +261,22 @@ Rec Old(int child, int next, int parent, int kind) {
   return r;
 }
 
+// A diagram file of the other byte order up to its colour table: magic,
+// version, highest id 20, settings, the 12 extra bytes, no font table.
+Gen OtherOrderDiagramStart(int version) {
+  Gen g;
+  g.big = true;
+  g.text("RLPCDG" + std::to_string(version) + "  ");
+  g.i16(version);
+  g.i32(20);
+  SettingsBlock(g, version);
+  g.zeros(12);
+  g.i32(0);
+  return g;
+}
+
 class NativeFormatTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     host_ = std::getenv("QUORVEL_WINDIR");
     win::ClearMessageBoxAnswers();
@@ -445,14 +486,7 @@ TEST_F(NativeFormatTest, Version12EarlierRecords) {
 // printer block skipped, earlier records swapped by their own rules and a
 // 20-byte text header.
 TEST_F(NativeFormatTest, OtherByteOrderVersion26) {
-  Gen g;
-  g.big = true;
-  g.text("RLPCDG26  ");
-  g.i16(26);
-  g.i32(20);
-  SettingsBlock(g, 26);
-  g.zeros(12);
-  g.i32(0);
+  Gen g = OtherOrderDiagramStart(26);
   for (int i = 0; i < 16; ++i) {
     g.i16(0x1200);
     g.i16(0x3400);
@@ -594,6 +628,203 @@ TEST_F(NativeFormatTest, Version24ConnectorsAreRebuilt) {
   EXPECT_EQ(FixedCoordToInt(p[5]), 289);
   EXPECT_EQ(GetObjectField(12, ObjectField::Width), (300 - 111) << 13);
   EXPECT_EQ(GetObjectField(12, ObjectField::Height), (289 - 100) << 13);
+}
+
+// ---- Attribute lists of files ----
+
+// Items as a machine of the other byte order writes them: the glossary
+// (its 104-byte header of 26 values, no entries), one 32-bit value, and an
+// item of a tag without layout, whose 3 bytes stay as they are.
+std::vector<uint8_t> ForeignItems() {
+  Gen g;
+  g.big = true;
+  auto item = [&g](int tag, const std::vector<uint8_t>& data) {
+    g.i16(tag);
+    g.i32(static_cast<int64_t>(data.size()));
+    g.b.insert(g.b.end(), data.begin(), data.end());
+    if (data.size() & 1) g.u8(0);
+  };
+  Gen glossary;
+  glossary.big = true;
+  for (int i = 0; i < 26; ++i) glossary.i32(1000 + i);
+  item(63511, glossary.b);
+  item(63505, {1, 2, 3, 4});
+  item(4321, {7, 8, 9});
+  return g.b;
+}
+
+// Version 28 from the other byte order: earlier 112-byte records with
+// 16-bit ids, node 6 with a text and the list.
+std::vector<uint8_t> Swapped28(const std::vector<uint8_t>& list) {
+  Gen g = OtherOrderDiagramStart(28);
+  ColourTable(g);
+  g.zeros(120);  // the printer block
+  for (auto [id, r] : {std::pair{1, Old(2, 0, 0, 0)}, {2, Old(0, 3, 1, 0)}, {3, Old(4, 7, 1, 1)},
+                       {4, Old(5, 0, 3, 2).f(88, 2, 1)}}) {
+    g.i16(id);
+    r.put(g);
+  }
+  g.u8(0);  // the page's name
+  g.i16(5);
+  Old(6, 0, 4, 0).put(g);
+  g.i16(6);
+  Old(0, 0, 5, 4)
+      .f(12, 4, 1).f(44, 4, ObjectFlag::USERDATA).f(48, 2, 1).f(28, 4, 1)
+      .f(56, 4, 100 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 40 << 13)
+      .f(96, 2, 1).f(98, 2, 2).f(100, 2, 11).f(102, 2, 42)
+      .f(104, 4, static_cast<int64_t>(list.size()))
+      .put(g);
+  TextHeader(g, 28, "Mac");
+  g.b.insert(g.b.end(), list.begin(), list.end());
+  for (auto [id, r] : {std::pair{7, Old(0, 8, 1, 0)}, {8, Old(0, 0, 1, 0)}}) {
+    g.i16(id);
+    r.put(g);
+  }
+  return g.b;
+}
+
+std::vector<uint8_t> ListOf(ObjectId id) {
+  DataHandle list = PeekAttributeList(id);
+  if (!list) return {};
+  const auto* p = static_cast<const uint8_t*>(LockDataBlock(list));
+  std::vector<uint8_t> bytes(p, p + GetDataBlockSize(list));
+  UnlockDataBlock(list);
+  return bytes;
+}
+
+// What a reader of the file sees of every object.
+struct ObjectImage {
+  ObjectId id;
+  std::vector<int32_t> fields;
+  std::string text;
+  std::vector<uint8_t> list;
+  bool operator==(const ObjectImage&) const = default;
+};
+
+std::vector<ObjectImage> Snapshot() {
+  using F = ObjectField;
+  std::vector<ObjectImage> out;
+  for (ObjectId id = 1; id < GetObjectTableCapacity(); ++id) {
+    if (IsObjectIdFree(id) || !IsValidObject(id)) continue;
+    ObjectImage image{id, {}, NativeFormatTest::Text(id), ListOf(id)};
+    for (F f : {F::Child, F::Next, F::Parent, F::Kind, F::Shape, F::Fill, F::LineType, F::Color,
+                F::CenterX, F::CenterY, F::Width, F::Height, F::TextCenterX, F::TextWidth})
+      image.fields.push_back(GetObjectField(id, f));
+    out.push_back(image);
+  }
+  return out;
+}
+
+std::string ProgramPath(const std::string& host) { return win::ProgramPathOf(host); }
+
+// Saves the document as version 35 under a new name and opens that file.
+int16_t SaveAndReopen(const std::string& hostFolder) {
+  char path[kPathBufferSize], title[kPathBufferSize] = {}, folder[kPathBufferSize] = {};
+  std::snprintf(path, sizeof path, "%s", ProgramPath(hostFolder + "/saved.qvd").c_str());
+  if (!SaveFileAs(kSaveWholeDiagram, nullptr, path, title, folder, 0, nullptr, 0)) return -1;
+  win::HFILE file = 0;
+  return LoadDiagramFile(path, &file, kLoadWholeDiagram);
+}
+
+TEST_F(NativeFormatTest, OtherByteOrderItemsReadAndSaveAsNativeOnes) {
+  for (int version : {28, 35}) {
+    SCOPED_TRACE(version);
+    ResetObjectStore();
+    ObjectId node = version == 28 ? 6 : 20;
+    Diagram35Parts parts;
+    parts.attributes = ForeignItems();
+    std::vector<uint8_t> file = version == 28 ? Swapped28(parts.attributes) : Diagram35(true, parts);
+    ASSERT_EQ(Load(file), 0);
+    uint32_t size = 0;
+    ASSERT_EQ(GetAttributeItemSize(node, 63511, &size), 1) << "the tag in this machine's order";
+    ASSERT_EQ(size, 104u);
+    uint32_t glossary[26];
+    GetAttributeItem(node, 63511, glossary, sizeof glossary);
+    EXPECT_EQ(glossary[0], 1000u);
+    EXPECT_EQ(glossary[25], 1025u);
+    uint32_t value = 0;
+    ASSERT_EQ(GetAttributeItem(node, 63505, &value, 4), 1);
+    EXPECT_EQ(value, 0x01020304u);
+    uint8_t raw[3] = {};
+    ASSERT_EQ(GetAttributeItem(node, 4321, raw, 3), 1);
+    EXPECT_EQ(std::vector<uint8_t>(raw, raw + 3), (std::vector<uint8_t>{7, 8, 9}));
+    EXPECT_EQ(GetHookTable().ConvertObjectData, nullptr) << "the program's rules leave no hook";
+
+    std::vector<ObjectImage> loaded = Snapshot();
+    ASSERT_EQ(SaveAndReopen(host_), 0);
+    EXPECT_FALSE(LastReadWasSwapped());
+    EXPECT_EQ(Snapshot(), loaded);
+  }
+}
+
+// An item whose length runs past its list ends the list: the items before
+// it stay, the document counts as changed, and the save writes only what
+// its reader takes. A last item without its pad byte is whole.
+TEST_F(NativeFormatTest, AttributeListsAreCutAtTheirLastWholeItem) {
+  using Bytes = std::vector<uint8_t>;
+  const Bytes attr = {0x41, 0x9C, 4, 0, 0, 0, 'a', 't', 't', 'r'};
+  struct Case {
+    const char* name;
+    Bytes list;
+    Bytes kept;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"whole", attr, attr, false},
+      {"length past the end", Cat(attr, {0x42, 0x9C, 100, 0, 0, 0, 1, 2, 3, 4}), attr, true},
+      {"huge length", Cat(attr, {0x42, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2}), attr, true},
+      {"half a header", Cat(attr, {0x42, 0x9C, 1}), attr, true},
+      {"no pad at the end", Cat(attr, {0x42, 0x9C, 1, 0, 0, 0, 'z'}),
+       Cat(attr, {0x42, 0x9C, 1, 0, 0, 0, 'z', 0}), false},
+      {"nothing whole", {0x42, 0x9C, 9, 0, 0, 0, 1, 2}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetObjectStore();
+    Diagram35Parts parts;
+    parts.attributes = c.list;
+    ASSERT_EQ(Load(Diagram35(false, parts)), 0);
+    EXPECT_EQ(ListOf(20), c.kept);
+    EXPECT_EQ((GetObjectField(20, ObjectField::Flags) & ObjectFlag::USERDATA) != 0,
+              !c.kept.empty());
+    EXPECT_EQ(GetDocumentChanged() != 0, c.changed);
+    ASSERT_EQ(SaveAndReopen(host_), 0);
+    EXPECT_EQ(ListOf(20), c.kept);
+    EXPECT_FALSE(GetDocumentChanged());
+  }
+}
+
+// Coordinates at the ends of the 32-bit range: laid out (as after a font
+// remap) without an overflow, each result held to its range.
+TEST_F(NativeFormatTest, GeometryAtTheEndsOfTheRangeIsLaidOutWithoutOverflow) {
+  Diagram35Parts farText;
+  farText.textCenterX = 0x80000000LL;
+  ASSERT_EQ(Load(Diagram35(false, farText)), 0);
+  engine::RedrawPage(7);
+  Rect frame = engine::GetTextBlockFrame(static_cast<BlockHandle>(GetObjectField(20, ObjectField::Text)));
+  EXPECT_EQ(frame.left, -32768) << "held to the 16-bit frame";
+
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int64_t, int64_t>> points;
+    int32_t width, centerX;
+  };
+  const Case cases[] = {
+      {"one point at the top", {{INT32_MAX, 0}}, 1, INT32_MAX},
+      {"both ends", {{INT32_MIN, 0}, {INT32_MAX, 8 << 13}}, INT32_MAX, -1},
+      {"near both ends", {{0x7FFFFFF0, 0}, {-0x7FFFFFF0, 8 << 13}}, INT32_MAX, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetObjectStore();
+    Diagram35Parts polyline;
+    polyline.polyline = c.points;
+    ASSERT_EQ(Load(Diagram35(false, polyline)), 0);
+    engine::RedrawPage(7);
+    EXPECT_EQ(GetObjectField(21, ObjectField::Width), c.width);
+    EXPECT_EQ(GetObjectField(21, ObjectField::CenterX), c.centerX);
+    engine::RedrawPage(7);  // again, now fitting the points to the geometry
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ inline void ResetStore(int32_t levels, int16_t redo) {
   InitHandleLayer();
   ResetObjectStore();
   ConfigureUndo(levels, redo);
+  EnableUndoRecording(1);  // an earlier test may have turned it off
 }
 
 // A node on the root, made outside any step unless one is open.

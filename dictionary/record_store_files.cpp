@@ -1,0 +1,518 @@
+#include "dictionary/record_store_files.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "dictionary/record_store_testing.h"
+#include "platform/kernel/file_paths.h"
+#include "platform/kernel/file_sync.h"
+#include "platform/kernel/kernel.h"
+
+namespace dictionary {
+namespace {
+
+struct IoSettings {
+  bool faultSet = false;
+  StoreIoFault fault{};
+  uint32_t count = 0;
+  bool durable = true;
+  uint32_t cacheBlocks = 4096;
+};
+
+IoSettings& Io() {
+  static IoSettings settings;
+  return settings;
+}
+
+// Counts one write or commit; true when this one is the injected fault.
+bool FaultHere(uint32_t* bytes) {
+  IoSettings& io = Io();
+  uint32_t index = io.count++;
+  if (!io.faultSet || index != io.fault.at) return false;
+  if (bytes) *bytes = std::min(*bytes, io.fault.bytes);
+  return true;
+}
+
+void CrashIfAsked() {
+  if (Io().faultSet && Io().fault.crash) raise(SIGKILL);
+}
+
+bool Seek(HFILE file, int64_t offset) {
+  if (offset < 0 || offset > 0x7FFFFFFF) return false;
+  return win::_llseek(file, static_cast<LONG>(offset), 0) == offset;
+}
+
+// Cuts a file to a length (a write of nothing cuts at the position).
+bool CutTo(HFILE file, int64_t length) {
+  uint32_t none = 0;
+  if (FaultHere(&none)) {
+    CrashIfAsked();
+    return false;
+  }
+  return Seek(file, length) && win::_hwrite(file, "", 0) == 0;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutU64(std::vector<uint8_t>& out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+uint32_t GetU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint64_t GetU64(const uint8_t* p) {
+  return static_cast<uint64_t>(GetU32(p)) | static_cast<uint64_t>(GetU32(p + 4)) << 32;
+}
+
+// The journal:
+//   "QVSJ", uint32 range count, uint32 total length with the checksum,
+//   int64 sizes before of the three files, int64 sizes after;
+//   per range: uint8 file, uint32 offset, uint32 length, uint64 hash of the
+//   bytes it replaces (0 for bytes past the old end), the new bytes;
+//   uint64 hash of everything before it.
+constexpr char kJournalMagic[4] = {'Q', 'V', 'S', 'J'};
+constexpr size_t kJournalHead = 12 + 6 * 8;
+constexpr size_t kRangeHead = 1 + 4 + 4 + 8;
+
+std::vector<uint8_t> BuildJournal(const CommitFiles& files,
+                                  const std::vector<CommitRange>& ranges) {
+  std::vector<uint8_t> out(kJournalMagic, kJournalMagic + 4);
+  PutU32(out, static_cast<uint32_t>(ranges.size()));
+  PutU32(out, 0);  // total, below
+  for (int64_t s : files.sizesBefore) PutU64(out, static_cast<uint64_t>(s));
+  for (int64_t s : files.sizesAfter) PutU64(out, static_cast<uint64_t>(s));
+  for (const CommitRange& r : ranges) {
+    out.push_back(r.file);
+    PutU32(out, static_cast<uint32_t>(r.offset));
+    PutU32(out, static_cast<uint32_t>(r.bytes.size()));
+    PutU64(out, HashStoreBytes(r.committed.data(), r.committed.size()));
+    out.insert(out.end(), r.bytes.begin(), r.bytes.end());
+  }
+  uint32_t total = static_cast<uint32_t>(out.size() + 8);
+  for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<uint8_t>(total >> (8 * i));
+  PutU64(out, HashStoreBytes(out.data(), out.size()));
+  return out;
+}
+
+struct JournalRange {
+  uint8_t file;
+  uint32_t offset;
+  uint32_t length;
+  uint64_t oldHash;
+  const uint8_t* bytes;
+};
+
+// The ranges of a whole journal; false for a torn or foreign one.
+bool ParseJournal(const std::vector<uint8_t>& j, int64_t before[3], int64_t after[3],
+                  std::vector<JournalRange>* ranges) {
+  if (j.size() < kJournalHead + 8 || std::memcmp(j.data(), kJournalMagic, 4) != 0) return false;
+  uint32_t count = GetU32(j.data() + 4);
+  uint32_t total = GetU32(j.data() + 8);
+  if (total != j.size()) return false;
+  if (GetU64(j.data() + total - 8) != HashStoreBytes(j.data(), total - 8)) return false;
+  for (int i = 0; i < 3; ++i) {
+    before[i] = static_cast<int64_t>(GetU64(j.data() + 12 + 8 * i));
+    after[i] = static_cast<int64_t>(GetU64(j.data() + 36 + 8 * i));
+    if (before[i] < 0 || after[i] < before[i] || after[i] > 0x7FFFFFFF) return false;
+  }
+  size_t at = kJournalHead;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (total - 8 - at < kRangeHead) return false;
+    JournalRange r{j[at], GetU32(j.data() + at + 1), GetU32(j.data() + at + 5),
+                   GetU64(j.data() + at + 9), nullptr};
+    at += kRangeHead;
+    if (r.file > 2 || r.length > total - 8 - at ||
+        static_cast<int64_t>(r.offset) + r.length > after[r.file]) {
+      return false;
+    }
+    r.bytes = j.data() + at;
+    at += r.length;
+    ranges->push_back(r);
+  }
+  return at == total - 8;
+}
+
+bool WriteRanges(const HFILE files[3], const std::vector<JournalRange>& ranges) {
+  for (const JournalRange& r : ranges) {
+    if (!WriteStoreBytes(files[r.file], r.offset, r.bytes, static_cast<int32_t>(r.length))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadWhole(const std::string& name, std::vector<uint8_t>* out) {
+  HFILE f = win::_lopen(name.c_str(), win::READ);
+  if (f == HFILE_ERROR) return false;
+  LONG end = win::_llseek(f, 0, 2);
+  bool ok = end >= 0 && win::_llseek(f, 0, 0) == 0;
+  if (ok) {
+    out->resize(static_cast<size_t>(end));
+    ok = end == 0 || win::_hread(f, out->data(), end) == end;
+  }
+  win::_lclose(f);
+  return ok;
+}
+
+void DeleteJournal(const std::string& name) {
+  win::DeleteFile(name.c_str());
+  win::SyncFolderOf(win::HostPathOf(name.c_str()));
+}
+
+}  // namespace
+
+// ---- Switches ----
+
+void SetStoreIoFault(const StoreIoFault* fault) {
+  Io().faultSet = fault != nullptr;
+  if (fault) Io().fault = *fault;
+  Io().count = 0;
+}
+uint32_t CountStoreIo() { return Io().count; }
+void ResetStoreIoCount() { Io().count = 0; }
+void SetStoreDurability(bool on) { Io().durable = on; }
+void SetStoreCacheBlocks(uint32_t blocks) { Io().cacheBlocks = std::max<uint32_t>(blocks, 8); }
+uint32_t StoreCacheBlocks() { return Io().cacheBlocks; }
+
+// ---- Raw input and output ----
+
+uint64_t HashStoreBytes(const void* data, size_t n, uint64_t seed) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  uint64_t h = seed;
+  for (size_t i = 0; i < n; ++i) {
+    h ^= p[i];
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+int32_t ReadStoreBytes(HFILE file, int64_t offset, void* buffer, int32_t n) {
+  if (!Seek(file, offset)) return -1;
+  return win::_hread(file, buffer, n);
+}
+
+bool WriteStoreBytes(HFILE file, int64_t offset, const void* buffer, int32_t n) {
+  uint32_t allowed = static_cast<uint32_t>(n);
+  bool fault = FaultHere(&allowed);
+  if (!Seek(file, offset)) return false;
+  if (fault) {
+    // A full disk or a crash in the middle of the write: part of it lands.
+    if (allowed > 0) win::_hwrite(file, buffer, static_cast<LONG>(allowed));
+    CrashIfAsked();
+    return false;
+  }
+  return win::_hwrite(file, buffer, n) == n;
+}
+
+bool SyncStoreFile(HFILE file) {
+  if (!Io().durable) return true;
+  if (FaultHere(nullptr)) {
+    CrashIfAsked();
+    return false;
+  }
+  return win::SyncFile(file) == 0;
+}
+
+// ---- Block files ----
+
+StoreBlockFile::~StoreBlockFile() { Close(); }
+
+bool StoreBlockFile::Open(const std::string& name) {
+  Close();
+  HFILE f = win::_lopen(name.c_str(), win::READ_WRITE);
+  if (f == HFILE_ERROR) return false;
+  LONG end = win::_llseek(f, 0, 2);
+  if (end < 0) {
+    win::_lclose(f);
+    return false;
+  }
+  file_ = f;
+  name_ = name;
+  committedSize_ = size_ = fileLength_ = end;
+  return true;
+}
+
+void StoreBlockFile::SetCommittedSize(int64_t bytes) {
+  committedSize_ = size_ = std::min(bytes, fileLength_);
+}
+
+bool StoreBlockFile::Close() {
+  pages_.clear();
+  undo_.clear();
+  undone_.clear();
+  recording_ = false;
+  if (file_ == HFILE_ERROR) return true;
+  HFILE f = file_;
+  file_ = HFILE_ERROR;
+  return win::_lclose(f) == 0;
+}
+
+StorePage* StoreBlockFile::Load(int32_t offset) {
+  if (offset < 0 || offset % kStoreBlockSize != 0 || offset + kStoreBlockSize > size_) {
+    return nullptr;
+  }
+  auto it = pages_.find(offset);
+  if (it != pages_.end()) {
+    it->second->lastUse = ++clock_;
+    return it->second.get();
+  }
+  auto page = std::make_unique<StorePage>();
+  // Every block inside the size was committed (added ones are in memory), so
+  // a short read is damage or an I/O error, never a block to make up.
+  if (ReadStoreBytes(file_, offset, page->bytes, kStoreBlockSize) != kStoreBlockSize) {
+    return nullptr;
+  }
+  page->lastUse = ++clock_;
+  StorePage* p = page.get();
+  pages_.emplace(offset, std::move(page));
+  return p;
+}
+
+void StoreBlockFile::Touch(StorePage* page, int32_t offset) {
+  if (recording_ && !undone_.count(offset)) {
+    Undo u{offset, false, page->dirty, std::make_unique<uint8_t[]>(kStoreBlockSize), nullptr};
+    std::memcpy(u.bytes.get(), page->bytes, kStoreBlockSize);
+    undo_.push_back(std::move(u));
+    undone_[offset] = true;
+  }
+  if (!page->dirty) {
+    page->dirty = true;
+    if (offset + kStoreBlockSize <= fileLength_) {
+      page->committed = std::make_unique<uint8_t[]>(kStoreBlockSize);
+      std::memcpy(page->committed.get(), page->bytes, kStoreBlockSize);
+    }
+  }
+}
+
+StorePage* StoreBlockFile::Append() {
+  int32_t offset = static_cast<int32_t>(size_);
+  auto page = std::make_unique<StorePage>();
+  std::memset(page->bytes, 0, kStoreBlockSize);
+  page->dirty = true;
+  page->lastUse = ++clock_;
+  if (offset < fileLength_ && file_ != HFILE_ERROR) {
+    // A tail past the blocks in use: the commit replaces these bytes.
+    page->committed = std::make_unique<uint8_t[]>(kStoreBlockSize);
+    std::memset(page->committed.get(), 0, kStoreBlockSize);
+    ReadStoreBytes(file_, offset, page->committed.get(), kStoreBlockSize);
+  }
+  StorePage* p = page.get();
+  pages_[offset] = std::move(page);
+  size_ += kStoreBlockSize;
+  if (recording_) {
+    undo_.push_back(Undo{offset, true, false, nullptr, nullptr});
+    undone_[offset] = true;
+  }
+  return p;
+}
+
+void StoreBlockFile::Trim(size_t keep) {
+  size_t clean = 0;
+  for (auto& [offset, page] : pages_) clean += page->dirty ? 0 : 1;
+  if (clean <= keep) return;
+  // Down to three quarters, so the sort is paid once per many operations.
+  std::vector<std::pair<uint64_t, int32_t>> ages;
+  ages.reserve(clean);
+  for (auto& [offset, page] : pages_) {
+    if (!page->dirty) ages.emplace_back(page->lastUse, offset);
+  }
+  size_t drop = clean - keep * 3 / 4;
+  std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop - 1), ages.end());
+  for (size_t i = 0; i < drop; ++i) pages_.erase(ages[i].second);
+}
+
+void StoreBlockFile::DiscardChanges() {
+  for (auto it = pages_.begin(); it != pages_.end();) {
+    if (it->second->dirty) {
+      it = pages_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  size_ = committedSize_;
+  undo_.clear();
+  undone_.clear();
+}
+
+std::vector<std::pair<int32_t, StorePage*>> StoreBlockFile::ChangedPages() const {
+  std::vector<std::pair<int32_t, StorePage*>> out;
+  for (auto& [offset, page] : pages_) {
+    if (page->dirty) out.emplace_back(offset, page.get());
+  }
+  std::sort(out.begin(), out.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
+
+CommitRange StoreBlockFile::RangeOf(uint8_t id, int32_t offset, const StorePage& page) const {
+  CommitRange r{id, offset, std::vector<uint8_t>(page.bytes, page.bytes + kStoreBlockSize), {}};
+  if (page.committed && offset < fileLength_) {
+    size_t n = static_cast<size_t>(std::min<int64_t>(kStoreBlockSize, fileLength_ - offset));
+    r.committed.assign(page.committed.get(), page.committed.get() + n);
+  }
+  return r;
+}
+
+void StoreBlockFile::MarkCommitted() {
+  for (auto& [offset, page] : pages_) {
+    page->dirty = false;
+    page->committed.reset();
+  }
+  committedSize_ = size_;
+  fileLength_ = std::max(fileLength_, size_);
+}
+
+void StoreBlockFile::BeginChange() {
+  undo_.clear();
+  undone_.clear();
+  recording_ = true;
+}
+
+void StoreBlockFile::RollBackChange() {
+  for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+    if (it->added) {
+      pages_.erase(it->offset);
+      size_ -= kStoreBlockSize;
+      continue;
+    }
+    auto found = pages_.find(it->offset);
+    if (found == pages_.end()) continue;
+    StorePage* page = found->second.get();
+    std::memcpy(page->bytes, it->bytes.get(), kStoreBlockSize);
+    if (!it->wasDirty) {
+      page->dirty = false;
+      page->committed.reset();
+    }
+  }
+  EndChange();
+}
+
+void StoreBlockFile::EndChange() {
+  undo_.clear();
+  undone_.clear();
+  recording_ = false;
+}
+
+// ---- Commit ----
+
+int16_t CommitStoreRanges(const CommitFiles& files, const std::vector<CommitRange>& ranges,
+                          HFILE* journal) {
+  if (ranges.empty()) return 1;
+  std::vector<uint8_t> j = BuildJournal(files, ranges);
+  if (*journal == HFILE_ERROR) {
+    *journal = win::_lcreat(files.journalName.c_str(), 0);
+    if (*journal == HFILE_ERROR) return 0;
+    win::SyncFolderOf(win::HostPathOf(files.journalName.c_str()));
+  }
+  // 1. The journal, whole and on the disk, before any byte of the files.
+  if (!WriteStoreBytes(*journal, 0, j.data(), static_cast<int32_t>(j.size())) ||
+      !CutTo(*journal, static_cast<int64_t>(j.size())) || !SyncStoreFile(*journal)) {
+    CutTo(*journal, 0);
+    return 0;
+  }
+  // 2. The files, then their commit.
+  bool ok = true;
+  bool written[3] = {false, false, false};
+  for (const CommitRange& r : ranges) {
+    if (!WriteStoreBytes(files.files[r.file], r.offset, r.bytes.data(),
+                         static_cast<int32_t>(r.bytes.size()))) {
+      ok = false;
+      break;
+    }
+    written[r.file] = true;
+  }
+  for (int i = 0; ok && i < 3; ++i) {
+    if (written[i] && !SyncStoreFile(files.files[i])) ok = false;
+  }
+  if (!ok) {
+    // Put the old bytes back (they need no new room on the disk) and cut
+    // off what grew; only then may the journal go, or the next open would
+    // finish the commit that reported failure.
+    bool back = true;
+    for (const CommitRange& r : ranges) {
+      if (!r.committed.empty() &&
+          !WriteStoreBytes(files.files[r.file], r.offset, r.committed.data(),
+                           static_cast<int32_t>(r.committed.size()))) {
+        back = false;
+      }
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (!CutTo(files.files[i], files.sizesBefore[i]) || !SyncStoreFile(files.files[i])) {
+        back = false;
+      }
+    }
+    if (back && CutTo(*journal, 0)) SyncStoreFile(*journal);
+    return 0;
+  }
+  // 3. Done: the empty journal needs no commit of its own, since a journal
+  // that comes back after a crash matches the files and is applied again.
+  CutTo(*journal, 0);
+  return 1;
+}
+
+int16_t RecoverStoreFiles(const std::string names[3], const std::string& journalName) {
+  std::vector<uint8_t> j;
+  if (win::GetFileAttributes(journalName.c_str()) < 0) return 1;
+  if (!ReadWhole(journalName, &j)) return 0;
+  int64_t before[3], after[3];
+  std::vector<JournalRange> ranges;
+  if (!ParseJournal(j, before, after, &ranges)) {
+    // Torn while it was written: the files were not touched yet.
+    DeleteJournal(journalName);
+    return 1;
+  }
+  HFILE files[3] = {HFILE_ERROR, HFILE_ERROR, HFILE_ERROR};
+  bool ok = true;
+  for (int i = 0; i < 3 && ok; ++i) {
+    files[i] = win::_lopen(names[i].c_str(), win::READ_WRITE);
+    ok = files[i] != HFILE_ERROR;
+  }
+  // Every range must hold its old bytes or its new ones; anything else means
+  // the journal belongs to other files, and it is dropped unapplied.
+  bool matches = ok;
+  for (int i = 0; i < 3 && matches; ++i) {
+    LONG end = win::_llseek(files[i], 0, 2);
+    matches = end >= before[i];
+  }
+  std::vector<uint8_t> current;
+  for (const JournalRange& r : ranges) {
+    if (!matches) break;
+    if (static_cast<int64_t>(r.offset) >= before[r.file]) continue;  // past the old end
+    // Only the part inside the old end had old bytes.
+    uint32_t n = static_cast<uint32_t>(
+        std::min<int64_t>(r.length, before[r.file] - static_cast<int64_t>(r.offset)));
+    current.resize(n);
+    if (ReadStoreBytes(files[r.file], r.offset, current.data(), static_cast<int32_t>(n)) !=
+        static_cast<int32_t>(n)) {
+      matches = false;
+      break;
+    }
+    matches = HashStoreBytes(current.data(), n) == r.oldHash ||
+              std::memcmp(current.data(), r.bytes, n) == 0;
+  }
+  int16_t result = 1;
+  if (matches) {
+    bool applied = WriteRanges(files, ranges);
+    for (int i = 0; i < 3 && applied; ++i) applied = SyncStoreFile(files[i]);
+    if (!applied) result = 0;
+  }
+  for (HFILE f : files) {
+    if (f != HFILE_ERROR) win::_lclose(f);
+  }
+  if (result) DeleteJournal(journalName);
+  return result;
+}
+
+void RemoveStoreJournal(HFILE* journal, const std::string& journalName) {
+  if (*journal != HFILE_ERROR) {
+    win::_lclose(*journal);
+    *journal = HFILE_ERROR;
+  }
+  if (win::GetFileAttributes(journalName.c_str()) >= 0) DeleteJournal(journalName);
+}
+
+}  // namespace dictionary

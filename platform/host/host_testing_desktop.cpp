@@ -1,0 +1,138 @@
+// A person's mouse on the parts of a page window a desktop program shows
+// (caption boxes, scroll bars, the maximised page's boxes in the menu
+// bar), for tests.
+#include <QApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+
+#include "platform/host/host_internal.h"
+#include "platform/host/host_testing.h"
+
+namespace win::host::testing {
+namespace {
+
+using detail::HostWindow;
+
+HostWindow* Shown(HWND hwnd) {
+  detail::SyncPending();
+  return detail::Host(hwnd);
+}
+
+RECT ToRect(const QRect& r) {
+  if (r.isEmpty()) return RECT{0, 0, 0, 0};
+  return RECT{static_cast<int16_t>(r.left()), static_cast<int16_t>(r.top()),
+              static_cast<int16_t>(r.right() + 1), static_cast<int16_t>(r.bottom() + 1)};
+}
+
+// The widget that shows the window point, and the point in it. The
+// target stays the same while the button is held, as Qt's grab does.
+QPointer<QWidget> g_grabbed;
+QWidget* WidgetAt(HWND hwnd, int x, int y, QPoint* local) {
+  HostWindow* h = Shown(hwnd);
+  if (!h || !h->widget) return nullptr;
+  QWidget* view = h->widget;
+  QWidget* target = g_grabbed ? g_grabbed.data() : view->childAt(x, y);
+  if (!target) target = view;
+  *local = target->mapFrom(view, QPoint(x, y));
+  return target;
+}
+
+void Send(HWND hwnd, int x, int y, QEvent::Type type) {
+  QPoint local;
+  QWidget* target = WidgetAt(hwnd, x, y, &local);
+  if (!target) return;
+  Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  if (type == QEvent::MouseMove && !g_grabbed) held = Qt::NoButton;
+  QMouseEvent e(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, held, Qt::NoModifier);
+  if (type == QEvent::MouseButtonPress) g_grabbed = target;
+  if (type == QEvent::MouseButtonRelease) g_grabbed = nullptr;
+  QApplication::sendEvent(target, &e);
+}
+
+QToolButton* RestoreBox(HWND frame) {
+  HostWindow* h = Shown(frame);
+  if (!h || !h->menuBar) return nullptr;
+  return qobject_cast<QToolButton*>(h->menuBar->cornerWidget(Qt::TopRightCorner));
+}
+
+}  // namespace
+
+RECT NonClientPart(HWND hwnd, int hit) {
+  detail::NonClientParts parts = detail::NonClientPartsOf(hwnd);
+  switch (hit) {
+    case HTSYSMENU: return ToRect(parts.systemMenu);
+    case HTMINBUTTON: return ToRect(parts.minimize);
+    case HTMAXBUTTON: return ToRect(parts.maximize);
+    case HTCAPTION: return ToRect(parts.caption);
+    case HTVSCROLL: return ToRect(parts.verticalBar);
+    case HTHSCROLL: return ToRect(parts.horizontalBar);
+    default: return RECT{0, 0, 0, 0};
+  }
+}
+
+RECT WindowScrollBarPart(HWND hwnd, int bar, int part) {
+  QScrollBar* widget = detail::SurfaceScrollBar(Shown(hwnd), bar);
+  if (!widget || !widget->isVisible()) return RECT{0, 0, 0, 0};
+  QStyle::SubControl control = part == kLineUpArrow    ? QStyle::SC_ScrollBarSubLine
+                               : part == kLineDownArrow ? QStyle::SC_ScrollBarAddLine
+                                                        : QStyle::SC_ScrollBarSlider;
+  QRect r = detail::WindowScrollBarPart(widget, control);
+  return ToRect(r.translated(widget->pos()));
+}
+
+void PressWindowAt(HWND hwnd, int x, int y) { Send(hwnd, x, y, QEvent::MouseButtonPress); }
+void MoveWindowMouseTo(HWND hwnd, int x, int y) { Send(hwnd, x, y, QEvent::MouseMove); }
+void ReleaseWindowAt(HWND hwnd, int x, int y) { Send(hwnd, x, y, QEvent::MouseButtonRelease); }
+void ClickWindowAt(HWND hwnd, int x, int y) {
+  PressWindowAt(hwnd, x, y);
+  ReleaseWindowAt(hwnd, x, y);
+}
+
+bool MenuBarRestoreShown(HWND frame) {
+  QToolButton* box = RestoreBox(frame);
+  return box && box->isVisible();
+}
+
+bool ClickMenuBarRestore(HWND frame) {
+  QToolButton* box = RestoreBox(frame);
+  if (!box || !box->isVisible()) return false;
+  box->click();
+  return true;
+}
+
+bool MenuBarStartsWithSystemBox(HWND frame) {
+  HostWindow* h = Shown(frame);
+  if (!h || !h->menuBar || h->menuBar->actions().isEmpty()) return false;
+  return !h->menuBar->actions().front()->icon().isNull();
+}
+
+uint32_t WindowPixel(HWND hwnd, int x, int y) {
+  HostWindow* h = Shown(hwnd);
+  if (!h || !h->widget) return 0xFFFFFFFFu;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QWidget* top = h->widget->window();
+  QImage image = top->grab().toImage();
+  QPoint p = h->widget->mapTo(top, QPoint(x, y)) * image.devicePixelRatio();
+  if (!image.rect().contains(p)) return 0xFFFFFFFFu;
+  return image.pixel(p) & 0xFFFFFFu;
+}
+
+HWND ChildShownAt(HWND parent, int x, int y) {
+  QWidget* content = detail::ContentOf(parent);
+  if (!content) return 0;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  for (QWidget* w = content->childAt(x, y); w; w = w->parentWidget()) {
+    if (w == content) break;
+    if (w->parentWidget() != content) continue;
+    for (auto& [hwnd, h] : detail::Windows())
+      if (h.widget == w) return hwnd;
+  }
+  return 0;
+}
+
+}  // namespace win::host::testing

@@ -1,0 +1,52 @@
+// The running program with a new diagram's page, current and in its window,
+// for the engine's tests through the harness; boxes are put on it as the
+// Box tool leaves them.
+#pragma once
+
+#include "engine/object_creation.h"
+#include "engine/selection_state.h"
+#include "shell/command_router.h"
+#include "shell/page_window.h"
+#include "store/geometry.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+#include "tests/shell/startup_test_support.h"
+
+namespace engine::testing {
+
+// A box with a hairline outline on the page, drawn at once.
+inline store::ObjectId AddBoxToPage(store::ObjectId page, int16_t cx, int16_t cy, int16_t w, int16_t h,
+                                    int16_t fill = 0) {
+  store::VisualAttributes v{};
+  store::MakeGeometry(&v.geometry, store::IntToFixedCoord(cx), store::IntToFixedCoord(cy),
+                      store::IntToFixedCoord(w), store::IntToFixedCoord(h));
+  v.shape = store::ShapeCode::Box;
+  v.lineType = 1;
+  v.fill = fill;
+  v.thickness = 0x4000;
+  return engine::AllocateNode(page, &v, nullptr, 0, 0, nullptr, engine::kRedrawNewNode);
+}
+
+class PageProgramTest : public startup_test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    StartAndRun("-nosplash");
+    shell::DispatchCommand(101, 0, 0);  // New
+    harness::PumpUntilIdle();
+    page = store::GetFirstChild(store::GetPageListHeader(1));
+    if (engine::GetCurrentPage() != page) engine::MakePageCurrent(page, -1);
+    window = shell::FindPageWindow(page);
+  }
+  // A box, 100 x 60 unless told.
+  store::ObjectId AddBox(int16_t cx, int16_t cy, int16_t w = 100, int16_t h = 60) {
+    store::ObjectId box = AddBoxToPage(page, cx, cy, w, h);
+    harness::PumpUntilIdle();
+    return box;
+  }
+
+  store::ObjectId page = 0;
+  win::HWND window = 0;
+};
+
+}  // namespace engine::testing
