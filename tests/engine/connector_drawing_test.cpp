@@ -9,6 +9,7 @@
 #include "engine/connector_drawing.h"
 #include "engine/connector_geometry.h"
 #include "engine/drawing_resources.h"
+#include "engine/line_hit.h"
 #include "engine/rendering.h"
 #include "platform/gdi/gdi_bitmap.h"
 #include "tests/engine/connector_fixture.h"
@@ -295,6 +296,33 @@ TEST_F(ConnectorDrawingTest, LongRoutesFromFilesAreDrawnWithoutOverrun) {
   store::SetObjectField(c, ObjectField::Curvature, kRounded | U(10));
   std::vector<std::string> r = PaintPage();
   EXPECT_TRUE(Has(r, "0213 10 405")) << "the plain walk reaches the last point";
+}
+
+// Routes, heads and curvatures as a hostile file may give them: painting,
+// bounds and hit tests stay within their ranges (the sanitizers watch).
+TEST_F(ConnectorDrawingTest, HostileRoutesAndHeadsStayInRange) {
+  const store::FixedCoord far = 0x7FFFFFF0;
+  const std::vector<std::vector<RoutePoint>> routes = {
+      {{-far, -far}, {far, -far}, {far, far}, {-far, far}},
+      {{0, 0}},
+      {{0, 0}, {0, 0}, {0, 0}},
+      {{far, 0}, {-far, 1}, {far, 2}, {-far, 3}},
+  };
+  for (uint16_t shape : {ShapeCode::StraightConnector, ShapeCode::CurvedTopConnector,
+                         ShapeCode::CurvedSideConnector})
+    for (const std::vector<RoutePoint>& route : routes) {
+      ObjectId c = Connector(shape, route, kBridgeArc | kBridgeSpace);
+      store::SetObjectField(c, ObjectField::Curvature, static_cast<int32_t>(0xFFFFFFFFu));
+      store::SetObjectField(c, ObjectField::HeadAtSource, 23);
+      store::SetObjectField(c, ObjectField::HeadAtDestination, 200);
+      store::SetObjectField(c, ObjectField::HeadLength, 0xFFFF);
+      store::SetObjectField(c, ObjectField::HeadWidth, 0xFFFF);
+      UpdateConnectorBounds(c);
+      PointOnPath(c, 10, 10);
+    }
+  Horizontal(5, -30000, 30000);
+  std::vector<std::string> r = PaintPage();
+  EXPECT_FALSE(r.empty());
 }
 
 TEST_F(ConnectorDrawingTest, EraseObjectRestoresTheBackground) {
