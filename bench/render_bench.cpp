@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connector_drawing.h"
 #include "engine/drawing_resources.h"
 #include "engine/hit_testing.h"
 #include "engine/object_utilities.h"
@@ -236,6 +237,125 @@ Figures Measure(int n) {
   return f;
 }
 
+
+// ---- Connectors ----
+// Pages of routed connectors laid as a lattice: in every cell of 100 units
+// one connector runs down through the cell's middle and one across it, so
+// each vertical piece crosses one other connector's horizontal piece and
+// meets the next cell's at its end. Arc bridges and rounded corners are on.
+// The baseline draws the same routes as plain polylines on the same bitmap.
+
+constexpr int kCell = 100;
+
+ObjectId RoutedConnector(ObjectId header, const std::vector<store::RoutePoint>& route) {
+  ObjectId c = Child(header, store::ObjectKind::Connector);
+  Check(c != 0, "no object id free");
+  store::SetObjectField(c, ObjectField::Shape, store::ShapeCode::StraightConnector);
+  store::SetObjectField(c, ObjectField::LineType, 1);
+  store::SetObjectField(c, ObjectField::Thickness, 0x4000);
+  store::SetObjectField(c, ObjectField::ConnectorFlags, 0x23);
+  store::SetObjectField(c, ObjectField::Curvature,
+                        static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(store::IntToFixedCoord(10))));
+  store::SetObjectField(c, ObjectField::HeadWidth, 4);
+  store::SetObjectField(c, ObjectField::HeadLength, 8);
+  store::DataHandle h = store::AllocDataBlock(static_cast<uint32_t>(route.size() * 8));
+  Check(h != 0, "no route block");
+  std::memcpy(store::LockDataBlock(h), route.data(), route.size() * 8);
+  store::UnlockDataBlock(h);
+  store::SetObjectField(c, ObjectField::ConnectorPoints, static_cast<int32_t>(h));
+  engine::UpdateConnectorBounds(c);
+  return c;
+}
+
+struct ConnectorPage {
+  ObjectId page;
+  int extent;
+  std::vector<std::vector<win::POINT>> routes;
+};
+
+ConnectorPage BuildConnectorPage(int n) {
+  const ObjectId page = BuildPage(0).page;  // a fresh store with an empty page
+  const int cells = (n + 1) / 2;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(cells))));
+  ObjectId header = store::GetConnectorHeader(page);
+  ConnectorPage out{page, side * kCell + kCell, {}};
+  auto at = [](int x, int y) {
+    return store::RoutePoint{store::IntToFixedCoord(static_cast<int16_t>(x)),
+                             store::IntToFixedCoord(static_cast<int16_t>(y))};
+  };
+  for (int i = 0; i < n; ++i) {
+    const int cell = i / 2, x = 50 + (cell % side) * kCell, y = 50 + (cell / side) * kCell;
+    std::vector<store::RoutePoint> route;
+    if (i % 2 == 0) {  // down through the middle
+      route = {at(x + 20, y), at(x + 50, y), at(x + 50, y + 100), at(x + 80, y + 100)};
+    } else {  // across the middle
+      route = {at(x, y + 30), at(x, y + 50), at(x + 100, y + 50), at(x + 100, y + 70)};
+    }
+    RoutedConnector(header, route);
+    std::vector<win::POINT> plain;
+    for (const store::RoutePoint& p : route)
+      plain.push_back({store::FixedCoordToInt(p.x), store::FixedCoordToInt(p.y)});
+    out.routes.push_back(plain);
+  }
+  store::SetObjectField(page, ObjectField::Width, store::IntToFixedCoord(static_cast<int16_t>(out.extent)));
+  store::SetObjectField(page, ObjectField::Height, store::IntToFixedCoord(static_cast<int16_t>(out.extent)));
+  return out;
+}
+
+struct ConnectorFigures {
+  double paintNsPerConnector;
+  double baselineNsPerConnector;
+};
+
+ConnectorFigures MeasureConnectors(int n) {
+  ConnectorPage p = BuildConnectorPage(n);
+  const int pixels = p.extent / 3 + 1;
+  win::HDC dc = win::CreateCompatibleDC(0);
+  win::HBITMAP bitmap = win::CreateBitmap(pixels, pixels, 1, 24, nullptr);
+  Check(bitmap != 0, "no bitmap");
+  win::HGDIOBJ old = win::SelectObject(dc, bitmap);
+  win::SetMapMode(dc, win::MM_ANISOTROPIC);
+  win::SetWindowExt(dc, 288, 288);
+  win::SetViewportExt(dc, 96, 96);
+  shell::SetDrawingContext(dc);
+  shell::SetUpdateRect(store::Rect{0, 0, static_cast<int16_t>(p.extent), static_cast<int16_t>(p.extent)});
+  double best = 1e300, baseline = 1e300;
+  for (int r = 0; r < kRepetitions; ++r) {
+    engine::ForgetPenAndBrush();
+    auto start = Clock::now();
+    engine::PaintObject(p.page);
+    auto end = Clock::now();
+    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
+    start = Clock::now();
+    for (const std::vector<win::POINT>& route : p.routes)
+      win::Polyline(dc, route.data(), static_cast<int>(route.size()));
+    end = Clock::now();
+    baseline = std::min(baseline, std::chrono::duration<double, std::nano>(end - start).count());
+  }
+  ConnectorFigures f{best / n, baseline / n};
+  std::printf("%6d connectors: paint %8.1f ns/connector (%7.2f ms), plain polylines %7.1f ns/connector,"
+              " ratio %.2f\n",
+              n, f.paintNsPerConnector, f.paintNsPerConnector * n / 1e6, f.baselineNsPerConnector,
+              f.paintNsPerConnector / f.baselineNsPerConnector);
+  shell::SetDrawingContext(0);
+  engine::FreeDrawingResources();
+  win::SelectObject(dc, old);
+  win::DeleteObject(bitmap);
+  win::DeleteDC(dc);
+  return f;
+}
+
+void MeasureConnectorPages() {
+  ConnectorFigures small = MeasureConnectors(100);
+  ConnectorFigures middle = MeasureConnectors(1000);
+  ConnectorFigures large = MeasureConnectors(5000);
+  std::printf("per-connector growth: 1,000 / 100 %.2f, 5,000 / 100 %.2f (flat or slowly rising for"
+              " n log n; 10 and 50 if quadratic); the baseline's own 5,000 / 100: %.2f\n",
+              middle.paintNsPerConnector / small.paintNsPerConnector,
+              large.paintNsPerConnector / small.paintNsPerConnector,
+              large.baselineNsPerConnector / small.baselineNsPerConnector);
+}
+
 }  // namespace
 
 int main() {
@@ -251,5 +371,6 @@ int main() {
   std::printf("ratio 5,000 / 100 per object: paint %.2f, hit test %.2f (goal: at most 1.3)\n",
               large.paintNsPerObject / small.paintNsPerObject,
               large.hitNsPerPointPerObject / small.hitNsPerPointPerObject);
+  MeasureConnectorPages();
   return 0;
 }

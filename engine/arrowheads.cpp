@@ -70,7 +70,7 @@ class Head {
   void Circle(FixedCoord u, FixedCoord radius) {
     win::POINT c;
     Place({{u, 0}}, &c);
-    const int r = store::FixedCoordToInt(radius);
+    const int r = FixedToUnit16(radius);
     win::Ellipse(dc_, c.x - r, c.y - r, c.x + r, c.y + r);
   }
 

@@ -91,6 +91,10 @@ std::vector<CrossingRow> g_rows;
 int32_t g_rowCount = 0;  // 0 not built, -1 built and empty
 int64_t g_tallestRow = 0;
 
+int16_t CompareY(const RoutePoint& p, const RoutePoint& q) {
+  return static_cast<int16_t>(p.y < q.y ? -1 : (p.y > q.y ? 1 : 0));
+}
+
 bool SameUnits(const RoutePoint& p, const RoutePoint& q) {
   // In the whole units the crossing was rounded to.
   auto unit = [](FixedCoord v) { return std::floor(static_cast<double>(v) / 8191.0 + 0.5); };
@@ -118,8 +122,9 @@ std::vector<RoutePoint> Crossings(ObjectId connector, const RoutePoint& upper,
     if (!found.empty() && SameUnits(found.back(), x)) continue;
     found.push_back(x);
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const RoutePoint& p, const RoutePoint& q) { return p.y < q.y; });
+  std::stable_sort(found.begin(), found.end(), [](const RoutePoint& p, const RoutePoint& q) {
+    return CompareCrossingPoints(p, q) < 0;
+  });
   return found;
 }
 
@@ -408,8 +413,9 @@ int16_t BuildCrossingTable(ObjectId connector, const store::Rect* painted) {
   if (g_rows.empty()) {
     g_rowCount = -1;
   } else {
-    std::stable_sort(g_rows.begin(), g_rows.end(),
-                     [](const CrossingRow& p, const CrossingRow& q) { return p.a.y < q.a.y; });
+    std::stable_sort(g_rows.begin(), g_rows.end(), [](const CrossingRow& p, const CrossingRow& q) {
+      return CompareCrossingRows(p.a, q.a) < 0;
+    });
     g_rowCount = static_cast<int32_t>(std::min<size_t>(g_rows.size(), 0x7FFFFFFF));
   }
   return 0;
@@ -436,6 +442,13 @@ int16_t FindCrossings(RoutePoint** list, int32_t* count, ObjectId connector,
 }
 
 void FreeCrossingList(RoutePoint* list) { delete[] list; }
+
+int16_t CompareCrossingRows(const RoutePoint& aOfFirst, const RoutePoint& aOfSecond) {
+  return CompareY(aOfFirst, aOfSecond);
+}
+int16_t CompareCrossingPoints(const RoutePoint& first, const RoutePoint& second) {
+  return CompareY(first, second);
+}
 
 int16_t DrawSegmentWithBridges(ObjectId connector, int16_t arcStyle, const RoutePoint& from,
                                const RoutePoint& to, SegmentCallback segment, void* segmentData,
@@ -481,7 +494,10 @@ int16_t DrawSegmentWithBridges(ObjectId connector, int16_t arcStyle, const Route
 }
 
 int16_t ConnectorPaintMargin(ObjectId connector) {
-  if (!(store::GetObjectField(connector, ObjectField::ConnectorFlags) & kBridgeArc)) return 0;
+  if (!store::IsValidObject(connector) ||
+      store::GetObjectField(connector, ObjectField::Shape) != store::ShapeCode::StraightConnector ||
+      !(store::GetObjectField(connector, ObjectField::ConnectorFlags) & kBridgeArc))
+    return 0;
   const FixedCoord thickness = store::GetObjectField(connector, ObjectField::Thickness);
   const int32_t pen = std::abs(static_cast<int32_t>(Unit(thickness)));
   return static_cast<int16_t>(std::min<int32_t>(kArcBridgeRadius + pen / 2 + 1, 0x7FFF));

@@ -98,6 +98,10 @@ int16_t AppendCrossingRow(store::ObjectId connector, const store::RoutePoint& a,
 int16_t FindCrossings(store::RoutePoint** list, int32_t* count, store::ObjectId connector,
                       const store::RoutePoint& upper, const store::RoutePoint& lower);
 void FreeCrossingList(store::RoutePoint* list);
+// The orders of the table's rows (by the y of point a) and of a piece's
+// crossings (by y): -1, 0 or 1.
+int16_t CompareCrossingRows(const store::RoutePoint& aOfFirst, const store::RoutePoint& aOfSecond);
+int16_t CompareCrossingPoints(const store::RoutePoint& first, const store::RoutePoint& second);
 // A piece with its hops (arc style) or gaps (space style) where it is
 // mostly vertical and crosses; 1, or the segment callback's result when no
 // bridge is drawn.

@@ -122,7 +122,7 @@ void DrawChildren(ObjectId object) {
 void DrawOwnPart(ObjectId object, win::HDC dc, const Rect& paint) {
   Rect shapeRect{};
   store::GetShapeRect(object, &shapeRect);
-  const bool visible = Intersect(Grow(shapeRect, 10), paint);
+  const bool visible = Intersect(Grow(shapeRect, 10 + ConnectorPaintMargin(object)), paint);
   const int32_t kind = store::GetObjectKind(object);
   if (visible) {
     int16_t fill = Field16(object, ObjectField::Fill);
@@ -259,6 +259,8 @@ void InvalidateObject(ObjectId object) {
     case store::ShapeCode::CurvedTopConnector:
     case store::ShapeCode::CurvedSideConnector:
       store::GetObjectGeometryRect(object, &area);
+      // Bridge hops reach beyond the stored bounds.
+      area = Grow(area, ConnectorPaintMargin(object));
       break;
     default:
       break;

@@ -7,7 +7,9 @@
 
 #include "engine/arrowheads.h"
 #include "engine/connector_drawing.h"
+#include "engine/connector_geometry.h"
 #include "engine/drawing_resources.h"
+#include "engine/line_hit.h"
 #include "engine/rendering.h"
 #include "platform/gdi/gdi_bitmap.h"
 #include "tests/engine/connector_fixture.h"
@@ -115,6 +117,69 @@ TEST_F(ConnectorDrawingTest, BridgesOverOtherConnectorsCrossings) {
   r = PaintPage();
   EXPECT_TRUE(Has(r, "0214 100 518"));
   EXPECT_TRUE(Has(r, "0213 105 500"));
+}
+
+TEST_F(ConnectorDrawingTest, OutlinesFrameTheCornersAndSkipTheHeads) {
+  ObjectId c = Connector(ShapeCode::StraightConnector, {P(20, 20), P(120, 20), P(120, 120)});
+  store::SetObjectField(c, ObjectField::Curvature, kRounded | U(20));
+  store::SetObjectField(c, ObjectField::HeadAtDestination, 1);
+  std::vector<std::string> r = DrawingRecords(RecordDrawing([&](win::HDC dc) {
+    shell::SetDrawingContext(dc);
+    DrawConnectorShape(c, 1);
+    shell::SetDrawingContext(0);
+  }));
+  EXPECT_EQ(r, (std::vector<std::string>{"0214 20 100", "0213 20 120", "0213 40 120",  // the corner
+                                          "0214 20 20", "0213 20 100",                 // to A
+                                          "0214 40 120", "0213 112 120"}));            // to the base
+}
+
+TEST_F(ConnectorDrawingTest, TheCrossingTableOfAPaintingPass) {
+  ObjectId down = Connector(ShapeCode::StraightConnector, {P(50, 0), P(50, 100)});
+  Horizontal(70, 0, 100);
+  Horizontal(30, 0, 100);
+  Horizontal(30, 200, 300);  // beside the piece
+  RoutePoint* list = nullptr;
+  int32_t count = -1;
+  EXPECT_EQ(FindCrossings(&list, &count, down, P(50, 0), P(50, 100)), 0) << "no table yet";
+  const store::Rect painted{0, 0, 1000, 1000};
+  EXPECT_EQ(BuildCrossingTable(down, &painted), 0);
+  ASSERT_EQ(FindCrossings(&list, &count, down, P(50, 0), P(50, 100)), 1);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(store::FixedCoordToInt(list[0].y), 30);
+  EXPECT_EQ(store::FixedCoordToInt(list[1].y), 70);
+  FreeCrossingList(list);
+  EXPECT_EQ(FreeCrossingTable(), 1);
+  EXPECT_EQ(FindCrossings(&list, &count, down, P(50, 0), P(50, 100)), 0);
+  EXPECT_EQ(CompareCrossingPoints(P(0, 1), P(5, 2)), -1);
+  EXPECT_EQ(CompareCrossingRows(P(9, 2), P(0, 2)), 0);
+}
+
+TEST_F(ConnectorDrawingTest, RubberBandSegments) {
+  std::vector<std::string> r = RecordDrawing([&](win::HDC dc) {
+    shell::SetActivePageContext(dc);
+    const win::POINT from{10, 10}, to{50, 60};
+    DrawRubberBand(from, from, &to);                  // the first segment only
+    DrawRubberBand(from, {30, 10}, nullptr);          // no last point
+    shell::SetActivePageContext(0);
+  });
+  EXPECT_EQ(r, (std::vector<std::string>{"0214 10 10", "0213 60 50", "0214 10 10", "0213 10 30"}));
+}
+
+TEST_F(ConnectorDrawingTest, HopsBeyondTheBoundsAreNotCulled) {
+  // Without heads the bounds hug the vertical route; the hop reaches 18
+  // units to its right, into a paint rectangle the bounds miss.
+  ObjectId arc = Connector(ShapeCode::StraightConnector, {P(500, 0), P(500, 200)}, kBridgeArc);
+  store::SetObjectField(arc, ObjectField::HeadWidth, 0);
+  store::SetObjectField(arc, ObjectField::HeadLength, 0);
+  UpdateConnectorBounds(arc);
+  Horizontal(100, 450, 550);
+  std::vector<std::string> r = RecordDrawing([&](win::HDC dc) {
+    shell::SetDrawingContext(dc);
+    shell::SetUpdateRect(store::Rect{0, 512, 300, 600});
+    PaintObject(page_);
+    shell::SetDrawingContext(0);
+  });
+  EXPECT_TRUE(Has(r, "0817 82 500 100 518 118 518 82 482"));
 }
 
 TEST_F(ConnectorDrawingTest, HeadsPullBothEndsBack) {
@@ -231,6 +296,33 @@ TEST_F(ConnectorDrawingTest, LongRoutesFromFilesAreDrawnWithoutOverrun) {
   store::SetObjectField(c, ObjectField::Curvature, kRounded | U(10));
   std::vector<std::string> r = PaintPage();
   EXPECT_TRUE(Has(r, "0213 10 405")) << "the plain walk reaches the last point";
+}
+
+// Routes, heads and curvatures as a hostile file may give them: painting,
+// bounds and hit tests stay within their ranges (the sanitizers watch).
+TEST_F(ConnectorDrawingTest, HostileRoutesAndHeadsStayInRange) {
+  const store::FixedCoord far = 0x7FFFFFF0;
+  const std::vector<std::vector<RoutePoint>> routes = {
+      {{-far, -far}, {far, -far}, {far, far}, {-far, far}},
+      {{0, 0}},
+      {{0, 0}, {0, 0}, {0, 0}},
+      {{far, 0}, {-far, 1}, {far, 2}, {-far, 3}},
+  };
+  for (uint16_t shape : {ShapeCode::StraightConnector, ShapeCode::CurvedTopConnector,
+                         ShapeCode::CurvedSideConnector})
+    for (const std::vector<RoutePoint>& route : routes) {
+      ObjectId c = Connector(shape, route, kBridgeArc | kBridgeSpace);
+      store::SetObjectField(c, ObjectField::Curvature, static_cast<int32_t>(0xFFFFFFFFu));
+      store::SetObjectField(c, ObjectField::HeadAtSource, 23);
+      store::SetObjectField(c, ObjectField::HeadAtDestination, 200);
+      store::SetObjectField(c, ObjectField::HeadLength, 0xFFFF);
+      store::SetObjectField(c, ObjectField::HeadWidth, 0xFFFF);
+      UpdateConnectorBounds(c);
+      PointOnPath(c, 10, 10);
+    }
+  Horizontal(5, -30000, 30000);
+  std::vector<std::string> r = PaintPage();
+  EXPECT_FALSE(r.empty());
 }
 
 TEST_F(ConnectorDrawingTest, EraseObjectRestoresTheBackground) {

@@ -346,15 +346,19 @@ TEST_F(NativeFormatTest, Version24ConnectorsAreRebuilt) {
   f.obj(5, Old(6, 9, 4, 0));
   f.obj(6, Old(0, 7, 5, 4).f(48, 2, 1).f(28, 4, 1)
                .f(56, 4, 100 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
-  f.obj(7, Old(0, 0, 5, 4).f(48, 2, 1).f(28, 4, 1)
+  f.obj(7, Old(0, 8, 5, 4).f(48, 2, 1).f(28, 4, 1)
                .f(56, 4, 300 << 13).f(60, 4, 100 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
+  f.obj(8, Old(0, 0, 5, 4).f(48, 2, 1).f(28, 4, 1)
+               .f(56, 4, 300 << 13).f(60, 4, 300 << 13).f(64, 4, 20 << 13).f(68, 4, 20 << 13));
   f.obj(9, Old(10, 0, 4, 0));
-  f.obj(10, Old(0, 0, 9, 8).f(48, 2, 20).f(28, 4, 1).f(20, 4, 1)
+  f.obj(10, Old(0, 12, 9, 8).f(48, 2, 20).f(28, 4, 1).f(20, 4, 1)
                 .f(76, 1, 3).f(77, 1, 1).f(78, 1, 2)
                 .f(92, 4, 6).f(100, 4, 7));
   f.g.i16(8);
   f.g.i32(200 << 13);
   f.g.i32(150 << 13);
+  // A curved connector (shape 22) from the first box to the third.
+  f.obj(12, Old(0, 0, 9, 8).f(48, 2, 22).f(28, 4, 1).f(92, 4, 6).f(100, 4, 8));
   ASSERT_EQ(Load(f.g.b), 0);
   EXPECT_EQ(GetObjectField(10, ObjectField::HeadAtDestination), 4);
   EXPECT_EQ(GetObjectField(10, ObjectField::HeadAtSource), 6);
@@ -379,6 +383,23 @@ TEST_F(NativeFormatTest, Version24ConnectorsAreRebuilt) {
   EXPECT_EQ(GetObjectField(10, ObjectField::CenterY), 100 << 13);
   EXPECT_EQ(GetObjectField(10, ObjectField::Width), (289 - 111) << 13);
   EXPECT_EQ(GetObjectField(10, ObjectField::Height), 0);
+  // Its label moves to the centre of those bounds.
+  EXPECT_EQ(GetObjectField(10, ObjectField::TextCenterX), 200 << 13);
+  EXPECT_EQ(GetObjectField(10, ObjectField::TextCenterY), 100 << 13);
+
+  // The curved connector: the two end centres and the corner at (destination
+  // x, source y), the ends clipped toward the corner.
+  route = static_cast<BlockHandle>(GetObjectField(12, ObjectField::ConnectorPoints));
+  ASSERT_EQ(GetHandleSize(route), 24u);
+  std::memcpy(p, GetHandleData(route), sizeof p);
+  EXPECT_EQ(FixedCoordToInt(p[0]), 111);
+  EXPECT_EQ(FixedCoordToInt(p[1]), 100);
+  EXPECT_EQ(p[2], 300 << 13);
+  EXPECT_EQ(p[3], 100 << 13);
+  EXPECT_EQ(FixedCoordToInt(p[4]), 300);
+  EXPECT_EQ(FixedCoordToInt(p[5]), 289);
+  EXPECT_EQ(GetObjectField(12, ObjectField::Width), (300 - 111) << 13);
+  EXPECT_EQ(GetObjectField(12, ObjectField::Height), (289 - 100) << 13);
 }
 
 std::vector<uint8_t> ListOf(ObjectId id) {
