@@ -253,6 +253,12 @@ void* AllocBlockData(HandleLayer& s, uint16_t* localHandle, uint32_t n) {
   // A block no sub-heap could ever hold lives in a global block of its own.
   if (s.emptySubHeapRoom != 0 && RoomNeeded(n) > s.emptySubHeapRoom)
     return GlobalBlockData(n, localHandle);
+  // Sub-heaps hold fixed blocks only, so nothing there ever compacts: a
+  // plain attempt in the sub-heap used last answers what asking for its
+  // room first would, with one switch of the data segment instead of two.
+  if (s.lastSubHeap >= 0) {
+    if (void* p = SubHeapAlloc(s.subHeaps[s.lastSubHeap], n, localHandle)) return p;
+  }
   int32_t heap = FindSubHeap(s, n);
   if (heap >= 0) {
     if (void* p = SubHeapAlloc(s.subHeaps[heap], n, localHandle)) return p;

@@ -726,14 +726,20 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
   GeometryToRect(&g, &frame);
   BlockHandle block = engine::NewTextBlock(frame, frame);
   if (block == 0) return 666;
-  BlockHandle empty = engine::GetTextBuffer(block);
-  BlockHandle chars = AllocHandle(static_cast<uint32_t>(length));
+  // The new block's empty buffer grows to the text (usually in place: it was
+  // made last), rather than being freed for a buffer made anew.
+  BlockHandle chars = engine::GetTextBuffer(block);
+  if (chars != 0) {
+    ResizeHandle(chars, static_cast<uint32_t>(length));
+    if (GetLastMemError() != kMemOk) chars = 0;
+  } else {
+    chars = AllocHandle(static_cast<uint32_t>(length));
+    if (chars != 0) engine::SetTextBuffer(block, chars);
+  }
   if (chars == 0) {
     engine::DisposeTextBlock(block);
     return 666;
   }
-  if (empty) FreeHandle(empty);
-  engine::SetTextBuffer(block, chars);
   f.Chars(static_cast<char*>(GetHandleData(chars)), static_cast<size_t>(length));
   using engine::TextBlockField;
   engine::SetTextBlockField(block, TextBlockField::LineHeight, lineHeight);

@@ -67,6 +67,10 @@ struct LocalState {
   std::unordered_map<HGLOBAL, LocalHeap> heaps;
   HGLOBAL current = 0;
   HGLOBAL defaultSegment = 0;
+  // The heap found last and its segment: most calls come in runs on one
+  // segment. Elements of the map keep their address until erased.
+  HGLOBAL cachedSegment = 0;
+  LocalHeap* cachedHeap = nullptr;
 };
 
 LocalState& State() {
@@ -235,9 +239,12 @@ LocalHeap* CurrentHeap(LocalState& s, HGLOBAL* segment) {
     s.current = previous;
   }
   HGLOBAL seg = s.current == 0 ? s.defaultSegment : s.current;
+  *segment = seg;
+  if (seg != 0 && seg == s.cachedSegment) return s.cachedHeap;
   auto it = s.heaps.find(seg);
   if (it == s.heaps.end()) return nullptr;
-  *segment = seg;
+  s.cachedSegment = seg;
+  s.cachedHeap = &it->second;
   return &it->second;
 }
 
@@ -530,6 +537,10 @@ void DropLocalHeap(HGLOBAL segment) {
   LocalState& s = State();
   std::lock_guard<std::recursive_mutex> guard(s.mutex);
   s.heaps.erase(segment);
+  if (s.cachedSegment == segment) {
+    s.cachedSegment = 0;
+    s.cachedHeap = nullptr;
+  }
   if (s.defaultSegment == segment) s.defaultSegment = 0;
 }
 }  // namespace detail
