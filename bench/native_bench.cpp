@@ -151,6 +151,19 @@ int main() {
   std::printf("%8s %6s %12s %12s %12s %8s\n", "objects", "pages", "save ns/obj", "load ns/obj",
               "base ns/obj", "load/base");
   double firstLoad = 0, lastLoad = 0;
+  {
+    // One small document saved and loaded untimed first: fonts, settings
+    // and the first sub-heaps are made then, not in the first timed row.
+    BuildDocument(1000, 10);
+    char path[128], title[128] = "bench", directory[128] = "";
+    std::strcpy(path, dos.c_str());
+    win::HFILE file = 0;
+    if (!SaveFileAs(kSaveWholeDiagram, nullptr, path, title, directory, 0, nullptr, 0) ||
+        LoadDiagramFile(dos.c_str(), &file, kLoadWholeDiagram) != 0)
+      return 1;
+    ClearDiagram();
+    ResetObjectStore();
+  }
   for (Size s : {Size{1000, 10}, Size{10000, 100}, Size{100000, 500}}) {
     int n = BuildDocument(s.objects, s.pages);
     char path[128], title[128] = "bench", directory[128] = "";

@@ -119,20 +119,11 @@ void DrawChildren(ObjectId object) {
   }
 }
 
-// The shape rectangle (GetShapeRect) from the geometry rectangle already
-// read: the same for every shape that has one, all zeros otherwise.
-Rect ShapeRectFrom(const store::ObjectRecord* r, const Rect& geometry) {
-  const auto shape = static_cast<uint16_t>(store::GetRecordField(r, ObjectField::Shape));
-  const bool shapeOk = (shape >= store::ShapeCode::Box && shape <= store::ShapeCode::Polyline) ||
-                       (shape >= store::ShapeCode::StraightConnector &&
-                        shape <= store::ShapeCode::CurvedSideConnector);
-  return shapeOk && store::GetRecordField(r, ObjectField::Kind) != 0 ? geometry : Rect{};
-}
-
 // `geometryRect` is the object's geometry rectangle, read once by the caller.
 void DrawOwnPart(ObjectId object, win::HDC dc, const Rect& paint, const Rect& geometryRect) {
   const store::ObjectRecord* record = store::ReadableRecord(object);
-  const Rect shapeRect = ShapeRectFrom(record, geometryRect);
+  Rect shapeRect{};
+  store::GetRecordShapeRect(record, &shapeRect);
   const bool visible = Intersect(Grow(shapeRect, 10), paint);
   const int32_t kind = store::GetRecordField(record, ObjectField::Kind);
   if (visible) {

@@ -724,22 +724,11 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
                    RecordGet(*r, ObjectField::TextHeight), RecordGet(*r, ObjectField::TextWidth)};
   Rect frame;
   GeometryToRect(&g, &frame);
-  BlockHandle block = engine::NewTextBlock(frame, frame);
+  // The block is made with its buffer as large as the text: one allocation
+  // per text, not an empty buffer freed again.
+  BlockHandle block = engine::NewTextBlock(frame, frame, static_cast<uint32_t>(length));
   if (block == 0) return 666;
-  // The new block's empty buffer grows to the text (usually in place: it was
-  // made last), rather than being freed for a buffer made anew.
   BlockHandle chars = engine::GetTextBuffer(block);
-  if (chars != 0) {
-    ResizeHandle(chars, static_cast<uint32_t>(length));
-    if (GetLastMemError() != kMemOk) chars = 0;
-  } else {
-    chars = AllocHandle(static_cast<uint32_t>(length));
-    if (chars != 0) engine::SetTextBuffer(block, chars);
-  }
-  if (chars == 0) {
-    engine::DisposeTextBlock(block);
-    return 666;
-  }
   f.Chars(static_cast<char*>(GetHandleData(chars)), static_cast<size_t>(length));
   using engine::TextBlockField;
   engine::SetTextBlockField(block, TextBlockField::LineHeight, lineHeight);
