@@ -94,26 +94,43 @@ void EraseFree(LocalHeap& heap, UINT offset, UINT footprint) {
   }
 }
 
-// Marks the block at `offset` free and merges it with free neighbours.
+// Takes the index entry of a free block out of the index, for reuse.
+std::multimap<UINT, UINT>::node_type ExtractFree(LocalHeap& heap, UINT offset, UINT footprint) {
+  auto range = heap.freeBySize.equal_range(footprint);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second == offset) return heap.freeBySize.extract(it);
+  return {};
+}
+
+// Marks the block at `offset` free and merges it with free neighbours. The
+// index entry of a merged neighbour is reused for the merged block.
 void Release(LocalHeap& heap, UINT offset) {
   auto it = heap.blocks.find(offset);
   it->second = LocalBlock{it->second.footprint};
+  std::multimap<UINT, UINT>::node_type entry;
   auto next = std::next(it);
   if (next != heap.blocks.end() && !next->second.used) {
-    EraseFree(heap, next->first, next->second.footprint);
+    entry = ExtractFree(heap, next->first, next->second.footprint);
     it->second.footprint = static_cast<UINT>(it->second.footprint + next->second.footprint);
     heap.blocks.erase(next);
   }
   if (it != heap.blocks.begin()) {
     auto prev = std::prev(it);
     if (!prev->second.used) {
-      EraseFree(heap, prev->first, prev->second.footprint);
+      auto merged = ExtractFree(heap, prev->first, prev->second.footprint);
+      if (entry.empty()) entry = std::move(merged);
       prev->second.footprint = static_cast<UINT>(prev->second.footprint + it->second.footprint);
       heap.blocks.erase(it);
       it = prev;
     }
   }
-  heap.freeBySize.emplace(it->second.footprint, it->first);
+  if (entry.empty()) {
+    heap.freeBySize.emplace(it->second.footprint, it->first);
+  } else {
+    entry.key() = it->second.footprint;
+    entry.mapped() = it->first;
+    heap.freeBySize.insert(std::move(entry));
+  }
 }
 
 // Cuts a used block at `offset` down to `footprint`, freeing the rest when
@@ -206,19 +223,32 @@ void DropTableIfUnused(LocalHeap& heap, UINT table) {
   Release(heap, table);
 }
 
-// Takes a block of `footprint` bytes (best fit); 0 when none is free.
-UINT Carve(HGLOBAL segment, LocalHeap& heap, UINT footprint, bool mayCompact) {
+// Takes a block of `footprint` bytes (best fit); 0 when none is free. The
+// block is returned in *taken. What is left of the free block stays free
+// in place: its neighbour behind is used (free blocks are always merged),
+// so it needs no merging, and it reuses the free block's index entry.
+UINT Carve(HGLOBAL segment, LocalHeap& heap, UINT footprint, bool mayCompact, LocalBlock** taken) {
   auto it = heap.freeBySize.lower_bound(footprint);
   if (it == heap.freeBySize.end() && mayCompact) {
     Compact(segment, heap);
     it = heap.freeBySize.lower_bound(footprint);
   }
   if (it == heap.freeBySize.end()) return 0;
-  UINT offset = it->second;
-  heap.freeBySize.erase(it);
-  LocalBlock& b = heap.blocks[offset];
+  const UINT offset = it->second;
+  auto entry = heap.freeBySize.extract(it);
+  auto block = heap.blocks.find(offset);
+  LocalBlock& b = block->second;
   b.used = true;
-  Trim(heap, offset, footprint);
+  if (b.footprint >= footprint + kMinFootprint) {
+    const auto restOffset = static_cast<UINT>(offset + footprint);
+    const auto rest = static_cast<UINT>(b.footprint - footprint);
+    b.footprint = footprint;
+    heap.blocks.emplace_hint(std::next(block), restOffset, LocalBlock{rest});
+    entry.key() = rest;
+    entry.mapped() = restOffset;
+    heap.freeBySize.insert(std::move(entry));
+  }
+  *taken = &b;
   return offset;
 }
 
@@ -268,9 +298,10 @@ UINT Resolve(LocalHeap& heap, HLOCAL h, MoveableEntry** entry) {
 
 UINT AllocData(HGLOBAL segment, LocalHeap& heap, UINT bytes, bool moveable, HLOCAL handle,
                bool mayCompact) {
-  UINT offset = Carve(segment, heap, Footprint(bytes), mayCompact);
+  LocalBlock* taken = nullptr;
+  UINT offset = Carve(segment, heap, Footprint(bytes), mayCompact, &taken);
   if (offset == 0) return 0;
-  LocalBlock& b = heap.blocks[offset];
+  LocalBlock& b = *taken;
   b.moveable = moveable;
   b.asked = bytes;
   b.handle = handle;
