@@ -51,11 +51,15 @@ struct MoveableEntry {
   BYTE locks = 0;
 };
 
+using BlockMap = std::map<UINT, LocalBlock>;
+
 struct LocalHeap {
   UINT start = 0;  // first header, a multiple of 4
   UINT end = 0;    // one past the last byte
-  std::map<UINT, LocalBlock> blocks;             // by header offset
-  std::multimap<UINT, UINT> freeBySize;          // footprint -> offset
+  BlockMap blocks;                               // by header offset
+  // Free blocks by footprint, each naming its entry in `blocks` (which
+  // lives as long as the block is free), so taking one needs no search.
+  std::multimap<UINT, BlockMap::iterator> freeBySize;
   std::map<HLOCAL, MoveableEntry> moveables;     // by handle
   std::vector<HLOCAL> freeEntries;               // unused table entries
   std::map<UINT, int> tables;                    // handle tables: entries in use
@@ -87,7 +91,7 @@ UINT Footprint(UINT bytes) {
 void EraseFree(LocalHeap& heap, UINT offset, UINT footprint) {
   auto range = heap.freeBySize.equal_range(footprint);
   for (auto it = range.first; it != range.second; ++it) {
-    if (it->second == offset) {
+    if (it->second->first == offset) {
       heap.freeBySize.erase(it);
       return;
     }
@@ -95,10 +99,11 @@ void EraseFree(LocalHeap& heap, UINT offset, UINT footprint) {
 }
 
 // Takes the index entry of a free block out of the index, for reuse.
-std::multimap<UINT, UINT>::node_type ExtractFree(LocalHeap& heap, UINT offset, UINT footprint) {
+std::multimap<UINT, BlockMap::iterator>::node_type ExtractFree(LocalHeap& heap, UINT offset,
+                                                               UINT footprint) {
   auto range = heap.freeBySize.equal_range(footprint);
   for (auto it = range.first; it != range.second; ++it)
-    if (it->second == offset) return heap.freeBySize.extract(it);
+    if (it->second->first == offset) return heap.freeBySize.extract(it);
   return {};
 }
 
@@ -107,7 +112,7 @@ std::multimap<UINT, UINT>::node_type ExtractFree(LocalHeap& heap, UINT offset, U
 void Release(LocalHeap& heap, UINT offset) {
   auto it = heap.blocks.find(offset);
   it->second = LocalBlock{it->second.footprint};
-  std::multimap<UINT, UINT>::node_type entry;
+  std::multimap<UINT, BlockMap::iterator>::node_type entry;
   auto next = std::next(it);
   if (next != heap.blocks.end() && !next->second.used) {
     entry = ExtractFree(heap, next->first, next->second.footprint);
@@ -125,10 +130,10 @@ void Release(LocalHeap& heap, UINT offset) {
     }
   }
   if (entry.empty()) {
-    heap.freeBySize.emplace(it->second.footprint, it->first);
+    heap.freeBySize.emplace(it->second.footprint, it);
   } else {
     entry.key() = it->second.footprint;
-    entry.mapped() = it->first;
+    entry.mapped() = it;
     heap.freeBySize.insert(std::move(entry));
   }
 }
@@ -175,8 +180,8 @@ void Compact(HGLOBAL segment, LocalHeap& heap) {
   if (cursor < heap.end) placed[cursor] = LocalBlock{static_cast<UINT>(heap.end - cursor)};
   heap.blocks = std::move(placed);
   heap.freeBySize.clear();
-  for (auto& [offset, b] : heap.blocks) {
-    if (!b.used) heap.freeBySize.emplace(b.footprint, offset);
+  for (auto it = heap.blocks.begin(); it != heap.blocks.end(); ++it) {
+    if (!it->second.used) heap.freeBySize.emplace(it->second.footprint, it);
   }
 }
 
@@ -234,18 +239,18 @@ UINT Carve(HGLOBAL segment, LocalHeap& heap, UINT footprint, bool mayCompact, Lo
     it = heap.freeBySize.lower_bound(footprint);
   }
   if (it == heap.freeBySize.end()) return 0;
-  const UINT offset = it->second;
+  const auto block = it->second;
+  const UINT offset = block->first;
   auto entry = heap.freeBySize.extract(it);
-  auto block = heap.blocks.find(offset);
   LocalBlock& b = block->second;
   b.used = true;
   if (b.footprint >= footprint + kMinFootprint) {
     const auto restOffset = static_cast<UINT>(offset + footprint);
     const auto rest = static_cast<UINT>(b.footprint - footprint);
     b.footprint = footprint;
-    heap.blocks.emplace_hint(std::next(block), restOffset, LocalBlock{rest});
+    auto restBlock = heap.blocks.emplace_hint(std::next(block), restOffset, LocalBlock{rest});
     entry.key() = rest;
-    entry.mapped() = restOffset;
+    entry.mapped() = restBlock;
     heap.freeBySize.insert(std::move(entry));
   }
   *taken = &b;
@@ -336,12 +341,13 @@ BOOL LocalInit(HGLOBAL segment, UINT start, UINT end) {
   // Offsets are 16-bit: the heap ends by 0xFFFC at the latest.
   uint32_t stop = std::min<uint32_t>((last + 1) & ~3u, 0xFFFCu);
   if (stop <= first || stop - first < 2 * kMinFootprint) return FALSE;
-  LocalHeap heap;
+  // Made in place: the index of free blocks holds positions in `blocks`.
+  LocalHeap& heap = s.heaps[segment];
+  heap = LocalHeap{};
   heap.start = static_cast<UINT>(first);
   heap.end = static_cast<UINT>(stop);
-  heap.blocks[heap.start] = LocalBlock{static_cast<UINT>(stop - first)};
-  heap.freeBySize.emplace(stop - first, heap.start);
-  s.heaps[segment] = std::move(heap);
+  auto whole = heap.blocks.emplace(heap.start, LocalBlock{static_cast<UINT>(stop - first)}).first;
+  heap.freeBySize.emplace(stop - first, whole);
   return TRUE;
 }
 
@@ -537,7 +543,7 @@ bool LocalHeapIsConsistent(HGLOBAL segment) {
       ++freeCount;
       bool indexed = false;
       auto range = heap.freeBySize.equal_range(b.footprint);
-      for (auto f = range.first; f != range.second; ++f) indexed |= f->second == offset;
+      for (auto f = range.first; f != range.second; ++f) indexed |= f->second->first == offset;
       if (!indexed) return false;
     }
     previousFree = !b.used;
