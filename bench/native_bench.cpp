@@ -1,14 +1,15 @@
 // Native file figures that grow with the model: saving and loading
 // documents of 1k, 10k and 100k objects over 10, 100 and 500 pages, and in
-// the same run a baseline that reads the file's bytes and copies the records
-// into the table without any checks. Loading is linear when the per-object
-// time stays flat; its ratio to the baseline shows what the checks cost
-// (aim: within 3x).
+// the same run a baseline that reads the file with one read call into a
+// buffer and copies each record with memcpy into the object table, without
+// any checks. Loading is linear when the per-object time stays flat; its
+// ratio to the baseline shows what the checks and conversions cost (aim:
+// within 5x).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,18 @@ int BuildDocument(int objects, int pages) {
   return made;
 }
 
+// The whole file in one read call.
 std::vector<uint8_t> ReadBytes(const std::string& host) {
-  std::ifstream in(host, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+  std::vector<uint8_t> bytes;
+  FILE* f = std::fopen(host.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  std::fseek(f, 0, SEEK_END);
+  long size = std::ftell(f);
+  std::fseek(f, 0, SEEK_SET);
+  bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+  std::fclose(f);
+  return bytes;
 }
 
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
@@ -141,6 +151,19 @@ int main() {
   std::printf("%8s %6s %12s %12s %12s %8s\n", "objects", "pages", "save ns/obj", "load ns/obj",
               "base ns/obj", "load/base");
   double firstLoad = 0, lastLoad = 0;
+  {
+    // One small document saved and loaded untimed first: fonts, settings
+    // and the first sub-heaps are made then, not in the first timed row.
+    BuildDocument(1000, 10);
+    char path[128], title[128] = "bench", directory[128] = "";
+    std::strcpy(path, dos.c_str());
+    win::HFILE file = 0;
+    if (!SaveFileAs(kSaveWholeDiagram, nullptr, path, title, directory, 0, nullptr, 0) ||
+        LoadDiagramFile(dos.c_str(), &file, kLoadWholeDiagram) != 0)
+      return 1;
+    ClearDiagram();
+    ResetObjectStore();
+  }
   for (Size s : {Size{1000, 10}, Size{10000, 100}, Size{100000, 500}}) {
     int n = BuildDocument(s.objects, s.pages);
     char path[128], title[128] = "bench", directory[128] = "";
@@ -148,18 +171,27 @@ int main() {
     auto t0 = Clock::now();
     if (!SaveFileAs(kSaveWholeDiagram, nullptr, path, title, directory, 0, nullptr, 0)) return 1;
     auto t1 = Clock::now();
-    win::HFILE file = 0;
-    if (LoadDiagramFile(dos.c_str(), &file, kLoadWholeDiagram) != 0) return 1;
-    auto t2 = Clock::now();
-    BaselineLoad(host);
-    auto t3 = Clock::now();
-    ResetObjectStore();  // the baseline's records own nothing
-    double save = Nanos(t0, t1) / n, load = Nanos(t1, t2) / n, base = Nanos(t2, t3) / n;
+    double save = Nanos(t0, t1) / n, load = 1e300, base = 1e300;
+    // The best of three of each, to keep scheduling noise out.
+    for (int run = 0; run < 3; ++run) {
+      auto l0 = Clock::now();
+      win::HFILE file = 0;
+      if (LoadDiagramFile(dos.c_str(), &file, kLoadWholeDiagram) != 0) return 1;
+      auto l1 = Clock::now();
+      ClearDiagram();
+      ResetObjectStore();
+      auto b0 = Clock::now();
+      BaselineLoad(host);
+      auto b1 = Clock::now();
+      ResetObjectStore();  // the baseline's records own nothing
+      load = std::min(load, Nanos(l0, l1) / n);
+      base = std::min(base, Nanos(b0, b1) / n);
+    }
     if (firstLoad == 0) firstLoad = load;
     lastLoad = load;
     std::printf("%8d %6d %12.0f %12.0f %12.0f %8.2f\n", n, s.pages, save, load, base, load / base);
   }
-  std::printf("load per object, 100k against 1k: %.2f (linear when near 1)\n", lastLoad / firstLoad);
+  std::printf("load per object, 100k against 1k: %.2f (aim: at most 1.3)\n", lastLoad / firstLoad);
   std::remove(host.c_str());
   std::remove(folder);
   return 0;

@@ -150,6 +150,9 @@ std::vector<win::gdi_reference::ColouredBox> ReferenceBoxes(const Page& p) {
   return boxes;
 }
 
+// With a path, the 100-box page as painted is saved there as a PNG.
+const char* g_png = nullptr;
+
 Figures Measure(int n) {
   Page p = BuildPage(n);
   const int extent = p.side * kSpacing;
@@ -232,6 +235,7 @@ Figures Measure(int n) {
   shell::SetDrawingContext(0);
   engine::FreeDrawingResources();
   win::SelectObject(dc, old);
+  if (g_png != nullptr && n == 100) win::SaveBitmapPng(bitmap, g_png);
   win::DeleteObject(bitmap);
   win::DeleteDC(dc);
   return f;
@@ -358,7 +362,8 @@ void MeasureConnectorPages() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) g_png = argv[1];
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   char dir[] = "/tmp/quorvel-render-bench-XXXXXX";
   if (mkdtemp(dir)) setenv("QUORVEL_WINDIR", dir, 0);

@@ -96,16 +96,6 @@ struct SelectionSnapshot {
   }
 };
 
-// The shape rectangle of a record (GetShapeRect): the geometry rectangle
-// for the shapes that have one, all zeros for other shapes and kind 0.
-[[gnu::always_inline]] inline Rect ShapeRectOf(const store::ObjectRecord* r, uint16_t shape, int32_t kind) {
-  const bool shapeOk = (shape >= ShapeCode::Box && shape <= ShapeCode::Polyline) ||
-                       (shape >= ShapeCode::StraightConnector && shape <= ShapeCode::CurvedSideConnector);
-  Rect out{};
-  if (shapeOk && kind != 0) store::GetRecordGeometryRect(r, &out);
-  return out;
-}
-
 // The extent (GetObjectExtent) from the shape rectangle: boxes, ellipses,
 // rounded boxes and wedges grown by half their line thickness.
 [[gnu::always_inline]] inline Rect ExtentOf(const store::ObjectRecord* r, uint16_t shape, const Rect& shapeRect) {
@@ -293,7 +283,8 @@ struct CollectState {
     // The common case, hit in its extent.
     hit = BoxExtentHit(r, state->point);
   } else {
-    const Rect shapeRect = ShapeRectOf(r, shape, kind);
+    Rect shapeRect{};
+    store::GetRecordShapeRect(r, &shapeRect);
     if (IsZero(shapeRect)) return true;
     hit = TestOtherShape(object, r, shape, shapeRect, state);
   }

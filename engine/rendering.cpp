@@ -119,11 +119,13 @@ void DrawChildren(ObjectId object) {
   }
 }
 
-void DrawOwnPart(ObjectId object, win::HDC dc, const Rect& paint) {
+// `geometryRect` is the object's geometry rectangle, read once by the caller.
+void DrawOwnPart(ObjectId object, win::HDC dc, const Rect& paint, const Rect& geometryRect) {
+  const store::ObjectRecord* record = store::ReadableRecord(object);
   Rect shapeRect{};
-  store::GetShapeRect(object, &shapeRect);
+  store::GetRecordShapeRect(record, &shapeRect);
   const bool visible = Intersect(Grow(shapeRect, 10 + ConnectorPaintMargin(object)), paint);
-  const int32_t kind = store::GetObjectKind(object);
+  const int32_t kind = store::GetRecordField(record, ObjectField::Kind);
   if (visible) {
     int16_t fill = Field16(object, ObjectField::Fill);
     if (fill > kHighestFillStyle) fill = 0;
@@ -145,8 +147,7 @@ void DrawOwnPart(ObjectId object, win::HDC dc, const Rect& paint) {
     SelectFillBrush(dc, fill, static_cast<int16_t>((word >> 16) & 0xFF));
     win::SetBkMode(dc, win::OPAQUE);
     win::SetBkColor(dc, GetPaletteColor(-1));
-    Rect geometry{};
-    store::GetObjectGeometryRect(object, &geometry);
+    Rect geometry = geometryRect;
     int32_t a = 0, b = 0;
     store::GetNodeShapeParameters(object, &a, &b);
     store::DrawObjectShape(0, shape, &geometry, a, b, object);
@@ -205,24 +206,28 @@ int16_t IsMasterTextVariable(ObjectId object) {
 
 int16_t IsPictureVariableNode(ObjectId node) {
   if (!store::IsValidObject(node) || store::GetObjectKind(node) != store::ObjectKind::Node) return 0;
+  // The variable type first: it rules out nearly every node without the
+  // climb to the page that every painted node would otherwise pay for.
+  if (Field16(node, ObjectField::VariableType) != 2) return 0;
   ObjectId page = store::GetPageOfObject(node);
   ObjectId regions = page ? store::GetRegionHeader(page) : 0;
-  if (regions == 0 || store::GetParent(node) != regions) return 0;
-  return Field16(node, ObjectField::VariableType) == 2 ? 1 : 0;
+  return regions != 0 && store::GetParent(node) == regions ? 1 : 0;
 }
 
 void DrawObjectTree(ObjectId object) {
   if (object == 0 || !store::IsValidObject(object)) return;
-  const uint32_t flags = FlagsOf(object);
+  // One lookup of the record for the fields read here.
+  const store::ObjectRecord* record = store::ReadableRecord(object);
+  const auto flags = static_cast<uint32_t>(store::GetRecordField(record, ObjectField::Flags));
   if (flags & ObjectFlag::OMIT) return;
-  const int32_t kind = store::GetObjectKind(object);
+  const int32_t kind = store::GetRecordField(record, ObjectField::Kind);
   if (g_masterDrawing && kind == store::ObjectKind::Node && IsMasterTextVariable(object)) return;
   Rect geometry{};
-  store::GetObjectGeometryRect(object, &geometry);
+  store::GetRecordGeometryRect(record, &geometry);
   const bool skipOwn = kind == 0 || (flags & ObjectFlag::HIDE) || (flags & kFlagSkipOwnDrawing) ||
                        IsZeroRect(&geometry);
   win::HDC dc = shell::GetDrawingContext();
-  if (!skipOwn && dc != 0) DrawOwnPart(object, dc, shell::GetUpdateRect());
+  if (!skipOwn && dc != 0) DrawOwnPart(object, dc, shell::GetUpdateRect(), geometry);
   if (flags & kFlagSkipChildren) return;
   DrawChildren(object);
 }

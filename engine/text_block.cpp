@@ -86,10 +86,11 @@ int16_t CurrentMaxChars() {
 
 }  // namespace
 
-store::BlockHandle NewTextBlock(const store::Rect& frame, const store::Rect& view) {
+store::BlockHandle NewTextBlock(const store::Rect& frame, const store::Rect& view,
+                                uint32_t textBytes) {
   store::BlockHandle block = store::AllocHandle(kNewTextBlockSize);
   if (block == 0) return 0;
-  store::BlockHandle text = store::AllocHandle(0);
+  store::BlockHandle text = store::AllocHandle(textBytes);
   if (text == 0) {
     store::FreeHandle(block);
     return 0;

@@ -50,8 +50,11 @@ constexpr int16_t kNewLineHeight = 14;
 // A new block with an empty text buffer: the header zero-filled, the two
 // rectangles copied, line height 14, justification 0, line capacity 4, wrap
 // mode 1, the maximum length of the current FontMaxChars, no lines laid out
-// and line start 0 = 0. 0 when either allocation fails.
-store::BlockHandle NewTextBlock(const store::Rect& frame, const store::Rect& view);
+// and line start 0 = 0. 0 when either allocation fails. With textBytes the
+// buffer is made that large (zero-filled, length still 0) for a caller that
+// fills it at once, such as the file reader.
+store::BlockHandle NewTextBlock(const store::Rect& frame, const store::Rect& view,
+                                uint32_t textBytes = 0);
 
 // Frees the text buffer (when any) and the block. Nothing for 0.
 void DisposeTextBlock(store::BlockHandle block);

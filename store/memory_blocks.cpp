@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/kernel/kernel.h"
 #include "shell/setting_ids.h"
@@ -44,6 +45,8 @@ struct HandleLayer {
   win::HGLOBAL* subHeaps = nullptr;
   uint32_t subHeapCount = 0;
   int32_t lastSubHeap = -1;
+  // Where each sub-heap's segment lies; it stays locked for life.
+  std::vector<uint8_t*> subHeapBases;
   // The largest block a fresh sub-heap can hold (measured on the first one);
   // larger blocks go to plain global blocks instead of wasting sub-heaps.
   uint32_t emptySubHeapRoom = 0;
@@ -176,7 +179,8 @@ bool SubHeapHasRoom(win::HGLOBAL segment, uint32_t n) {
 int32_t AddSubHeap(HandleLayer& s) {
   win::HGLOBAL seg = win::GlobalAlloc(win::GHND, kSubHeapSize);
   if (!seg) return -1;
-  if (!win::GlobalLock(seg)) {
+  auto* base = static_cast<uint8_t*>(win::GlobalLock(seg));
+  if (!base) {
     win::GlobalFree(seg);
     return -1;
   }
@@ -199,6 +203,7 @@ int32_t AddSubHeap(HandleLayer& s) {
   s.subHeapListHandle = list;
   s.subHeaps = static_cast<win::HGLOBAL*>(LockedPointer(list));
   s.subHeaps[s.subHeapCount] = seg;
+  s.subHeapBases.push_back(base);
   if (s.emptySubHeapRoom == 0) {
     SwitchDataSegment use(seg);
     s.emptySubHeapRoom = win::LocalCompact(0);
@@ -220,17 +225,14 @@ int32_t FindSubHeap(HandleLayer& s, uint32_t n) {
   return AddSubHeap(s);
 }
 
-void* SubHeapAlloc(win::HGLOBAL segment, uint32_t n, uint16_t* localHandle) {
-  SwitchDataSegment use(segment);
+void* SubHeapAlloc(HandleLayer& s, int32_t heap, uint32_t n, uint16_t* localHandle) {
+  SwitchDataSegment use(s.subHeaps[heap]);
   win::HLOCAL h = win::LocalAlloc(win::LPTR, static_cast<win::UINT>(n));
   if (!h) return nullptr;
-  void* p = win::LocalLock(h);
-  if (!p) {
-    win::LocalFree(h);
-    return nullptr;
-  }
+  // A fixed local block's handle is the offset of its bytes in the segment,
+  // which stays locked where it is: no lock call is needed to find them.
   *localHandle = h;
-  return p;
+  return s.subHeapBases[static_cast<size_t>(heap)] + h;
 }
 
 void* GlobalBlockData(uint32_t n, uint16_t* localHandle) {
@@ -253,13 +255,19 @@ void* AllocBlockData(HandleLayer& s, uint16_t* localHandle, uint32_t n) {
   // A block no sub-heap could ever hold lives in a global block of its own.
   if (s.emptySubHeapRoom != 0 && RoomNeeded(n) > s.emptySubHeapRoom)
     return GlobalBlockData(n, localHandle);
+  // Sub-heaps hold fixed blocks only, so nothing there ever compacts: a
+  // plain attempt in the sub-heap used last answers what asking for its
+  // room first would, with one switch of the data segment instead of two.
+  if (s.lastSubHeap >= 0) {
+    if (void* p = SubHeapAlloc(s, s.lastSubHeap, n, localHandle)) return p;
+  }
   int32_t heap = FindSubHeap(s, n);
   if (heap >= 0) {
-    if (void* p = SubHeapAlloc(s.subHeaps[heap], n, localHandle)) return p;
+    if (void* p = SubHeapAlloc(s, heap, n, localHandle)) return p;
   }
   heap = AddSubHeap(s);
   if (heap >= 0) {
-    if (void* p = SubHeapAlloc(s.subHeaps[heap], n, localHandle)) return p;
+    if (void* p = SubHeapAlloc(s, heap, n, localHandle)) return p;
   }
   if (s.emptySubHeapRoom != 0 && RoomNeeded(n) > s.emptySubHeapRoom)
     return GlobalBlockData(n, localHandle);

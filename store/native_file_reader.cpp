@@ -729,16 +729,11 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
                    RecordGet(*r, ObjectField::TextHeight), RecordGet(*r, ObjectField::TextWidth)};
   Rect frame;
   GeometryToRect(&g, &frame);
-  BlockHandle block = engine::NewTextBlock(frame, frame);
+  // The block is made with its buffer as large as the text: one allocation
+  // per text, not an empty buffer freed again.
+  BlockHandle block = engine::NewTextBlock(frame, frame, static_cast<uint32_t>(length));
   if (block == 0) return 666;
-  BlockHandle empty = engine::GetTextBuffer(block);
-  BlockHandle chars = AllocHandle(static_cast<uint32_t>(length));
-  if (chars == 0) {
-    engine::DisposeTextBlock(block);
-    return 666;
-  }
-  if (empty) FreeHandle(empty);
-  engine::SetTextBuffer(block, chars);
+  BlockHandle chars = engine::GetTextBuffer(block);
   f.Chars(static_cast<char*>(GetHandleData(chars)), static_cast<size_t>(length));
   using engine::TextBlockField;
   engine::SetTextBlockField(block, TextBlockField::LineHeight, lineHeight);
@@ -916,8 +911,20 @@ bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
     if (g_map.active) return MapOldId(oldId) != 0;
     return oldId < used.size() && used[oldId] != 0;
   };
-  std::unordered_map<uint32_t, bool> visited;
-  visited.reserve(oldIds.size() * 2);
+  // Whole loads mark the ids they visit in a plain array (the ids are
+  // bounded by the file's highest id); insertions go through a map.
+  std::vector<uint8_t> seen(used.size(), 0);
+  std::unordered_map<uint32_t, bool> seenMapped;
+  size_t visitedCount = 0;
+  auto wasVisited = [&](ObjectId oldId) {
+    if (!used.empty()) return oldId < seen.size() && seen[oldId] != 0;
+    return seenMapped.count(oldId) != 0;
+  };
+  auto visit = [&](ObjectId oldId) {
+    ++visitedCount;
+    if (!used.empty()) seen[oldId] = 1;
+    else seenMapped[oldId] = true;
+  };
   std::vector<ObjectId> stack;
   // The top: the root, or the page file's chain of pages.
   ObjectId top = oldIds.front();
@@ -927,13 +934,13 @@ bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
     if (loadType == kLoadWholeDiagram && (top != 1 || GetRecordField(topRecord, ObjectField::Parent) != 0))
       return false;
     stack.push_back(top);
-    visited[top] = true;
+    visit(top);
   } else {
     for (ObjectId p = top; p != 0;) {
       const ObjectRecord* pr = recordOf(p);
-      if (!isRead(p) || visited.count(p) || GetRecordField(pr, ObjectField::Kind) != ObjectKind::Page)
+      if (!isRead(p) || wasVisited(p) || GetRecordField(pr, ObjectField::Kind) != ObjectKind::Page)
         return false;
-      visited[p] = true;
+      visit(p);
       stack.push_back(p);
       p = static_cast<ObjectId>(GetRecordField(pr, ObjectField::Next));
     }
@@ -943,15 +950,15 @@ bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
     stack.pop_back();
     ObjectId c = static_cast<ObjectId>(GetRecordField(recordOf(x), ObjectField::Child));
     while (c != 0) {
-      if (!isRead(c) || visited.count(c)) return false;
+      if (!isRead(c) || wasVisited(c)) return false;
       const ObjectRecord* cr = recordOf(c);
       if (static_cast<ObjectId>(GetRecordField(cr, ObjectField::Parent)) != x) return false;
-      visited[c] = true;
+      visit(c);
       stack.push_back(c);
       c = static_cast<ObjectId>(GetRecordField(cr, ObjectField::Next));
     }
   }
-  return visited.size() == oldIds.size();
+  return visitedCount == oldIds.size();
 }
 
 void CallOnObjectRead(const std::vector<ObjectId>& objects) {

@@ -67,8 +67,12 @@ namespace {
 ObjectTable g_table;
 // The address of every record by id, for the inline lookups: derived from
 // the chunk directory whenever a chunk is added, moved or freed, so that a
-// lookup is one indexed load instead of a division and two loads.
-std::vector<ObjectRecord*> g_recordAddresses;
+// lookup is one indexed load instead of a division and two loads. Never
+// destroyed, so that a lookup made while the process ends stays sound.
+std::vector<ObjectRecord*>& RecordAddresses() {
+  static auto* addresses = new std::vector<ObjectRecord*>;
+  return *addresses;
+}
 
 ObjectTable& Table() { return g_table; }
 
@@ -92,13 +96,14 @@ uint32_t RecordsInChunk(uint32_t chunk, uint32_t capacity) {
 // directory and the capacity agree whenever this runs.
 void SyncRecordIndex(const ObjectTable& t, uint32_t from) {
   const uint32_t held = t.chunkCount == 0 ? 0 : t.capacity;
-  g_recordAddresses.resize(held);
+  std::vector<ObjectRecord*>& addresses = RecordAddresses();
+  addresses.resize(held);
   for (uint32_t c = from; c < t.chunkCount; ++c) {
     const uint32_t first = c * kObjectTableChunk;
     const uint32_t n = RecordsInChunk(c, held);
-    for (uint32_t k = 0; k < n; ++k) g_recordAddresses[first + k] = &t.directory[c].records[k];
+    for (uint32_t k = 0; k < n; ++k) addresses[first + k] = &t.directory[c].records[k];
   }
-  detail::g_recordIndex.records = g_recordAddresses.data();
+  detail::g_recordIndex.records = addresses.data();
   detail::g_recordIndex.capacity = held;
 }
 

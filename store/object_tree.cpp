@@ -326,11 +326,15 @@ int32_t CountPageObjects(ObjectId page) {
 // ---- Bounds ----
 
 int16_t GetShapeRect(ObjectId object, Rect* out) {
-  auto shape = static_cast<uint16_t>(GetObjectField(object, ObjectField::Shape));
+  return GetRecordShapeRect(ReadableRecord(object), out);
+}
+
+int16_t GetRecordShapeRect(const ObjectRecord* record, Rect* out) {
+  auto shape = static_cast<uint16_t>(GetRecordField(record, ObjectField::Shape));
   bool shapeOk = (shape >= ShapeCode::Box && shape <= ShapeCode::Polyline) ||
                  (shape >= ShapeCode::StraightConnector && shape <= ShapeCode::CurvedSideConnector);
-  if (!shapeOk || GetObjectKind(object) == 0) return 0;
-  GetObjectGeometryRect(object, out);
+  if (!shapeOk || GetRecordField(record, ObjectField::Kind) == 0) return 0;
+  GetRecordGeometryRect(record, out);
   return 1;
 }
 

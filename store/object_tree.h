@@ -92,6 +92,9 @@ int32_t CountPageObjects(ObjectId page);
 
 // ---- Bounds ----
 int16_t GetShapeRect(ObjectId object, Rect* out);
+// The same for a record given by address (one lookup serving many reads).
+struct ObjectRecord;
+int16_t GetRecordShapeRect(const ObjectRecord* record, Rect* out);
 int16_t GetObjectExtent(ObjectId object, Rect* out);
 void AccumulateObjectBounds(ObjectId object, Rect* bounds, int16_t includePages);
 void GetObjectListBounds(const ObjectId* ids, int32_t count, Rect* out);

@@ -51,11 +51,15 @@ struct MoveableEntry {
   BYTE locks = 0;
 };
 
+using BlockMap = std::map<UINT, LocalBlock>;
+
 struct LocalHeap {
   UINT start = 0;  // first header, a multiple of 4
   UINT end = 0;    // one past the last byte
-  std::map<UINT, LocalBlock> blocks;             // by header offset
-  std::multimap<UINT, UINT> freeBySize;          // footprint -> offset
+  BlockMap blocks;                               // by header offset
+  // Free blocks by footprint, each naming its entry in `blocks` (which
+  // lives as long as the block is free), so taking one needs no search.
+  std::multimap<UINT, BlockMap::iterator> freeBySize;
   std::map<HLOCAL, MoveableEntry> moveables;     // by handle
   std::vector<HLOCAL> freeEntries;               // unused table entries
   std::map<UINT, int> tables;                    // handle tables: entries in use
@@ -67,6 +71,10 @@ struct LocalState {
   std::unordered_map<HGLOBAL, LocalHeap> heaps;
   HGLOBAL current = 0;
   HGLOBAL defaultSegment = 0;
+  // The heap found last and its segment: most calls come in runs on one
+  // segment. Elements of the map keep their address until erased.
+  HGLOBAL cachedSegment = 0;
+  LocalHeap* cachedHeap = nullptr;
 };
 
 LocalState& State() {
@@ -83,33 +91,51 @@ UINT Footprint(UINT bytes) {
 void EraseFree(LocalHeap& heap, UINT offset, UINT footprint) {
   auto range = heap.freeBySize.equal_range(footprint);
   for (auto it = range.first; it != range.second; ++it) {
-    if (it->second == offset) {
+    if (it->second->first == offset) {
       heap.freeBySize.erase(it);
       return;
     }
   }
 }
 
-// Marks the block at `offset` free and merges it with free neighbours.
+// Takes the index entry of a free block out of the index, for reuse.
+std::multimap<UINT, BlockMap::iterator>::node_type ExtractFree(LocalHeap& heap, UINT offset,
+                                                               UINT footprint) {
+  auto range = heap.freeBySize.equal_range(footprint);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second->first == offset) return heap.freeBySize.extract(it);
+  return {};
+}
+
+// Marks the block at `offset` free and merges it with free neighbours. The
+// index entry of a merged neighbour is reused for the merged block.
 void Release(LocalHeap& heap, UINT offset) {
   auto it = heap.blocks.find(offset);
   it->second = LocalBlock{it->second.footprint};
+  std::multimap<UINT, BlockMap::iterator>::node_type entry;
   auto next = std::next(it);
   if (next != heap.blocks.end() && !next->second.used) {
-    EraseFree(heap, next->first, next->second.footprint);
+    entry = ExtractFree(heap, next->first, next->second.footprint);
     it->second.footprint = static_cast<UINT>(it->second.footprint + next->second.footprint);
     heap.blocks.erase(next);
   }
   if (it != heap.blocks.begin()) {
     auto prev = std::prev(it);
     if (!prev->second.used) {
-      EraseFree(heap, prev->first, prev->second.footprint);
+      auto merged = ExtractFree(heap, prev->first, prev->second.footprint);
+      if (entry.empty()) entry = std::move(merged);
       prev->second.footprint = static_cast<UINT>(prev->second.footprint + it->second.footprint);
       heap.blocks.erase(it);
       it = prev;
     }
   }
-  heap.freeBySize.emplace(it->second.footprint, it->first);
+  if (entry.empty()) {
+    heap.freeBySize.emplace(it->second.footprint, it);
+  } else {
+    entry.key() = it->second.footprint;
+    entry.mapped() = it;
+    heap.freeBySize.insert(std::move(entry));
+  }
 }
 
 // Cuts a used block at `offset` down to `footprint`, freeing the rest when
@@ -154,8 +180,8 @@ void Compact(HGLOBAL segment, LocalHeap& heap) {
   if (cursor < heap.end) placed[cursor] = LocalBlock{static_cast<UINT>(heap.end - cursor)};
   heap.blocks = std::move(placed);
   heap.freeBySize.clear();
-  for (auto& [offset, b] : heap.blocks) {
-    if (!b.used) heap.freeBySize.emplace(b.footprint, offset);
+  for (auto it = heap.blocks.begin(); it != heap.blocks.end(); ++it) {
+    if (!it->second.used) heap.freeBySize.emplace(it->second.footprint, it);
   }
 }
 
@@ -202,19 +228,32 @@ void DropTableIfUnused(LocalHeap& heap, UINT table) {
   Release(heap, table);
 }
 
-// Takes a block of `footprint` bytes (best fit); 0 when none is free.
-UINT Carve(HGLOBAL segment, LocalHeap& heap, UINT footprint, bool mayCompact) {
+// Takes a block of `footprint` bytes (best fit); 0 when none is free. The
+// block is returned in *taken. What is left of the free block stays free
+// in place: its neighbour behind is used (free blocks are always merged),
+// so it needs no merging, and it reuses the free block's index entry.
+UINT Carve(HGLOBAL segment, LocalHeap& heap, UINT footprint, bool mayCompact, LocalBlock** taken) {
   auto it = heap.freeBySize.lower_bound(footprint);
   if (it == heap.freeBySize.end() && mayCompact) {
     Compact(segment, heap);
     it = heap.freeBySize.lower_bound(footprint);
   }
   if (it == heap.freeBySize.end()) return 0;
-  UINT offset = it->second;
-  heap.freeBySize.erase(it);
-  LocalBlock& b = heap.blocks[offset];
+  const auto block = it->second;
+  const UINT offset = block->first;
+  auto entry = heap.freeBySize.extract(it);
+  LocalBlock& b = block->second;
   b.used = true;
-  Trim(heap, offset, footprint);
+  if (b.footprint >= footprint + kMinFootprint) {
+    const auto restOffset = static_cast<UINT>(offset + footprint);
+    const auto rest = static_cast<UINT>(b.footprint - footprint);
+    b.footprint = footprint;
+    auto restBlock = heap.blocks.emplace_hint(std::next(block), restOffset, LocalBlock{rest});
+    entry.key() = rest;
+    entry.mapped() = restBlock;
+    heap.freeBySize.insert(std::move(entry));
+  }
+  *taken = &b;
   return offset;
 }
 
@@ -235,9 +274,12 @@ LocalHeap* CurrentHeap(LocalState& s, HGLOBAL* segment) {
     s.current = previous;
   }
   HGLOBAL seg = s.current == 0 ? s.defaultSegment : s.current;
+  *segment = seg;
+  if (seg != 0 && seg == s.cachedSegment) return s.cachedHeap;
   auto it = s.heaps.find(seg);
   if (it == s.heaps.end()) return nullptr;
-  *segment = seg;
+  s.cachedSegment = seg;
+  s.cachedHeap = &it->second;
   return &it->second;
 }
 
@@ -261,9 +303,10 @@ UINT Resolve(LocalHeap& heap, HLOCAL h, MoveableEntry** entry) {
 
 UINT AllocData(HGLOBAL segment, LocalHeap& heap, UINT bytes, bool moveable, HLOCAL handle,
                bool mayCompact) {
-  UINT offset = Carve(segment, heap, Footprint(bytes), mayCompact);
+  LocalBlock* taken = nullptr;
+  UINT offset = Carve(segment, heap, Footprint(bytes), mayCompact, &taken);
   if (offset == 0) return 0;
-  LocalBlock& b = heap.blocks[offset];
+  LocalBlock& b = *taken;
   b.moveable = moveable;
   b.asked = bytes;
   b.handle = handle;
@@ -298,12 +341,13 @@ BOOL LocalInit(HGLOBAL segment, UINT start, UINT end) {
   // Offsets are 16-bit: the heap ends by 0xFFFC at the latest.
   uint32_t stop = std::min<uint32_t>((last + 1) & ~3u, 0xFFFCu);
   if (stop <= first || stop - first < 2 * kMinFootprint) return FALSE;
-  LocalHeap heap;
+  // Made in place: the index of free blocks holds positions in `blocks`.
+  LocalHeap& heap = s.heaps[segment];
+  heap = LocalHeap{};
   heap.start = static_cast<UINT>(first);
   heap.end = static_cast<UINT>(stop);
-  heap.blocks[heap.start] = LocalBlock{static_cast<UINT>(stop - first)};
-  heap.freeBySize.emplace(stop - first, heap.start);
-  s.heaps[segment] = std::move(heap);
+  auto whole = heap.blocks.emplace(heap.start, LocalBlock{static_cast<UINT>(stop - first)}).first;
+  heap.freeBySize.emplace(stop - first, whole);
   return TRUE;
 }
 
@@ -499,7 +543,7 @@ bool LocalHeapIsConsistent(HGLOBAL segment) {
       ++freeCount;
       bool indexed = false;
       auto range = heap.freeBySize.equal_range(b.footprint);
-      for (auto f = range.first; f != range.second; ++f) indexed |= f->second == offset;
+      for (auto f = range.first; f != range.second; ++f) indexed |= f->second->first == offset;
       if (!indexed) return false;
     }
     previousFree = !b.used;
@@ -530,6 +574,10 @@ void DropLocalHeap(HGLOBAL segment) {
   LocalState& s = State();
   std::lock_guard<std::recursive_mutex> guard(s.mutex);
   s.heaps.erase(segment);
+  if (s.cachedSegment == segment) {
+    s.cachedSegment = 0;
+    s.cachedHeap = nullptr;
+  }
   if (s.defaultSegment == segment) s.defaultSegment = 0;
 }
 }  // namespace detail

@@ -370,4 +370,17 @@ TEST_F(LocalHeapTest, HeapsAreSelectedByDataSegment) {
   SetDataSegment(segment_);
 }
 
+TEST_F(LocalHeapTest, AHeapFreedWhileInUseIsGoneAtOnce) {
+  // The segment's heap is the one used last when the segment goes.
+  HGLOBAL other = GlobalAlloc(GMEM_MOVEABLE, 4096);
+  ASSERT_TRUE(LocalInit(other, 0, 4095));
+  SetDataSegment(other);
+  ASSERT_NE(LocalAlloc(LPTR, 10), 0);
+  GlobalFree(other);
+  EXPECT_EQ(LocalAlloc(LPTR, 10), 0);
+  EXPECT_EQ(LocalCompact(0), 0u);
+  SetDataSegment(segment_);
+  EXPECT_NE(LocalAlloc(LPTR, 10), 0);
+}
+
 }  // namespace

@@ -68,6 +68,20 @@ TEST(ObjectFields, FoldedReadsOfEveryFieldMatchTheTable) {
   }
 }
 
+TEST(ObjectFields, TheKindFilterKeepsExactlyTheSevenKinds) {
+  // The filter is a bit test; every small value and every single bit must
+  // agree with the list of kinds.
+  auto listed = [](uint32_t v) {
+    return v == 1 || v == 2 || v == 4 || v == 8 || v == 16 || v == 32 || v == 256;
+  };
+  for (uint32_t v = 0; v < 4096; ++v) ASSERT_EQ(detail::IsValidKindValue(v), listed(v)) << v;
+  for (int bit = 0; bit < 32; ++bit) {
+    const uint32_t v = 1u << bit;
+    ASSERT_EQ(detail::IsValidKindValue(v), listed(v)) << v;
+    ASSERT_FALSE(detail::IsValidKindValue(v | 0x80000000u)) << v;  // two bits, or bit 31
+  }
+}
+
 TEST(ObjectFields, RecordsKeepTheirValuesAsTheTableGrowsAndIsMadeAnew) {
   ResetStoreWithRoot();
   // Three chunks' worth of ids: the table grows twice under the writes.
