@@ -116,6 +116,7 @@ HFONT CurrentFont(Dc* dc) { return dc->st.font ? dc->st.font : StockObject(SYSTE
 QImage* Target(Dc* dc) {
   switch (dc->dev) {
     case DevKind::Window:
+      NoteWindowDrawn(dc->hwnd);
       return WindowSurface(dc->hwnd);
     case DevKind::Memory: {
       GdiObject* b = ObjectOf(dc->st.bitmap, ObjKind::Bitmap);

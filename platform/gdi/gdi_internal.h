@@ -136,6 +136,8 @@ uint32_t DevicePixel(Dc* dc, COLORREF c);
 
 // Surfaces.
 QImage* WindowSurface(HWND hwnd);
+// Remembers that a DC drew into the window's surface (see TakeDrawnWindows).
+void NoteWindowDrawn(HWND hwnd);
 
 // Metafile recording, used by every drawing call: answers true when the DC
 // records (the call is then recorded and not drawn).

@@ -2,7 +2,9 @@
 // it.
 #include <QPainter>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/gdi/gdi_internal.h"
 
@@ -19,6 +21,11 @@ std::map<HWND, Surface>& Surfaces() {
   return surfaces;
 }
 
+std::vector<HWND>& Drawn() {
+  static auto& drawn = *new std::vector<HWND>;
+  return drawn;
+}
+
 void FreeWindowDc(HDC dc) {
   if (DcOf(dc)) FreeObject(dc);
 }
@@ -28,6 +35,11 @@ void FreeWindowDc(HDC dc) {
 QImage* WindowSurface(HWND hwnd) {
   auto it = Surfaces().find(hwnd);
   return it == Surfaces().end() ? nullptr : &it->second.image;
+}
+
+void NoteWindowDrawn(HWND hwnd) {
+  std::vector<HWND>& drawn = Drawn();
+  if (std::find(drawn.begin(), drawn.end(), hwnd) == drawn.end()) drawn.push_back(hwnd);
 }
 
 }  // namespace win::gdi
@@ -53,6 +65,7 @@ void SetWindowSurfaceSize(HWND hwnd, int width, int height) {
 }
 
 void DestroyWindowSurface(HWND hwnd) {
+  ForgetDrawnWindow(hwnd);
   auto it = Surfaces().find(hwnd);
   if (it == Surfaces().end()) return;
   if (it->second.ownDc) FreeWindowDc(it->second.ownDc);
@@ -146,6 +159,17 @@ bool SaveWindowSurfacePng(HWND hwnd, const char* path) {
   QImage* img = WindowSurface(hwnd);
   if (!img || img->isNull() || !path) return false;
   return img->save(QString::fromUtf8(path), "PNG");
+}
+
+std::vector<HWND> TakeDrawnWindows() {
+  std::vector<HWND> taken;
+  taken.swap(Drawn());
+  return taken;
+}
+
+void ForgetDrawnWindow(HWND hwnd) {
+  std::vector<HWND>& drawn = Drawn();
+  drawn.erase(std::remove(drawn.begin(), drawn.end(), hwnd), drawn.end());
 }
 
 }  // namespace win::surface

@@ -8,6 +8,8 @@
 // through the public GDI calls on the DCs these give it.
 #pragma once
 
+#include <vector>
+
 #include "platform/win_types.h"
 
 namespace win::surface {
@@ -42,6 +44,14 @@ void ScrollWindowSurface(HWND hwnd, int dx, int dy, const RECT* scroll, const RE
 // The surface's pixels as 32-bit 0xAARRGGBB values, row after row; false
 // when the window has no surface.
 bool ReadWindowSurface(HWND hwnd, int* width, int* height, const uint32_t** pixels);
+
+// The windows whose surfaces a DC drew into since the last take, oldest
+// first. Drawing on an own or class DC between paints (selection marks, XOR
+// feedback) reaches a screen only when the presenter hears of it; the queue
+// tells it of these windows whenever it is read.
+std::vector<HWND> TakeDrawnWindows();
+// The window's drawing has been presented already.
+void ForgetDrawnWindow(HWND hwnd);
 
 // Writes the surface as a PNG file; false on failure.
 bool SaveWindowSurfacePng(HWND hwnd, const char* path);

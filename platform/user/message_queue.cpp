@@ -11,6 +11,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/gdi/window_surface.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/mdi_internal.h"
 #include "platform/user/window_internal.h"
@@ -238,8 +239,19 @@ namespace {
 // A read that finds no input asks for more: a test's script first, then the
 // presenter (a person at the screen). `poll` is false for a look that only
 // asks whether anything waits.
+// What the program drew outside painting since the queue was last read
+// (selection marks on an own DC, XOR feedback) goes to the screen before the
+// program looks for more to do, as it would show at once on a real display.
+void PresentDrawnSurfaces() {
+  std::vector<HWND> drawn = surface::TakeDrawnWindows();
+  if (!Presenter().surfaceChanged) return;
+  for (HWND hwnd : drawn)
+    if (IsWindow(hwnd)) Presenter().surfaceChanged(hwnd);
+}
+
 bool TakeInput(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool poll) {
   QueueState& q = Q();
+  if (poll) PresentDrawnSurfaces();
   if (q.input.empty() && InputSource()) InputSource()();
   if (q.input.empty() && poll && Presenter().pollInput) Presenter().pollInput();
   for (size_t i = 0; i < q.input.size(); ++i) {

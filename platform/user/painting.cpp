@@ -154,6 +154,7 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (!w) return;
   w->inPaint = false;
   ShowCaret(hwnd);
+  surface::ForgetDrawnWindow(hwnd);
   if (Presenter().surfaceChanged) Presenter().surfaceChanged(hwnd);
 }
 
@@ -175,6 +176,7 @@ int ReleaseDC(HWND hwnd, HDC dc) {
   if (!hwnd) hwnd = surface::WindowFromDC(dc);
   if (!hwnd) hwnd = g_desktop;
   surface::ReleaseWindowDC(hwnd, dc);
+  surface::ForgetDrawnWindow(hwnd);
   if (Presenter().surfaceChanged) Presenter().surfaceChanged(hwnd);
   return 1;
 }
@@ -216,6 +218,7 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
   }
+  surface::ForgetDrawnWindow(hwnd);
   if (Presenter().surfaceChanged) Presenter().surfaceChanged(hwnd);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/user/presenter.h"
+#include "platform/gdi/gdi.h"
 #include "tests/harness/harness.h"
 
 using namespace win;
@@ -274,6 +275,40 @@ TEST(Presenter, IsToldOfChangesAndWaitsForInputInGetMessage) {
   EXPECT_EQ(g_seen.menus, 1);
   EXPECT_GE(g_seen.focus, 1);
   SetPresenter(nullptr);
+}
+
+std::vector<HWND> g_surfacesShown;
+
+TEST(Presenter, DrawingOnAnOwnDcOutsidePaintingIsShownWhenTheQueueIsRead) {
+  harness::Session session;
+  g_surfacesShown.clear();
+  PresenterTable table{};
+  table.surfaceChanged = [](HWND hwnd) { g_surfacesShown.push_back(hwnd); };
+  WNDCLASS wc{};
+  wc.style = CS_OWNDC;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "OwnDc";
+  RegisterClass(&wc);
+  HWND w = CreateWindow("OwnDc", "w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, nullptr);
+  HDC dc = GetDC(w);  // an own DC: the program keeps it and draws on it later
+  harness::PumpUntilIdle();
+  SetPresenter(&table);
+  g_surfacesShown.clear();
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(g_surfacesShown.empty());  // nothing was drawn
+  // Marks drawn between paints, as a timer handler draws them, with no
+  // ReleaseDC or EndPaint to follow.
+  SetROP2(dc, R2_NOT);
+  Rectangle(dc, 10, 10, 20, 20);
+  EXPECT_TRUE(g_surfacesShown.empty());
+  EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(g_surfacesShown, std::vector<HWND>{w});
+  // Told once: the next read has nothing new to show.
+  EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(g_surfacesShown.size(), 1u);
+  SetPresenter(nullptr);
+  DestroyWindow(w);
 }
 
 }  // namespace
