@@ -95,6 +95,13 @@ bool PrinterDefaults(LPCSTR device, DEVMODE* mode);
 int PrinterExtDeviceMode(HWND owner, DEVMODE* out, LPCSTR device, LPCSTR port, const DEVMODE* in,
                          WORD mode);
 
+// The printer drivers a program loads by the driver name of a [devices]
+// line and ".DRV" (LoadLibrary: "PDFPRN.DRV" for the built-in printer,
+// "SYSPRN.DRV" for the machine's), each with its "ExtDeviceMode" entry
+// (GetProcAddress) of this type.
+using LPFNDEVMODE = int (*)(HWND owner, HMODULE driver, DEVMODE* out, LPCSTR device, LPCSTR port,
+                            const DEVMODE* in, LPCSTR profile, WORD mode);
+
 // The built-in printer driver's device-mode entry, as a printer driver
 // exports it: mode 0 answers the size of its DEVMODE; DM_MODIFY merges the
 // fields `in` marks into the driver's current mode, DM_COPY writes the

@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi_print.h"
 #include "platform/gdi/gdi_printer_internal.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
 
 namespace win::gdi {
 namespace {
@@ -171,6 +172,31 @@ bool SystemCurrentMode(const std::string& name, DEVMODE* mode) {
 }  // namespace win::gdi
 
 namespace win {
+namespace {
+
+int SystemDriverExtDeviceMode(HWND owner, HMODULE, DEVMODE* out, LPCSTR device, LPCSTR port, const DEVMODE* in,
+                              LPCSTR, WORD mode) {
+  return PrinterExtDeviceMode(owner, out, device, port, in, mode);
+}
+
+FARPROC PdfDriverEntry(LPCSTR name) {
+  LPFNDEVMODE entry = PdfPrinterExtDeviceMode;
+  return gdi::SameText("ExtDeviceMode", name) ? reinterpret_cast<FARPROC>(entry) : nullptr;
+}
+FARPROC SystemDriverEntry(LPCSTR name) {
+  LPFNDEVMODE entry = SystemDriverExtDeviceMode;
+  return gdi::SameText("ExtDeviceMode", name) ? reinterpret_cast<FARPROC>(entry) : nullptr;
+}
+
+// The drivers are there as soon as the layer is loaded.
+const bool g_driversRegistered = [] {
+  RegisterBuiltInLibrary((std::string(kPdfPrinterDriver) + ".DRV").c_str(), PdfDriverEntry);
+  RegisterBuiltInLibrary((std::string(kSystemPrinterDriver) + ".DRV").c_str(), SystemDriverEntry);
+  return true;
+}();
+
+}  // namespace
+
 
 using namespace gdi;
 

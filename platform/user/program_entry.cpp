@@ -8,7 +8,10 @@
 
 #include <cctype>
 #include <map>
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/user/window_internal.h"
 
@@ -20,6 +23,9 @@ int g_lockFd = -1;
 struct Library {
   void* handle;
   int refs;
+  // A library of this layer itself (a printer driver): its entries by
+  // name, no shared object.
+  FARPROC (*entries)(LPCSTR name) = nullptr;
 };
 std::map<HINSTANCE, Library>& Libraries() {
   static std::map<HINSTANCE, Library> l;
@@ -76,11 +82,41 @@ void EndProgram() {
   }
 }
 
+namespace {
+std::vector<std::pair<std::string, FARPROC (*)(LPCSTR)>>& BuiltInLibraries() {
+  static auto* libraries = new std::vector<std::pair<std::string, FARPROC (*)(LPCSTR)>>;
+  return *libraries;
+}
+}  // namespace
+
+void RegisterBuiltInLibrary(LPCSTR fileName, FARPROC (*entries)(LPCSTR name)) {
+  if (fileName && *fileName && entries) BuiltInLibraries().emplace_back(fileName, entries);
+}
+
 HINSTANCE LoadLibrary(LPCSTR name) {
   if (!name || !*name) return 2;
   std::string base = name;
   size_t slash = base.find_last_of("\\/:");
   if (slash != std::string::npos) base = base.substr(slash + 1);
+  // The layer's own libraries, by their whole file name.
+  for (const auto& [file, entries] : BuiltInLibraries()) {
+    if (file.size() != base.size() ||
+        !std::equal(file.begin(), file.end(), base.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        }))
+      continue;
+    auto& libs = Libraries();
+    for (auto& [h, lib] : libs) {
+      if (!lib.handle && lib.entries == entries) {
+        ++lib.refs;
+        return h;
+      }
+    }
+    HINSTANCE h = g_nextLibrary;
+    g_nextLibrary = static_cast<HINSTANCE>(g_nextLibrary + 2);
+    libs[h] = {nullptr, 1, entries};
+    return h;
+  }
   size_t dot = base.find('.');
   if (dot != std::string::npos) base = base.substr(0, dot);
   for (auto& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -133,7 +169,7 @@ void FreeLibrary(HINSTANCE library) {
   auto it = libs.find(library);
   if (it == libs.end()) return;
   if (--it->second.refs == 0) {
-    ::dlclose(it->second.handle);
+    if (it->second.handle) ::dlclose(it->second.handle);
     libs.erase(it);
   }
 }
@@ -142,6 +178,7 @@ FARPROC GetProcAddress(HINSTANCE library, LPCSTR procName) {
   auto& libs = Libraries();
   auto it = libs.find(library);
   if (it == libs.end() || !procName || IS_INTRESOURCE(procName)) return nullptr;
+  if (it->second.entries) return it->second.entries(procName);
   void* sym = ::dlsym(it->second.handle, procName);
   return reinterpret_cast<FARPROC>(sym);
 }

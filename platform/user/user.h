@@ -283,6 +283,10 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 // below 32 is an error code, as on Windows: 2 file not found.
 HINSTANCE LoadLibrary(LPCSTR name);
 void FreeLibrary(HINSTANCE library);
+// A library of this layer itself (its printer drivers, "PDFPRN.DRV"),
+// found by LoadLibrary under its whole file name before any shared
+// object; GetProcAddress asks `entries` for its procedures.
+void RegisterBuiltInLibrary(LPCSTR fileName, FARPROC (*entries)(LPCSTR name));
 FARPROC GetProcAddress(HINSTANCE library, LPCSTR procName);
 // GetProcAddress's result cast to the procedure's real type.
 template <class F>

@@ -16,6 +16,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/window_surface.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
 
 using namespace win;
 
@@ -413,6 +414,43 @@ TEST(Printer, PrintedTextIsTextAndLaterDrawingCoversIt) {
   EXPECT_GT(count(30, 30, 100, 40, true), 10) << "the first text shows";
   EXPECT_EQ(count(26, 136, 149, 169, true), 0) << "the box covers the second text";
   EXPECT_GT(count(30, 240, 100, 250, false), 10) << "the light text shows on the black box";
+}
+
+}  // namespace
+
+namespace {
+
+// A program finds its printers as WIN.INI lists them and asks their
+// drivers through the driver file's "ExtDeviceMode" entry.
+TEST(Printer, DevicesAreListedAndTheirDriversLoadByName) {
+  PublishPrinterDevices();
+  char value[128] = {};
+  GetProfileString("devices", "pdf printer", "", value, sizeof value);  // keys match without case
+  ASSERT_STREQ(value, "PDFPRN,FILE:");
+  char port[16] = "x";
+  EXPECT_EQ(GetProfileString("ports", "FILE:", "None", port, sizeof port), 0) << "a port, not the null one";
+  std::string driverFile = std::string(value, std::strchr(value, ',')) + ".DRV";
+  HINSTANCE driver = LoadLibrary(("C:\\WINDOWS\\SYSTEM\\" + driverFile).c_str());
+  ASSERT_GE(driver, 32);
+  auto entry = reinterpret_cast<LPFNDEVMODE>(GetProcAddress(driver, "ExtDeviceMode"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry(0, driver, nullptr, kPdfPrinterDevice, kPdfPrinterPort, nullptr, nullptr, 0), DEVMODE_BYTES);
+  DEVMODE in{}, out{};
+  in.dmFields = DM_ORIENTATION;
+  in.dmOrientation = DMORIENT_LANDSCAPE;
+  EXPECT_EQ(entry(0, driver, &out, kPdfPrinterDevice, kPdfPrinterPort, &in, nullptr, DM_IN_BUFFER | DM_OUT_BUFFER), 1);
+  EXPECT_EQ(out.dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(GetProcAddress(driver, "DeviceMode"), nullptr);
+  // Loaded twice, freed twice: its entry goes with the last.
+  HINSTANCE again = LoadLibrary(driverFile.c_str());
+  EXPECT_EQ(again, driver);
+  FreeLibrary(driver);
+  EXPECT_NE(GetProcAddress(driver, "ExtDeviceMode"), nullptr);
+  FreeLibrary(again);
+  EXPECT_EQ(GetProcAddress(driver, "ExtDeviceMode"), nullptr) << "freed";
+  // No such driver: an error below 32.
+  EXPECT_LT(LoadLibrary("NOPRINT.DRV"), 32);
+  EXPECT_LT(LoadLibrary(""), 32);
 }
 
 }  // namespace

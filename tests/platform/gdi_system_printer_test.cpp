@@ -21,6 +21,7 @@
 #include "platform/commdlg/print_dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
 
 extern char** environ;
 
@@ -64,6 +65,19 @@ TEST(SystemPrinterChild, PrintsAPageThroughTheQueue) {
   EXPECT_EQ(Profile("devices", kPdfPrinterDevice), std::string(kPdfPrinterDriver) + "," + kPdfPrinterPort);
   EXPECT_EQ(Profile("windows", "device"),
             std::string(kPdfPrinterDevice) + "," + kPdfPrinterDriver + "," + kPdfPrinterPort);
+
+  // Its driver, loaded by the name its [devices] line gives.
+  HINSTANCE driver = LoadLibrary((std::string(kSystemPrinterDriver) + ".DRV").c_str());
+  ASSERT_GE(driver, 32);
+  auto entry = reinterpret_cast<LPFNDEVMODE>(GetProcAddress(driver, "ExtDeviceMode"));
+  ASSERT_NE(entry, nullptr);
+  DEVMODE current{};
+  EXPECT_EQ(entry(0, driver, &current, queue, kSystemPrinterPort, nullptr, nullptr, DM_OUT_BUFFER), 1);
+  EXPECT_STREQ(current.dmDeviceName, std::string(queue).substr(0, CCHDEVICENAME - 1).c_str());
+  EXPECT_EQ(entry(0, driver, &current, "No Such Printer Here", kSystemPrinterPort, nullptr, nullptr,
+                  DM_OUT_BUFFER),
+            -1);
+  FreeLibrary(driver);
 
   // Chosen in the dialog, it brings its own device mode and DC.
   std::string name = queue;
