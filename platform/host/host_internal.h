@@ -55,6 +55,8 @@ void ActivateMdiChild(HWND hwnd);
 // Repaints the captions, which show which page is active.
 void RefreshCaptions();
 QWidget* MakeFrame(HWND hwnd, HostWindow* h);
+// The frame's title: its text, and a maximised page's in brackets.
+void ShowFrameTitle(HostWindow* h);
 void FrameMoved(HostWindow* h);
 // Native controls: null when the class is not shown natively.
 QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind);

@@ -107,14 +107,19 @@ TEST_F(XvfbDesktopTest, CaptionBoxesMinimiseMaximiseAndRestore) {
   ht::ClickWindowAt(page_, at.x, at.y);
   Settle();
   EXPECT_TRUE(win::IsZoomed(page_));
-  // Its caption merges into the frame's: the system box and the restore
-  // box in the menu bar.
+  // Its caption merges into the frame's: the frame's title names it, the
+  // system box and the restore box are in the menu bar.
+  char frameText[256], pageText[256];
+  win::GetWindowText(frame_, frameText, sizeof frameText);
+  win::GetWindowText(page_, pageText, sizeof pageText);
+  EXPECT_EQ(ht::WidgetText(frame_), std::string(frameText) + " - [" + pageText + "]");
   EXPECT_TRUE(ht::MenuBarStartsWithSystemBox(frame_));
   EXPECT_TRUE(ht::MenuBarRestoreShown(frame_));
   EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("maximised")));
   ASSERT_TRUE(ht::ClickMenuBarRestore(frame_));
   Settle();
   EXPECT_FALSE(win::IsZoomed(page_));
+  EXPECT_EQ(ht::WidgetText(frame_), frameText);
   EXPECT_FALSE(ht::MenuBarRestoreShown(frame_));
   EXPECT_FALSE(ht::MenuBarStartsWithSystemBox(frame_));
 
@@ -123,6 +128,12 @@ TEST_F(XvfbDesktopTest, CaptionBoxesMinimiseMaximiseAndRestore) {
   Settle();
   EXPECT_TRUE(win::IsIconic(page_));
   EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("minimised")));
+  // A double click on the icon restores it.
+  at = Centre(ht::NonClientPart(page_, win::HTCAPTION));
+  ht::ClickWindowAt(page_, at.x, at.y);
+  ht::ClickWindowAt(page_, at.x, at.y);
+  Settle();
+  EXPECT_FALSE(win::IsIconic(page_));
 }
 
 TEST_F(XvfbDesktopTest, WindowScrollBarsClickAndDrag) {
