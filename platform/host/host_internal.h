@@ -91,6 +91,9 @@ void FeedTypedText(const QString& text);
 void RebuildMenuBar(HostWindow* h);
 UINT TrackPopup(HMENU menu, UINT flags, int x, int y, HWND owner);
 void FillMenu(QMenu* qm, HMENU menu, HWND owner, bool system);
+// A child window's system menu, opened from its box at a global point; a
+// choice is the window's system command.
+void ShowSystemMenu(HWND hwnd, const QPoint& at);
 
 // Message boxes, cursors, clipboard, drops, dialogs.
 int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

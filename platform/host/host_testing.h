@@ -159,6 +159,10 @@ void ClickWindowAt(HWND hwnd, int x, int y);
 // whether it shows, and a person's click on it.
 bool MenuBarRestoreShown(HWND frame);
 bool ClickMenuBarRestore(HWND frame);
+// The next popup menu that opens gets the item with this command chosen,
+// as a person's click; its items' texts are kept for LastPopupItems.
+void ChooseInNextPopup(UINT id);
+std::vector<std::string> LastPopupItems();
 // Whether the frame's menu bar begins with a page's system-menu box.
 bool MenuBarStartsWithSystemBox(HWND frame);
 // The colour (0xRRGGBB) the screen shows at a point of a child window, in

@@ -2,12 +2,15 @@
 // (caption boxes, scroll bars, the maximised page's boxes in the menu
 // bar), for tests.
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+
 
 #include "platform/host/host_internal.h"
 #include "platform/host/host_testing.h"
@@ -110,6 +113,41 @@ bool MenuBarStartsWithSystemBox(HWND frame) {
   if (!h || !h->menuBar || h->menuBar->actions().isEmpty()) return false;
   return !h->menuBar->actions().front()->icon().isNull();
 }
+
+namespace {
+std::vector<std::string>& PopupItems() {
+  static auto* items = new std::vector<std::string>;
+  return *items;
+}
+}  // namespace
+
+namespace {
+// Looked for once the popup runs its own event loop.
+void ChooseWhenShown(UINT id, int tries) {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) {
+    if (tries > 0) QTimer::singleShot(20, [id, tries] { ChooseWhenShown(id, tries - 1); });
+    return;
+  }
+  for (QAction* a : menu->actions()) PopupItems().push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator() && a->data().toUInt() == id && a->isEnabled()) {
+      // As a click: the menu closes, then the action fires.
+      menu->close();
+      a->trigger();
+      return;
+    }
+  }
+  menu->close();
+}
+}  // namespace
+
+void ChooseInNextPopup(UINT id) {
+  PopupItems().clear();
+  QTimer::singleShot(0, [id] { ChooseWhenShown(id, 50); });
+}
+
+std::vector<std::string> LastPopupItems() { return PopupItems(); }
 
 uint32_t WindowPixel(HWND hwnd, int x, int y) {
   HostWindow* h = Shown(hwnd);

@@ -5,6 +5,7 @@
 // through Qt events, as a person's mouse would arrive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,18 @@ TEST_F(XvfbDesktopTest, CaptionBoxesMinimiseMaximiseAndRestore) {
   EXPECT_EQ(ht::WidgetText(frame_), frameText);
   EXPECT_FALSE(ht::MenuBarRestoreShown(frame_));
   EXPECT_FALSE(ht::MenuBarStartsWithSystemBox(frame_));
+
+  // The system-menu box opens the page's system menu; Maximize there.
+  at = Centre(ht::NonClientPart(page_, win::HTSYSMENU));
+  ht::ChooseInNextPopup(win::SC_MAXIMIZE);
+  ht::ClickWindowAt(page_, at.x, at.y);
+  Settle();
+  EXPECT_TRUE(win::IsZoomed(page_));
+  std::vector<std::string> items = ht::LastPopupItems();
+  EXPECT_NE(std::find(items.begin(), items.end(), "&Close\tCtrl+F4"), items.end()) << items.size();
+  ASSERT_TRUE(ht::ClickMenuBarRestore(frame_));
+  Settle();
+  ASSERT_FALSE(win::IsZoomed(page_));
 
   at = Centre(ht::NonClientPart(page_, win::HTMINBUTTON));
   ht::ClickWindowAt(page_, at.x, at.y);
