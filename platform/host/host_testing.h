@@ -163,6 +163,16 @@ bool ClickMenuBarRestore(HWND frame);
 // as a person's click; its items' texts are kept for LastPopupItems.
 void ChooseInNextPopup(UINT id);
 std::vector<std::string> LastPopupItems();
+// The next file dialog that opens on screen is turned to `folder` (UTF-8),
+// looked at once it lists the folder, and cancelled: the filter it shows
+// and the names it lists under it are kept for LastFileDialogView.
+void LookAtNextFileDialog(const std::string& folder);
+struct FileDialogView {
+  bool shown = false;
+  std::string filter;              // the selected name filter
+  std::vector<std::string> names;  // the folder's entries it lists
+};
+FileDialogView LastFileDialogView();
 // Whether the frame's menu bar begins with a page's system-menu box.
 bool MenuBarStartsWithSystemBox(HWND frame);
 // The colour (0xRRGGBB) the screen shows at a point of a child window, in

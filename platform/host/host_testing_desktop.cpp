@@ -1,7 +1,11 @@
 // A person's mouse on the parts of a page window a desktop program shows
 // (caption boxes, scroll bars, the maximised page's boxes in the menu
 // bar), for tests.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
+#include <QListView>
+#include <QTreeView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -141,6 +145,49 @@ void ChooseWhenShown(UINT id, int tries) {
   menu->close();
 }
 }  // namespace
+
+namespace {
+FileDialogView& DialogView() {
+  static auto* view = new FileDialogView;
+  return *view;
+}
+
+void LookWhenListed(QString folder, int tries) {
+  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  if (!dialog) {
+    if (tries > 0) QTimer::singleShot(20, [folder, tries] { LookWhenListed(folder, tries - 1); });
+    return;
+  }
+  if (!DialogView().shown) {
+    DialogView().shown = true;
+    dialog->setDirectory(folder);
+  }
+  // The folder is read in the background: wait until its view lists it.
+  QAbstractItemView* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  if (!view) view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  QStringList names;
+  if (view && view->model()) {
+    QModelIndex root = view->rootIndex();
+    for (int r = 0; r < view->model()->rowCount(root); ++r)
+      names << view->model()->index(r, 0, root).data().toString();
+  }
+  if (names.isEmpty() && tries > 0) {
+    QTimer::singleShot(50, [folder, tries] { LookWhenListed(folder, tries - 1); });
+    return;
+  }
+  DialogView().filter = dialog->selectedNameFilter().toStdString();
+  for (const QString& n : names) DialogView().names.push_back(n.toStdString());
+  dialog->reject();
+}
+}  // namespace
+
+void LookAtNextFileDialog(const std::string& folder) {
+  DialogView() = FileDialogView{};
+  QString dir = QString::fromStdString(folder);
+  QTimer::singleShot(0, [dir] { LookWhenListed(dir, 100); });
+}
+
+FileDialogView LastFileDialogView() { return DialogView(); }
 
 void ChooseInNextPopup(UINT id) {
   PopupItems().clear();

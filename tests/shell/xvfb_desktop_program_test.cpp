@@ -18,6 +18,7 @@
 #include "platform/user/user.h"
 #include "shell/page_window.h"
 #include "shell/startup.h"
+#include "store/document_files.h"
 #include "tests/shell/startup_test_support.h"
 
 namespace ht = win::host::testing;
@@ -252,6 +253,23 @@ TEST_F(XvfbDesktopTest, StackedPagesAreReachedAndShowWhichIsActive) {
   EXPECT_EQ(ht::WindowPixel(first, x, y), Colour(win::COLOR_INACTIVECAPTION));
   EXPECT_EQ(ht::ChildShownAt(shell::GetMDIClientWindow(), b.left + bx, b.top + by + 40), second);
   EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("ctrl-f6")));
+}
+
+TEST_F(XvfbDesktopTest, OpenDialogListsDiagramsAtOnce) {
+  std::filesystem::path folder = std::filesystem::path(startup_test::WindowsDirectory()) / "models";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"mine.qvd", "old.rld", "notes.txt"}) std::ofstream(folder / name) << "x";
+  // The document's changed flag outlives a test's program; nothing here is
+  // to be saved.
+  store::SetDocumentChanged(0);
+  ht::LookAtNextFileDialog(folder.string());
+  win::PostMessage(frame_, win::WM_COMMAND, 102, 0);  // Open
+  Settle();
+  ht::FileDialogView view = ht::LastFileDialogView();
+  ASSERT_TRUE(view.shown);
+  EXPECT_EQ(view.filter, "Diagram Files(*.RLD) (*.rld *.qvd)");
+  std::sort(view.names.begin(), view.names.end());
+  EXPECT_EQ(view.names, (std::vector<std::string>{"mine.qvd", "old.rld"}));
 }
 
 TEST(XvfbDesktop, ProgramLooksLikeADesktopProgram) {
