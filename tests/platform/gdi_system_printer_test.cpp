@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/commdlg/print_dialog.h"
 #include "platform/gdi/gdi.h"
@@ -130,6 +131,17 @@ TEST(SystemPrinterChild, PrintsAPageThroughTheQueue) {
   DeleteObject(font);
   ASSERT_GT(EndPage(dc), 0);
   ASSERT_GT(EndDoc(dc), 0);
+
+  // A job given up is never sent; one made with the old escapes is.
+  DOCINFO dropped{sizeof(DOCINFO), "Dropped", nullptr};
+  ASSERT_GT(StartDoc(dc, &dropped), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  TextOut(dc, dpi, dpi, "Never printed", 13);
+  EXPECT_GT(AbortDoc(dc), 0);
+  ASSERT_GT(Escape(dc, STARTDOC, 7, "Escaped", nullptr), 0);
+  TextOut(dc, dpi, dpi, "Printed by escapes", 18);
+  ASSERT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+  ASSERT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
   DeleteDC(dc);
   GlobalFree(pd.hDevMode);
   GlobalFree(pd.hDevNames);
@@ -239,21 +251,34 @@ TEST(SystemPrinter, PrintsThroughAPrivateCupsQueue) {
   ASSERT_EQ(status, 0) << output;
   ASSERT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
 
-  // The backend writes the PDF a moment after the job is sent.
-  fs::path pdf;
-  for (int i = 0; i < 300 && pdf.empty(); ++i) {
-    for (const auto& entry : fs::directory_iterator(cups.Out()))
-      if (entry.path().extension() == ".pdf" && entry.file_size() > 0) pdf = entry.path();
-    if (pdf.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The backend writes each PDF a moment after its job is sent, in the
+  // order sent: the escapes' job is the last.
+  auto textOf = [](const fs::path& pdf) {
+    fs::path text = pdf;
+    text.replace_extension(".txt");
+    if (std::system(("pdftotext '" + pdf.string() + "' '" + text.string() + "'").c_str()) != 0) return std::string();
+    std::ifstream words(text);
+    return std::string((std::istreambuf_iterator<char>(words)), std::istreambuf_iterator<char>());
+  };
+  std::vector<std::string> printed;
+  for (int i = 0; i < 300; ++i) {
+    printed.clear();
+    bool last = false;
+    for (const auto& entry : fs::directory_iterator(cups.Out())) {
+      if (entry.path().extension() != ".pdf" || entry.file_size() == 0) continue;
+      std::string words = textOf(entry.path());
+      last = last || words.find("Printed by escapes") != std::string::npos;
+      printed.push_back(words);
+    }
+    if (last) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  ASSERT_FALSE(pdf.empty()) << "no PDF arrived: " << cups.Log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // written whole
-  fs::path text = fs::path(std::getenv("QUORVEL_WINDIR")) / "printed.txt";
-  std::string extract = "pdftotext '" + pdf.string() + "' '" + text.string() + "'";
-  ASSERT_EQ(std::system(extract.c_str()), 0);
-  std::ifstream words(text);
-  std::string printed((std::istreambuf_iterator<char>(words)), std::istreambuf_iterator<char>());
-  EXPECT_NE(printed.find("Quorvel prints on paper"), std::string::npos) << printed << output;
+  ASSERT_EQ(printed.size(), 2u) << "the page and the escapes' page, nothing of the job given up: " << cups.Log()
+                                << output;
+  std::string all = printed[0] + printed[1];
+  EXPECT_NE(all.find("Quorvel prints on paper"), std::string::npos) << all << output;
+  EXPECT_NE(all.find("Printed by escapes"), std::string::npos) << all;
+  EXPECT_EQ(all.find("Never printed"), std::string::npos) << all;
 }
 
 }  // namespace
