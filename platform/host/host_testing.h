@@ -173,6 +173,10 @@ struct FileDialogView {
   std::vector<std::string> names;  // the folder's entries it lists
 };
 FileDialogView LastFileDialogView();
+// Opens a menu-bar popup on the screen as a person's click would, saves a
+// picture of it and closes it again. The width of its widest item's
+// shortcut column is given (0 when no item has a shortcut text).
+bool SaveOpenedPopupShot(HWND frame, int index, const std::string& path, int* shortcutColumn = nullptr);
 // Whether the frame's menu bar begins with a page's system-menu box.
 bool MenuBarStartsWithSystemBox(HWND frame);
 // The colour (0xRRGGBB) the screen shows at a point of a child window, in

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -98,6 +99,29 @@ void ReleaseWindowAt(HWND hwnd, int x, int y) { Send(hwnd, x, y, QEvent::MouseBu
 void ClickWindowAt(HWND hwnd, int x, int y) {
   PressWindowAt(hwnd, x, y);
   ReleaseWindowAt(hwnd, x, y);
+}
+
+bool SaveOpenedPopupShot(HWND frame, int index, const std::string& path, int* shortcutColumn) {
+  HostWindow* h = Shown(frame);
+  if (!h || !h->menuBar) return false;
+  QList<QAction*> titles = h->menuBar->actions();
+  if (index < 0 || index >= titles.size() || !titles[index]->menu()) return false;
+  QMenu* menu = titles[index]->menu();
+  QRect title = h->menuBar->actionGeometry(titles[index]);
+  menu->popup(h->menuBar->mapToGlobal(title.bottomLeft()));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (shortcutColumn) {
+    *shortcutColumn = 0;
+    QFontMetrics metrics(menu->font());
+    for (QAction* a : menu->actions()) {
+      int tab = static_cast<int>(a->text().indexOf('\t'));
+      if (tab >= 0) *shortcutColumn = std::max(*shortcutColumn, metrics.horizontalAdvance(a->text().mid(tab + 1)));
+    }
+  }
+  bool saved = menu->isVisible() && menu->grab().save(QString::fromStdString(path), "PNG");
+  menu->close();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return saved;
 }
 
 bool MenuBarRestoreShown(HWND frame) {

@@ -93,7 +93,9 @@ TEST_F(XvfbDesktopTest, MenusShowShortcutsOnTheRight) {
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(file[0], "&New\tCtrl+N");
   for (const std::string& item : file) EXPECT_EQ(item.find('\b'), std::string::npos) << item;
-  EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("menus")));
+  int shortcuts = 0;
+  EXPECT_TRUE(ht::SaveOpenedPopupShot(frame_, 0, ShotPath("file-menu"), &shortcuts));
+  EXPECT_GT(shortcuts, 0) << "a shortcut column";
 }
 
 win::POINT Centre(const win::RECT& r) {
