@@ -2,6 +2,7 @@
 // machine's printers through the print system.
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <QRawFont>
@@ -287,7 +288,15 @@ void DrawPrintedRuns(PrintJob& j, double scaleX, double scaleY) {
     if (made) {
       QRawFont raw(QString::fromStdString(run.fontPath), run.em);
       if (!raw.isValid()) continue;
-      font = QFont(raw.familyName());
+      // The face's own file, whatever else the system has of the family.
+      static std::map<std::string, QString>* registered = new std::map<std::string, QString>;
+      auto known = registered->find(run.fontPath);
+      if (known == registered->end()) {
+        int id = QFontDatabase::addApplicationFont(QString::fromStdString(run.fontPath));
+        QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        known = registered->emplace(run.fontPath, families.isEmpty() ? raw.familyName() : families.front()).first;
+      }
+      font = QFont(known->second);
       font.setStyleName(raw.styleName());
       font.setPixelSize(std::max(1, run.em));
       font.setKerning(false);
