@@ -101,6 +101,9 @@ int PrinterExtDeviceMode(HWND owner, DEVMODE* out, LPCSTR device, LPCSTR port, c
 // (GetProcAddress) of this type.
 using LPFNDEVMODE = int (*)(HWND owner, HMODULE driver, DEVMODE* out, LPCSTR device, LPCSTR port,
                             const DEVMODE* in, LPCSTR profile, WORD mode);
+// The "ExtDeviceMode" entry of a driver file (folders ignored, case
+// ignored); null when no driver has that file name.
+LPFNDEVMODE PrinterDriverDeviceMode(LPCSTR driverFile);
 
 // The built-in printer driver's device-mode entry, as a printer driver
 // exports it: mode 0 answers the size of its DEVMODE; DM_MODIFY merges the

@@ -11,7 +11,6 @@
 #include "platform/gdi/gdi_print.h"
 #include "platform/gdi/gdi_printer_internal.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/user.h"
 
 namespace win::gdi {
 namespace {
@@ -179,24 +178,7 @@ int SystemDriverExtDeviceMode(HWND owner, HMODULE, DEVMODE* out, LPCSTR device, 
   return PrinterExtDeviceMode(owner, out, device, port, in, mode);
 }
 
-FARPROC PdfDriverEntry(LPCSTR name) {
-  LPFNDEVMODE entry = PdfPrinterExtDeviceMode;
-  return gdi::SameText("ExtDeviceMode", name) ? reinterpret_cast<FARPROC>(entry) : nullptr;
-}
-FARPROC SystemDriverEntry(LPCSTR name) {
-  LPFNDEVMODE entry = SystemDriverExtDeviceMode;
-  return gdi::SameText("ExtDeviceMode", name) ? reinterpret_cast<FARPROC>(entry) : nullptr;
-}
-
-// The drivers are there as soon as the layer is loaded.
-const bool g_driversRegistered = [] {
-  RegisterBuiltInLibrary((std::string(kPdfPrinterDriver) + ".DRV").c_str(), PdfDriverEntry);
-  RegisterBuiltInLibrary((std::string(kSystemPrinterDriver) + ".DRV").c_str(), SystemDriverEntry);
-  return true;
-}();
-
 }  // namespace
-
 
 using namespace gdi;
 
@@ -246,6 +228,16 @@ bool PrinterDefaults(LPCSTR device, DEVMODE* mode) {
   if (name.empty()) return false;
   CurrentModes().erase(name);
   return SystemCurrentMode(name, mode);
+}
+
+LPFNDEVMODE PrinterDriverDeviceMode(LPCSTR driverFile) {
+  if (!driverFile) return nullptr;
+  std::string file = driverFile;
+  size_t slash = file.find_last_of("\\/:");
+  if (slash != std::string::npos) file.erase(0, slash + 1);
+  if (SameText(std::string(kPdfPrinterDriver) + ".DRV", file.c_str())) return PdfPrinterExtDeviceMode;
+  if (SameText(std::string(kSystemPrinterDriver) + ".DRV", file.c_str())) return SystemDriverExtDeviceMode;
+  return nullptr;
 }
 
 int PrinterExtDeviceMode(HWND owner, DEVMODE* out, LPCSTR device, LPCSTR port, const DEVMODE* in,

@@ -1,12 +1,15 @@
 // Program start, the instance lock, libraries, procedure lookup and help.
 #include "platform/user/program_entry.h"
 
+#include "platform/gdi/gdi_print.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <algorithm>
 #include <string>
@@ -23,9 +26,9 @@ int g_lockFd = -1;
 struct Library {
   void* handle;
   int refs;
-  // A library of this layer itself (a printer driver): its entries by
-  // name, no shared object.
-  FARPROC (*entries)(LPCSTR name) = nullptr;
+  // A printer driver of this layer: its device-mode entry, no shared
+  // object.
+  LPFNDEVMODE deviceMode = nullptr;
 };
 std::map<HINSTANCE, Library>& Libraries() {
   static std::map<HINSTANCE, Library> l;
@@ -82,39 +85,23 @@ void EndProgram() {
   }
 }
 
-namespace {
-std::vector<std::pair<std::string, FARPROC (*)(LPCSTR)>>& BuiltInLibraries() {
-  static auto* libraries = new std::vector<std::pair<std::string, FARPROC (*)(LPCSTR)>>;
-  return *libraries;
-}
-}  // namespace
-
-void RegisterBuiltInLibrary(LPCSTR fileName, FARPROC (*entries)(LPCSTR name)) {
-  if (fileName && *fileName && entries) BuiltInLibraries().emplace_back(fileName, entries);
-}
-
 HINSTANCE LoadLibrary(LPCSTR name) {
   if (!name || !*name) return 2;
   std::string base = name;
   size_t slash = base.find_last_of("\\/:");
   if (slash != std::string::npos) base = base.substr(slash + 1);
-  // The layer's own libraries, by their whole file name.
-  for (const auto& [file, entries] : BuiltInLibraries()) {
-    if (file.size() != base.size() ||
-        !std::equal(file.begin(), file.end(), base.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      continue;
+  // The layer's own printer drivers, by their whole file name.
+  if (LPFNDEVMODE deviceMode = PrinterDriverDeviceMode(base.c_str())) {
     auto& libs = Libraries();
     for (auto& [h, lib] : libs) {
-      if (!lib.handle && lib.entries == entries) {
+      if (!lib.handle && lib.deviceMode == deviceMode) {
         ++lib.refs;
         return h;
       }
     }
     HINSTANCE h = g_nextLibrary;
     g_nextLibrary = static_cast<HINSTANCE>(g_nextLibrary + 2);
-    libs[h] = {nullptr, 1, entries};
+    libs[h] = {nullptr, 1, deviceMode};
     return h;
   }
   size_t dot = base.find('.');
@@ -178,7 +165,8 @@ FARPROC GetProcAddress(HINSTANCE library, LPCSTR procName) {
   auto& libs = Libraries();
   auto it = libs.find(library);
   if (it == libs.end() || !procName || IS_INTRESOURCE(procName)) return nullptr;
-  if (it->second.entries) return it->second.entries(procName);
+  if (it->second.deviceMode)
+    return std::strcmp(procName, "ExtDeviceMode") == 0 ? reinterpret_cast<FARPROC>(it->second.deviceMode) : nullptr;
   void* sym = ::dlsym(it->second.handle, procName);
   return reinterpret_cast<FARPROC>(sym);
 }

@@ -279,14 +279,12 @@ void FreeProcInstance(F) {}
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 
 // Shared objects by the program's library names ("KESTRAN.DLL" finds
-// libkestran.so.1 next to the program or on the library path). A result
-// below 32 is an error code, as on Windows: 2 file not found.
+// libkestran.so.1 next to the program or on the library path), and the
+// layer's own printer drivers by their file names ("PDFPRN.DRV", with
+// their "ExtDeviceMode" entry). A result below 32 is an error code, as on
+// Windows: 2 file not found.
 HINSTANCE LoadLibrary(LPCSTR name);
 void FreeLibrary(HINSTANCE library);
-// A library of this layer itself (its printer drivers, "PDFPRN.DRV"),
-// found by LoadLibrary under its whole file name before any shared
-// object; GetProcAddress asks `entries` for its procedures.
-void RegisterBuiltInLibrary(LPCSTR fileName, FARPROC (*entries)(LPCSTR name));
 FARPROC GetProcAddress(HINSTANCE library, LPCSTR procName);
 // GetProcAddress's result cast to the procedure's real type.
 template <class F>
