@@ -1,6 +1,9 @@
-// The common print dialog on the built-in printer.
+// The common print dialog: the built-in printer is the default, the
+// machine's printers are there beside it.
 #include "platform/commdlg/print_dialog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,6 +73,28 @@ bool MakeContext(PRINTDLG* pd) {
   return true;
 }
 
+// A device chosen in the dialog brings its own device mode: paper,
+// orientation and resolution of that printer, not of the one before.
+void MatchDevModeToDevice(PRINTDLG* pd) {
+  if (!pd->hDevNames || !pd->hDevMode) return;
+  std::string driver, device, port;
+  if (!ReadNames(pd->hDevNames, &driver, &device, &port) || device.empty()) return;
+  if (GlobalSize(pd->hDevMode) < DEVMODE_BYTES) return;
+  DEVMODE current;
+  std::memcpy(&current, GlobalLock(pd->hDevMode), DEVMODE_BYTES);
+  GlobalUnlock(pd->hDevMode);
+  std::string named(current.dmDeviceName, strnlen(current.dmDeviceName, CCHDEVICENAME));
+  if (named.size() == device.substr(0, CCHDEVICENAME - 1).size() &&
+      std::equal(named.begin(), named.end(), device.begin(),
+                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                             std::tolower(static_cast<unsigned char>(b)); }))
+    return;
+  DEVMODE fresh;
+  if (!PrinterDefaults(device.c_str(), &fresh)) return;
+  std::memcpy(GlobalLock(pd->hDevMode), &fresh, DEVMODE_BYTES);
+  GlobalUnlock(pd->hDevMode);
+}
+
 bool FillDefaults(PRINTDLG* pd) {
   if (!pd->hDevMode) pd->hDevMode = DefaultDevModeBlock();
   if (!pd->hDevNames)
@@ -114,6 +139,9 @@ BOOL PrintDlg(PRINTDLG* pd) {
     return FALSE;
   }
   pd->hDC = 0;
+  // The dialog lists what WIN.INI lists: the machine's printers as they
+  // are now.
+  PublishPrinterDevices();
   if (pd->Flags & PD_RETURNDEFAULT) {
     // The default printer, without a dialog; the record must not already
     // hold a device mode or names.
@@ -140,6 +168,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
   }
   if (!ok) return FALSE;
   if (!FillDefaults(pd)) return FALSE;
+  MatchDevModeToDevice(pd);
   return MakeContext(pd) ? TRUE : FALSE;
 }
 

@@ -1,7 +1,12 @@
 // Printer device contexts. The built-in printer is a PDF device of 300 dots
 // per inch, Letter paper (A4 selectable through its device mode), so text
-// measured on its information context is the same on every machine.
+// measured on its information context is the same on every machine. It is
+// the default printer. The machine's own printers (the queues its print
+// system knows) are devices beside it, printed through the system.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/win_types.h"
 
@@ -61,6 +66,45 @@ constexpr const char* kPdfPrinterPort = "FILE:";
 // The built-in printer's defaults: Letter, portrait, 300 dots per inch.
 void DefaultDevMode(DEVMODE* mode);
 
+// The machine's printers have this driver name and port; their device
+// name is the system's name of the printer.
+constexpr const char* kSystemPrinterDriver = "SYSPRN";
+constexpr const char* kSystemPrinterPort = "SYSTEM:";
+constexpr int16_t DMPAPER_LEGAL = 5;
+constexpr int16_t DMPAPER_A3 = 8;
+constexpr int16_t DMPAPER_A5 = 11;
+
+struct PrinterDevice {
+  std::string device, driver, port;
+};
+// Every printer device: the built-in PDF printer first, then the
+// machine's printers as the print system lists them now.
+std::vector<PrinterDevice> EnumPrinterDevices();
+// Writes the devices into WIN.INI as a program reads them: [devices]
+// "device=driver,port" for each, [ports] for their ports, and [windows]
+// "device" naming the default (the built-in printer) when none is set.
+// The machine's printers that are gone are taken out. Called by the
+// print dialog and by CreateDC; a program may call it at start.
+void PublishPrinterDevices();
+// A device's defaults (paper, orientation, resolution): false when no
+// printer of that name is there.
+bool PrinterDefaults(LPCSTR device, DEVMODE* mode);
+// The device-mode entry of any printer device, as PdfPrinterExtDeviceMode
+// for the built-in one: 0 size, DM_MODIFY, DM_COPY, DM_UPDATE. -1 for a
+// device that is not there.
+int PrinterExtDeviceMode(HWND owner, DEVMODE* out, LPCSTR device, LPCSTR port, const DEVMODE* in,
+                         WORD mode);
+
+// The printer drivers a program loads by the driver name of a [devices]
+// line and ".DRV" (LoadLibrary: "PDFPRN.DRV" for the built-in printer,
+// "SYSPRN.DRV" for the machine's), each with its "ExtDeviceMode" entry
+// (GetProcAddress) of this type.
+using LPFNDEVMODE = int (*)(HWND owner, HMODULE driver, DEVMODE* out, LPCSTR device, LPCSTR port,
+                            const DEVMODE* in, LPCSTR profile, WORD mode);
+// The "ExtDeviceMode" entry of a driver file (folders ignored, case
+// ignored); null when no driver has that file name.
+LPFNDEVMODE PrinterDriverDeviceMode(LPCSTR driverFile);
+
 // The built-in printer driver's device-mode entry, as a printer driver
 // exports it: mode 0 answers the size of its DEVMODE; DM_MODIFY merges the
 // fields `in` marks into the driver's current mode, DM_COPY writes the
@@ -77,8 +121,8 @@ int PdfPrinterExtDeviceMode(HWND owner, HMODULE driver, DEVMODE* out, LPCSTR dev
                             LPCSTR port, const DEVMODE* in, LPCSTR profile, WORD mode);
 
 // The built-in printer is named by its device or driver name; "DISPLAY"
-// gives the screen. devMode null: the printer's defaults. driver and port
-// may be null.
+// gives the screen; a machine's printer by its device name. devMode null:
+// the printer's defaults. driver and port may be null.
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE* devMode);
 HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE* devMode);
 

@@ -1,29 +1,67 @@
-// The built-in PDF printer: its DCs, device modes and print jobs.
+// Printer DCs and print jobs: the built-in PDF printer's, and the
+// machine's printers through the print system.
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QPageSize>
+#include <QPrinterInfo>
+#include <QRawFont>
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
+#include "platform/gdi/font_internal.h"
 #include "platform/gdi/gdi_printer_internal.h"
 #include "platform/kernel/kernel.h"
 
 namespace win::gdi {
 
+bool SendPrinterLayer(PrintJob& j);
+
 QImage* PrinterPage(Dc* dc) {
   if (!dc->job || !dc->job->inPage) return nullptr;
+  if (!dc->job->runs.empty()) SendPrinterLayer(*dc->job);
   return &dc->job->page;
 }
+
+bool PrintingText(Dc* dc) { return dc->dev == DevKind::Printer && dc->job && dc->job->inPage; }
 
 void PrinterDestroy(Dc* dc) {
   if (dc->job && dc->job->started) {
     // A DC deleted in the middle of a job loses the job.
+    if (dc->job->printer) dc->job->printer->abort();
     if (dc->job->painter) dc->job->painter->end();
     dc->job->painter.reset();
     dc->job->writer.reset();
-    QFile::remove(QString::fromStdString(dc->job->output));
+    dc->job->printer.reset();
+    if (!dc->job->output.empty()) QFile::remove(QString::fromStdString(dc->job->output));
   }
   dc->job.reset();
+}
+
+void PrinterTextRun(Dc* dc, const RealFont& font, int left, int baseline, const char* text, size_t n,
+                    const std::vector<int>& advances) {
+  if (!dc->job || !dc->job->inPage || !font.face || font.face->path.empty() || n == 0) return;
+  PrintedRun run;
+  run.fontPath = font.face->path;
+  run.em = font.em;
+  uint32_t ink = DevicePixel(dc, dc->st.textColor);
+  run.colour = QColor((ink >> 16) & 0xFF, (ink >> 8) & 0xFF, ink & 0xFF);
+  int pen = left;
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t c = static_cast<uint8_t>(text[i]);
+    if (c != ' ' && font.face->glyphFor[c]) {
+      run.characters.push_back(Cp1252ToUnicode(c));
+      run.positions.push_back(QPointF(pen, baseline));
+    }
+    pen += i < advances.size() ? advances[i] : 0;
+  }
+  if (run.characters.empty()) return;
+  QRegion clip = EffectiveClip(dc);
+  run.clip = clip.boundingRect();
+  if (run.clip.isEmpty()) return;
+  dc->job->runs.push_back(std::move(run));
 }
 
 }  // namespace win::gdi
@@ -88,33 +126,18 @@ DEVMODE& CurrentMode() {
   return mode;
 }
 
-// The fields of `in` it marks, onto `base`, when they hold valid values.
-void MergeDevMode(DEVMODE* base, const DEVMODE& in) {
-  if ((in.dmFields & DM_ORIENTATION) &&
-      (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE))
-    base->dmOrientation = in.dmOrientation;
-  if (in.dmFields & DM_PAPERSIZE) {
-    base->dmPaperSize = in.dmPaperSize == DMPAPER_A4 || in.dmPaperSize == 0 ? in.dmPaperSize
-                                                                            : DMPAPER_LETTER;
-    if (base->dmPaperSize == DMPAPER_A4) {
-      base->dmPaperLength = 2970;
-      base->dmPaperWidth = 2100;
-    } else if (base->dmPaperSize == DMPAPER_LETTER) {
-      base->dmPaperLength = 2794;
-      base->dmPaperWidth = 2159;
-    }
-  }
-  if ((in.dmFields & DM_PAPERLENGTH) && in.dmPaperLength > 0 && base->dmPaperSize == 0)
-    base->dmPaperLength = in.dmPaperLength;
-  if ((in.dmFields & DM_PAPERWIDTH) && in.dmPaperWidth > 0 && base->dmPaperSize == 0)
-    base->dmPaperWidth = in.dmPaperWidth;
-  if ((in.dmFields & DM_COPIES) && in.dmCopies > 0) base->dmCopies = in.dmCopies;
-}
+void MergeDevMode(DEVMODE* base, const DEVMODE& in) { MergeDevModeFields(base, in, true); }
 
 HDC MakePrinterDc(LPCSTR driver, LPCSTR device, const DEVMODE* mode, bool info) {
   bool display = SameName(driver, "DISPLAY") || (!device && !driver);
   bool pdf = SameName(device, kPdfPrinterDevice) || SameName(driver, kPdfPrinterDriver);
-  if (!display && !pdf) return 0;
+  std::string system;
+  DEVMODE systemMode{};
+  if (!display && !pdf) {
+    // A machine's printer, by its device name.
+    system = SystemPrinterName(device);
+    if (system.empty() || !SystemCurrentMode(system, &systemMode)) return 0;
+  }
   EnsureGui();
   HDC h = NewObject(ObjKind::Dc);
   if (!h) return 0;
@@ -134,6 +157,17 @@ HDC MakePrinterDc(LPCSTR driver, LPCSTR device, const DEVMODE* mode, bool info) 
   }
   d->dev = info ? DevKind::Info : DevKind::Printer;
   d->job = std::make_unique<PrintJob>();
+  if (!system.empty()) {
+    // Its own paper, orientation and resolution, as its device mode says.
+    PrintJob& j = *d->job;
+    j.systemPrinter = system;
+    j.mode = systemMode;
+    if (mode) MergeDevModeFields(&j.mode, *mode, false);
+    j.dpi = j.mode.dmPrintQuality > 0 ? j.mode.dmPrintQuality : 300;
+    d->logPixX = d->logPixY = j.dpi;
+    SystemPaperSize(j.mode, j.dpi, &d->devW, &d->devH, &d->mmW, &d->mmH);
+    return h;
+  }
   d->job->mode = CurrentMode();
   if (mode) MergeDevMode(&d->job->mode, *mode);
   d->logPixX = d->logPixY = 300;
@@ -201,6 +235,7 @@ int PdfPrinterExtDeviceMode(HWND, HMODULE, DEVMODE* out, LPCSTR, LPCSTR, const D
 }
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* devMode) {
+  if (!SameName(driver, "DISPLAY") && (driver || device)) PublishPrinterDevices();
   return MakePrinterDc(driver, device, devMode, false);
 }
 
@@ -211,10 +246,138 @@ HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* devMode) {
 void SetPdfPrinterOutput(LPCSTR path) { OutputOverride() = path ? path : ""; }
 int LastPrintedPageCount() { return LastPages(); }
 
+namespace {
+
+// A machine's printer's job through the print system; with an output
+// file, the job goes into that file as PDF instead.
+bool OpenSystemJob(PrintJob& j, const DOCINFO* info) {
+  QPrinterInfo printerInfo = QPrinterInfo::printerInfo(QString::fromStdString(j.systemPrinter));
+  if (printerInfo.isNull()) return false;
+  j.printer = std::make_unique<QPrinter>(printerInfo, QPrinter::HighResolution);
+  QPrinter& p = *j.printer;
+  if (info && info->lpszOutput && *info->lpszOutput) {
+    j.output = info->lpszOutput;
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromLocal8Bit(info->lpszOutput));
+  } else {
+    j.output.clear();
+  }
+  p.setResolution(j.dpi);
+  p.setFullPage(true);
+  p.setPageSize(SystemPageSize(j.mode));
+  p.setPageOrientation(j.mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait);
+  p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  p.setCopyCount(j.mode.dmCopies > 0 ? j.mode.dmCopies : 1);
+  p.setCreator(QStringLiteral("Quorvel"));
+  if (info && info->lpszDocName) p.setDocName(QString::fromLatin1(info->lpszDocName));
+  return p.isValid();
+}
+
+// The page's texts, as the font the system knows by the face's family
+// (the same file), so the document embeds it with its characters'
+// meaning.
+void DrawPrintedRuns(PrintJob& j, double scaleX, double scaleY) {
+  std::map<std::pair<std::string, int>, QFont> fonts;
+  QPainter& p = *j.painter;
+  p.save();
+  p.scale(scaleX, scaleY);
+  for (const PrintedRun& run : j.runs) {
+    auto [it, made] = fonts.try_emplace({run.fontPath, run.em});
+    QFont& font = it->second;
+    if (made) {
+      QRawFont raw(QString::fromStdString(run.fontPath), run.em);
+      if (!raw.isValid()) continue;
+      // The face's own file, whatever else the system has of the family.
+      static std::map<std::string, QString>* registered = new std::map<std::string, QString>;
+      auto known = registered->find(run.fontPath);
+      if (known == registered->end()) {
+        int id = QFontDatabase::addApplicationFont(QString::fromStdString(run.fontPath));
+        QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        known = registered->emplace(run.fontPath, families.isEmpty() ? raw.familyName() : families.front()).first;
+      }
+      font = QFont(known->second);
+      font.setStyleName(raw.styleName());
+      font.setPixelSize(std::max(1, run.em));
+      font.setKerning(false);
+      font.setHintingPreference(QFont::PreferNoHinting);
+    }
+    p.setFont(font);
+    p.setPen(run.colour);
+    p.setClipRect(run.clip);
+    for (size_t i = 0; i < run.characters.size(); ++i)
+      p.drawText(run.positions[i], QString(QChar(run.characters[i])));
+  }
+  p.restore();
+  j.runs.clear();
+}
+
+// Where a transparent layer holds anything.
+QRect DrawnPart(const QImage& layer) {
+  int left = layer.width(), right = -1, top = -1, bottom = -1;
+  for (int y = 0; y < layer.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+    int first = -1, last = -1;
+    for (int x = 0; x < layer.width(); ++x) {
+      if (qAlpha(row[x]) == 0) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first < 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (top < 0) return QRect();
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+// Sends what the page holds so far (its pixels, then its texts) and
+// starts a transparent layer for what is drawn next.
+bool gdi::SendPrinterLayer(PrintJob& j) {
+  if (!j.painter) {
+    j.painter = std::make_unique<QPainter>();
+    if (!j.painter->begin(j.device())) {
+      j.painter.reset();
+      return false;
+    }
+    j.pageOnDevice = true;
+  } else if (!j.pageOnDevice) {
+    if (!j.device()->newPage()) return false;
+    j.pageOnDevice = true;
+  }
+  QPainter& p = *j.painter;
+  double sx = j.page.width() > 0 ? double(p.device()->width()) / j.page.width() : 1.0;
+  double sy = j.page.height() > 0 ? double(p.device()->height()) / j.page.height() : 1.0;
+  if (j.firstLayer) {
+    p.drawImage(QRect(0, 0, p.device()->width(), p.device()->height()),
+                j.page.convertToFormat(QImage::Format_RGB32));
+    j.firstLayer = false;
+  } else if (QRect part = DrawnPart(j.page); !part.isEmpty()) {
+    QRectF target(part.x() * sx, part.y() * sy, part.width() * sx, part.height() * sy);
+    p.drawImage(target, j.page.copy(part));
+  }
+  DrawPrintedRuns(j, sx, sy);
+  j.page.fill(0);  // transparent: what comes next lies over what was sent
+  return true;
+}
+
 int StartDoc(HDC dc, const DOCINFO* info) {
   Dc* d = PrinterOf(dc);
   if (!d || d->job->started) return SP_ERROR;
   PrintJob& j = *d->job;
+  if (!j.systemPrinter.empty()) {
+    if (!OpenSystemJob(j, info)) {
+      j.printer.reset();
+      return SP_ERROR;
+    }
+    j.started = true;
+    j.pages = 0;
+    return 1;
+  }
   j.output = info && info->lpszOutput && *info->lpszOutput ? info->lpszOutput : DefaultOutput();
   j.writer = std::make_unique<QPdfWriter>(QString::fromStdString(j.output));
   j.writer->setResolution(300);
@@ -241,6 +404,9 @@ int StartPage(HDC dc) {
   j.page = QImage(d->devW, d->devH, QImage::Format_ARGB32);
   if (j.page.isNull()) return SP_OUTOFMEMORY;
   j.page.fill(0xFFFFFFFFu);
+  j.runs.clear();
+  j.firstLayer = true;
+  j.pageOnDevice = false;
   j.inPage = true;
   return 1;
 }
@@ -254,18 +420,9 @@ int EndPage(HDC dc) {
     AbortDoc(dc);
     return SP_APPABORT;
   }
-  if (!j.painter) {
-    j.painter = std::make_unique<QPainter>();
-    if (!j.painter->begin(j.writer.get())) {
-      j.painter.reset();
-      return SP_ERROR;
-    }
-  } else if (!j.writer->newPage()) {
-    return SP_ERROR;
-  }
-  QRect target(0, 0, j.painter->device()->width(), j.painter->device()->height());
-  j.painter->drawImage(target, j.page.convertToFormat(QImage::Format_RGB32));
+  if (!SendPrinterLayer(j)) return SP_ERROR;
   j.page = QImage();
+  j.pageOnDevice = false;
   ++j.pages;
   return 1;
 }
@@ -280,6 +437,8 @@ int EndDoc(HDC dc) {
   if (j.painter) ok = j.painter->end();
   j.painter.reset();
   j.writer.reset();
+  // The machine's printer gets the job when its device goes.
+  j.printer.reset();
   j.started = false;
   LastPages() = j.pages;
   return ok ? 1 : SP_ERROR;
@@ -289,13 +448,16 @@ int AbortDoc(HDC dc) {
   Dc* d = PrinterOf(dc);
   if (!d || !d->job->started) return SP_ERROR;
   PrintJob& j = *d->job;
+  if (j.printer) j.printer->abort();
   if (j.painter) j.painter->end();
   j.painter.reset();
   j.writer.reset();
-  QFile::remove(QString::fromStdString(j.output));
+  j.printer.reset();
+  if (!j.output.empty()) QFile::remove(QString::fromStdString(j.output));
   j.started = false;
   j.inPage = false;
   j.page = QImage();
+  j.runs.clear();
   return 1;
 }
 
@@ -368,6 +530,7 @@ int Escape(HDC dc, int escape, int count, const void* in, void* out) {
       if (p && p->job->inPage) {
         p->job->inPage = false;
         p->job->page = QImage();
+        p->job->runs.clear();
       }
       return EndDoc(dc);
     }

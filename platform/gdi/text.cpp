@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gdi/font_internal.h"
+#include "platform/gdi/gdi_printer_internal.h"
 #include "platform/gdi/raster.h"
 
 namespace win {
@@ -59,7 +60,9 @@ QRect DeviceRect(Dc* d, const RECT* rc) {
 BOOL DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, size_t n,
              const int16_t* dx) {
   Dc* d = DcOf(dc);
-  if (!Target(d)) {
+  // On a printer page the glyphs go as text, not pixels.
+  bool printing = PrintingText(d);
+  if (!printing && !Target(d)) {
     if (d->st.textAlign & TA_UPDATECP) {
       RealFont rf = RealiseCurrent(d);
       std::vector<int> adv = Advances(d, rf, d->st.posX, text, n, dx);
@@ -111,7 +114,7 @@ BOOL DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const char* t
     uint32_t ink = DevicePixel(d, d->st.textColor);
     if (plot.ok()) {
       int pen = left;
-      for (size_t i = 0; i < n; ++i) {
+      for (size_t i = 0; i < n && !printing; ++i) {
         uint8_t c = static_cast<uint8_t>(text[i]);
         if (c != ' ') {
           const GlyphBitmap& g = rf.face->glyphBitmap(rf.face->glyphFor[c], rf.em);
@@ -127,6 +130,7 @@ BOOL DrawRun(HDC dc, int x, int y, UINT options, const RECT* rect, const char* t
         }
         pen += adv[i];
       }
+      if (printing) PrinterTextRun(d, rf, left, baseline, text, n, adv);
       const FontFace& f = *rf.face;
       if (rf.underline) {
         int ty = baseline - static_cast<int>(RoundDiv(int64_t(f.underlinePos) * rf.em, f.unitsPerEm));

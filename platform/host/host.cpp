@@ -13,6 +13,7 @@
 #include "platform/host/host_internal.h"
 #include "platform/kernel/codepage.h"
 #include "platform/user/input_feed.h"
+#include "platform/user/mdi_internal.h"
 #include "platform/user/presenter.h"
 
 namespace win::host {
@@ -124,6 +125,26 @@ void RestackChildren(HWND parent) {
     if (HostWindow* h = Host(*it); h && h->kind != Kind::Frame) h->widget->raise();
 }
 
+void ShowFrameTitle(HostWindow* h) {
+  if (!h || h->kind != Kind::Frame || !h->widget) return;
+  char text[512];
+  GetWindowText(h->hwnd, text, sizeof text);
+  std::string title = text;
+  // A maximised page's caption merges into the frame's, as its boxes go
+  // into the menu bar.
+  win::detail::WindowRecord* w = win::detail::Find(h->hwnd);
+  for (HWND child : w ? w->children : std::vector<HWND>{}) {
+    if (!win::detail::IsMdiClient(child)) continue;
+    HWND page = win::detail::GetActiveMdiChild(child);
+    if (page && IsZoomed(page)) {
+      char pageText[256];
+      GetWindowText(page, pageText, sizeof pageText);
+      title += std::string(" - [") + pageText + "]";
+    }
+  }
+  h->widget->setWindowTitle(QString::fromStdString(AnsiToUtf8(title)));
+}
+
 namespace {
 std::vector<HWND>& Pending() {
   static auto* pending = new std::vector<HWND>;
@@ -141,9 +162,7 @@ void SyncPending() {
     if (!h || !IsWindow(hwnd)) continue;
     ++h->syncing;
     if (h->kind == Kind::Frame) {
-      char text[512];
-      GetWindowText(hwnd, text, sizeof text);
-      h->widget->setWindowTitle(QString::fromStdString(AnsiToUtf8(text)));
+      ShowFrameTitle(h);
       if (GetMenu(hwnd) && !h->menuBar) RebuildMenuBar(h);
     } else if (h->kind == Kind::Surface) {
       h->widget->update();
@@ -192,6 +211,7 @@ void OnMoved(HWND hwnd) {
   // Activating a page brings it to the top: the captions tell which is
   // active now.
   RefreshCaptions();
+  if (h->kind == Kind::Surface) ShowFrameTitle(Host(win::detail::TopLevelOf(hwnd)));
 }
 
 void OnShown(HWND hwnd, bool visible) {
@@ -223,11 +243,10 @@ void OnText(HWND hwnd) {
   HostWindow* h = Host(hwnd);
   if (!h) return;
   if (h->kind == Kind::Frame) {
-    char text[512];
-    GetWindowText(hwnd, text, sizeof text);
-    h->widget->setWindowTitle(QString::fromStdString(AnsiToUtf8(text)));
+    ShowFrameTitle(h);
   } else if (h->kind == Kind::Surface) {
     h->widget->update();  // an MDI child's caption
+    ShowFrameTitle(Host(win::detail::TopLevelOf(hwnd)));
   } else {
     SyncControl(h);
   }

@@ -55,6 +55,8 @@ void ActivateMdiChild(HWND hwnd);
 // Repaints the captions, which show which page is active.
 void RefreshCaptions();
 QWidget* MakeFrame(HWND hwnd, HostWindow* h);
+// The frame's title: its text, and a maximised page's in brackets.
+void ShowFrameTitle(HostWindow* h);
 void FrameMoved(HostWindow* h);
 // Native controls: null when the class is not shown natively.
 QWidget* MakeControl(HWND hwnd, QWidget* parent, Kind* kind);
@@ -89,6 +91,9 @@ void FeedTypedText(const QString& text);
 void RebuildMenuBar(HostWindow* h);
 UINT TrackPopup(HMENU menu, UINT flags, int x, int y, HWND owner);
 void FillMenu(QMenu* qm, HMENU menu, HWND owner, bool system);
+// A child window's system menu, opened from its box at a global point; a
+// choice is the window's system command.
+void ShowSystemMenu(HWND hwnd, const QPoint& at);
 
 // Message boxes, cursors, clipboard, drops, dialogs.
 int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

@@ -11,6 +11,7 @@
 #include "platform/host/host_internal.h"
 #include "platform/kernel/codepage.h"
 #include "platform/user/input_feed.h"
+#include "platform/user/menu_internal.h"
 
 namespace win::host::detail {
 namespace {
@@ -156,6 +157,17 @@ void RebuildMenuBar(HostWindow* h) {
     bar->show();
   }
   FrameMoved(h);
+}
+
+void ShowSystemMenu(HWND hwnd, const QPoint& at) {
+  HMENU sys = GetSystemMenu(hwnd, FALSE);
+  if (!sys || !IsWindow(hwnd)) return;
+  win::detail::RefreshSystemMenu(hwnd, sys);
+  SendMessage(hwnd, WM_INITMENUPOPUP, sys, MAKELPARAM(0, 1));
+  if (!IsWindow(hwnd) || !IsMenu(sys)) return;
+  QMenu qm;
+  FillMenu(&qm, sys, hwnd, true);
+  qm.exec(at);
 }
 
 UINT TrackPopup(HMENU menu, UINT, int x, int y, HWND owner) {

@@ -101,8 +101,7 @@ class ScrollBarWidget : public QScrollBar {
       setValue(pos);
       setSliderPosition(pos);
     }
-    bool on = IsWindowEnabled(hwnd_) && (bar_ != SB_CTL || (win::detail::ScrollBarDisabledArrows(hwnd_) &
-                                                            kBothArrowsOff) != kBothArrowsOff);
+    bool on = IsWindowEnabled(hwnd_) && (DisabledArrows() & kBothArrowsOff) != kBothArrowsOff;
     setEnabled(on);
     --h->syncing;
   }
@@ -170,6 +169,15 @@ class ScrollBarWidget : public QScrollBar {
   bool focusNextPrevChild(bool) override { return false; }  // Tab belongs to the program
 
  private:
+  // The arrows EnableScrollBar turned off, for the control or the
+  // window's own bar.
+  UINT DisabledArrows() const {
+    if (bar_ == SB_CTL) return win::detail::ScrollBarDisabledArrows(hwnd_);
+    win::detail::WindowRecord* w = Find(hwnd_);
+    if (!w) return 0;
+    return bar_ == SB_VERT ? w->vbar.disabledArrows : w->hbar.disabledArrows;
+  }
+
   void UserScroll(WPARAM code, int pos, bool held) {
     if (!IsWindow(hwnd_)) return;
     if (bar_ == SB_CTL) {
@@ -207,7 +215,7 @@ class ScrollBarWidget : public QScrollBar {
         setSliderPosition(GetScrollPos(hwnd_, bar_));
         return;
     }
-    UINT off = bar_ == SB_CTL ? win::detail::ScrollBarDisabledArrows(hwnd_) : 0;
+    UINT off = DisabledArrows();
     if ((code == SB_LINEUP && (off & kUpArrowOff)) || (code == SB_LINEDOWN && (off & kDownArrowOff))) {
       setSliderPosition(GetScrollPos(hwnd_, bar_));
       return;

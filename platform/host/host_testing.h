@@ -159,6 +159,24 @@ void ClickWindowAt(HWND hwnd, int x, int y);
 // whether it shows, and a person's click on it.
 bool MenuBarRestoreShown(HWND frame);
 bool ClickMenuBarRestore(HWND frame);
+// The next popup menu that opens gets the item with this command chosen,
+// as a person's click; its items' texts are kept for LastPopupItems.
+void ChooseInNextPopup(UINT id);
+std::vector<std::string> LastPopupItems();
+// The next file dialog that opens on screen is turned to `folder` (UTF-8),
+// looked at once it lists the folder, and cancelled: the filter it shows
+// and the names it lists under it are kept for LastFileDialogView.
+void LookAtNextFileDialog(const std::string& folder);
+struct FileDialogView {
+  bool shown = false;
+  std::string filter;              // the selected name filter
+  std::vector<std::string> names;  // the folder's entries it lists
+};
+FileDialogView LastFileDialogView();
+// Opens a menu-bar popup on the screen as a person's click would, saves a
+// picture of it and closes it again. The width of its widest item's
+// shortcut column is given (0 when no item has a shortcut text).
+bool SaveOpenedPopupShot(HWND frame, int index, const std::string& path, int* shortcutColumn = nullptr);
 // Whether the frame's menu bar begins with a page's system-menu box.
 bool MenuBarStartsWithSystemBox(HWND frame);
 // The colour (0xRRGGBB) the screen shows at a point of a child window, in

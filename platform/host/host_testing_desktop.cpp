@@ -1,13 +1,21 @@
 // A person's mouse on the parts of a page window a desktop program shows
 // (caption boxes, scroll bars, the maximised page's boxes in the menu
 // bar), for tests.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
+#include <QListView>
+#include <QTreeView>
+#include <QMenu>
 #include <QMenuBar>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+
 
 #include "platform/host/host_internal.h"
 #include "platform/host/host_testing.h"
@@ -93,6 +101,29 @@ void ClickWindowAt(HWND hwnd, int x, int y) {
   ReleaseWindowAt(hwnd, x, y);
 }
 
+bool SaveOpenedPopupShot(HWND frame, int index, const std::string& path, int* shortcutColumn) {
+  HostWindow* h = Shown(frame);
+  if (!h || !h->menuBar) return false;
+  QList<QAction*> titles = h->menuBar->actions();
+  if (index < 0 || index >= titles.size() || !titles[index]->menu()) return false;
+  QMenu* menu = titles[index]->menu();
+  QRect title = h->menuBar->actionGeometry(titles[index]);
+  menu->popup(h->menuBar->mapToGlobal(title.bottomLeft()));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (shortcutColumn) {
+    *shortcutColumn = 0;
+    QFontMetrics metrics(menu->font());
+    for (QAction* a : menu->actions()) {
+      int tab = static_cast<int>(a->text().indexOf('\t'));
+      if (tab >= 0) *shortcutColumn = std::max(*shortcutColumn, metrics.horizontalAdvance(a->text().mid(tab + 1)));
+    }
+  }
+  bool saved = menu->isVisible() && menu->grab().save(QString::fromStdString(path), "PNG");
+  menu->close();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return saved;
+}
+
 bool MenuBarRestoreShown(HWND frame) {
   QToolButton* box = RestoreBox(frame);
   return box && box->isVisible();
@@ -110,6 +141,84 @@ bool MenuBarStartsWithSystemBox(HWND frame) {
   if (!h || !h->menuBar || h->menuBar->actions().isEmpty()) return false;
   return !h->menuBar->actions().front()->icon().isNull();
 }
+
+namespace {
+std::vector<std::string>& PopupItems() {
+  static auto* items = new std::vector<std::string>;
+  return *items;
+}
+}  // namespace
+
+namespace {
+// Looked for once the popup runs its own event loop.
+void ChooseWhenShown(UINT id, int tries) {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!menu) {
+    if (tries > 0) QTimer::singleShot(20, [id, tries] { ChooseWhenShown(id, tries - 1); });
+    return;
+  }
+  for (QAction* a : menu->actions()) PopupItems().push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator() && a->data().toUInt() == id && a->isEnabled()) {
+      // As a click: the menu closes, then the action fires.
+      menu->close();
+      a->trigger();
+      return;
+    }
+  }
+  menu->close();
+}
+}  // namespace
+
+namespace {
+FileDialogView& DialogView() {
+  static auto* view = new FileDialogView;
+  return *view;
+}
+
+void LookWhenListed(QString folder, int tries) {
+  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  if (!dialog) {
+    if (tries > 0) QTimer::singleShot(20, [folder, tries] { LookWhenListed(folder, tries - 1); });
+    return;
+  }
+  if (!DialogView().shown) {
+    DialogView().shown = true;
+    dialog->setDirectory(folder);
+  }
+  // The folder is read in the background: wait until its view lists it.
+  QAbstractItemView* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  if (!view) view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  QStringList names;
+  if (view && view->model()) {
+    QModelIndex root = view->rootIndex();
+    for (int r = 0; r < view->model()->rowCount(root); ++r)
+      names << view->model()->index(r, 0, root).data().toString();
+  }
+  if (names.isEmpty() && tries > 0) {
+    QTimer::singleShot(50, [folder, tries] { LookWhenListed(folder, tries - 1); });
+    return;
+  }
+  DialogView().filter = dialog->selectedNameFilter().toStdString();
+  for (const QString& n : names) DialogView().names.push_back(n.toStdString());
+  dialog->reject();
+}
+}  // namespace
+
+void LookAtNextFileDialog(const std::string& folder) {
+  DialogView() = FileDialogView{};
+  QString dir = QString::fromStdString(folder);
+  QTimer::singleShot(0, [dir] { LookWhenListed(dir, 100); });
+}
+
+FileDialogView LastFileDialogView() { return DialogView(); }
+
+void ChooseInNextPopup(UINT id) {
+  PopupItems().clear();
+  QTimer::singleShot(0, [id] { ChooseWhenShown(id, 50); });
+}
+
+std::vector<std::string> LastPopupItems() { return PopupItems(); }
 
 uint32_t WindowPixel(HWND hwnd, int x, int y) {
   HostWindow* h = Shown(hwnd);

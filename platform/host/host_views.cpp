@@ -163,6 +163,15 @@ class SurfaceView : public QWidget {
     // Any visible part of a page behind another brings it to the front,
     // whatever the program does with the click.
     if (!clientOnly_) ActivateMdiChild(hwnd_);
+    if (!clientOnly_ && e->button() == Qt::LeftButton && !IsIconic(hwnd_)) {
+      // The system-menu box opens the page's system menu under it.
+      QRect box = NonClientPartsOf(hwnd_).systemMenu;
+      if (box.contains(e->position().toPoint())) {
+        e->accept();
+        ShowSystemMenu(hwnd_, mapToGlobal(box.bottomLeft() + QPoint(0, 1)));
+        return;
+      }
+    }
     ForwardMouse(hwnd_, this, e, clientOnly_);
   }
   void resizeEvent(QResizeEvent*) override { SyncBars(); }

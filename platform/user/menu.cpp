@@ -169,7 +169,7 @@ HMENU MakeSystemMenu(bool mdiChild) {
 
 // Keeps the system menu's states in step with the window, as Windows does
 // before showing it.
-static void RefreshSystemMenu(HWND hwnd, HMENU sys) {
+void RefreshSystemMenu(HWND hwnd, HMENU sys) {
   WindowRecord* w = Find(hwnd);
   if (!w) return;
   bool normal = !w->minimized && !w->maximized;

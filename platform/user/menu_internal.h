@@ -28,6 +28,10 @@ bool LocateItem(HMENU menu, UINT item, UINT flags, HMENU* owner, int* index);
 // the command; false when the menu does not hold it.
 bool PathToCommand(HMENU menu, UINT id, std::vector<std::pair<HMENU, int>>* path);
 
+// Keeps the system menu's states in step with the window (Restore, Move,
+// Size, Minimize, Maximize), as before it is shown.
+void RefreshSystemMenu(HWND hwnd, HMENU sys);
+
 // A menu's text form, parsed; 0 on a syntax error (with the reason).
 HMENU BuildMenuFromText(const char* text, size_t size, std::string* error);
 

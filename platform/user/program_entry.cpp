@@ -1,14 +1,20 @@
 // Program start, the instance lock, libraries, procedure lookup and help.
 #include "platform/user/program_entry.h"
 
+#include "platform/gdi/gdi_print.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 #include <map>
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/user/window_internal.h"
 
@@ -20,6 +26,9 @@ int g_lockFd = -1;
 struct Library {
   void* handle;
   int refs;
+  // A printer driver of this layer: its device-mode entry, no shared
+  // object.
+  LPFNDEVMODE deviceMode = nullptr;
 };
 std::map<HINSTANCE, Library>& Libraries() {
   static std::map<HINSTANCE, Library> l;
@@ -81,6 +90,20 @@ HINSTANCE LoadLibrary(LPCSTR name) {
   std::string base = name;
   size_t slash = base.find_last_of("\\/:");
   if (slash != std::string::npos) base = base.substr(slash + 1);
+  // The layer's own printer drivers, by their whole file name.
+  if (LPFNDEVMODE deviceMode = PrinterDriverDeviceMode(base.c_str())) {
+    auto& libs = Libraries();
+    for (auto& [h, lib] : libs) {
+      if (!lib.handle && lib.deviceMode == deviceMode) {
+        ++lib.refs;
+        return h;
+      }
+    }
+    HINSTANCE h = g_nextLibrary;
+    g_nextLibrary = static_cast<HINSTANCE>(g_nextLibrary + 2);
+    libs[h] = {nullptr, 1, deviceMode};
+    return h;
+  }
   size_t dot = base.find('.');
   if (dot != std::string::npos) base = base.substr(0, dot);
   for (auto& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -133,7 +156,7 @@ void FreeLibrary(HINSTANCE library) {
   auto it = libs.find(library);
   if (it == libs.end()) return;
   if (--it->second.refs == 0) {
-    ::dlclose(it->second.handle);
+    if (it->second.handle) ::dlclose(it->second.handle);
     libs.erase(it);
   }
 }
@@ -142,6 +165,8 @@ FARPROC GetProcAddress(HINSTANCE library, LPCSTR procName) {
   auto& libs = Libraries();
   auto it = libs.find(library);
   if (it == libs.end() || !procName || IS_INTRESOURCE(procName)) return nullptr;
+  if (it->second.deviceMode)
+    return std::strcmp(procName, "ExtDeviceMode") == 0 ? reinterpret_cast<FARPROC>(it->second.deviceMode) : nullptr;
   void* sym = ::dlsym(it->second.handle, procName);
   return reinterpret_cast<FARPROC>(sym);
 }

@@ -279,8 +279,10 @@ void FreeProcInstance(F) {}
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 
 // Shared objects by the program's library names ("KESTRAN.DLL" finds
-// libkestran.so.1 next to the program or on the library path). A result
-// below 32 is an error code, as on Windows: 2 file not found.
+// libkestran.so.1 next to the program or on the library path), and the
+// layer's own printer drivers by their file names ("PDFPRN.DRV", with
+// their "ExtDeviceMode" entry). A result below 32 is an error code, as on
+// Windows: 2 file not found.
 HINSTANCE LoadLibrary(LPCSTR name);
 void FreeLibrary(HINSTANCE library);
 FARPROC GetProcAddress(HINSTANCE library, LPCSTR procName);

@@ -16,6 +16,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/window_surface.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/user.h"
 
 using namespace win;
 
@@ -347,6 +348,109 @@ TEST(EveryPrimitive, PaintedSavedRecordedAndPrinted) {
   }
   surface::DestroyWindowSurface(wnd);
   surface::DestroyWindowSurface(wnd2);
+}
+
+}  // namespace
+
+namespace {
+
+// The printed page carries its texts as text, and what is drawn after a
+// text covers it as on the page.
+TEST(Printer, PrintedTextIsTextAndLaterDrawingCoversIt) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "poppler's tools (poppler-utils) are not installed";
+  std::string pdf = TempPath("words.pdf");
+  HDC prn = CreateDC(kPdfPrinterDriver, kPdfPrinterDevice, kPdfPrinterPort, nullptr);
+  ASSERT_NE(prn, 0);
+  DOCINFO di{sizeof(DOCINFO), "Quorvel", pdf.c_str()};
+  ASSERT_GT(StartDoc(prn, &di), 0);
+  ASSERT_GT(StartPage(prn), 0);
+  HFONT font = CreateFont(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = SelectObject(prn, font);
+  SetBkMode(prn, TRANSPARENT);
+  TextOut(prn, 300, 300, "Shown words", 11);
+  TextOut(prn, 300, 1500, "Covered words", 13);
+  // A white box over the second text, drawn after it.
+  SelectObject(prn, GetStockObject(WHITE_BRUSH));
+  SelectObject(prn, GetStockObject(NULL_PEN));
+  Rectangle(prn, 250, 1350, 1500, 1700);
+  // A text over a black box stays over it.
+  SelectObject(prn, GetStockObject(BLACK_BRUSH));
+  Rectangle(prn, 250, 2300, 1500, 2700);
+  SetTextColor(prn, RGB(255, 255, 255));
+  TextOut(prn, 300, 2400, "Light on dark", 13);
+  SelectObject(prn, old);
+  DeleteObject(font);
+  ASSERT_GT(EndPage(prn), 0);
+  ASSERT_GT(EndDoc(prn), 0);
+  DeleteDC(prn);
+
+  std::string text = TempPath("words.txt");
+  ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()), 0);
+  std::string words = ReadAll(text);
+  for (const char* w : {"Shown words", "Covered words", "Light on dark"}) EXPECT_NE(words.find(w), std::string::npos) << w;
+
+  // At 30 dots per inch (a tenth of the page's): dark pixels where each
+  // text shows, none where the box covers the second.
+  std::string out = TempPath("words");
+  ASSERT_EQ(std::system(("pdftoppm -r 30 -gray -singlefile '" + pdf + "' '" + out + "'").c_str()), 0);
+  std::string pgm = ReadAll(out + ".pgm");
+  std::istringstream header(pgm);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  header >> magic >> w >> h >> max;
+  size_t start = static_cast<size_t>(header.tellg()) + 1;
+  ASSERT_EQ(magic, "P5");
+  ASSERT_GE(pgm.size(), start + static_cast<size_t>(w * h));
+  auto count = [&](int x0, int y0, int x1, int y1, bool dark) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        uint8_t v = static_cast<uint8_t>(pgm[start + static_cast<size_t>(y * w + x)]);
+        n += dark ? v < 100 : v > 160;
+      }
+    return n;
+  };
+  EXPECT_GT(count(30, 30, 100, 40, true), 10) << "the first text shows";
+  EXPECT_EQ(count(26, 136, 149, 169, true), 0) << "the box covers the second text";
+  EXPECT_GT(count(30, 240, 100, 250, false), 10) << "the light text shows on the black box";
+}
+
+}  // namespace
+
+namespace {
+
+// A program finds its printers as WIN.INI lists them and asks their
+// drivers through the driver file's "ExtDeviceMode" entry.
+TEST(Printer, DevicesAreListedAndTheirDriversLoadByName) {
+  PublishPrinterDevices();
+  char value[128] = {};
+  GetProfileString("devices", "pdf printer", "", value, sizeof value);  // keys match without case
+  ASSERT_STREQ(value, "PDFPRN,FILE:");
+  char port[16] = "x";
+  EXPECT_EQ(GetProfileString("ports", "FILE:", "None", port, sizeof port), 0) << "a port, not the null one";
+  std::string driverFile = std::string(value, std::strchr(value, ',')) + ".DRV";
+  HINSTANCE driver = LoadLibrary(("C:\\WINDOWS\\SYSTEM\\" + driverFile).c_str());
+  ASSERT_GE(driver, 32);
+  auto entry = reinterpret_cast<LPFNDEVMODE>(GetProcAddress(driver, "ExtDeviceMode"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry(0, driver, nullptr, kPdfPrinterDevice, kPdfPrinterPort, nullptr, nullptr, 0), DEVMODE_BYTES);
+  DEVMODE in{}, out{};
+  in.dmFields = DM_ORIENTATION;
+  in.dmOrientation = DMORIENT_LANDSCAPE;
+  EXPECT_EQ(entry(0, driver, &out, kPdfPrinterDevice, kPdfPrinterPort, &in, nullptr, DM_IN_BUFFER | DM_OUT_BUFFER), 1);
+  EXPECT_EQ(out.dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(GetProcAddress(driver, "DeviceMode"), nullptr);
+  // Loaded twice, freed twice: its entry goes with the last.
+  HINSTANCE again = LoadLibrary(driverFile.c_str());
+  EXPECT_EQ(again, driver);
+  FreeLibrary(driver);
+  EXPECT_NE(GetProcAddress(driver, "ExtDeviceMode"), nullptr);
+  FreeLibrary(again);
+  EXPECT_EQ(GetProcAddress(driver, "ExtDeviceMode"), nullptr) << "freed";
+  // No such driver: an error below 32.
+  EXPECT_LT(LoadLibrary("NOPRINT.DRV"), 32);
+  EXPECT_LT(LoadLibrary(""), 32);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // through Qt events, as a person's mouse would arrive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/user/user.h"
 #include "shell/page_window.h"
 #include "shell/startup.h"
+#include "store/document_files.h"
 #include "tests/shell/startup_test_support.h"
 
 namespace ht = win::host::testing;
@@ -91,7 +93,9 @@ TEST_F(XvfbDesktopTest, MenusShowShortcutsOnTheRight) {
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(file[0], "&New\tCtrl+N");
   for (const std::string& item : file) EXPECT_EQ(item.find('\b'), std::string::npos) << item;
-  EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("menus")));
+  int shortcuts = 0;
+  EXPECT_TRUE(ht::SaveOpenedPopupShot(frame_, 0, ShotPath("file-menu"), &shortcuts));
+  EXPECT_GT(shortcuts, 0) << "a shortcut column";
 }
 
 win::POINT Centre(const win::RECT& r) {
@@ -107,22 +111,45 @@ TEST_F(XvfbDesktopTest, CaptionBoxesMinimiseMaximiseAndRestore) {
   ht::ClickWindowAt(page_, at.x, at.y);
   Settle();
   EXPECT_TRUE(win::IsZoomed(page_));
-  // Its caption merges into the frame's: the system box and the restore
-  // box in the menu bar.
+  // Its caption merges into the frame's: the frame's title names it, the
+  // system box and the restore box are in the menu bar.
+  char frameText[256], pageText[256];
+  win::GetWindowText(frame_, frameText, sizeof frameText);
+  win::GetWindowText(page_, pageText, sizeof pageText);
+  EXPECT_EQ(ht::WidgetText(frame_), std::string(frameText) + " - [" + pageText + "]");
   EXPECT_TRUE(ht::MenuBarStartsWithSystemBox(frame_));
   EXPECT_TRUE(ht::MenuBarRestoreShown(frame_));
   EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("maximised")));
   ASSERT_TRUE(ht::ClickMenuBarRestore(frame_));
   Settle();
   EXPECT_FALSE(win::IsZoomed(page_));
+  EXPECT_EQ(ht::WidgetText(frame_), frameText);
   EXPECT_FALSE(ht::MenuBarRestoreShown(frame_));
   EXPECT_FALSE(ht::MenuBarStartsWithSystemBox(frame_));
+
+  // The system-menu box opens the page's system menu; Maximize there.
+  at = Centre(ht::NonClientPart(page_, win::HTSYSMENU));
+  ht::ChooseInNextPopup(win::SC_MAXIMIZE);
+  ht::ClickWindowAt(page_, at.x, at.y);
+  Settle();
+  EXPECT_TRUE(win::IsZoomed(page_));
+  std::vector<std::string> items = ht::LastPopupItems();
+  EXPECT_NE(std::find(items.begin(), items.end(), "&Close\tCtrl+F4"), items.end()) << items.size();
+  ASSERT_TRUE(ht::ClickMenuBarRestore(frame_));
+  Settle();
+  ASSERT_FALSE(win::IsZoomed(page_));
 
   at = Centre(ht::NonClientPart(page_, win::HTMINBUTTON));
   ht::ClickWindowAt(page_, at.x, at.y);
   Settle();
   EXPECT_TRUE(win::IsIconic(page_));
   EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("minimised")));
+  // A double click on the icon restores it.
+  at = Centre(ht::NonClientPart(page_, win::HTCAPTION));
+  ht::ClickWindowAt(page_, at.x, at.y);
+  ht::ClickWindowAt(page_, at.x, at.y);
+  Settle();
+  EXPECT_FALSE(win::IsIconic(page_));
 }
 
 TEST_F(XvfbDesktopTest, WindowScrollBarsClickAndDrag) {
@@ -228,6 +255,23 @@ TEST_F(XvfbDesktopTest, StackedPagesAreReachedAndShowWhichIsActive) {
   EXPECT_EQ(ht::WindowPixel(first, x, y), Colour(win::COLOR_INACTIVECAPTION));
   EXPECT_EQ(ht::ChildShownAt(shell::GetMDIClientWindow(), b.left + bx, b.top + by + 40), second);
   EXPECT_TRUE(ht::SaveScreenshot(frame_, ShotPath("ctrl-f6")));
+}
+
+TEST_F(XvfbDesktopTest, OpenDialogListsDiagramsAtOnce) {
+  std::filesystem::path folder = std::filesystem::path(startup_test::WindowsDirectory()) / "models";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"mine.qvd", "old.rld", "notes.txt"}) std::ofstream(folder / name) << "x";
+  // The document's changed flag outlives a test's program; nothing here is
+  // to be saved.
+  store::SetDocumentChanged(0);
+  ht::LookAtNextFileDialog(folder.string());
+  win::PostMessage(frame_, win::WM_COMMAND, 102, 0);  // Open
+  Settle();
+  ht::FileDialogView view = ht::LastFileDialogView();
+  ASSERT_TRUE(view.shown);
+  EXPECT_EQ(view.filter, "Diagram Files(*.RLD) (*.rld *.qvd)");
+  std::sort(view.names.begin(), view.names.end());
+  EXPECT_EQ(view.names, (std::vector<std::string>{"mine.qvd", "old.rld"}));
 }
 
 TEST(XvfbDesktop, ProgramLooksLikeADesktopProgram) {
