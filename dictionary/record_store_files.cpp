@@ -71,12 +71,15 @@ uint64_t GetU64(const uint8_t* p) {
 // The journal:
 //   "QVSJ", uint32 range count, uint32 total length with the checksum,
 //   int64 sizes before of the three files, int64 sizes after;
-//   per range: uint8 file, uint32 offset, uint32 length, uint64 hash of the
-//   bytes it replaces (0 for bytes past the old end), the new bytes;
+//   per range: uint8 file, uint32 offset, uint32 length, uint32 length of
+//   the old bytes (those inside the old end), the new bytes, the old bytes;
 //   uint64 hash of everything before it.
+// The old bytes let an open tell the files the journal was made for, even
+// when a crash cut a write of the commit short: every byte must be old or
+// new.
 constexpr char kJournalMagic[4] = {'Q', 'V', 'S', 'J'};
 constexpr size_t kJournalHead = 12 + 6 * 8;
-constexpr size_t kRangeHead = 1 + 4 + 4 + 8;
+constexpr size_t kRangeHead = 1 + 4 + 4 + 4;
 
 std::vector<uint8_t> BuildJournal(const CommitFiles& files,
                                   const std::vector<CommitRange>& ranges) {
@@ -89,8 +92,9 @@ std::vector<uint8_t> BuildJournal(const CommitFiles& files,
     out.push_back(r.file);
     PutU32(out, static_cast<uint32_t>(r.offset));
     PutU32(out, static_cast<uint32_t>(r.bytes.size()));
-    PutU64(out, HashStoreBytes(r.committed.data(), r.committed.size()));
+    PutU32(out, static_cast<uint32_t>(r.committed.size()));
     out.insert(out.end(), r.bytes.begin(), r.bytes.end());
+    out.insert(out.end(), r.committed.begin(), r.committed.end());
   }
   uint32_t total = static_cast<uint32_t>(out.size() + 8);
   for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<uint8_t>(total >> (8 * i));
@@ -102,8 +106,9 @@ struct JournalRange {
   uint8_t file;
   uint32_t offset;
   uint32_t length;
-  uint64_t oldHash;
+  uint32_t oldLength;
   const uint8_t* bytes;
+  const uint8_t* old;
 };
 
 // The ranges of a whole journal; false for a torn or foreign one.
@@ -123,14 +128,17 @@ bool ParseJournal(const std::vector<uint8_t>& j, int64_t before[3], int64_t afte
   for (uint32_t i = 0; i < count; ++i) {
     if (total - 8 - at < kRangeHead) return false;
     JournalRange r{j[at], GetU32(j.data() + at + 1), GetU32(j.data() + at + 5),
-                   GetU64(j.data() + at + 9), nullptr};
+                   GetU32(j.data() + at + 9), nullptr, nullptr};
     at += kRangeHead;
-    if (r.file > 2 || r.length > total - 8 - at ||
-        static_cast<int64_t>(r.offset) + r.length > after[r.file]) {
+    if (r.file > 2 || r.oldLength > r.length || r.length > total - 8 - at ||
+        r.oldLength > total - 8 - at - r.length ||
+        static_cast<int64_t>(r.offset) + r.length > after[r.file] ||
+        (r.oldLength > 0 && static_cast<int64_t>(r.offset) + r.oldLength > before[r.file])) {
       return false;
     }
     r.bytes = j.data() + at;
-    at += r.length;
+    r.old = r.bytes + r.length;
+    at += r.length + r.oldLength;
     ranges->push_back(r);
   }
   return at == total - 8;
@@ -481,18 +489,16 @@ int16_t RecoverStoreFiles(const std::string names[3], const std::string& journal
   std::vector<uint8_t> current;
   for (const JournalRange& r : ranges) {
     if (!matches) break;
-    if (static_cast<int64_t>(r.offset) >= before[r.file]) continue;  // past the old end
-    // Only the part inside the old end had old bytes.
-    uint32_t n = static_cast<uint32_t>(
-        std::min<int64_t>(r.length, before[r.file] - static_cast<int64_t>(r.offset)));
-    current.resize(n);
-    if (ReadStoreBytes(files[r.file], r.offset, current.data(), static_cast<int32_t>(n)) !=
-        static_cast<int32_t>(n)) {
+    if (r.oldLength == 0) continue;  // all past the old end
+    current.resize(r.oldLength);
+    if (ReadStoreBytes(files[r.file], r.offset, current.data(), static_cast<int32_t>(r.oldLength)) !=
+        static_cast<int32_t>(r.oldLength)) {
       matches = false;
       break;
     }
-    matches = HashStoreBytes(current.data(), n) == r.oldHash ||
-              std::memcmp(current.data(), r.bytes, n) == 0;
+    for (uint32_t i = 0; i < r.oldLength && matches; ++i) {
+      matches = current[i] == r.old[i] || current[i] == r.bytes[i];
+    }
   }
   int16_t result = 1;
   if (matches) {

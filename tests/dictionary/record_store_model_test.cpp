@@ -80,16 +80,7 @@ std::vector<std::string> RandomFields(std::mt19937& rng) {
   return fields;
 }
 
-class RecordStoreModelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    resources::InstallProgramResources();
-    store::InitHandleLayer();
-    base_ = testing::StoreBase();
-  }
-  void TearDown() override { RecordStoreClose(); }
-  std::string base_;
-};
+class RecordStoreModelTest : public testing::StoreTest {};
 
 TEST_F(RecordStoreModelTest, RandomOperationsMatchAMap) {
   std::mt19937 rng(20261227);
