@@ -66,6 +66,14 @@ bool HeaderIsSound(const IndexHeader& h, int64_t fileLength) {
          IsBlockOffset(h.rootBl, h.numBl) && (h.freeBl == -1 || IsBlockOffset(h.freeBl, h.numBl));
 }
 
+// The position on the first key; a damaged tree still opens (so that it
+// can be checked), with the position at the root, where every operation
+// that steps from it fails.
+void PositionOnFirstKey() {
+  if (GoFirstKey() == 0) return;
+  for (PathLevel& level : Store().index.path) level = PathLevel{Store().index.header.rootBl, 0};
+}
+
 }  // namespace
 
 // ---- Keys ----
@@ -209,10 +217,7 @@ int16_t OpenIndex(const std::string& name) {
     return -1;
   }
   x.file.SetCommittedSize(static_cast<int64_t>(x.header.numBl) * kStoreBlockSize);
-  if (GoFirstKey() != 0) {
-    x.file.Close();
-    return -1;
-  }
+  PositionOnFirstKey();
   return 0;
 }
 
@@ -253,7 +258,8 @@ int16_t DiscardIndexChanges() {
   if (ReadStoreBytes(x.file.handle(), 0, head, kIndexHeaderSize) != kIndexHeaderSize) return 0;
   x.header = x.committedHeader = HeaderFromBytes(head);
   if (!HeaderIsSound(x.header, x.file.CommittedSize())) return 0;
-  return GoFirstKey() == 0 ? 1 : 0;
+  PositionOnFirstKey();
+  return 1;
 }
 
 bool ReadIndexBlockRaw(int32_t offset, IndexBlock* out) {
