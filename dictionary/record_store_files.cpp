@@ -189,9 +189,19 @@ uint32_t StoreCacheBlocks() { return Io().cacheBlocks; }
 // ---- Raw input and output ----
 
 uint64_t HashStoreBytes(const void* data, size_t n, uint64_t seed) {
+  // FNV-1a over 8-byte words (little-endian), then the tail byte by byte:
+  // a checksum of the journal, not a defence against a forger.
   const auto* p = static_cast<const uint8_t*>(data);
   uint64_t h = seed;
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word = 0;
+    for (int b = 0; b < 8; ++b) word |= static_cast<uint64_t>(p[i + b]) << (8 * b);
+    h ^= word;
+    h *= 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) {
     h ^= p[i];
     h *= 0x100000001b3ull;
   }
@@ -281,6 +291,7 @@ StorePage* StoreBlockFile::Load(int32_t offset) {
 }
 
 void StoreBlockFile::Touch(StorePage* page, int32_t offset) {
+  page->checkedLevel = -1;
   if (recording_ && !undone_.count(offset)) {
     Undo u{offset, false, page->dirty, std::make_unique<uint8_t[]>(kStoreBlockSize), nullptr};
     std::memcpy(u.bytes.get(), page->bytes, kStoreBlockSize);
@@ -319,6 +330,7 @@ StorePage* StoreBlockFile::Append() {
 }
 
 void StoreBlockFile::Trim(size_t keep) {
+  if (pages_.size() <= keep) return;
   size_t clean = 0;
   for (auto& [offset, page] : pages_) clean += page->dirty ? 0 : 1;
   if (clean <= keep) return;
@@ -391,6 +403,7 @@ void StoreBlockFile::RollBackChange() {
     if (found == pages_.end()) continue;
     StorePage* page = found->second.get();
     std::memcpy(page->bytes, it->bytes.get(), kStoreBlockSize);
+    page->checkedLevel = -1;
     if (!it->wasDirty) {
       page->dirty = false;
       page->committed.reset();

@@ -37,6 +37,9 @@ struct StorePage {
   uint8_t bytes[kStoreBlockSize];
   bool dirty = false;
   uint64_t lastUse = 0;
+  // The level the index last checked these bytes for (-1: unchecked); a
+  // change clears it.
+  int8_t checkedLevel = -1;
   std::unique_ptr<uint8_t[]> committed;  // set while dirty, for pages in the file
 };
 
@@ -148,7 +151,7 @@ bool SyncStoreFile(HFILE file);
 // Unchanged blocks kept in memory per file between operations.
 uint32_t StoreCacheBlocks();
 
-// 64-bit FNV-1a, the journal's checksum and range hashes.
+// The journal's 64-bit checksum.
 uint64_t HashStoreBytes(const void* data, size_t n, uint64_t seed = 0xcbf29ce484222325ull);
 
 }  // namespace dictionary

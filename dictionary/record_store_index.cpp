@@ -269,15 +269,32 @@ bool ReadIndexBlockRaw(int32_t offset, IndexBlock* out) {
   return true;
 }
 
-int16_t GetIndexBlock(int level, int32_t offset, IndexBlock* out) {
+const IndexBlock* PeekIndexBlock(int level, int32_t offset) {
   IndexState& x = Store().index;
-  if (!IsBlockOffset(offset, x.header.numBl) || !ReadIndexBlockRaw(offset, out)) return -1;
+  if (!IsBlockOffset(offset, x.header.numBl)) return nullptr;
+  StorePage* page = x.file.Load(offset);
+  if (!page) return nullptr;
+  // A page holds one block's bytes; IndexBlock is those bytes.
+  const auto* block = reinterpret_cast<const IndexBlock*>(page->bytes);
+  // Checked once for a level until it changes; every later read still
+  // checks that a child lies in the file.
+  if (page->checkedLevel != level) {
+    if (!IndexBlockIsSound(*block, level)) return nullptr;
+    page->checkedLevel = static_cast<int8_t>(level);
+  }
+  return block;
+}
+
+int16_t GetIndexBlock(int level, int32_t offset, IndexBlock* out) {
+  const IndexBlock* block = PeekIndexBlock(level, offset);
+  if (!block) return -1;
+  std::memcpy(out->b, block->b, kStoreBlockSize);
   // The block is named by where it was read and the level it was asked
   // for, whatever its bytes say.
   Put32(out->b, offset);
   out->b[6] = static_cast<uint8_t>(level);
   out->b[7] = 0;
-  return IndexBlockIsSound(*out, level) ? 0 : -1;
+  return 0;
 }
 
 int16_t PutIndexBlock(IndexBlock& block) {
