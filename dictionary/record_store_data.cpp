@@ -311,16 +311,25 @@ bool RemovePiece(int32_t address) {
 
 // The addresses of a record's pieces; false for a chain that is damaged,
 // longer than 64 pieces or that comes back on itself.
-bool ChainOf(int32_t address, std::vector<int32_t>* chain) {
+// A record's piece addresses, held without allocation (at most 64).
+struct Chain {
+  int32_t at[kMaxPieces];
+  size_t n = 0;
+  size_t size() const { return n; }
+  int32_t operator[](size_t i) const { return at[i]; }
+  const int32_t* begin() const { return at; }
+  const int32_t* end() const { return at + n; }
+};
+
+bool ChainOf(int32_t address, Chain* chain) {
   for (;;) {
     BlockView v;
     int32_t slot, o, s;
     if (!ViewAddress(address, &v, &slot) || !PieceAt(v, slot, &o, &s)) return false;
-    if (chain->size() >= kMaxPieces ||
-        std::find(chain->begin(), chain->end(), address) != chain->end()) {
+    if (chain->n >= kMaxPieces || std::find(chain->begin(), chain->end(), address) != chain->end()) {
       return false;
     }
-    chain->push_back(address);
+    chain->at[chain->n++] = address;
     if (s >= 0) return true;
     address = Get32(v.p + o + 2);
   }
@@ -502,7 +511,7 @@ int32_t StoreRecordData(int16_t n, const method::GrowableArray* fields) {
 
 int16_t ReadRecordData(int32_t address, int16_t n, const method::GrowableArray* fields) {
   for (int16_t i = 0; i < n; ++i) method::SetArrayCount(fields[i], 0);
-  std::vector<int32_t> chain;
+  Chain chain;
   if (!ChainOf(address, &chain)) return 0;
   int16_t field = 0;
   std::vector<uint8_t> bytes;  // the field being read, across pieces
@@ -546,7 +555,7 @@ int16_t ReadRecordData(int32_t address, int16_t n, const method::GrowableArray* 
 
 int32_t UpdateRecordData(int32_t address, int16_t n, const method::GrowableArray* fields) {
   std::vector<Piece> pieces;
-  std::vector<int32_t> old;
+  Chain old;
   if (!BuildPieces(n, fields, &pieces) || !ChainOf(address, &old)) return -1;
   if (pieces.size() == 1 && old.size() == 1) {
     BlockView v;
@@ -579,7 +588,7 @@ int32_t UpdateRecordData(int32_t address, int16_t n, const method::GrowableArray
 }
 
 int16_t DeleteRecordData(int32_t address) {
-  std::vector<int32_t> chain;
+  Chain chain;
   if (!ChainOf(address, &chain)) return 0;
   for (int32_t a : chain) {
     if (!RemovePiece(a)) return 0;

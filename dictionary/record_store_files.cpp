@@ -18,7 +18,9 @@ struct IoSettings {
   StoreIoFault fault{};
   uint32_t count = 0;
   bool durable = true;
-  uint32_t cacheBlocks = 4096;
+  // A file holds at most 32,767 blocks, so this keeps a whole store
+  // (64 MB at most) once read; the dictionary's stores are far smaller.
+  uint32_t cacheBlocks = 32768;
 };
 
 IoSettings& Io() {
