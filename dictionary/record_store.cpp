@@ -236,6 +236,7 @@ int16_t RecordStoreFirst(int16_t type, char* nameOut) {
 }
 
 int16_t RecordStoreNext(char* nameOut) {
+  if (nameOut) nameOut[0] = 0;
   if (!Ready()) return 0;
   TraceWord("NEXT");
   RecordKey current, next;
@@ -246,6 +247,7 @@ int16_t RecordStoreNext(char* nameOut) {
 }
 
 int16_t RecordStorePrevious(char* nameOut) {
+  if (nameOut) nameOut[0] = 0;
   if (!Ready()) return 0;
   TraceWord("PREVIOUS");
   RecordKey current, previous;
