@@ -22,10 +22,9 @@ namespace {
 // lies within them or within 100 bytes.
 int NameLength(const uint8_t* p, int32_t room) {
   int32_t limit = std::min<int32_t>(room, kRecordNameSize);
-  for (int32_t i = 0; i < limit; ++i) {
-    if (p[i] == 0) return i;
-  }
-  return -1;
+  if (limit <= 0) return -1;
+  const void* zero = std::memchr(p, 0, static_cast<size_t>(limit));
+  return zero ? static_cast<int>(static_cast<const uint8_t*>(zero) - p) : -1;
 }
 
 void HeaderToBytes(const IndexHeader& h, uint8_t* out) {
