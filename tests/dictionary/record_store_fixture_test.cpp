@@ -3,8 +3,10 @@
 // bytes; damaged files are refused at open or fail the operation, and the
 // check reports each kind of damage with its code.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +63,16 @@ SmallStore HandBuiltSmallStore() {
   Append(s.dat, DataBlockBytes({12, -1, -1, -1, -1}, {{12, b0}}));
   s.inf = InfBytes({532, 1014});
   return s;
+}
+
+// Little-endian stores into the hand-built files.
+void Set16(std::vector<uint8_t>& b, size_t at, int v) {
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(static_cast<unsigned>(v) >> 8);
+}
+void Set32(std::vector<uint8_t>& b, size_t at, int v) {
+  Set16(b, at, v & 0xFFFF);
+  Set16(b, at + 2, static_cast<int>(static_cast<unsigned>(v) >> 16));
 }
 
 class RecordStoreFixtureTest : public testing::StoreTest {
@@ -197,6 +209,52 @@ TEST_F(RecordStoreFixtureTest, HandBuiltStoresOpenAndRead) {
   }
 }
 
+TEST_F(RecordStoreFixtureTest, GrowthPastTheSixteenBitBlockNumbersIsRefused) {
+  // An index of 32,767 blocks whose only leaf is full: the split that the
+  // next key needs has no block number left.
+  {
+    std::vector<FixtureEntry> leaf;
+    for (int i = 0; i < 72; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%07d", i * 2);
+      leaf.push_back({1, 3, name});
+    }
+    leaf.push_back({-1, S, ""});
+    std::vector<uint8_t> idx = SmallIndex(leaf);
+    Set16(idx, 2, 32767);
+    WriteBytes(base_ + ".idx", idx);
+    ASSERT_EQ(truncate((base_ + ".idx").c_str(), 32767L * 1024), 0);
+    WriteBytes(base_ + ".dat", {});
+    WriteBytes(base_ + ".inf", InfBytes({}));
+    ASSERT_EQ(RecordStoreOpen(0, base_.c_str(), 0), 1);
+    EXPECT_EQ(testing::NewRecord(3, "0000001", {"x"}), 0);
+    EXPECT_EQ(RecordStoreModified(), 0);
+    ASSERT_EQ(RecordStoreClose(), 1);
+    std::ifstream in(base_ + ".idx", std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<long>(in.tellg()), 32767L * 1024);
+    std::vector<uint8_t> head(idx.size());
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, idx);
+  }
+  // A table as long as its array allows, every block full: a new data
+  // block is refused.
+  {
+    WriteBytes(base_ + ".idx", SmallIndex({{-1, S, ""}}));
+    std::vector<int16_t> used(32748, 1014);
+    WriteBytes(base_ + ".inf", InfBytes(used));
+    WriteBytes(base_ + ".dat", {});
+    ASSERT_EQ(truncate((base_ + ".dat").c_str(), 32748L * 1024), 0);
+    ASSERT_EQ(RecordStoreOpen(0, base_.c_str(), 0), 1);
+    EXPECT_EQ(testing::NewRecord(3, "n", {"x"}), 0);
+    EXPECT_EQ(RecordStoreModified(), 0);
+    char name[100];
+    EXPECT_EQ(RecordStoreFirst(3, name), 0);
+    ASSERT_EQ(RecordStoreClose(), 1);
+    EXPECT_EQ(ReadBytes(base_ + ".inf"), InfBytes(used));
+  }
+}
+
 TEST_F(RecordStoreFixtureTest, FilesThatClaimMoreThanTheyHoldAreRefusedAtOpen) {
   struct Case {
     const char* what;
@@ -241,16 +299,6 @@ TEST_F(RecordStoreFixtureTest, FilesThatClaimMoreThanTheyHoldAreRefusedAtOpen) {
     EXPECT_EQ(RecordStoreCheck(), 1) << c.what;
     ASSERT_EQ(RecordStoreClose(), 1);
   }
-}
-
-// Little-endian stores into the hand-built files.
-void Set16(std::vector<uint8_t>& b, size_t at, int v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(static_cast<unsigned>(v) >> 8);
-}
-void Set32(std::vector<uint8_t>& b, size_t at, int v) {
-  Set16(b, at, v & 0xFFFF);
-  Set16(b, at + 2, static_cast<int>(static_cast<unsigned>(v) >> 16));
 }
 
 TEST_F(RecordStoreFixtureTest, TheCheckReportsEachKindOfDamage) {
