@@ -261,6 +261,7 @@ void StoreBlockFile::SetCommittedSize(int64_t bytes) {
 }
 
 bool StoreBlockFile::Close() {
+  lastOffset_ = -1;
   pages_.clear();
   undo_.clear();
   undone_.clear();
@@ -275,10 +276,16 @@ StorePage* StoreBlockFile::Load(int32_t offset) {
   if (offset < 0 || offset % kStoreBlockSize != 0 || offset + kStoreBlockSize > size_) {
     return nullptr;
   }
+  if (offset == lastOffset_) {
+    lastPage_->lastUse = ++clock_;
+    return lastPage_;
+  }
   auto it = pages_.find(offset);
   if (it != pages_.end()) {
     it->second->lastUse = ++clock_;
-    return it->second.get();
+    lastOffset_ = offset;
+    lastPage_ = it->second.get();
+    return lastPage_;
   }
   auto page = std::make_unique<StorePage>();
   // Every block inside the size was committed (added ones are in memory), so
@@ -289,6 +296,8 @@ StorePage* StoreBlockFile::Load(int32_t offset) {
   page->lastUse = ++clock_;
   StorePage* p = page.get();
   pages_.emplace(offset, std::move(page));
+  lastOffset_ = offset;
+  lastPage_ = p;
   return p;
 }
 
@@ -311,6 +320,7 @@ void StoreBlockFile::Touch(StorePage* page, int32_t offset) {
 
 StorePage* StoreBlockFile::Append() {
   int32_t offset = static_cast<int32_t>(size_);
+  lastOffset_ = -1;
   auto page = std::make_unique<StorePage>();
   std::memset(page->bytes, 0, kStoreBlockSize);
   page->dirty = true;
@@ -343,11 +353,13 @@ void StoreBlockFile::Trim(size_t keep) {
     if (!page->dirty) ages.emplace_back(page->lastUse, offset);
   }
   size_t drop = clean - keep * 3 / 4;
+  lastOffset_ = -1;
   std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop - 1), ages.end());
   for (size_t i = 0; i < drop; ++i) pages_.erase(ages[i].second);
 }
 
 void StoreBlockFile::DiscardChanges() {
+  lastOffset_ = -1;
   for (auto it = pages_.begin(); it != pages_.end();) {
     if (it->second->dirty) {
       it = pages_.erase(it);
@@ -395,6 +407,7 @@ void StoreBlockFile::BeginChange() {
 }
 
 void StoreBlockFile::RollBackChange() {
+  lastOffset_ = -1;
   for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
     if (it->added) {
       pages_.erase(it->offset);

@@ -116,6 +116,9 @@ class StoreBlockFile {
   int64_t fileLength_ = 0;
   uint64_t clock_ = 0;
   std::unordered_map<int32_t, std::unique_ptr<StorePage>> pages_;
+  // The page found last: walks ask for the same block many times in a row.
+  int32_t lastOffset_ = -1;
+  StorePage* lastPage_ = nullptr;
   bool recording_ = false;
   std::vector<Undo> undo_;
   std::unordered_map<int32_t, bool> undone_;  // pages recorded in undo_
