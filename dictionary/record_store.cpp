@@ -141,6 +141,18 @@ int16_t Ready() {
   return 1;
 }
 
+// Finds a key, first at the current position: a walk reads the key it has
+// just stepped onto, and the whole path already leads there.
+bool FindFromPosition(RecordKey& key) {
+  RecordKey current;
+  if (CopyCurrentEntry(0, &current) && CompareKeys(key, current) == 0 &&
+      current.type != kSentinelTypeId) {
+    key.address = current.address;
+    return true;
+  }
+  return FindKey(key) == 0;
+}
+
 // The start of a keyed operation: the store is open and the operation's
 // word and key are traced.
 bool BeginKeyed(const char* word, int16_t type, const char* name) {
@@ -224,6 +236,7 @@ int16_t RecordStoreFirst(int16_t type, char* nameOut) {
 }
 
 int16_t RecordStoreNext(char* nameOut) {
+  if (nameOut) nameOut[0] = 0;
   if (!Ready()) return 0;
   TraceWord("NEXT");
   RecordKey current, next;
@@ -234,6 +247,7 @@ int16_t RecordStoreNext(char* nameOut) {
 }
 
 int16_t RecordStorePrevious(char* nameOut) {
+  if (nameOut) nameOut[0] = 0;
   if (!Ready()) return 0;
   TraceWord("PREVIOUS");
   RecordKey current, previous;
@@ -290,7 +304,7 @@ int16_t RecordStoreRead(int16_t type, const char* name, int16_t count,
   if (!BeginKeyed("READ", type, name)) return 0;
   TraceNumber(count);
   RecordKey key = MakeKey(type, name);
-  if (FindKey(key) != 0) return 0;
+  if (!FindFromPosition(key)) return 0;
   return ReadRecordData(key.address, count, fields) ? 1 : 0;
 }
 

@@ -16,7 +16,6 @@
 // at most 64 pieces without revisits, and damage makes the operation fail.
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 #include "dictionary/record_store_internal.h"
 #include "platform/kernel/kernel.h"
@@ -312,14 +311,25 @@ bool RemovePiece(int32_t address) {
 
 // The addresses of a record's pieces; false for a chain that is damaged,
 // longer than 64 pieces or that comes back on itself.
-bool ChainOf(int32_t address, std::vector<int32_t>* chain) {
-  std::set<int32_t> seen;
+// A record's piece addresses, held without allocation (at most 64).
+struct Chain {
+  int32_t at[kMaxPieces];
+  size_t n = 0;
+  size_t size() const { return n; }
+  int32_t operator[](size_t i) const { return at[i]; }
+  const int32_t* begin() const { return at; }
+  const int32_t* end() const { return at + n; }
+};
+
+bool ChainOf(int32_t address, Chain* chain) {
   for (;;) {
     BlockView v;
     int32_t slot, o, s;
     if (!ViewAddress(address, &v, &slot) || !PieceAt(v, slot, &o, &s)) return false;
-    if (!seen.insert(address).second || chain->size() >= kMaxPieces) return false;
-    chain->push_back(address);
+    if (chain->n >= kMaxPieces || std::find(chain->begin(), chain->end(), address) != chain->end()) {
+      return false;
+    }
+    chain->at[chain->n++] = address;
     if (s >= 0) return true;
     address = Get32(v.p + o + 2);
   }
@@ -501,7 +511,7 @@ int32_t StoreRecordData(int16_t n, const method::GrowableArray* fields) {
 
 int16_t ReadRecordData(int32_t address, int16_t n, const method::GrowableArray* fields) {
   for (int16_t i = 0; i < n; ++i) method::SetArrayCount(fields[i], 0);
-  std::vector<int32_t> chain;
+  Chain chain;
   if (!ChainOf(address, &chain)) return 0;
   int16_t field = 0;
   std::vector<uint8_t> bytes;  // the field being read, across pieces
@@ -517,13 +527,19 @@ int16_t ReadRecordData(int32_t address, int16_t n, const method::GrowableArray* 
       int32_t w = Get16(v.p + at);
       int32_t length = w < 0 ? -w : w;
       if (length < 2 || at + length > end) return 0;
-      bytes.insert(bytes.end(), v.p + at + 2, v.p + at + length);
+      const uint8_t* data = v.p + at + 2;
+      size_t n = static_cast<size_t>(length - 2);
+      if (w < 0 || !bytes.empty()) {
+        bytes.insert(bytes.end(), data, data + n);
+        data = bytes.data();
+        n = bytes.size();
+      }
       if (w >= 0) {
         // A field's bytes, whole, are a number of its elements.
         int16_t size = method::GetArrayElementSize(fields[field]);
-        if (size <= 0 || bytes.size() % static_cast<size_t>(size) != 0) return 0;
-        int32_t count = static_cast<int32_t>(bytes.size() / static_cast<size_t>(size));
-        if (count > 0 && !method::AppendArrayElements(fields[field], count, bytes.data())) return 0;
+        if (size <= 0 || n % static_cast<size_t>(size) != 0) return 0;
+        int32_t count = static_cast<int32_t>(n / static_cast<size_t>(size));
+        if (count > 0 && !method::AppendArrayElements(fields[field], count, data)) return 0;
         bytes.clear();
         ++field;
       }
@@ -539,7 +555,7 @@ int16_t ReadRecordData(int32_t address, int16_t n, const method::GrowableArray* 
 
 int32_t UpdateRecordData(int32_t address, int16_t n, const method::GrowableArray* fields) {
   std::vector<Piece> pieces;
-  std::vector<int32_t> old;
+  Chain old;
   if (!BuildPieces(n, fields, &pieces) || !ChainOf(address, &old)) return -1;
   if (pieces.size() == 1 && old.size() == 1) {
     BlockView v;
@@ -572,7 +588,7 @@ int32_t UpdateRecordData(int32_t address, int16_t n, const method::GrowableArray
 }
 
 int16_t DeleteRecordData(int32_t address) {
-  std::vector<int32_t> chain;
+  Chain chain;
   if (!ChainOf(address, &chain)) return 0;
   for (int32_t a : chain) {
     if (!RemovePiece(a)) return 0;

@@ -18,7 +18,9 @@ struct IoSettings {
   StoreIoFault fault{};
   uint32_t count = 0;
   bool durable = true;
-  uint32_t cacheBlocks = 4096;
+  // A file holds at most 32,767 blocks, so this keeps a whole store
+  // (64 MB at most) once read; the dictionary's stores are far smaller.
+  uint32_t cacheBlocks = 32768;
 };
 
 IoSettings& Io() {
@@ -71,12 +73,15 @@ uint64_t GetU64(const uint8_t* p) {
 // The journal:
 //   "QVSJ", uint32 range count, uint32 total length with the checksum,
 //   int64 sizes before of the three files, int64 sizes after;
-//   per range: uint8 file, uint32 offset, uint32 length, uint64 hash of the
-//   bytes it replaces (0 for bytes past the old end), the new bytes;
+//   per range: uint8 file, uint32 offset, uint32 length, uint32 length of
+//   the old bytes (those inside the old end), the new bytes, the old bytes;
 //   uint64 hash of everything before it.
+// The old bytes let an open tell the files the journal was made for, even
+// when a crash cut a write of the commit short: every byte must be old or
+// new.
 constexpr char kJournalMagic[4] = {'Q', 'V', 'S', 'J'};
 constexpr size_t kJournalHead = 12 + 6 * 8;
-constexpr size_t kRangeHead = 1 + 4 + 4 + 8;
+constexpr size_t kRangeHead = 1 + 4 + 4 + 4;
 
 std::vector<uint8_t> BuildJournal(const CommitFiles& files,
                                   const std::vector<CommitRange>& ranges) {
@@ -89,8 +94,9 @@ std::vector<uint8_t> BuildJournal(const CommitFiles& files,
     out.push_back(r.file);
     PutU32(out, static_cast<uint32_t>(r.offset));
     PutU32(out, static_cast<uint32_t>(r.bytes.size()));
-    PutU64(out, HashStoreBytes(r.committed.data(), r.committed.size()));
+    PutU32(out, static_cast<uint32_t>(r.committed.size()));
     out.insert(out.end(), r.bytes.begin(), r.bytes.end());
+    out.insert(out.end(), r.committed.begin(), r.committed.end());
   }
   uint32_t total = static_cast<uint32_t>(out.size() + 8);
   for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<uint8_t>(total >> (8 * i));
@@ -102,8 +108,9 @@ struct JournalRange {
   uint8_t file;
   uint32_t offset;
   uint32_t length;
-  uint64_t oldHash;
+  uint32_t oldLength;
   const uint8_t* bytes;
+  const uint8_t* old;
 };
 
 // The ranges of a whole journal; false for a torn or foreign one.
@@ -123,14 +130,17 @@ bool ParseJournal(const std::vector<uint8_t>& j, int64_t before[3], int64_t afte
   for (uint32_t i = 0; i < count; ++i) {
     if (total - 8 - at < kRangeHead) return false;
     JournalRange r{j[at], GetU32(j.data() + at + 1), GetU32(j.data() + at + 5),
-                   GetU64(j.data() + at + 9), nullptr};
+                   GetU32(j.data() + at + 9), nullptr, nullptr};
     at += kRangeHead;
-    if (r.file > 2 || r.length > total - 8 - at ||
-        static_cast<int64_t>(r.offset) + r.length > after[r.file]) {
+    if (r.file > 2 || r.oldLength > r.length || r.length > total - 8 - at ||
+        r.oldLength > total - 8 - at - r.length ||
+        static_cast<int64_t>(r.offset) + r.length > after[r.file] ||
+        (r.oldLength > 0 && static_cast<int64_t>(r.offset) + r.oldLength > before[r.file])) {
       return false;
     }
     r.bytes = j.data() + at;
-    at += r.length;
+    r.old = r.bytes + r.length;
+    at += r.length + r.oldLength;
     ranges->push_back(r);
   }
   return at == total - 8;
@@ -181,9 +191,19 @@ uint32_t StoreCacheBlocks() { return Io().cacheBlocks; }
 // ---- Raw input and output ----
 
 uint64_t HashStoreBytes(const void* data, size_t n, uint64_t seed) {
+  // FNV-1a over 8-byte words (little-endian), then the tail byte by byte:
+  // a checksum of the journal, not a defence against a forger.
   const auto* p = static_cast<const uint8_t*>(data);
   uint64_t h = seed;
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word = 0;
+    for (int b = 0; b < 8; ++b) word |= static_cast<uint64_t>(p[i + b]) << (8 * b);
+    h ^= word;
+    h *= 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) {
     h ^= p[i];
     h *= 0x100000001b3ull;
   }
@@ -241,6 +261,7 @@ void StoreBlockFile::SetCommittedSize(int64_t bytes) {
 }
 
 bool StoreBlockFile::Close() {
+  lastOffset_ = -1;
   pages_.clear();
   undo_.clear();
   undone_.clear();
@@ -255,10 +276,16 @@ StorePage* StoreBlockFile::Load(int32_t offset) {
   if (offset < 0 || offset % kStoreBlockSize != 0 || offset + kStoreBlockSize > size_) {
     return nullptr;
   }
+  if (offset == lastOffset_) {
+    lastPage_->lastUse = ++clock_;
+    return lastPage_;
+  }
   auto it = pages_.find(offset);
   if (it != pages_.end()) {
     it->second->lastUse = ++clock_;
-    return it->second.get();
+    lastOffset_ = offset;
+    lastPage_ = it->second.get();
+    return lastPage_;
   }
   auto page = std::make_unique<StorePage>();
   // Every block inside the size was committed (added ones are in memory), so
@@ -269,10 +296,13 @@ StorePage* StoreBlockFile::Load(int32_t offset) {
   page->lastUse = ++clock_;
   StorePage* p = page.get();
   pages_.emplace(offset, std::move(page));
+  lastOffset_ = offset;
+  lastPage_ = p;
   return p;
 }
 
 void StoreBlockFile::Touch(StorePage* page, int32_t offset) {
+  page->checkedLevel = -1;
   if (recording_ && !undone_.count(offset)) {
     Undo u{offset, false, page->dirty, std::make_unique<uint8_t[]>(kStoreBlockSize), nullptr};
     std::memcpy(u.bytes.get(), page->bytes, kStoreBlockSize);
@@ -290,6 +320,7 @@ void StoreBlockFile::Touch(StorePage* page, int32_t offset) {
 
 StorePage* StoreBlockFile::Append() {
   int32_t offset = static_cast<int32_t>(size_);
+  lastOffset_ = -1;
   auto page = std::make_unique<StorePage>();
   std::memset(page->bytes, 0, kStoreBlockSize);
   page->dirty = true;
@@ -311,6 +342,7 @@ StorePage* StoreBlockFile::Append() {
 }
 
 void StoreBlockFile::Trim(size_t keep) {
+  if (pages_.size() <= keep) return;
   size_t clean = 0;
   for (auto& [offset, page] : pages_) clean += page->dirty ? 0 : 1;
   if (clean <= keep) return;
@@ -321,11 +353,13 @@ void StoreBlockFile::Trim(size_t keep) {
     if (!page->dirty) ages.emplace_back(page->lastUse, offset);
   }
   size_t drop = clean - keep * 3 / 4;
+  lastOffset_ = -1;
   std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop - 1), ages.end());
   for (size_t i = 0; i < drop; ++i) pages_.erase(ages[i].second);
 }
 
 void StoreBlockFile::DiscardChanges() {
+  lastOffset_ = -1;
   for (auto it = pages_.begin(); it != pages_.end();) {
     if (it->second->dirty) {
       it = pages_.erase(it);
@@ -373,6 +407,7 @@ void StoreBlockFile::BeginChange() {
 }
 
 void StoreBlockFile::RollBackChange() {
+  lastOffset_ = -1;
   for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
     if (it->added) {
       pages_.erase(it->offset);
@@ -383,6 +418,7 @@ void StoreBlockFile::RollBackChange() {
     if (found == pages_.end()) continue;
     StorePage* page = found->second.get();
     std::memcpy(page->bytes, it->bytes.get(), kStoreBlockSize);
+    page->checkedLevel = -1;
     if (!it->wasDirty) {
       page->dirty = false;
       page->committed.reset();
@@ -481,18 +517,16 @@ int16_t RecoverStoreFiles(const std::string names[3], const std::string& journal
   std::vector<uint8_t> current;
   for (const JournalRange& r : ranges) {
     if (!matches) break;
-    if (static_cast<int64_t>(r.offset) >= before[r.file]) continue;  // past the old end
-    // Only the part inside the old end had old bytes.
-    uint32_t n = static_cast<uint32_t>(
-        std::min<int64_t>(r.length, before[r.file] - static_cast<int64_t>(r.offset)));
-    current.resize(n);
-    if (ReadStoreBytes(files[r.file], r.offset, current.data(), static_cast<int32_t>(n)) !=
-        static_cast<int32_t>(n)) {
+    if (r.oldLength == 0) continue;  // all past the old end
+    current.resize(r.oldLength);
+    if (ReadStoreBytes(files[r.file], r.offset, current.data(), static_cast<int32_t>(r.oldLength)) !=
+        static_cast<int32_t>(r.oldLength)) {
       matches = false;
       break;
     }
-    matches = HashStoreBytes(current.data(), n) == r.oldHash ||
-              std::memcmp(current.data(), r.bytes, n) == 0;
+    for (uint32_t i = 0; i < r.oldLength && matches; ++i) {
+      matches = current[i] == r.old[i] || current[i] == r.bytes[i];
+    }
   }
   int16_t result = 1;
   if (matches) {

@@ -37,6 +37,9 @@ struct StorePage {
   uint8_t bytes[kStoreBlockSize];
   bool dirty = false;
   uint64_t lastUse = 0;
+  // The level the index last checked these bytes for (-1: unchecked); a
+  // change clears it.
+  int8_t checkedLevel = -1;
   std::unique_ptr<uint8_t[]> committed;  // set while dirty, for pages in the file
 };
 
@@ -113,6 +116,9 @@ class StoreBlockFile {
   int64_t fileLength_ = 0;
   uint64_t clock_ = 0;
   std::unordered_map<int32_t, std::unique_ptr<StorePage>> pages_;
+  // The page found last: walks ask for the same block many times in a row.
+  int32_t lastOffset_ = -1;
+  StorePage* lastPage_ = nullptr;
   bool recording_ = false;
   std::vector<Undo> undo_;
   std::unordered_map<int32_t, bool> undone_;  // pages recorded in undo_
@@ -148,7 +154,7 @@ bool SyncStoreFile(HFILE file);
 // Unchanged blocks kept in memory per file between operations.
 uint32_t StoreCacheBlocks();
 
-// 64-bit FNV-1a, the journal's checksum and range hashes.
+// The journal's 64-bit checksum.
 uint64_t HashStoreBytes(const void* data, size_t n, uint64_t seed = 0xcbf29ce484222325ull);
 
 }  // namespace dictionary

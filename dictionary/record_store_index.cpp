@@ -22,10 +22,9 @@ namespace {
 // lies within them or within 100 bytes.
 int NameLength(const uint8_t* p, int32_t room) {
   int32_t limit = std::min<int32_t>(room, kRecordNameSize);
-  for (int32_t i = 0; i < limit; ++i) {
-    if (p[i] == 0) return i;
-  }
-  return -1;
+  if (limit <= 0) return -1;
+  const void* zero = std::memchr(p, 0, static_cast<size_t>(limit));
+  return zero ? static_cast<int>(static_cast<const uint8_t*>(zero) - p) : -1;
 }
 
 void HeaderToBytes(const IndexHeader& h, uint8_t* out) {
@@ -64,6 +63,14 @@ bool HeaderIsSound(const IndexHeader& h, int64_t fileLength) {
   return h.numLev == kLevels && h.numBl >= 2 &&
          static_cast<int64_t>(h.numBl) * kStoreBlockSize <= fileLength &&
          IsBlockOffset(h.rootBl, h.numBl) && (h.freeBl == -1 || IsBlockOffset(h.freeBl, h.numBl));
+}
+
+// The position on the first key; a damaged tree still opens (so that it
+// can be checked), with the position at the root, where every operation
+// that steps from it fails.
+void PositionOnFirstKey() {
+  if (GoFirstKey() == 0) return;
+  for (PathLevel& level : Store().index.path) level = PathLevel{Store().index.header.rootBl, 0};
 }
 
 }  // namespace
@@ -209,10 +216,7 @@ int16_t OpenIndex(const std::string& name) {
     return -1;
   }
   x.file.SetCommittedSize(static_cast<int64_t>(x.header.numBl) * kStoreBlockSize);
-  if (GoFirstKey() != 0) {
-    x.file.Close();
-    return -1;
-  }
+  PositionOnFirstKey();
   return 0;
 }
 
@@ -253,7 +257,8 @@ int16_t DiscardIndexChanges() {
   if (ReadStoreBytes(x.file.handle(), 0, head, kIndexHeaderSize) != kIndexHeaderSize) return 0;
   x.header = x.committedHeader = HeaderFromBytes(head);
   if (!HeaderIsSound(x.header, x.file.CommittedSize())) return 0;
-  return GoFirstKey() == 0 ? 1 : 0;
+  PositionOnFirstKey();
+  return 1;
 }
 
 bool ReadIndexBlockRaw(int32_t offset, IndexBlock* out) {
@@ -263,15 +268,32 @@ bool ReadIndexBlockRaw(int32_t offset, IndexBlock* out) {
   return true;
 }
 
-int16_t GetIndexBlock(int level, int32_t offset, IndexBlock* out) {
+const IndexBlock* PeekIndexBlock(int level, int32_t offset) {
   IndexState& x = Store().index;
-  if (!IsBlockOffset(offset, x.header.numBl) || !ReadIndexBlockRaw(offset, out)) return -1;
+  if (!IsBlockOffset(offset, x.header.numBl)) return nullptr;
+  StorePage* page = x.file.Load(offset);
+  if (!page) return nullptr;
+  // A page holds one block's bytes; IndexBlock is those bytes.
+  const auto* block = reinterpret_cast<const IndexBlock*>(page->bytes);
+  // Checked once for a level until it changes; every later read still
+  // checks that a child lies in the file.
+  if (page->checkedLevel != level) {
+    if (!IndexBlockIsSound(*block, level)) return nullptr;
+    page->checkedLevel = static_cast<int8_t>(level);
+  }
+  return block;
+}
+
+int16_t GetIndexBlock(int level, int32_t offset, IndexBlock* out) {
+  const IndexBlock* block = PeekIndexBlock(level, offset);
+  if (!block) return -1;
+  std::memcpy(out->b, block->b, kStoreBlockSize);
   // The block is named by where it was read and the level it was asked
   // for, whatever its bytes say.
   Put32(out->b, offset);
   out->b[6] = static_cast<uint8_t>(level);
   out->b[7] = 0;
-  return IndexBlockIsSound(*out, level) ? 0 : -1;
+  return 0;
 }
 
 int16_t PutIndexBlock(IndexBlock& block) {

@@ -143,7 +143,10 @@ int16_t CloseIndex();
 void CollectIndexRanges(std::vector<CommitRange>* ranges);
 void IndexCommitted();
 int16_t DiscardIndexChanges();
-// Reads a block of the level (checked for it); 0 or -1.
+// The cached bytes of a block of the level (checked for it), for reading
+// only and until the operation ends; null when it cannot be read.
+const IndexBlock* PeekIndexBlock(int level, int32_t offset);
+// Reads a block of the level (checked for it) into a copy; 0 or -1.
 int16_t GetIndexBlock(int level, int32_t offset, IndexBlock* out);
 // The block as it is, unchecked, for the check's dumps; false when unreadable.
 bool ReadIndexBlockRaw(int32_t offset, IndexBlock* out);

@@ -67,10 +67,10 @@ int32_t NextEntryOffset(const IndexBlock& block, int32_t offset) {
 // Path of the levels `level` down to 0 onto the first entries under a block.
 bool GoFirstFrom(int level, int32_t offset) {
   for (int l = level; l >= 0; --l) {
-    IndexBlock block;
-    if (GetIndexBlock(l, offset, &block) != 0) return false;
+    const IndexBlock* block = PeekIndexBlock(l, offset);
+    if (!block) return false;
     Path()[l] = PathLevel{offset, 0};
-    offset = EntryPointer(block, 0);
+    offset = EntryPointer(*block, 0);
   }
   return true;
 }
@@ -81,19 +81,20 @@ bool GoFirstFrom(int level, int32_t offset) {
 bool Step(int level, bool forward, int32_t* pointer) {
   if (level >= kLevels) return false;
   PathLevel& at = Path()[level];
-  IndexBlock block;
-  if (GetIndexBlock(level, at.cb, &block) != 0) return false;
-  int32_t o = forward ? NextEntryOffset(block, at.co)
-                      : at.co > 0 ? PreviousEntryOffset(block, at.co) : -1;
-  if (o < 0 || o >= BlockBend(block)) {
+  const IndexBlock* block = PeekIndexBlock(level, at.cb);
+  if (!block) return false;
+  int32_t o = forward ? NextEntryOffset(*block, at.co)
+                      : at.co > 0 ? PreviousEntryOffset(*block, at.co) : -1;
+  if (o < 0 || o >= BlockBend(*block)) {
     int32_t up;
     if (!Step(level + 1, forward, &up)) return false;
-    if (GetIndexBlock(level, up, &block) != 0) return false;
+    block = PeekIndexBlock(level, up);
+    if (!block) return false;
     at.cb = up;
-    o = forward ? 0 : LastEntryOffset(block);
+    o = forward ? 0 : LastEntryOffset(*block);
   }
   at.co = static_cast<int16_t>(o);
-  *pointer = EntryPointer(block, o);
+  *pointer = EntryPointer(*block, o);
   return true;
 }
 
@@ -289,19 +290,19 @@ int16_t FindKey(RecordKey& key) {
   if (key.type == kSentinelTypeId) return GoLastKey() == 0 ? 1 : -1;
   int32_t cb = Store().index.header.rootBl;
   for (int level = kLevels - 1; level >= 0; --level) {
-    IndexBlock block;
-    if (GetIndexBlock(level, cb, &block) != 0) return -1;
-    int32_t bend = BlockBend(block), o = 0;
+    const IndexBlock* block = PeekIndexBlock(level, cb);
+    if (!block) return -1;
+    int32_t bend = BlockBend(*block), o = 0;
     int c = 1;
-    while (o < bend && (c = CompareKeyToEntry(key, block, o)) > 0) o += EntrySizeAt(block, o);
+    while (o < bend && (c = CompareKeyToEntry(key, *block, o)) > 0) o += EntrySizeAt(*block, o);
     // Every level ends with a key not below any other (its last key is the
     // parent's separator, the sentinel at the end): running off is damage.
     if (o >= bend) return -1;
     Path()[level] = PathLevel{cb, static_cast<int16_t>(o)};
     if (level > 0) {
-      cb = EntryPointer(block, o);
+      cb = EntryPointer(*block, o);
     } else if (c == 0) {
-      key.address = EntryPointer(block, o);
+      key.address = EntryPointer(*block, o);
       return 0;
     }
   }
@@ -313,11 +314,11 @@ int16_t GoFirstKey() { return GoFirstFrom(kLevels - 1, Store().index.header.root
 int16_t GoLastKey() {
   int32_t cb = Store().index.header.rootBl;
   for (int level = kLevels - 1; level >= 0; --level) {
-    IndexBlock block;
-    if (GetIndexBlock(level, cb, &block) != 0) return -1;
-    int32_t o = LastEntryOffset(block);
+    const IndexBlock* block = PeekIndexBlock(level, cb);
+    if (!block) return -1;
+    int32_t o = LastEntryOffset(*block);
     Path()[level] = PathLevel{cb, static_cast<int16_t>(o)};
-    cb = EntryPointer(block, o);
+    cb = EntryPointer(*block, o);
   }
   return 0;
 }
@@ -350,9 +351,9 @@ int16_t DeleteCurrentKey() {
 
 bool CopyCurrentEntry(int level, RecordKey* out) {
   const PathLevel& at = Path()[level];
-  IndexBlock block;
-  if (GetIndexBlock(level, at.cb, &block) != 0 || at.co >= BlockBend(block)) return false;
-  *out = EntryAt(block, at.co);
+  const IndexBlock* block = PeekIndexBlock(level, at.cb);
+  if (!block || at.co >= BlockBend(*block)) return false;
+  *out = EntryAt(*block, at.co);
   return true;
 }
 

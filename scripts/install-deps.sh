@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev fonts-liberation2 fontconfig libhunspell-dev
           hunspell-en-us xvfb xauth ccache pkg-config poppler-utils
-          cups printer-driver-cups-pdf)
+          cups printer-driver-cups-pdf libsqlite3-dev liblmdb-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

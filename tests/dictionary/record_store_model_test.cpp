@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dictionary/record_store.h"
+#include "dictionary/record_store_testing.h"
 #include "resources/program_resources.h"
 #include "store/memory_blocks.h"
 #include "tests/dictionary/record_store_test_support.h"
@@ -80,18 +81,15 @@ std::vector<std::string> RandomFields(std::mt19937& rng) {
   return fields;
 }
 
-class RecordStoreModelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    resources::InstallProgramResources();
-    store::InitHandleLayer();
-    base_ = testing::StoreBase();
-  }
-  void TearDown() override { RecordStoreClose(); }
-  std::string base_;
-};
+class RecordStoreModelTest : public testing::StoreTest {};
 
 TEST_F(RecordStoreModelTest, RandomOperationsMatchAMap) {
+  // A tiny block budget, so blocks are dropped and read again all the time
+  // (every other test keeps whole stores in memory).
+  SetStoreCacheBlocks(8);
+  struct Restore {
+    ~Restore() { SetStoreCacheBlocks(32768); }
+  } restore;
   std::mt19937 rng(20261227);
   ASSERT_EQ(RecordStoreOpen(1, base_.c_str(), 0), 1);
   Model model, saved;

@@ -25,26 +25,12 @@ int32_t Le32(const std::vector<uint8_t>& b, size_t at) {
                               static_cast<uint32_t>(Le16(b, at + 2)) << 16);
 }
 
-class RecordStoreTest : public ::testing::Test {
+class RecordStoreTest : public testing::StoreTest {
  protected:
-  void SetUp() override {
-    resources::InstallProgramResources();
-    store::InitHandleLayer();
-    base_ = testing::StoreBase();
-  }
-  void TearDown() override { RecordStoreClose(); }
   void Create() { ASSERT_EQ(RecordStoreOpen(1, base_.c_str(), 0), 1); }
   void Reopen() {
     ASSERT_EQ(RecordStoreClose(), 1);
     ASSERT_EQ(RecordStoreOpen(0, base_.c_str(), 0), 1);
-  }
-  int16_t New(int16_t type, const std::string& name, const std::vector<std::string>& values) {
-    Fields f(values);
-    return RecordStoreNew(type, name.c_str(), f.count(), f.arrays());
-  }
-  int16_t Update(int16_t type, const std::string& name, const std::vector<std::string>& values) {
-    Fields f(values);
-    return RecordStoreUpdate(type, name.c_str(), f.count(), f.arrays());
   }
   // The record's fields, or {"<missing>"}.
   std::vector<std::string> Read(int16_t type, const std::string& name, size_t fields = 1) {
@@ -61,7 +47,6 @@ class RecordStoreTest : public ::testing::Test {
     return out;
   }
   std::vector<uint8_t> Dat() { return ReadBytes(base_ + ".dat"); }
-  std::string base_;
 };
 
 TEST_F(RecordStoreTest, OpeningAMissingStoreCreatesItOnlyWhenAsked) {
@@ -90,7 +75,7 @@ TEST_F(RecordStoreTest, KeysOrderByTypeThenUnsignedNameBytes) {
   for (auto [type, name] : std::vector<std::pair<int16_t, std::string>>{
            {3, "B"}, {2, "ZZZ"}, {3, ""}, {3, "AC"}, {3, "ABC"}, {3, "AB"}, {-1, "neg"},
            {3, "\xe9"}, {3, "a"}}) {
-    ASSERT_EQ(New(type, name, {name}), 1) << name;
+    ASSERT_EQ(testing::NewRecord(type, name, {name}), 1) << name;
   }
   EXPECT_EQ(Names(3), (std::vector<std::string>{"", "AB", "ABC", "AC", "B", "a", "\xe9"}));
   char name[100];
@@ -116,24 +101,24 @@ TEST_F(RecordStoreTest, EdgeCasesOfTheOperations) {
   // A 150-character name is kept under its first 99; the caller's text stays.
   std::string longName(150, 'n');
   std::string callers = longName;
-  ASSERT_EQ(New(5, callers, {"long"}), 1);
+  ASSERT_EQ(testing::NewRecord(5, callers, {"long"}), 1);
   EXPECT_EQ(callers.size(), 150u);
   EXPECT_EQ(Read(5, longName.substr(0, 99)), (std::vector<std::string>{"long"}));
   EXPECT_EQ(Read(5, longName), (std::vector<std::string>{"long"}));
   EXPECT_EQ(Names(5), (std::vector<std::string>{std::string(99, 'n')}));
 
   // New of an existing key changes nothing; Update of a missing one adds it.
-  EXPECT_EQ(New(5, longName, {"other"}), 0);
+  EXPECT_EQ(testing::NewRecord(5, longName, {"other"}), 0);
   EXPECT_EQ(Read(5, longName), (std::vector<std::string>{"long"}));
-  EXPECT_EQ(Update(6, "fresh", {"x"}), 1);
+  EXPECT_EQ(testing::UpdateRecord(6, "fresh", {"x"}), 1);
   EXPECT_EQ(Read(6, "fresh"), (std::vector<std::string>{"x"}));
   EXPECT_EQ(Read(6, "absent"), (std::vector<std::string>{"<missing>"}));
   EXPECT_EQ(RecordStoreDelete(6, "absent"), 0);
-  EXPECT_EQ(New(kSentinelTypeId, "x", {"x"}), 0);
+  EXPECT_EQ(testing::NewRecord(kSentinelTypeId, "x", {"x"}), 0);
 
   // AB and ABC.
-  ASSERT_EQ(New(7, "AB", {"1"}), 1);
-  ASSERT_EQ(New(7, "ABC", {"2"}), 1);
+  ASSERT_EQ(testing::NewRecord(7, "AB", {"1"}), 1);
+  ASSERT_EQ(testing::NewRecord(7, "ABC", {"2"}), 1);
   char name[100];
   EXPECT_EQ(RecordStoreFirst(7, name), 1);
   EXPECT_STREQ(name, "AB");
@@ -175,20 +160,20 @@ TEST_F(RecordStoreTest, EdgeCasesOfTheOperations) {
 
 TEST_F(RecordStoreTest, FlushAndCloseWithoutSaveGoBackToTheLastCommit) {
   Create();
-  ASSERT_EQ(New(3, "kept", {"old"}), 1);
+  ASSERT_EQ(testing::NewRecord(3, "kept", {"old"}), 1);
   ASSERT_EQ(RecordStoreSave(), 1);
   EXPECT_EQ(RecordStoreModified(), 0);
   std::vector<uint8_t> idx = ReadBytes(base_ + ".idx"), dat = Dat();
-  ASSERT_EQ(Update(3, "kept", {"new"}), 1);
+  ASSERT_EQ(testing::UpdateRecord(3, "kept", {"new"}), 1);
   // Enough changes to pass any block budget, then back.
-  for (int i = 0; i < 600; ++i) ASSERT_EQ(New(4, "name" + std::to_string(i), {std::string(300, 'x')}), 1);
+  for (int i = 0; i < 600; ++i) ASSERT_EQ(testing::NewRecord(4, "name" + std::to_string(i), {std::string(300, 'x')}), 1);
   EXPECT_EQ(RecordStoreModified(), 1);
   EXPECT_EQ(ReadBytes(base_ + ".idx"), idx) << "nothing reaches the files before a save";
   EXPECT_EQ(RecordStoreFlush(), 1);
   EXPECT_EQ(RecordStoreModified(), 0);
   EXPECT_EQ(Read(3, "kept"), (std::vector<std::string>{"old"}));
   EXPECT_EQ(Names(4), std::vector<std::string>{});
-  ASSERT_EQ(Update(3, "kept", {"newer"}), 1);
+  ASSERT_EQ(testing::UpdateRecord(3, "kept", {"newer"}), 1);
   Reopen();
   EXPECT_EQ(Read(3, "kept"), (std::vector<std::string>{"old"}));
   EXPECT_EQ(ReadBytes(base_ + ".idx"), idx);
@@ -212,7 +197,7 @@ TEST_F(RecordStoreTest, PieceLayouts) {
            {"many fields", {"a", "", "bb", "ccc"}, {2 + 4 + 2 + 4 + 6}},
            {"no fields", {}, {2}}}) {
     ASSERT_EQ(RecordStoreFlush(), 1);
-    ASSERT_EQ(New(1, c.what, c.fields), 1) << c.what;
+    ASSERT_EQ(testing::NewRecord(1, c.what, c.fields), 1) << c.what;
     ASSERT_EQ(RecordStoreSave(), 1);
     EXPECT_EQ(Read(1, c.what, c.fields.size()), c.fields) << c.what;
     // Follow the chain in the files from the leaf entry.
@@ -246,19 +231,19 @@ TEST_F(RecordStoreTest, PieceLayouts) {
   EXPECT_EQ(RecordStoreCheck(), 1);
   // A record of more than 64 pieces is refused before anything is written.
   const std::string third(22000, 'h');
-  EXPECT_EQ(New(1, "huge", {third, third, third}), 0);
+  EXPECT_EQ(testing::NewRecord(1, "huge", {third, third, third}), 0);
   EXPECT_EQ(RecordStoreModified(), 0);
   EXPECT_EQ(Names(1), std::vector<std::string>{});
   const std::string half(30000, 'h');
-  EXPECT_EQ(New(1, "big", {half, half}), 1);
+  EXPECT_EQ(testing::NewRecord(1, "big", {half, half}), 1);
   EXPECT_TRUE(Read(1, "big", 2) == (std::vector<std::string>{half, half}));
   EXPECT_EQ(RecordStoreCheck(), 1);
 }
 
 TEST_F(RecordStoreTest, RewritesStayInPlaceWhileTheBlockHasRoomAndMoveWhenNot) {
   Create();
-  ASSERT_EQ(New(1, "r", {std::string(100, 'a')}), 1);
-  ASSERT_EQ(New(1, "s", {std::string(800, 'b')}), 1);
+  ASSERT_EQ(testing::NewRecord(1, "r", {std::string(100, 'a')}), 1);
+  ASSERT_EQ(testing::NewRecord(1, "s", {std::string(800, 'b')}), 1);
   ASSERT_EQ(RecordStoreSave(), 1);
   auto addressOf = [&](const char* name) {
     std::vector<uint8_t> idx = ReadBytes(base_ + ".idx");
@@ -269,24 +254,24 @@ TEST_F(RecordStoreTest, RewritesStayInPlaceWhileTheBlockHasRoomAndMoveWhenNot) {
     }
   };
   int32_t r = addressOf("r");
-  ASSERT_EQ(Update(1, "r", {std::string(150, 'c')}), 1);  // 50 more bytes fit
+  ASSERT_EQ(testing::UpdateRecord(1, "r", {std::string(150, 'c')}), 1);  // 50 more bytes fit
   ASSERT_EQ(RecordStoreSave(), 1);
   EXPECT_EQ(addressOf("r"), r);
   EXPECT_EQ(Read(1, "r"), (std::vector<std::string>{std::string(150, 'c')}));
-  ASSERT_EQ(Update(1, "r", {std::string(400, 'd')}), 1);  // no longer fits
+  ASSERT_EQ(testing::UpdateRecord(1, "r", {std::string(400, 'd')}), 1);  // no longer fits
   ASSERT_EQ(RecordStoreSave(), 1);
   EXPECT_NE(addressOf("r") / 1024, r / 1024);
   EXPECT_EQ(Read(1, "r"), (std::vector<std::string>{std::string(400, 'd')}));
   // From two pieces to one and back.
-  ASSERT_EQ(Update(1, "s", {std::string(2000, 'e')}), 1);
-  ASSERT_EQ(Update(1, "s", {"short"}), 1);
+  ASSERT_EQ(testing::UpdateRecord(1, "s", {std::string(2000, 'e')}), 1);
+  ASSERT_EQ(testing::UpdateRecord(1, "s", {"short"}), 1);
   EXPECT_EQ(Read(1, "s"), (std::vector<std::string>{"short"}));
   EXPECT_EQ(RecordStoreCheck(), 1);
 }
 
 TEST_F(RecordStoreTest, TheSixthPieceInABlockGrowsItsSlotTable) {
   Create();
-  for (int i = 0; i < 6; ++i) ASSERT_EQ(New(1, std::string(1, static_cast<char>('a' + i)), {"xy"}), 1);
+  for (int i = 0; i < 6; ++i) ASSERT_EQ(testing::NewRecord(1, std::string(1, static_cast<char>('a' + i)), {"xy"}), 1);
   ASSERT_EQ(RecordStoreSave(), 1);
   std::vector<uint8_t> dat = Dat();
   ASSERT_EQ(dat.size(), 1024u);
@@ -303,7 +288,7 @@ TEST_F(RecordStoreTest, MergesJoinTheLeftSiblingElseTheRightElseNone) {
   Create();
   // 99-character names: nine keys fill a leaf.
   auto key = [](int i) { return std::string(98, 'k') + static_cast<char>('A' + i); };
-  for (int i = 0; i < 40; ++i) ASSERT_EQ(New(1, key(i), {std::to_string(i)}), 1);
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(testing::NewRecord(1, key(i), {std::to_string(i)}), 1);
   ASSERT_EQ(RecordStoreSave(), 1);
   size_t blocks = ReadBytes(base_ + ".idx").size() / 1024;
   EXPECT_GT(blocks, 8u);
@@ -320,7 +305,7 @@ TEST_F(RecordStoreTest, MergesJoinTheLeftSiblingElseTheRightElseNone) {
   std::vector<uint8_t> idx = ReadBytes(base_ + ".idx");
   EXPECT_NE(Le32(idx, 8), -1) << "released blocks are on the free list";
   // The next blocks needed come from the free list before the file grows.
-  for (int i = 0; i < 40; i += 2) ASSERT_EQ(New(1, key(i), {"again"}), 1);
+  for (int i = 0; i < 40; i += 2) ASSERT_EQ(testing::NewRecord(1, key(i), {"again"}), 1);
   ASSERT_EQ(RecordStoreSave(), 1);
   EXPECT_EQ(ReadBytes(base_ + ".idx").size(), idx.size());
   EXPECT_EQ(RecordStoreCheck(), 1);
@@ -334,7 +319,7 @@ TEST_F(RecordStoreTest, AFullRootRefusesTheInsertionAndChangesNothing) {
   for (int i = 0; i < 20000; ++i) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%07d", i);
-    if (!New(1, stem + suffix, {"v"})) break;
+    if (!testing::NewRecord(1, stem + suffix, {"v"})) break;
     ++inserted;
   }
   ASSERT_GT(inserted, 1000);
@@ -345,7 +330,7 @@ TEST_F(RecordStoreTest, AFullRootRefusesTheInsertionAndChangesNothing) {
   // Every later insertion that needs the root to split fails cleanly.
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "%07d", inserted);
-  EXPECT_EQ(New(1, stem + suffix, {"v"}), 0);
+  EXPECT_EQ(testing::NewRecord(1, stem + suffix, {"v"}), 0);
   EXPECT_EQ(RecordStoreModified(), 0);
   ASSERT_EQ(RecordStoreSave(), 1);
   EXPECT_EQ(ReadBytes(base_ + ".idx"), idx);
@@ -355,20 +340,20 @@ TEST_F(RecordStoreTest, AFullRootRefusesTheInsertionAndChangesNothing) {
 
 TEST_F(RecordStoreTest, AFreeSpaceTableOfMoreThan511BlocksReadsBackWhole) {
   Create();
-  for (int i = 0; i < 600; ++i) ASSERT_EQ(New(2, std::to_string(i), {std::string(900, 'z')}), 1);
+  for (int i = 0; i < 600; ++i) ASSERT_EQ(testing::NewRecord(2, std::to_string(i), {std::string(900, 'z')}), 1);
   ASSERT_EQ(RecordStoreSave(), 1);
   Reopen();
   std::vector<uint8_t> inf = ReadBytes(base_ + ".inf");
   EXPECT_GE(Le16(inf, 0), 600);
   EXPECT_EQ(inf.size(), 2 + 2 * static_cast<size_t>(Le16(inf, 0)));
   EXPECT_EQ(Read(2, "599"), (std::vector<std::string>{std::string(900, 'z')}));
-  ASSERT_EQ(New(2, "fills a gap", {std::string(50, 'g')}), 1);
+  ASSERT_EQ(testing::NewRecord(2, "fills a gap", {std::string(50, 'g')}), 1);
   EXPECT_EQ(RecordStoreCheck(), 1);
 }
 
 TEST_F(RecordStoreTest, TheTraceRecordsEachOperation) {
   ASSERT_EQ(RecordStoreOpen(1, base_.c_str(), 1), 1);
-  ASSERT_EQ(New(3, "ab", {"xyz", ""}), 1);
+  ASSERT_EQ(testing::NewRecord(3, "ab", {"xyz", ""}), 1);
   char name[100];
   RecordStoreFirst(3, name);
   Fields f(2);

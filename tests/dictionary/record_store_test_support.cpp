@@ -8,6 +8,8 @@
 #include <fstream>
 #include <set>
 
+#include "dictionary/record_store.h"
+#include "resources/program_resources.h"
 #include "store/memory_blocks.h"
 
 namespace dictionary::testing {
@@ -127,6 +129,41 @@ std::vector<std::string> Fields::values() const {
                      static_cast<size_t>(method::GetArrayCount(a)));
   }
   return out;
+}
+
+void StoreTest::SetUp() {
+  resources::InstallProgramResources();
+  store::InitHandleLayer();
+  base_ = StoreBase();
+}
+
+void StoreTest::TearDown() { RecordStoreClose(); }
+
+std::vector<ReadRecord> AllRecords(const std::vector<int16_t>& types, size_t fields) {
+  std::vector<ReadRecord> out;
+  char name[100];
+  for (int16_t t : types) {
+    for (int16_t found = RecordStoreFirst(t, name); found; found = RecordStoreNext(name)) {
+      Fields f(fields);
+      EXPECT_EQ(RecordStoreRead(t, name, f.count(), f.arrays()), 1) << t << " " << name;
+      out.push_back(ReadRecord{t, name, f.values()});
+    }
+  }
+  return out;
+}
+
+int16_t NewRecord(int16_t type, const std::string& name, const std::vector<std::string>& values) {
+  Fields f(values);
+  return RecordStoreNew(type, name.c_str(), f.count(), f.arrays());
+}
+
+int16_t UpdateRecord(int16_t type, const std::string& name, const std::vector<std::string>& values) {
+  Fields f(values);
+  return RecordStoreUpdate(type, name.c_str(), f.count(), f.arrays());
+}
+
+void CopyStore(const std::string& from, const std::string& to) {
+  for (const char* suffix : {".idx", ".dat", ".inf"}) WriteBytes(to + suffix, ReadBytes(from + suffix));
 }
 
 std::string StoreBase(const std::string& name) {

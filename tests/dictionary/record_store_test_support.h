@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "method/growable_array.h"
 
 namespace dictionary::testing {
@@ -29,12 +31,6 @@ class Fields {
   std::vector<method::GrowableArray> arrays_;
 };
 
-// The base path of a store in the test's own folder.
-std::string StoreBase(const std::string& name = "store");
-std::vector<uint8_t> ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-bool FileExists(const std::string& path);
-
 // One record as the independent reader finds it: its key and its fields'
 // bytes (the fields are told apart by their chunks' final lengths).
 struct ReadRecord {
@@ -43,6 +39,30 @@ struct ReadRecord {
   std::vector<std::string> fields;
   bool operator==(const ReadRecord&) const = default;
 };
+
+// Every store test starts with the handle layer up and a base path in its
+// own folder; a store left open is closed.
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string base_;
+};
+
+// Every record of the open store in key order, by First and Next over the
+// types given, each read with `fields` fields.
+std::vector<ReadRecord> AllRecords(const std::vector<int16_t>& types, size_t fields = 1);
+// RecordStoreNew and RecordStoreUpdate of 1-byte fields holding the texts.
+int16_t NewRecord(int16_t type, const std::string& name, const std::vector<std::string>& values);
+int16_t UpdateRecord(int16_t type, const std::string& name, const std::vector<std::string>& values);
+// Copies a store's three files to another base path.
+void CopyStore(const std::string& from, const std::string& to);
+
+// The base path of a store in the test's own folder.
+std::string StoreBase(const std::string& name = "store");
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool FileExists(const std::string& path);
 
 // Reads every record of a store's files in key order by walking the tree
 // from its root; fails the test on anything the format does not allow.
