@@ -41,6 +41,8 @@ namespace {
 char g_path[kPathBufferSize] = {};
 char g_title[kPathBufferSize] = {};
 int16_t g_fontsRemapped = 0;
+// Whether the load under way has cleared the open diagram.
+bool g_loadClearedDiagram = false;
 
 // The largest file a load reads into memory.
 constexpr int32_t kMaxFileBytes = 1 << 30;
@@ -238,24 +240,33 @@ int16_t OpenDiagramCommand() {
     g_path[0] = '\0';
     g_title[0] = '\0';
   }
+  // The open diagram keeps its name while it is still there.
+  auto keepOpenDiagram = [&] {
+    if (!hadPages) return;
+    CopyName(g_path, path);
+    CopyName(g_title, title);
+    CopyName(shell::DocumentDirectory(), directory);
+    shell::RegisterOleDocument(g_title);
+    shell::SetFrameTitleFromDocument();
+    SetDocumentChanged(changed);  // the document is as it was
+  };
   uint32_t mask = 0x11, defaultType = 1;
   CallGetOpenFileTypesHook(&mask, &defaultType);
   char chosen[kPathBufferSize] = {};
   char chosenTitle[kPathBufferSize] = {};
   if (ChooseOpenFile(0, mask, defaultType, 0, win::MAKEINTRESOURCE(5426), chosen, chosenTitle,
                      shell::DocumentDirectory(), kPathBufferSize) == 0) {
-    if (hadPages) {
-      CopyName(g_path, path);
-      CopyName(g_title, title);
-      CopyName(shell::DocumentDirectory(), directory);
-      shell::RegisterOleDocument(g_title);
-      shell::SetFrameTitleFromDocument();
-      SetDocumentChanged(changed);  // the document is as it was
-    }
+    keepOpenDiagram();
     return 0;
   }
   win::HFILE file = 0;
-  if (LoadDiagramFile(chosen, &file, kLoadWholeDiagram) != 0) return 1;
+  g_loadClearedDiagram = false;
+  if (LoadDiagramFile(chosen, &file, kLoadWholeDiagram) != 0) {
+    // A file that could not be opened or read leaves the old diagram
+    // standing; only a load that cleared it leaves an untitled document.
+    if (!g_loadClearedDiagram) keepOpenDiagram();
+    return 1;
+  }
   CopyName(g_path, chosen);
   CopyName(g_title, chosenTitle);
   shell::RegisterOleDocument(g_title);
@@ -293,7 +304,10 @@ int16_t load_diagram(win::HFILE file, int16_t loadType) {
     ShowFileReadError(r);
     return r;
   }
-  if (loadType == kLoadWholeDiagram) ClearDiagram();
+  if (loadType == kLoadWholeDiagram) {
+    ClearDiagram();
+    g_loadClearedDiagram = true;
+  }
   NativeReader reader;
   reader.data = bytes.data();
   reader.size = bytes.size();

@@ -183,4 +183,29 @@ TEST_F(ShellCommandTest, AFailedOpenLeavesTheFrameTitledUntitled) {
   EXPECT_STREQ(shell::DocumentTitle(), "");
 }
 
+TEST_F(ShellCommandTest, AFileThatCannotBeReadLeavesTheOpenDiagramAndItsName) {
+  shell::DispatchCommand(101, 0, 0);
+  std::string named = WindowsDirectory() + "/kept.qvd";
+  win::AnswerFileDialog(win::ProgramPathOf(named));
+  shell::SetDiagramChanged(1);
+  ASSERT_EQ(shell::HandleSaveCommand(105), 1);  // Save As
+  ASSERT_EQ(harness::Text(Frame()), "Quorvel - kept.qvd");
+  shell::SetDiagramChanged(1);  // an unsaved change, kept through the failure
+
+  // A file larger than any diagram the program reads (sparse, so it costs
+  // no disk): it is chosen, but the load refuses it before reading a byte.
+  std::string huge = WindowsDirectory() + "/huge.qvd";
+  { std::FILE* f = std::fopen(huge.c_str(), "wb"); ASSERT_TRUE(f); std::fclose(f); }
+  std::filesystem::resize_file(huge, (std::uintmax_t{1} << 30) + 1);
+  win::AnswerFileDialog(win::ProgramPathOf(huge));
+  harness::AnswerMessageBox("", win::IDOK, 1);  // the message that it cannot be opened
+  harness::AnswerMessageBox("Do you want to save your changes?", win::IDNO, 1);
+  shell::DispatchCommand(102, 0, 0);  // Open
+  EXPECT_FALSE(win::MessageBoxLog().empty());
+  EXPECT_EQ(harness::Text(Frame()), "Quorvel - kept.qvd");
+  EXPECT_STREQ(shell::DocumentTitle(), "kept.qvd");
+  EXPECT_NE(store::GetFirstChild(store::GetPageListHeader(1)), 0u);  // the diagram is still there
+  EXPECT_EQ(shell::GetDiagramChanged(), 1);
+}
+
 }  // namespace
