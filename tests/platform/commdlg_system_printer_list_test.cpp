@@ -54,11 +54,14 @@ TEST(PrinterListChild, SetupAndPrintDialogsOfferTheQueue) {
   HINSTANCE instance = RegisterModule("PRINTLIST", "printlist");
   static const DataResource data[] = {{RT_DIALOG, MAKEINTRESOURCE(610), kPrint610, sizeof kPrint610 - 1}};
   AddModuleResources(instance, ResourceTable{nullptr, 0, data, 1});
+  // With a screenshot asked for, the dialogs are on the screen the host
+  // shows them on.
+  const char* shot = std::getenv("QUORVEL_SETUP_SHOT");
+  const bool onScreen = shot && host::HasDisplay() && host::StartHost();
   InstallDialogForms();
 
   // Print Setup: the default printer first, then the queue; it is chosen
   // by name, turned and given A5, a paper only the machine's printers have.
-  const char* shot = std::getenv("QUORVEL_SETUP_SHOT");
   AnswerDialogByCaption("Print Setup", [&](HWND dlg) {
     EXPECT_EQ(harness::ListItems(GetDlgItem(dlg, kSetupPrinterList)),
               (std::vector<std::string>{"PDF Printer on FILE:", queueEntry}));
@@ -74,7 +77,7 @@ TEST(PrinterListChild, SetupAndPrintDialogsOfferTheQueue) {
     harness::ClickButton(dlg, kSetupLandscape);
     harness::PickComboItem(dlg, kSetupPaper, 4);
     EXPECT_EQ(papers[4], "A5 148 x 210 mm");
-    if (shot && host::HasDisplay()) {
+    if (onScreen) {
       host::testing::ProcessEvents();
       EXPECT_TRUE(host::testing::SaveScreenshot(dlg, shot));
     }
@@ -144,6 +147,7 @@ TEST(PrinterListChild, SetupAndPrintDialogsOfferTheQueue) {
   GlobalFree(print.hDevMode);
   GlobalFree(print.hDevNames);
   RemoveDialogForms();
+  if (onScreen) host::StopHost();
 }
 
 TEST(PrinterList, DialogsListAPrivateCupsQueue) {
