@@ -5,6 +5,8 @@
 // messages it expects).
 #pragma once
 
+#include <string>
+
 #include "platform/commdlg/file_dialog.h"
 #include "platform/commdlg/print_dialog.h"
 
@@ -17,6 +19,11 @@ void RemoveDialogForms();
 // answered by the program's template id when it gives one, else by the
 // captions "Print" and "Print Setup". Returns TRUE for OK.
 BOOL RunPrintDialogForm(PRINTDLG* pd);
+
+// In a shown Print Setup form: chooses the printer of that device name
+// (case ignored) as a person would, "Specific Printer" and its entry in
+// the list. False when the form does not list it.
+bool ChoosePrinter(HWND setupDialog, const std::string& device);
 
 // A file dialog that the program extends with its own template (and
 // hook) runs as our dialog from that template, with Windows' control ids,
@@ -46,6 +53,9 @@ constexpr int kPrinterName = 0x440;     // stc1 (the printer's name)
 constexpr int kPageFrom = 0x442;        // stc2 "&From:"
 constexpr int kPageTo = 0x443;          // stc3 "&To:"
 constexpr int kSetupDefaultPrinter = 0x420;  // rad1 in Print Setup
+constexpr int kSetupSpecificPrinter = 0x421;  // rad2
+constexpr int kSetupDefaultLine = 0x440;     // stc1 "(currently ... on ...)"
+constexpr int kSetupPrinterList = 0x470;     // cmb1 ("name on port" of each device)
 constexpr int kSetupPortrait = 0x422;        // rad3
 constexpr int kSetupLandscape = 0x423;       // rad4
 constexpr int kSetupPaper = 0x471;      // cmb2 (paper size)

@@ -2,8 +2,9 @@
 // machine's printers are there beside it.
 #include "platform/commdlg/print_dialog.h"
 
+#include <strings.h>
+
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,11 +85,7 @@ void MatchDevModeToDevice(PRINTDLG* pd) {
   std::memcpy(&current, GlobalLock(pd->hDevMode), DEVMODE_BYTES);
   GlobalUnlock(pd->hDevMode);
   std::string named(current.dmDeviceName, strnlen(current.dmDeviceName, CCHDEVICENAME));
-  if (named.size() == device.substr(0, CCHDEVICENAME - 1).size() &&
-      std::equal(named.begin(), named.end(), device.begin(),
-                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                             std::tolower(static_cast<unsigned char>(b)); }))
-    return;
+  if (strcasecmp(named.c_str(), device.substr(0, CCHDEVICENAME - 1).c_str()) == 0) return;
   DEVMODE fresh;
   if (!PrinterDefaults(device.c_str(), &fresh)) return;
   std::memcpy(GlobalLock(pd->hDevMode), &fresh, DEVMODE_BYTES);
@@ -129,6 +126,29 @@ void AnswerPrintDlg(PrintDlgAnswer answer, int count) {
   Answers().Add(std::move(answer), count);
 }
 void ClearPrintDlgAnswers() { Answers().Clear(); }
+
+void AnswerPrintDlgWithPrinter(const std::string& device, int count) {
+  AnswerPrintDlg(
+      [device](PRINTDLG* pd) -> BOOL {
+        std::vector<PrinterDevice> devices = EnumPrinterDevices();
+        for (size_t i = 0; i < devices.size(); ++i) {
+          const PrinterDevice& d = devices[i];
+          if (strcasecmp(d.device.c_str(), device.c_str()) != 0) continue;
+          HGLOBAL names = MakeDevNamesBlock(d.driver.c_str(), d.device.c_str(), d.port.c_str(),
+                                            i == 0 ? DN_DEFAULTPRN : 0);
+          if (!names) {
+            detail::SetCommDlgError(CDERR_MEMALLOCFAILURE);
+            return FALSE;
+          }
+          if (pd->hDevNames) GlobalFree(pd->hDevNames);
+          pd->hDevNames = names;
+          return TRUE;  // PrintDlg fits the device mode to the device
+        }
+        detail::SetCommDlgError(PDERR_PRINTERNOTFOUND);
+        return FALSE;
+      },
+      count);
+}
 void SetPrintDlgPresenter(PrintDlgAnswer presenter) { Presenter() = std::move(presenter); }
 
 BOOL PrintDlg(PRINTDLG* pd) {

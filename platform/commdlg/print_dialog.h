@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/commdlg/common_dialog.h"
 #include "platform/gdi/gdi.h"
@@ -76,6 +77,10 @@ using PrintDlgAnswer = std::function<BOOL(PRINTDLG* pd)>;
 // Registers an answer used `count` times (-1: for ever), newest first.
 void AnswerPrintDlg(PrintDlgAnswer answer, int count = 1);
 void ClearPrintDlgAnswers();
+// An answer that chooses the printer device of that name (case ignored)
+// and presses OK: the names become the device's, the device mode its own.
+// A name no device has answers FALSE with PDERR_PRINTERNOTFOUND.
+void AnswerPrintDlgWithPrinter(const std::string& device, int count = 1);
 // The host's real dialog; null removes it.
 void SetPrintDlgPresenter(PrintDlgAnswer presenter);
 

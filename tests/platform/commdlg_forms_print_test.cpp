@@ -4,40 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/commdlg/dialog_forms.h"
 #include "tests/harness/harness.h"
+#include "tests/platform/print_form_fixtures.h"
 
 using namespace win;
 using namespace win::forms;
+using print_form_tests::DevModeOf;
+using print_form_tests::kPrint610;
 
 namespace {
-
-const char kPrint610[] = R"(DIALOG 610 36, 24, 240, 150
-STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
-CAPTION "Print"
-FONT 8, "Helv"
-BEGIN
-  LTEXT "Printer:", -1, 6, 6, 40, 9
-  LTEXT "System Default", 1088, 48, 6, 120, 9
-  GROUPBOX "Print Range", -1, 6, 20, 124, 70
-  AUTORADIOBUTTON "&All", 1056, 12, 32, 60, 12, WS_GROUP | WS_TABSTOP
-  AUTORADIOBUTTON "Cu&rrent Page", 1057, 12, 46, 60, 12
-  AUTORADIOBUTTON "&Pages", 1058, 12, 60, 60, 12
-  RTEXT "&From:", 1089, 18, 76, 20, 9
-  EDITTEXT 1152, 40, 74, 26, 12, ES_RIGHT | WS_TABSTOP | WS_GROUP
-  RTEXT "&To:", 1090, 70, 76, 16, 9
-  EDITTEXT 1153, 88, 74, 26, 12, ES_RIGHT | WS_TABSTOP
-  LTEXT "&Copies:", -1, 136, 76, 30, 9
-  EDITTEXT 1154, 168, 74, 24, 12, ES_RIGHT | WS_TABSTOP
-  AUTOCHECKBOX "Print to Fi&le", 1040, 6, 96, 80, 12, WS_TABSTOP
-  AUTOCHECKBOX "Collate Cop&ies", 1041, 96, 96, 80, 12, WS_TABSTOP
-  AUTOCHECKBOX "Scal&e to Fit", 640, 6, 110, 80, 12, WS_TABSTOP
-  DEFPUSHBUTTON "OK", 1, 190, 6, 42, 14, WS_GROUP | WS_TABSTOP
-  PUSHBUTTON "Cancel", 2, 190, 24, 42, 14, WS_TABSTOP
-  PUSHBUTTON "&Setup...", 1024, 190, 46, 42, 14, WS_TABSTOP
-END
-)";
 
 struct HookLog {
   bool initSawRecord = false;
@@ -93,12 +72,6 @@ class PrintForms : public testing::Test {
   PRINTDLG pd_{};
 };
 
-DEVMODE DevModeOf(HGLOBAL block) {
-  DEVMODE dm{};
-  std::memcpy(&dm, GlobalLock(block), sizeof dm);
-  GlobalUnlock(block);
-  return dm;
-}
 
 TEST_F(PrintForms, TemplateWithHookTakesRangeAndCopies) {
   AnswerDialog(MAKEINTRESOURCE(610), [](HWND dlg) {
@@ -107,6 +80,7 @@ TEST_F(PrintForms, TemplateWithHookTakesRangeAndCopies) {
     EXPECT_EQ(harness::ItemText(dlg, kPrintFrom), "1");
     EXPECT_EQ(harness::ItemText(dlg, kPrintTo), "4");
     EXPECT_FALSE(harness::Visible(GetDlgItem(dlg, kPrintToFile)));
+    EXPECT_EQ(harness::ItemText(dlg, kPrinterName), "System Default (PDF Printer on FILE:)");
     harness::SetText(dlg, kPrintFrom, "2");
     harness::SetText(dlg, kPrintTo, "3");
     harness::SetText(dlg, kPrintCopies, "2");
@@ -173,6 +147,58 @@ TEST_F(PrintForms, PlainPrintSetupUsesTheBuiltInForm) {
   }, 1);
   ASSERT_TRUE(PrintDlg(&pd));
   EXPECT_EQ(DevModeOf(pd.hDevMode).dmOrientation, DMORIENT_LANDSCAPE);
+  GlobalFree(pd.hDevMode);
+  GlobalFree(pd.hDevNames);
+}
+
+// A record naming a printer that is not here: Print Setup offers the
+// default printer, and OK gives the record the default's names and mode.
+TEST_F(PrintForms, SetupOfAPrinterGoneFallsBackToTheDefault) {
+  pd_.Flags = PD_PRINTSETUP;
+  pd_.hDevNames = MakeDevNamesBlock(kSystemPrinterDriver, "Gone Printer", kSystemPrinterPort, 0);
+  DEVMODE gone{};
+  std::strcpy(gone.dmDeviceName, "Gone Printer");
+  gone.dmOrientation = DMORIENT_LANDSCAPE;
+  gone.dmPaperSize = DMPAPER_A3;
+  pd_.hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof gone);
+  std::memcpy(GlobalLock(pd_.hDevMode), &gone, sizeof gone);
+  GlobalUnlock(pd_.hDevMode);
+  AnswerDialogByCaption("Print Setup", [](HWND dlg) {
+    EXPECT_EQ(harness::Checked(dlg, kSetupDefaultPrinter), 1);
+    EXPECT_EQ(harness::Checked(dlg, kSetupSpecificPrinter), 0);
+    std::vector<std::string> printers = harness::ListItems(GetDlgItem(dlg, kSetupPrinterList));
+    ASSERT_FALSE(printers.empty());
+    EXPECT_EQ(printers.front(), "PDF Printer on FILE:");
+    EXPECT_EQ(harness::Checked(dlg, kSetupPortrait), 1) << "the default printer's own mode";
+    EXPECT_FALSE(ChoosePrinter(dlg, "Gone Printer"));
+    harness::Press(dlg, IDOK);
+  }, 1);
+  ASSERT_TRUE(PrintDlg(&pd_));
+  const char* names = static_cast<const char*>(GlobalLock(pd_.hDevNames));
+  DEVNAMES dn;
+  std::memcpy(&dn, names, sizeof dn);
+  EXPECT_STREQ(names + dn.wDriverOffset, kPdfPrinterDriver);
+  EXPECT_STREQ(names + dn.wDeviceOffset, kPdfPrinterDevice);
+  EXPECT_STREQ(names + dn.wOutputOffset, kPdfPrinterPort);
+  EXPECT_EQ(dn.wDefault, DN_DEFAULTPRN);
+  GlobalUnlock(pd_.hDevNames);
+  DEVMODE dm = DevModeOf(pd_.hDevMode);
+  EXPECT_STREQ(dm.dmDeviceName, kPdfPrinterDevice);
+  EXPECT_EQ(dm.dmOrientation, DMORIENT_PORTRAIT);
+  EXPECT_EQ(dm.dmPaperSize, DMPAPER_LETTER);
+}
+
+// A headless answer naming a printer: one not there is refused as such.
+TEST_F(PrintForms, AnswerNamingAPrinter) {
+  RemoveDialogForms();
+  AnswerPrintDlgWithPrinter("no such printer");
+  PRINTDLG pd{};
+  pd.lStructSize = sizeof pd;
+  EXPECT_FALSE(PrintDlg(&pd));
+  EXPECT_EQ(CommDlgExtendedError(), PDERR_PRINTERNOTFOUND);
+  AnswerPrintDlgWithPrinter("pdf printer");
+  ASSERT_TRUE(PrintDlg(&pd));
+  EXPECT_STREQ(DevModeOf(pd.hDevMode).dmDeviceName, kPdfPrinterDevice);
   GlobalFree(pd.hDevMode);
   GlobalFree(pd.hDevNames);
 }

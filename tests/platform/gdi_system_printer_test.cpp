@@ -6,33 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/commdlg/print_dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
-
-extern char** environ;
+#include "tests/platform/private_cups.h"
 
 using namespace win;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* ChildQueue() { return std::getenv("QUORVEL_PRINT_QUEUE"); }
+using quorvel_tests::ChildQueue;
+using quorvel_tests::PrivateCups;
+using quorvel_tests::RunChild;
 
 std::string Profile(const char* section, const char* key) {
   char value[256] = {};
@@ -147,90 +142,6 @@ TEST(SystemPrinterChild, PrintsAPageThroughTheQueue) {
   GlobalFree(pd.hDevNames);
 }
 
-// A private print system for one test: its own configuration folder and
-// socket, one cups-pdf queue writing into `out`. Stopped (its own process
-// only) when the test ends.
-class PrivateCups {
- public:
-  ~PrivateCups() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-    }
-    if (!backendConf_.empty()) fs::remove(backendConf_);
-    std::error_code ignored;
-    if (!root_.empty()) fs::remove_all(root_, ignored);
-  }
-
-  // Empty when it runs; otherwise why it cannot.
-  std::string Start(const std::string& queue) {
-    for (const char* tool : {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/lib/cups/backend/cups-pdf",
-                             "/usr/bin/pdftotext"})
-      if (access(tool, X_OK) != 0) return std::string(tool) + " is not installed";
-    // The backend reads its queue's settings from the system's folder.
-    if (access("/etc/cups", W_OK) != 0) return "the cups-pdf settings folder /etc/cups is not writable";
-    char pattern[] = "/tmp/quorvel-cups-XXXXXX";
-    if (!mkdtemp(pattern)) return "no temporary folder";
-    root_ = pattern;
-    for (const char* d : {"spool", "cache", "state", "tmp", "log", "out"}) fs::create_directory(root_ / d);
-    // The scheduler's filters and the backend run as other users.
-    fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
-    for (const char* d : {"tmp", "out"}) fs::permissions(root_ / d, fs::perms::all | fs::perms::sticky_bit);
-    std::ofstream(root_ / "cupsd.conf") << "Listen " << Socket() << "\nLogLevel warn\n"
-                                           "<Location />\nOrder allow,deny\nAllow all\n</Location>\n";
-    std::ofstream(root_ / "cups-files.conf")
-        << "ServerRoot " << root_.string() << "\nRequestRoot " << (root_ / "spool").string()
-        << "\nCacheDir " << (root_ / "cache").string() << "\nStateDir " << (root_ / "state").string()
-        << "\nTempDir " << (root_ / "tmp").string() << "\nErrorLog " << (root_ / "log/error_log").string()
-        << "\nAccessLog " << (root_ / "log/access_log").string()
-        << "\nPageLog " << (root_ / "log/page_log").string() << "\nUser lp\nGroup lp\n";
-    backendConf_ = "/etc/cups/cups-pdf-" + queue + ".conf";
-    std::ofstream(backendConf_) << "Out " << (root_ / "out").string() << "\nAnonDirName "
-                                << (root_ / "out").string() << "\nLog " << (root_ / "log").string() << "\n";
-    std::string conf = (root_ / "cupsd.conf").string(), files = (root_ / "cups-files.conf").string();
-    const char* argv[] = {"/usr/sbin/cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-      pid_ = 0;
-      return "cupsd could not be started";
-    }
-    for (int i = 0; i < 100 && !fs::exists(Socket()); ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = 0;
-        return "cupsd stopped at once: " + Log();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!fs::exists(Socket())) return "cupsd did not open its socket: " + Log();
-    // The queue turns the PDF it is sent into PostScript for the backend;
-    // the cairo renderer keeps the fonts' characters (the default one
-    // makes glyph pictures of them, without text).
-    std::string add = "CUPS_SERVER='" + Socket() + "' timeout 30 /usr/sbin/lpadmin -p '" + queue +
-                      "' -E -v 'cups-pdf:/" + queue +
-                      "' -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o pdftops-renderer-default=pdftocairo > '" +
-                      (root_ / "log/lpadmin").string() + "' 2>&1";
-    if (std::system(add.c_str()) != 0) return "the queue could not be added: " + Log();
-    return {};
-  }
-
-  std::string Socket() const { return (root_ / "cups.sock").string(); }
-  fs::path Out() const { return root_ / "out"; }
-  std::string Log() const {
-    std::string text;
-    for (const char* name : {"log/error_log", "log/lpadmin"}) {
-      std::ifstream in(root_ / name);
-      text += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    return text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
-  }
-
- private:
-  fs::path root_;
-  std::string backendConf_;
-  pid_t pid_ = 0;
-};
-
 TEST(SystemPrinter, PrintsThroughAPrivateCupsQueue) {
   if (ChildQueue()) GTEST_SKIP();
   std::string queue = "quorvel-test-" + std::to_string(getpid());
@@ -238,18 +149,8 @@ TEST(SystemPrinter, PrintsThroughAPrivateCupsQueue) {
   std::string why = cups.Start(queue);
   if (!why.empty()) GTEST_SKIP() << "no private print system for this test: " << why;
 
-  char self[4096] = {};
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  fs::path log = fs::path(std::getenv("QUORVEL_WINDIR")) / "printer-child.log";
-  std::string command = "CUPS_SERVER='" + cups.Socket() + "' QUORVEL_PRINT_QUEUE='" + queue +
-                        "' timeout 120 '" + std::string(self) +
-                        "' --gtest_filter=SystemPrinterChild.* > '" + log.string() + "' 2>&1";
-  int status = std::system(command.c_str());
-  std::ifstream in(log);
-  std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(status, 0) << output;
-  ASSERT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+  std::string output;
+  ASSERT_TRUE(RunChild(cups, queue, "SystemPrinterChild.*", "printer-child.log", &output)) << output;
 
   // The backend writes each PDF a moment after its job is sent, in the
   // order sent: the escapes' job is the last.
