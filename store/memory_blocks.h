@@ -62,6 +62,10 @@ int16_t UnlockHandle(BlockHandle h);  // nonzero when h is not null
 int16_t GetLastMemError();
 // The data pointer of a handle (null for a null handle), without locking.
 void* GetHandleData(BlockHandle h);
+// The descriptor of a handle (null for null, malformed or freed handles),
+// leaving the last error as GetHandleSize does: one lookup for callers that
+// want both the size and the data.
+BlockDescriptor* ExamineHandle(BlockHandle h);
 // Replaces *h by a copy of its block; the block passed in is untouched.
 // 0, or -108 when the copy cannot be allocated.
 int16_t CopyHandle(BlockHandle* h);

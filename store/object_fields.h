@@ -253,6 +253,20 @@ inline const ObjectRecord* ReadableRecord(ObjectId id) {
   return t.records[id];
 }
 
+// The record of `next` for a walk that holds `record`, the readable record
+// of `id`: the same as ReadableRecord(next). The records of one chunk lie
+// side by side, so when next is the id after (as siblings made one after
+// another are) and in the same chunk, its record is the one after, found
+// without a load from the index; a walk along such a chain then no longer
+// waits for each record's address before it reads the next.
+inline const ObjectRecord* ReadableRecordAfter(ObjectId id, const ObjectRecord* record,
+                                               ObjectId next) {
+  if (next == id + 1 && next % kObjectTableChunk != 0 && id != 0 &&
+      next < detail::g_recordIndex.capacity) [[likely]]
+    return record + 1;
+  return ReadableRecord(next);
+}
+
 // The record of an id; id 0 and ids not below the capacity give the dummy
 // record, which always reads as zeros and which no write changes.
 inline ObjectRecord* GetObjectRecord(ObjectId id) {
