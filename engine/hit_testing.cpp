@@ -193,6 +193,9 @@ struct CollectState {
   // instead of looping.
   uint32_t stepsLeft;
   bool failed;
+  // Set when the FilterHitObject hook was called: it may have changed the
+  // object table, so record addresses taken before are no longer good.
+  bool hooked;
 };
 
 // Whether the point hits an object that is no box nor rounded box, given
@@ -233,6 +236,7 @@ struct CollectState {
     state->modifiersRead = true;
   }
   Point hit = state->point;
+  state->hooked = true;
   if (store::CallFilterHitObjectHook(object, &hit, &state->modifiers) == 0) return true;
   return AppendToIdArray(object, state->list, state->count, state->capacity) != 0;
 }
@@ -321,9 +325,11 @@ void CollectFrom(ObjectId object, CollectState* state) {
   // The step budget stays in a register while the chain is walked.
   uint32_t steps = state->stepsLeft;
   // One lookup of the record serves every field read of this object.
-  const store::ObjectRecord* r = store::ReadableRecord(object);
+  store::RecordCursor at(object);
+  state->hooked = false;
   while (object != 0 && steps > 0) {
     --steps;
+    const store::ObjectRecord* r = at.record;
     // Siblings made one after another lie side by side: the records a few
     // ahead are asked for now, so that they are at hand when reached. The
     // address is only a hint (it may lie past the table), never read.
@@ -336,15 +342,28 @@ void CollectFrom(ObjectId object, CollectState* state) {
         state->failed = true;
         return;
       }
+      if (state->hooked) {
+        at.Seek(object);
+        r = at.record;
+        state->hooked = false;
+      }
       const auto child = static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Child));
       if (child != 0) {
         state->stepsLeft = steps;
         CollectFrom(child, state);
         if (state->failed) return;
         steps = state->stepsLeft;
+        state->hooked = true;  // the children's walk may have run hooks
       }
     }
-    r = store::ReadableRecordAfter(object, r, next);
+    // The record after this one stands for the next sibling only while no
+    // hook has run since this record was looked up.
+    if (state->hooked) {
+      at.Seek(next);
+      state->hooked = false;
+    } else {
+      at.Step(next);
+    }
     object = next;
   }
   state->stepsLeft = steps;
@@ -356,13 +375,14 @@ int16_t CollectHitCandidates(ObjectId container, int32_t kindMask, Point point,
                              store::DataHandle* list, int32_t* count, int32_t* capacity) {
   if (container == 0 || list == nullptr || count == nullptr || capacity == nullptr) return 1;
   CollectState state{kindMask, point, list, count, capacity, {}, false, {},
-                     store::GetObjectTableCapacity(), false};
+                     store::GetObjectTableCapacity(), false, false};
   // The container itself comes first, then its subtree; its siblings are
   // not part of the walk.
   const store::ObjectRecord* r = store::ReadableRecord(container);
   const uint32_t flags = static_cast<uint32_t>(store::GetRecordField(r, ObjectField::Flags));
   if (flags & ObjectFlag::OMIT) return 1;
   if (!CollectOne(container, r, flags, &state)) return 0;
+  if (state.hooked) r = store::ReadableRecord(container);
   CollectFrom(static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Child)), &state);
   return state.failed ? 0 : 1;
 }
