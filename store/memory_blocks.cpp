@@ -12,6 +12,11 @@
 #include "store/utility.h"
 
 namespace store {
+
+namespace detail {
+DescriptorPools g_descriptorPools;
+}  // namespace detail
+
 namespace {
 
 constexpr uint16_t kStrNoMoreHandles = 247;  // "No more handles left (Out of Memory)"
@@ -100,6 +105,11 @@ bool GrowPoolDirectory(HandleLayer& s, win::HGLOBAL pool, BlockDescriptor* p) {
   s.directory = static_cast<PoolEntry*>(LockedPointer(h));
   s.directory[s.poolCount] = PoolEntry{p, pool, 0, 0};
   ++s.poolCount;
+  // The inline lookups' copy of the pool addresses. Never destroyed, so
+  // that a lookup made while the process ends stays sound.
+  static auto* pools = new std::vector<BlockDescriptor*>;
+  pools->push_back(p);
+  detail::g_descriptorPools = detail::DescriptorPools{s.poolCount, pools->data()};
   return true;
 }
 
@@ -391,10 +401,6 @@ void SetLocalHeapsForTesting(bool on) {
   Layer().localHeaps = on;
 }
 
-BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
-  BlockDescriptor* d = Decode(Layer(), h);
-  return d && d->inUseMark == kDescriptorInUse ? d : nullptr;
-}
 
 uint32_t CountDescriptorPools() { return Layer().poolCount; }
 uint32_t CountSubHeaps() { return Layer().subHeapCount; }
@@ -497,10 +503,6 @@ int16_t UnlockHandle(BlockHandle h) {
 
 int16_t GetLastMemError() { return Layer().lastError; }
 
-void* GetHandleData(BlockHandle h) {
-  BlockDescriptor* d = GetBlockDescriptor(h);
-  return d ? d->data : nullptr;
-}
 
 BlockDescriptor* ExamineHandle(BlockHandle h) {
   BlockDescriptor* d = GetBlockDescriptor(h);
