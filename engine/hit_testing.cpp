@@ -290,26 +290,31 @@ struct BoxSides {
          p.h < static_cast<int16_t>(right + sides.half);
 }
 
+// Whether the kind and flags let an object be tested at all.
+[[gnu::always_inline]] inline bool MayBeHit(const store::ObjectRecord* r, uint32_t flags,
+                                            const CollectState* state) {
+  const int32_t kind = store::GetRecordField(r, ObjectField::Kind);
+  // Kind 0 has no shape rectangle: never tested.
+  if (kind == 0 || (state->kindMask > 0 && (kind & state->kindMask) == 0)) return false;
+  return (flags & ObjectFlag::HIDE) == 0;
+}
+
 // Tests one object (not its children); false only when the list could not
 // grow.
 [[gnu::always_inline]] inline bool CollectOne(ObjectId object, const store::ObjectRecord* r,
                                               uint32_t flags, CollectState* state) {
   const auto shape = static_cast<uint16_t>(store::GetRecordField(r, ObjectField::Shape));
-  const bool box = shape == ShapeCode::Box || shape == ShapeCode::RoundedBox;
-  // A box's geometry rejects most points at once, so it is asked first; the
-  // kind and flag tests have no effects, so asking them after changes
-  // nothing of what is hit.
-  BoxSides sides{};
-  if (box && !WithinBoxVertically(r, state->point, &sides)) return true;
-  const int32_t kind = store::GetRecordField(r, ObjectField::Kind);
-  // Kind 0 has no shape rectangle: never tested.
-  if (kind == 0 || (state->kindMask > 0 && (kind & state->kindMask) == 0)) return true;
-  if (flags & ObjectFlag::HIDE) return true;
   bool hit;
-  if (box) {
-    // The common case, hit in its extent.
+  if (shape == ShapeCode::Box || shape == ShapeCode::RoundedBox) {
+    // The common case, hit in its extent. A box's geometry rejects most
+    // points at once, so it is asked first; the kind and flag tests have no
+    // effects, so asking them after changes nothing of what is hit.
+    BoxSides sides;
+    if (!WithinBoxVertically(r, state->point, &sides)) return true;
+    if (!MayBeHit(r, flags, state)) return true;
     hit = BoxHitAcross(r, state->point, sides);
   } else {
+    if (!MayBeHit(r, flags, state)) return true;
     Rect shapeRect{};
     store::GetRecordShapeRect(r, &shapeRect);
     if (IsZero(shapeRect)) return true;
