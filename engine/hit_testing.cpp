@@ -193,6 +193,9 @@ struct CollectState {
   // instead of looping.
   uint32_t stepsLeft;
   bool failed;
+  // Set when the FilterHitObject hook was called: it may have changed the
+  // object table, so record addresses taken before are no longer good.
+  bool hooked;
 };
 
 // Whether the point hits an object that is no box nor rounded box, given
@@ -233,8 +236,16 @@ struct CollectState {
     state->modifiersRead = true;
   }
   Point hit = state->point;
+  state->hooked = true;
   if (store::CallFilterHitObjectHook(object, &hit, &state->modifiers) == 0) return true;
   return AppendToIdArray(object, state->list, state->count, state->capacity) != 0;
+}
+
+// FixedCoordToInt by adding half a unit and shifting, the same rounding
+// (bit 12 set rounds up) in fewer steps; done in 64 bits so that nothing
+// overflows, then cut to 16 bits as FixedCoordToInt cuts.
+[[gnu::always_inline]] inline int16_t RoundFixed(FixedCoord x) {
+  return static_cast<int16_t>((static_cast<int64_t>(x) + 0x1000) >> 13);
 }
 
 // One side pair of the geometry rectangle (GeometryToRect): the centre less
@@ -243,46 +254,67 @@ struct CollectState {
 [[gnu::always_inline]] inline void Span(FixedCoord centre, FixedCoord size, int16_t* low,
                                         int16_t* high) {
   const auto half = static_cast<uint32_t>(size / 2);
-  *low = store::FixedCoordToInt(static_cast<FixedCoord>(static_cast<uint32_t>(centre) - half));
-  *high = store::FixedCoordToInt(static_cast<FixedCoord>(static_cast<uint32_t>(centre) + half));
+  *low = RoundFixed(static_cast<FixedCoord>(static_cast<uint32_t>(centre) - half));
+  *high = RoundFixed(static_cast<FixedCoord>(static_cast<uint32_t>(centre) + half));
 }
 
-// Whether the point lies in a box's (or rounded box's) extent: its shape
-// rectangle grown by half the line thickness. A box whose rectangle is all
-// zero is not tested. The vertical sides come first, so that most boxes of
+// A box's (or rounded box's) extent is its shape rectangle grown by half
+// the line thickness; a box whose rectangle is all zero is not tested. The
+// test comes in two halves, the vertical sides first, so that most boxes of
 // a page are rejected after half the work.
-[[gnu::always_inline]] inline bool BoxExtentHit(const store::ObjectRecord* r, Point p) {
-  const auto half = static_cast<int16_t>(
-      store::FixedCoordToInt(store::GetRecordField(r, ObjectField::Thickness)) >> 1);
-  int16_t top, bottom, left, right;
+struct BoxSides {
+  int16_t half;  // half the line thickness
+  int16_t top;
+  int16_t bottom;
+};
+
+// False when the point lies above or below the extent, which rules out a
+// hit whatever the rest of the box.
+[[gnu::always_inline]] inline bool WithinBoxVertically(const store::ObjectRecord* r, Point p,
+                                                       BoxSides* sides) {
+  sides->half = static_cast<int16_t>(RoundFixed(store::GetRecordField(r, ObjectField::Thickness)) >> 1);
   Span(store::GetRecordField(r, ObjectField::CenterY), store::GetRecordField(r, ObjectField::Height),
-       &top, &bottom);
-  const bool verticalZero = top == 0 && bottom == 0;
-  if (!verticalZero && (p.v < static_cast<int16_t>(top - half) ||
-                        p.v >= static_cast<int16_t>(bottom + half)))
-    return false;
+       &sides->top, &sides->bottom);
+  return p.v >= static_cast<int16_t>(sides->top - sides->half) &&
+         p.v < static_cast<int16_t>(sides->bottom + sides->half);
+}
+
+// The rest of the test, for a point WithinBoxVertically let through.
+[[gnu::always_inline]] inline bool BoxHitAcross(const store::ObjectRecord* r, Point p,
+                                                const BoxSides& sides) {
+  int16_t left, right;
   Span(store::GetRecordField(r, ObjectField::CenterX), store::GetRecordField(r, ObjectField::Width),
        &left, &right);
-  if (verticalZero && left == 0 && right == 0) return false;
-  const Rect extent{static_cast<int16_t>(top - half), static_cast<int16_t>(left - half),
-                    static_cast<int16_t>(bottom + half), static_cast<int16_t>(right + half)};
-  return Inside(p, extent);
+  if (sides.top == 0 && sides.bottom == 0 && left == 0 && right == 0) return false;
+  return p.h >= static_cast<int16_t>(left - sides.half) &&
+         p.h < static_cast<int16_t>(right + sides.half);
+}
+
+// Whether the kind and flags let an object be tested at all.
+[[gnu::always_inline]] inline bool MayBeHit(const store::ObjectRecord* r, uint32_t flags,
+                                            const CollectState* state) {
+  const int32_t kind = store::GetRecordField(r, ObjectField::Kind);
+  // Kind 0 has no shape rectangle: never tested.
+  if (kind == 0 || (state->kindMask > 0 && (kind & state->kindMask) == 0)) return false;
+  return (flags & ObjectFlag::HIDE) == 0;
 }
 
 // Tests one object (not its children); false only when the list could not
 // grow.
 [[gnu::always_inline]] inline bool CollectOne(ObjectId object, const store::ObjectRecord* r,
                                               uint32_t flags, CollectState* state) {
-  const int32_t kind = store::GetRecordField(r, ObjectField::Kind);
-  // Kind 0 has no shape rectangle: never tested.
-  if (kind == 0 || (state->kindMask > 0 && (kind & state->kindMask) == 0)) return true;
-  if (flags & ObjectFlag::HIDE) return true;
   const auto shape = static_cast<uint16_t>(store::GetRecordField(r, ObjectField::Shape));
   bool hit;
   if (shape == ShapeCode::Box || shape == ShapeCode::RoundedBox) {
-    // The common case, hit in its extent.
-    hit = BoxExtentHit(r, state->point);
+    // The common case, hit in its extent. A box's geometry rejects most
+    // points at once, so it is asked first; the kind and flag tests have no
+    // effects, so asking them after changes nothing of what is hit.
+    BoxSides sides;
+    if (!WithinBoxVertically(r, state->point, &sides)) return true;
+    if (!MayBeHit(r, flags, state)) return true;
+    hit = BoxHitAcross(r, state->point, sides);
   } else {
+    if (!MayBeHit(r, flags, state)) return true;
     Rect shapeRect{};
     store::GetRecordShapeRect(r, &shapeRect);
     if (IsZero(shapeRect)) return true;
@@ -291,13 +323,23 @@ struct CollectState {
   return !hit || ReportHit(object, state);
 }
 
+// How far ahead of the record being tested the walk asks for records.
+constexpr uintptr_t kPrefetchAhead = 8 * sizeof(store::ObjectRecord);
+
 void CollectFrom(ObjectId object, CollectState* state) {
   // The step budget stays in a register while the chain is walked.
   uint32_t steps = state->stepsLeft;
+  // One lookup of the record serves every field read of this object.
+  store::RecordCursor at(object);
+  state->hooked = false;
   while (object != 0 && steps > 0) {
     --steps;
-    // One lookup of the record serves every field read of this object.
-    const store::ObjectRecord* r = store::ReadableRecord(object);
+    const store::ObjectRecord* r = at.record;
+    // Siblings made one after another lie side by side: the records a few
+    // ahead are asked for now, so that they are at hand when reached. The
+    // address is only a hint (it may lie past the table), never read.
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(r) +
+                                                     kPrefetchAhead));
     const ObjectId next = static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Next));
     const uint32_t flags = static_cast<uint32_t>(store::GetRecordField(r, ObjectField::Flags));
     if (!(flags & ObjectFlag::OMIT)) {
@@ -305,13 +347,27 @@ void CollectFrom(ObjectId object, CollectState* state) {
         state->failed = true;
         return;
       }
+      if (state->hooked) {
+        at.Seek(object);
+        r = at.record;
+        state->hooked = false;
+      }
       const auto child = static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Child));
       if (child != 0) {
         state->stepsLeft = steps;
         CollectFrom(child, state);
         if (state->failed) return;
         steps = state->stepsLeft;
+        state->hooked = true;  // the children's walk may have run hooks
       }
+    }
+    // The record after this one stands for the next sibling only while no
+    // hook has run since this record was looked up.
+    if (state->hooked) {
+      at.Seek(next);
+      state->hooked = false;
+    } else {
+      at.Step(next);
     }
     object = next;
   }
@@ -324,13 +380,14 @@ int16_t CollectHitCandidates(ObjectId container, int32_t kindMask, Point point,
                              store::DataHandle* list, int32_t* count, int32_t* capacity) {
   if (container == 0 || list == nullptr || count == nullptr || capacity == nullptr) return 1;
   CollectState state{kindMask, point, list, count, capacity, {}, false, {},
-                     store::GetObjectTableCapacity(), false};
+                     store::GetObjectTableCapacity(), false, false};
   // The container itself comes first, then its subtree; its siblings are
   // not part of the walk.
   const store::ObjectRecord* r = store::ReadableRecord(container);
   const uint32_t flags = static_cast<uint32_t>(store::GetRecordField(r, ObjectField::Flags));
   if (flags & ObjectFlag::OMIT) return 1;
   if (!CollectOne(container, r, flags, &state)) return 0;
+  if (state.hooked) r = store::ReadableRecord(container);
   CollectFrom(static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Child)), &state);
   return state.failed ? 0 : 1;
 }

@@ -49,8 +49,10 @@ constexpr FieldPlace kFieldPlaces[] = {
 
 // The record's bytes when the block holds at least `end` bytes, else null.
 uint8_t* RecordBytes(store::BlockHandle block, uint32_t end) {
-  if (block == 0 || store::GetHandleSize(block) < end) return nullptr;
-  return static_cast<uint8_t*>(store::GetHandleData(block));
+  if (block == 0) return nullptr;
+  // One look at the descriptor answers both the size and the address.
+  const store::BlockDescriptor* d = store::ExamineHandle(block);
+  return d != nullptr && d->size >= end ? static_cast<uint8_t*>(d->data) : nullptr;
 }
 
 int16_t ReadI16(const uint8_t* p) {
@@ -66,6 +68,17 @@ uint32_t ReadU32(const uint8_t* p) {
 }
 void WriteU32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
+}
+
+// Writes a field into a record of `size` bytes when the record holds it.
+void WriteField(uint8_t* p, uint32_t size, TextBlockField field, int16_t value) {
+  const FieldPlace& place = kFieldPlaces[static_cast<int>(field)];
+  if (static_cast<uint32_t>(place.offset + place.width) > size) return;
+  if (place.width == 1) {
+    p[place.offset] = static_cast<uint8_t>(value & 0xFF);
+  } else {
+    WriteI16(p + place.offset, value);
+  }
 }
 
 store::Rect ReadRect(const uint8_t* p) {
@@ -100,13 +113,12 @@ store::BlockHandle NewTextBlock(const store::Rect& frame, const store::Rect& vie
   WriteRect(p + kTextBlockFrameOffset, frame);
   WriteRect(p + kTextBlockViewOffset, view);
   WriteU32(p + kTextBlockTextOffset, text);
-  SetTextBlockField(block, TextBlockField::LineHeight, kNewLineHeight);
-  SetTextBlockField(block, TextBlockField::Justification, 0);
-  SetTextBlockField(block, TextBlockField::LineCapacity, kNewLineCapacity);
-  SetTextBlockField(block, TextBlockField::WrapMode, 1);
-  SetTextBlockField(block, TextBlockField::MaxLength, CurrentMaxChars());
-  SetTextBlockField(block, TextBlockField::LineCount, 0);
-  SetTextLineStart(block, 0, 0);
+  // The record was just cleared, so the zero fields (justification, line
+  // count, the first line start) need no writes.
+  WriteField(p, kNewTextBlockSize, TextBlockField::LineHeight, kNewLineHeight);
+  WriteField(p, kNewTextBlockSize, TextBlockField::LineCapacity, kNewLineCapacity);
+  WriteField(p, kNewTextBlockSize, TextBlockField::WrapMode, 1);
+  WriteField(p, kNewTextBlockSize, TextBlockField::MaxLength, CurrentMaxChars());
   return block;
 }
 
@@ -150,14 +162,15 @@ int16_t GetTextBlockField(store::BlockHandle block, TextBlockField field) {
 }
 
 void SetTextBlockField(store::BlockHandle block, TextBlockField field, int16_t value) {
-  const FieldPlace& place = kFieldPlaces[static_cast<int>(field)];
-  uint8_t* p = RecordBytes(block, place.offset + place.width);
-  if (!p) return;
-  if (place.width == 1) {
-    p[place.offset] = static_cast<uint8_t>(value & 0xFF);
-  } else {
-    WriteI16(p + place.offset, value);
-  }
+  SetTextBlockFields(block, {{field, value}});
+}
+
+void SetTextBlockFields(store::BlockHandle block, std::initializer_list<TextBlockFieldValue> values) {
+  if (block == 0) return;
+  const store::BlockDescriptor* d = store::ExamineHandle(block);
+  if (d == nullptr) return;
+  auto* p = static_cast<uint8_t*>(d->data);
+  for (const TextBlockFieldValue& v : values) WriteField(p, d->size, v.field, v.value);
 }
 
 store::Rect GetTextBlockFrame(store::BlockHandle block) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/win_types.h"
 #include "store/store_types.h"
@@ -71,6 +72,13 @@ void SetTextBuffer(store::BlockHandle block, store::BlockHandle text);
 // sign-extended, Style zero-extended.
 int16_t GetTextBlockField(store::BlockHandle block, TextBlockField field);
 void SetTextBlockField(store::BlockHandle block, TextBlockField field, int16_t value);
+// Several fields of one block written in order with one lookup of the
+// block, as SetTextBlockField would write them one by one.
+struct TextBlockFieldValue {
+  TextBlockField field;
+  int16_t value;
+};
+void SetTextBlockFields(store::BlockHandle block, std::initializer_list<TextBlockFieldValue> values);
 
 store::Rect GetTextBlockFrame(store::BlockHandle block);
 void SetTextBlockFrame(store::BlockHandle block, const store::Rect& frame);

@@ -1,7 +1,9 @@
 #include "store/memory_blocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/kernel/kernel.h"
@@ -10,6 +12,11 @@
 #include "store/utility.h"
 
 namespace store {
+
+namespace detail {
+DescriptorPools g_descriptorPools;
+}  // namespace detail
+
 namespace {
 
 constexpr uint16_t kStrNoMoreHandles = 247;  // "No more handles left (Out of Memory)"
@@ -47,10 +54,19 @@ struct HandleLayer {
   int32_t lastSubHeap = -1;
   // Where each sub-heap's segment lies; it stays locked for life.
   std::vector<uint8_t*> subHeapBases;
+  // Per sub-heap, the smallest size it refused since it last gave space
+  // back (kNoneRefused when none): sub-heaps hold fixed blocks only, so
+  // their room shrinks only by allocations, and a heap that refused n bytes
+  // refuses every size from n on without being asked again. The index finds
+  // a sub-heap by its segment when one of its blocks is freed or resized.
+  std::vector<uint32_t> subHeapRefused;
+  std::unordered_map<win::HGLOBAL, uint32_t> subHeapIndex;
   // The largest block a fresh sub-heap can hold (measured on the first one);
   // larger blocks go to plain global blocks instead of wasting sub-heaps.
   uint32_t emptySubHeapRoom = 0;
 };
+
+constexpr uint32_t kNoneRefused = UINT32_MAX;
 
 HandleLayer& Layer() {
   static HandleLayer layer;
@@ -89,6 +105,11 @@ bool GrowPoolDirectory(HandleLayer& s, win::HGLOBAL pool, BlockDescriptor* p) {
   s.directory = static_cast<PoolEntry*>(LockedPointer(h));
   s.directory[s.poolCount] = PoolEntry{p, pool, 0, 0};
   ++s.poolCount;
+  // The inline lookups' copy of the pool addresses. Never destroyed, so
+  // that a lookup made while the process ends stays sound.
+  static auto* pools = new std::vector<BlockDescriptor*>;
+  pools->push_back(p);
+  detail::g_descriptorPools = detail::DescriptorPools{s.poolCount, pools->data()};
   return true;
 }
 
@@ -204,6 +225,8 @@ int32_t AddSubHeap(HandleLayer& s) {
   s.subHeaps = static_cast<win::HGLOBAL*>(LockedPointer(list));
   s.subHeaps[s.subHeapCount] = seg;
   s.subHeapBases.push_back(base);
+  s.subHeapRefused.push_back(kNoneRefused);
+  s.subHeapIndex[seg] = s.subHeapCount;
   if (s.emptySubHeapRoom == 0) {
     SwitchDataSegment use(seg);
     s.emptySubHeapRoom = win::LocalCompact(0);
@@ -213,11 +236,35 @@ int32_t AddSubHeap(HandleLayer& s) {
   return s.lastSubHeap;
 }
 
+void NoteRefused(HandleLayer& s, int32_t heap, uint32_t n) {
+  uint32_t& refused = s.subHeapRefused[static_cast<size_t>(heap)];
+  refused = std::min(refused, n);
+}
+
+bool MayHaveRoom(const HandleLayer& s, int32_t heap, uint32_t n) {
+  return n < s.subHeapRefused[static_cast<size_t>(heap)];
+}
+
+// Asks a sub-heap for room it may have, remembering a refusal.
+bool AskForRoom(HandleLayer& s, int32_t heap, uint32_t n) {
+  if (!MayHaveRoom(s, heap, n)) return false;
+  if (SubHeapHasRoom(s.subHeaps[heap], n)) return true;
+  NoteRefused(s, heap, n);
+  return false;
+}
+
+// A sub-heap gave space back: it may hold any size again.
+void NoteSpaceBack(win::HGLOBAL segment) {
+  HandleLayer& s = Layer();
+  auto it = s.subHeapIndex.find(segment);
+  if (it != s.subHeapIndex.end()) s.subHeapRefused[it->second] = kNoneRefused;
+}
+
 int32_t FindSubHeap(HandleLayer& s, uint32_t n) {
-  if (s.lastSubHeap >= 0 && SubHeapHasRoom(s.subHeaps[s.lastSubHeap], n)) return s.lastSubHeap;
+  if (s.lastSubHeap >= 0 && AskForRoom(s, s.lastSubHeap, n)) return s.lastSubHeap;
   for (uint32_t i = 0; i < s.subHeapCount; ++i) {
     if (static_cast<int32_t>(i) == s.lastSubHeap) continue;
-    if (SubHeapHasRoom(s.subHeaps[i], n)) {
+    if (AskForRoom(s, static_cast<int32_t>(i), n)) {
       s.lastSubHeap = static_cast<int32_t>(i);
       return s.lastSubHeap;
     }
@@ -226,9 +273,13 @@ int32_t FindSubHeap(HandleLayer& s, uint32_t n) {
 }
 
 void* SubHeapAlloc(HandleLayer& s, int32_t heap, uint32_t n, uint16_t* localHandle) {
+  if (!MayHaveRoom(s, heap, n)) return nullptr;
   SwitchDataSegment use(s.subHeaps[heap]);
   win::HLOCAL h = win::LocalAlloc(win::LPTR, static_cast<win::UINT>(n));
-  if (!h) return nullptr;
+  if (!h) {
+    NoteRefused(s, heap, n);
+    return nullptr;
+  }
   // A fixed local block's handle is the offset of its bytes in the segment,
   // which stays locked where it is: no lock call is needed to find them.
   *localHandle = h;
@@ -284,6 +335,7 @@ void FreeBlockData(uint16_t localHandle, void* data) {
   }
   SwitchDataSegment use(seg);
   win::LocalFree(localHandle);
+  NoteSpaceBack(seg);
 }
 
 void* ResizeGlobalData(void* data, uint32_t n) {
@@ -309,6 +361,9 @@ void* ResizeBlockData(HandleLayer& s, uint16_t* localHandle, void* data, uint32_
     SwitchDataSegment use(seg);
     win::HLOCAL r = win::LocalReAlloc(*localHandle, static_cast<win::UINT>(n),
                                       win::LMEM_ZEROINIT | win::LMEM_NOCOMPACT);
+    // A block cut down gives space back; one that grew in place took only
+    // free space behind it, which a refusal already left out of account.
+    if (r && newSize < oldSize) NoteSpaceBack(seg);
     if (r) {
       *localHandle = r;
       return win::LocalLock(r);
@@ -346,10 +401,6 @@ void SetLocalHeapsForTesting(bool on) {
   Layer().localHeaps = on;
 }
 
-BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
-  BlockDescriptor* d = Decode(Layer(), h);
-  return d && d->inUseMark == kDescriptorInUse ? d : nullptr;
-}
 
 uint32_t CountDescriptorPools() { return Layer().poolCount; }
 uint32_t CountSubHeaps() { return Layer().subHeapCount; }
@@ -405,14 +456,8 @@ void FreeHandle(BlockHandle h) {
 }
 
 uint32_t GetHandleSize(BlockHandle h) {
-  HandleLayer& s = Layer();
-  BlockDescriptor* d = GetBlockDescriptor(h);
-  if (!d) {
-    s.lastError = kMemNullHandle;
-    return 0;
-  }
-  s.lastError = kMemOk;
-  return d->size;
+  const BlockDescriptor* d = ExamineHandle(h);
+  return d ? d->size : 0;
 }
 
 void ResizeHandle(BlockHandle h, uint32_t n) {
@@ -458,9 +503,11 @@ int16_t UnlockHandle(BlockHandle h) {
 
 int16_t GetLastMemError() { return Layer().lastError; }
 
-void* GetHandleData(BlockHandle h) {
+
+BlockDescriptor* ExamineHandle(BlockHandle h) {
   BlockDescriptor* d = GetBlockDescriptor(h);
-  return d ? d->data : nullptr;
+  Layer().lastError = d ? kMemOk : kMemNullHandle;
+  return d;
 }
 
 int16_t CopyHandle(BlockHandle* h) {

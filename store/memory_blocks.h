@@ -48,9 +48,27 @@ bool UsingLocalHeaps();
 // blocks come from. Existing blocks keep working either way, since each
 // block's descriptor says where its data lives.
 void SetLocalHeapsForTesting(bool on);
+namespace detail {
+// What a handle lookup needs of the layer: the address of each descriptor
+// pool, by pool number less 1. Pools are never freed nor moved.
+struct DescriptorPools {
+  uint32_t count = 0;
+  BlockDescriptor* const* pools = nullptr;
+};
+extern DescriptorPools g_descriptorPools;
+}  // namespace detail
+
 // The descriptor a handle stands for; null for null, malformed or freed
-// handles.
-BlockDescriptor* GetBlockDescriptor(BlockHandle h);
+// handles. Inline: the engine looks handles up for every field it reads.
+inline BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
+  const uint32_t pool = h >> 16;
+  const uint32_t slot = h & 0xFFFF;
+  const detail::DescriptorPools& p = detail::g_descriptorPools;
+  if (pool == 0 || pool > p.count || slot >= static_cast<uint32_t>(kDescriptorsPerPool))
+    return nullptr;
+  BlockDescriptor* d = &p.pools[pool - 1][slot];
+  return d->inUseMark == kDescriptorInUse ? d : nullptr;
+}
 
 // ---- Handle operations ----
 BlockHandle AllocHandle(uint32_t n);
@@ -61,7 +79,14 @@ int16_t LockHandle(BlockHandle h);    // nonzero when h is not null
 int16_t UnlockHandle(BlockHandle h);  // nonzero when h is not null
 int16_t GetLastMemError();
 // The data pointer of a handle (null for a null handle), without locking.
-void* GetHandleData(BlockHandle h);
+inline void* GetHandleData(BlockHandle h) {
+  BlockDescriptor* d = GetBlockDescriptor(h);
+  return d ? d->data : nullptr;
+}
+// The descriptor of a handle (null for null, malformed or freed handles),
+// leaving the last error as GetHandleSize does: one lookup for callers that
+// want both the size and the data.
+BlockDescriptor* ExamineHandle(BlockHandle h);
 // Replaces *h by a copy of its block; the block passed in is untouched.
 // 0, or -108 when the copy cannot be allocated.
 int16_t CopyHandle(BlockHandle* h);

@@ -624,11 +624,24 @@ void RemapObjectReferences(ObjectId object) {
 
 namespace {
 
+// What the reading of records needs to know of the file, the features of
+// its version looked up once rather than for every text.
 struct StreamState {
+  StreamState(NativeReader* reader, int16_t v, int16_t type, bool remapped)
+      : f(reader),
+        version(v),
+        loadType(type),
+        fontsRemapped(remapped),
+        maxLengthInTextHeader(HasFileFeature(v, FileFeature::MaxLengthInTextHeader)),
+        selectionInTextHeader(HasFileFeature(v, FileFeature::SelectionInTextHeader)),
+        textSizesInPageUnits(HasFileFeature(v, FileFeature::TextSizesInPageUnits)) {}
   NativeReader* f;
   int16_t version;
   int16_t loadType;
   bool fontsRemapped;
+  bool maxLengthInTextHeader;
+  bool selectionInTextHeader;
+  bool textSizesInPageUnits;
 };
 
 int16_t ReadPointList(StreamState& s, BlockHandle* out) {
@@ -704,14 +717,14 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
   if (e == 0 && !f.swapped) {
     int16_t stored;
     e = f.Word(&stored);
-    if (HasFileFeature(s.version, FileFeature::MaxLengthInTextHeader)) maxLength = stored;
+    if (s.maxLengthInTextHeader) maxLength = stored;
   }
   if (e == 0) e = f.Word(&font);
   if (e == 0) e = f.Byte(&style);
   if (e == 0 && f.swapped) e = f.Byte(&pad);
   if (e == 0) e = f.Word(&colour);
   if (e == 0) e = f.Word(&fontHeight);
-  if (e == 0 && HasFileFeature(s.version, FileFeature::SelectionInTextHeader)) {
+  if (e == 0 && s.selectionInTextHeader) {
     e = f.Word(&selStart);
     if (e == 0) e = f.Word(&selEnd);
   }
@@ -720,7 +733,7 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
       static_cast<size_t>(length) > f.Left() || selStart < 0 || selEnd < 0 ||
       selStart > length || selEnd > length)
     return kMalformed;
-  if (!HasFileFeature(s.version, FileFeature::TextSizesInPageUnits) || f.swapped) {
+  if (!s.textSizesInPageUnits || f.swapped) {
     lineHeight = static_cast<int16_t>(lineHeight * 4);
     pointSize = static_cast<int16_t>(pointSize * 4);
     fontHeight = static_cast<int16_t>(fontHeight * 4);
@@ -736,21 +749,21 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
   BlockHandle chars = engine::GetTextBuffer(block);
   f.Chars(static_cast<char*>(GetHandleData(chars)), static_cast<size_t>(length));
   using engine::TextBlockField;
-  engine::SetTextBlockField(block, TextBlockField::LineHeight, lineHeight);
-  engine::SetTextBlockField(block, TextBlockField::CharHeight, pointSize);
-  engine::SetTextBlockField(block, TextBlockField::Justification, just);
-  engine::SetTextBlockField(block, TextBlockField::Length, length);
-  engine::SetTextBlockField(block, TextBlockField::MaxLength, maxLength);
-  engine::SetTextBlockField(block, TextBlockField::Font, font);
-  engine::SetTextBlockField(block, TextBlockField::Style, style);
-  engine::SetTextBlockField(block, TextBlockField::Colour, colour);
-  engine::SetTextBlockField(block, TextBlockField::FontLineHeight, fontHeight);
+  engine::SetTextBlockFields(block, {{TextBlockField::LineHeight, lineHeight},
+                                     {TextBlockField::CharHeight, pointSize},
+                                     {TextBlockField::Justification, just},
+                                     {TextBlockField::Length, length},
+                                     {TextBlockField::MaxLength, maxLength},
+                                     {TextBlockField::Font, font},
+                                     {TextBlockField::Style, style},
+                                     {TextBlockField::Colour, colour},
+                                     {TextBlockField::FontLineHeight, fontHeight}});
   if (s.fontsRemapped) MapDocumentTextFont(block);
   if (!(f.swapped && s.version >= 25)) UpdateTextMetricsFromPrinter(block);
   if (static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags)) & ObjectFlag::NO_TEXT_WRAP)
     engine::SetTextBlockField(block, TextBlockField::WrapMode, -1);
-  engine::SetTextBlockField(block, TextBlockField::SelStart, selStart);
-  engine::SetTextBlockField(block, TextBlockField::SelEnd, selEnd);
+  engine::SetTextBlockFields(block,
+                             {{TextBlockField::SelStart, selStart}, {TextBlockField::SelEnd, selEnd}});
   (void)object;
   SetRecordField(r, ObjectField::Text, static_cast<int32_t>(block));
   return 0;

@@ -253,6 +253,36 @@ inline const ObjectRecord* ReadableRecord(ObjectId id) {
   return t.records[id];
 }
 
+// A walk's place in the table: the readable record of `id`, and the end of
+// the run of ids whose records follow it side by side (the rest of its
+// chunk, within the table). Step moves to the record after when the next
+// id is the one after within the run, as siblings made one after another
+// are, without a load from the index: a walk along such a chain does not
+// wait for each record's address before it reads the next. Good only while
+// the table stays as it is: after running code that may change the table,
+// a walk must Seek again.
+struct RecordCursor {
+  explicit RecordCursor(ObjectId to) { Seek(to); }
+  void Seek(ObjectId to) {
+    id = to;
+    record = ReadableRecord(to);
+    const uint32_t capacity = detail::g_recordIndex.capacity;
+    const uint32_t chunkEnd = (to / kObjectTableChunk + 1) * kObjectTableChunk;
+    runEnd = record == &detail::kZeroRecord ? 0 : (chunkEnd < capacity ? chunkEnd : capacity);
+  }
+  void Step(ObjectId next) {
+    if (next == id + 1 && next < runEnd) [[likely]] {
+      ++record;
+      id = next;
+      return;
+    }
+    Seek(next);
+  }
+  ObjectId id = 0;
+  ObjectId runEnd = 0;  // 0: no record follows
+  const ObjectRecord* record = nullptr;
+};
+
 // The record of an id; id 0 and ids not below the capacity give the dummy
 // record, which always reads as zeros and which no write changes.
 inline ObjectRecord* GetObjectRecord(ObjectId id) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -55,6 +56,11 @@ struct GlobalState {
   bool byteLimitSet = false;
   DWORD byteLimit = 0;
 };
+
+// Bumped on every change that may move or shrink a block's bytes.
+std::atomic<uint64_t> g_generation{1};
+
+void BytesMayMove() { g_generation.fetch_add(1, std::memory_order_acq_rel); }
 
 GlobalState& State() {
   static GlobalState* state = new GlobalState;  // lives to the very end
@@ -143,6 +149,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
   std::lock_guard<std::mutex> guard(s.mutex);
   GlobalBlock* b = Find(s, mem);
   if (!b) return 0;
+  if ((flags & GMEM_MODIFY) == 0) BytesMayMove();
 
   if (flags & GMEM_MODIFY) {
     // Only the attributes change: discardable, and fixed to moveable.
@@ -226,6 +233,7 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
     GlobalBlock* b = Find(s, mem);
     // A locked block cannot be freed.
     if (!b || b->locks != 0) return mem;
+    BytesMayMove();
     Unindex(s, *b);
     s.liveBytes -= b->size;
     --s.liveCount;
@@ -285,6 +293,8 @@ void hmemcpy(void* dest, const void* src, LONG bytes) {
 }
 
 namespace detail {
+uint64_t SegmentGeneration() { return g_generation.load(std::memory_order_acquire); }
+
 BYTE* SegmentBytes(HGLOBAL segment, DWORD* size) {
   GlobalState& s = State();
   std::lock_guard<std::mutex> guard(s.mutex);

@@ -16,6 +16,7 @@
 // handle is segment + handle); a moveable block's handle is the offset of
 // its table entry plus 2, which tells the two kinds apart.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -36,14 +37,28 @@ constexpr UINT kMinFootprint = 8;
 constexpr UINT kReservedStart = 16;
 constexpr UINT kEntriesPerTable = 32;
 
+// What the heap knows of its blocks is kept in one 32-bit slot per 4 bytes
+// of heap (offset / 4), so a handle is checked with one indexed load and a
+// block's neighbours are found without a search. A block's first slot says
+// where it ends and what it is; the last slot of a free block (one that
+// does not reach the end of the heap) names the block's start, so that a
+// block freed after it can merge with it. Every other slot is 0.
+constexpr uint32_t kSlotStart = 1u << 31;
+constexpr uint32_t kSlotTail = 1u << 30;   // the last slot of a free block
+constexpr uint32_t kUnitsMask = 0x3FFF;    // footprint / 4, or a tail's start / 4
+constexpr uint32_t kSlotUsed = 1u << 14;
+constexpr uint32_t kSlotMoveable = 1u << 15;
+constexpr uint32_t kSlotEntry = 1u << 16;  // a handle table
+constexpr int kSlackShift = 17;            // footprint - header - size asked, 0..15
+constexpr uint32_t kSlackMask = 0xF;
+
+// A block as its first slot describes it.
 struct LocalBlock {
-  UINT footprint = 0;  // header and bytes
+  uint32_t footprint = 0;  // header and bytes
   bool used = false;
   bool moveable = false;
-  bool entry = false;   // a moveable block's handle-table entry
-  BYTE locks = 0;
-  UINT asked = 0;
-  HLOCAL handle = 0;    // moveable data: its handle
+  bool entry = false;      // a moveable block's handle-table entry
+  uint32_t asked = 0;      // used data blocks only
 };
 
 struct MoveableEntry {
@@ -51,25 +66,32 @@ struct MoveableEntry {
   BYTE locks = 0;
 };
 
-using BlockMap = std::map<UINT, LocalBlock>;
-
 struct LocalHeap {
-  UINT start = 0;  // first header, a multiple of 4
-  UINT end = 0;    // one past the last byte
-  BlockMap blocks;                               // by header offset
-  // Free blocks by footprint, each naming its entry in `blocks` (which
-  // lives as long as the block is free), so taking one needs no search.
-  std::multimap<UINT, BlockMap::iterator> freeBySize;
+  uint32_t start = 0;  // first header, a multiple of 4
+  uint32_t end = 0;    // one past the last byte
+  // Block slots by offset / 4, grown as blocks start higher in the heap.
+  std::vector<uint32_t> slots;
+  // Free blocks by footprint, each naming its offset.
+  std::multimap<uint32_t, uint32_t> freeBySize;
   std::map<HLOCAL, MoveableEntry> moveables;     // by handle
   std::vector<HLOCAL> freeEntries;               // unused table entries
   std::map<UINT, int> tables;                    // handle tables: entries in use
   size_t movedCandidates = 0;                    // moveable data blocks
+  // The segment's bytes as last looked up, good while the global blocks
+  // have not changed since (see SegmentGeneration).
+  BYTE* base = nullptr;
+  uint64_t baseGeneration = 0;
 };
 
+using FreeNode = std::multimap<uint32_t, uint32_t>::node_type;
+
 struct LocalState {
-  std::recursive_mutex mutex;
+  // Guards everything below but `current`, which SetDataSegment swaps on
+  // its own: a call reads it once, so a switch made by another thread
+  // takes effect before or after that call, never in the middle of it.
+  std::mutex mutex;
   std::unordered_map<HGLOBAL, LocalHeap> heaps;
-  HGLOBAL current = 0;
+  std::atomic<HGLOBAL> current{0};
   HGLOBAL defaultSegment = 0;
   // The heap found last and its segment: most calls come in runs on one
   // segment. Elements of the map keep their address until erased.
@@ -88,72 +110,159 @@ UINT Footprint(UINT bytes) {
   return f > 0xFFFF ? 0xFFFF : static_cast<UINT>(f);
 }
 
-void EraseFree(LocalHeap& heap, UINT offset, UINT footprint) {
-  auto range = heap.freeBySize.equal_range(footprint);
-  for (auto it = range.first; it != range.second; ++it) {
-    if (it->second->first == offset) {
-      heap.freeBySize.erase(it);
-      return;
-    }
-  }
+bool IsStart(const LocalHeap& heap, uint32_t offset) {
+  return offset / 4 < heap.slots.size() && (heap.slots[offset / 4] & kSlotStart) != 0;
+}
+
+// The block starting at `offset`, which must be one.
+LocalBlock Load(const LocalHeap& heap, uint32_t offset) {
+  const uint32_t slot = heap.slots[offset / 4];
+  LocalBlock b;
+  b.footprint = (slot & kUnitsMask) * 4;
+  b.used = (slot & kSlotUsed) != 0;
+  b.moveable = (slot & kSlotMoveable) != 0;
+  b.entry = (slot & kSlotEntry) != 0;
+  if (b.used && !b.entry) b.asked = b.footprint - kHeader - ((slot >> kSlackShift) & kSlackMask);
+  return b;
+}
+
+uint32_t FootprintAt(const LocalHeap& heap, uint32_t offset) {
+  return (heap.slots[offset / 4] & kUnitsMask) * 4;
+}
+bool UsedAt(const LocalHeap& heap, uint32_t offset) {
+  return (heap.slots[offset / 4] & kSlotUsed) != 0;
+}
+
+[[gnu::noinline]] void GrowSlots(LocalHeap& heap, size_t need) {
+  const size_t whole = heap.end / 4 + 1;
+  heap.slots.resize(std::min(whole, std::max(need, 2 * heap.slots.size())));
+}
+
+// Makes room for a block starting at `offset`.
+inline void Reach(LocalHeap& heap, uint32_t offset) {
+  if (offset / 4 >= heap.slots.size()) GrowSlots(heap, offset / 4 + 1);
+}
+
+// Writes the first slot of a block. A used data block's footprint exceeds
+// its header and size asked by at most 8 (blocks are split whenever 8 bytes
+// or more would be left over), which the 4 bits of slack hold.
+void Store(LocalHeap& heap, uint32_t offset, const LocalBlock& b) {
+  Reach(heap, offset);
+  uint32_t slot = kSlotStart | (b.footprint / 4);
+  if (b.used) slot |= kSlotUsed;
+  if (b.moveable) slot |= kSlotMoveable;
+  if (b.entry) slot |= kSlotEntry;
+  if (b.used && !b.entry) slot |= ((b.footprint - kHeader - b.asked) & kSlackMask) << kSlackShift;
+  heap.slots[offset / 4] = slot;
+}
+
+void ClearSlot(LocalHeap& heap, uint32_t offset) {
+  if (offset / 4 < heap.slots.size()) heap.slots[offset / 4] = 0;
+}
+
+// The last slot of the block [offset, offset + footprint); none for a
+// block that reaches the end of the heap.
+bool HasTail(const LocalHeap& heap, uint32_t offset, uint32_t footprint) {
+  return offset + footprint < heap.end;
+}
+void WriteTail(LocalHeap& heap, uint32_t offset, uint32_t footprint) {
+  if (!HasTail(heap, offset, footprint)) return;
+  const uint32_t last = offset + footprint - 4;
+  Reach(heap, last);
+  heap.slots[last / 4] = kSlotTail | (offset / 4);
+}
+void ClearTail(LocalHeap& heap, uint32_t offset, uint32_t footprint) {
+  if (HasTail(heap, offset, footprint)) ClearSlot(heap, offset + footprint - 4);
+}
+
+// The free block ending where `offset` starts, or `offset` itself when the
+// block before is used (or there is none).
+uint32_t FreeBlockBefore(const LocalHeap& heap, uint32_t offset) {
+  if (offset <= heap.start) return offset;
+  const uint32_t tag = heap.slots[offset / 4 - 1];
+  if ((tag & (kSlotStart | kSlotTail)) != kSlotTail) return offset;
+  const uint32_t before = (tag & kUnitsMask) * 4;
+  if (before >= offset || !IsStart(heap, before) || UsedAt(heap, before) ||
+      before + FootprintAt(heap, before) != offset)
+    return offset;
+  return before;
 }
 
 // Takes the index entry of a free block out of the index, for reuse.
-std::multimap<UINT, BlockMap::iterator>::node_type ExtractFree(LocalHeap& heap, UINT offset,
-                                                               UINT footprint) {
+FreeNode ExtractFree(LocalHeap& heap, uint32_t offset, uint32_t footprint) {
   auto range = heap.freeBySize.equal_range(footprint);
   for (auto it = range.first; it != range.second; ++it)
-    if (it->second->first == offset) return heap.freeBySize.extract(it);
+    if (it->second == offset) return heap.freeBySize.extract(it);
   return {};
+}
+
+void EraseFree(LocalHeap& heap, uint32_t offset, uint32_t footprint) {
+  ExtractFree(heap, offset, footprint);
 }
 
 // Marks the block at `offset` free and merges it with free neighbours. The
 // index entry of a merged neighbour is reused for the merged block.
-void Release(LocalHeap& heap, UINT offset) {
-  auto it = heap.blocks.find(offset);
-  it->second = LocalBlock{it->second.footprint};
-  std::multimap<UINT, BlockMap::iterator>::node_type entry;
-  auto next = std::next(it);
-  if (next != heap.blocks.end() && !next->second.used) {
-    entry = ExtractFree(heap, next->first, next->second.footprint);
-    it->second.footprint = static_cast<UINT>(it->second.footprint + next->second.footprint);
-    heap.blocks.erase(next);
+void Release(LocalHeap& heap, uint32_t offset) {
+  uint32_t start = offset;
+  uint32_t footprint = FootprintAt(heap, offset);
+  FreeNode entry;
+  const uint32_t next = offset + footprint;
+  if (next < heap.end && !UsedAt(heap, next)) {
+    // The block behind's tail, if any, becomes the merged block's tail.
+    const uint32_t nextFootprint = FootprintAt(heap, next);
+    entry = ExtractFree(heap, next, nextFootprint);
+    footprint += nextFootprint;
+    ClearSlot(heap, next);
   }
-  if (it != heap.blocks.begin()) {
-    auto prev = std::prev(it);
-    if (!prev->second.used) {
-      auto merged = ExtractFree(heap, prev->first, prev->second.footprint);
-      if (entry.empty()) entry = std::move(merged);
-      prev->second.footprint = static_cast<UINT>(prev->second.footprint + it->second.footprint);
-      heap.blocks.erase(it);
-      it = prev;
-    }
+  const uint32_t before = FreeBlockBefore(heap, offset);
+  if (before != offset) {
+    const uint32_t beforeFootprint = FootprintAt(heap, before);
+    FreeNode merged = ExtractFree(heap, before, beforeFootprint);
+    if (entry.empty()) entry = std::move(merged);
+    ClearSlot(heap, offset - 4);  // the tail of the block before
+    ClearSlot(heap, offset);
+    start = before;
+    footprint += beforeFootprint;
   }
+  Store(heap, start, LocalBlock{footprint});
+  WriteTail(heap, start, footprint);
   if (entry.empty()) {
-    heap.freeBySize.emplace(it->second.footprint, it);
+    heap.freeBySize.emplace(footprint, start);
   } else {
-    entry.key() = it->second.footprint;
-    entry.mapped() = it;
+    entry.key() = footprint;
+    entry.mapped() = start;
     heap.freeBySize.insert(std::move(entry));
   }
 }
 
-// Cuts a used block at `offset` down to `footprint`, freeing the rest when
-// it is big enough to be a block of its own.
-void Trim(LocalHeap& heap, UINT offset, UINT footprint) {
-  LocalBlock& b = heap.blocks[offset];
-  if (b.footprint < footprint + kMinFootprint) return;
-  UINT restOffset = static_cast<UINT>(offset + footprint);
-  UINT rest = static_cast<UINT>(b.footprint - footprint);
+// Cuts a used block at `offset` down to `footprint` (the footprint of
+// `asked` bytes), freeing the rest when it is big enough to be a block of
+// its own, and records the size asked.
+void Trim(LocalHeap& heap, uint32_t offset, uint32_t footprint, uint32_t asked) {
+  LocalBlock b = Load(heap, offset);
+  const uint32_t whole = b.footprint;
+  b.asked = asked;
+  if (whole < footprint + kMinFootprint) {
+    Store(heap, offset, b);
+    return;
+  }
   b.footprint = footprint;
-  heap.blocks[restOffset] = LocalBlock{rest, true};
+  Store(heap, offset, b);
+  const uint32_t restOffset = offset + footprint;
+  LocalBlock rest{whole - footprint, true};
+  rest.asked = rest.footprint - kHeader;
+  Store(heap, restOffset, rest);
   Release(heap, restOffset);
 }
 
-BYTE* HeapBase(HGLOBAL segment, const LocalHeap& heap) {
+BYTE* HeapBase(HGLOBAL segment, LocalHeap& heap) {
+  const uint64_t generation = detail::SegmentGeneration();
+  if (heap.base != nullptr && heap.baseGeneration == generation) return heap.base;
   DWORD size = 0;
   BYTE* base = detail::SegmentBytes(segment, &size);
   if (!base || size < heap.end) return nullptr;  // the segment shrank under it
+  heap.base = base;
+  heap.baseGeneration = generation;
   return base;
 }
 
@@ -162,27 +271,41 @@ void Compact(HGLOBAL segment, LocalHeap& heap) {
   if (heap.movedCandidates == 0) return;
   BYTE* base = HeapBase(segment, heap);
   if (!base) return;
-  std::map<UINT, LocalBlock> placed;
-  UINT cursor = heap.start;
-  for (auto& [offset, b] : heap.blocks) {
-    if (!b.used) continue;
-    bool canMove = b.moveable && !b.entry && heap.moveables[b.handle].locks == 0;
-    UINT at = offset;
-    if (canMove && offset > cursor) {
-      std::memmove(base + cursor, base + offset, b.footprint);
-      at = cursor;
-      heap.moveables[b.handle].dataOffset = at;
-    }
-    if (at > cursor) placed[cursor] = LocalBlock{static_cast<UINT>(at - cursor)};
-    placed[at] = b;
-    cursor = static_cast<UINT>(at + b.footprint);
-  }
-  if (cursor < heap.end) placed[cursor] = LocalBlock{static_cast<UINT>(heap.end - cursor)};
-  heap.blocks = std::move(placed);
+  // The handle of each moveable data block, by where its data is.
+  std::unordered_map<uint32_t, HLOCAL> handleAt;
+  for (const auto& [h, e] : heap.moveables)
+    if (e.dataOffset != 0) handleAt[e.dataOffset] = h;
+  std::vector<uint32_t> old = std::move(heap.slots);
+  heap.slots.assign(old.size(), 0);
   heap.freeBySize.clear();
-  for (auto it = heap.blocks.begin(); it != heap.blocks.end(); ++it) {
-    if (!it->second.used) heap.freeBySize.emplace(it->second.footprint, it);
+  auto placeFree = [&heap](uint32_t offset, uint32_t footprint) {
+    Store(heap, offset, LocalBlock{footprint});
+    WriteTail(heap, offset, footprint);
+    heap.freeBySize.emplace(footprint, offset);
+  };
+  uint32_t cursor = heap.start;
+  for (uint32_t offset = heap.start; offset < heap.end;) {
+    const uint32_t slot = old[offset / 4];
+    const uint32_t footprint = (slot & kUnitsMask) * 4;
+    if (slot & kSlotUsed) {
+      uint32_t at = offset;
+      const bool moveableData = (slot & kSlotMoveable) != 0 && (slot & kSlotEntry) == 0;
+      const auto owner = moveableData ? handleAt.find(offset) : handleAt.end();
+      if (owner != handleAt.end() && offset > cursor) {
+        MoveableEntry& e = heap.moveables[owner->second];
+        if (e.locks == 0) {
+          std::memmove(base + cursor, base + offset, footprint);
+          at = cursor;
+          e.dataOffset = static_cast<UINT>(at);
+        }
+      }
+      if (at > cursor) placeFree(cursor, at - cursor);
+      heap.slots[at / 4] = slot;
+      cursor = at + footprint;
+    }
+    offset += footprint;
   }
+  if (cursor < heap.end) placeFree(cursor, heap.end - cursor);
 }
 
 UINT LargestFree(const LocalHeap& heap) {
@@ -190,16 +313,20 @@ UINT LargestFree(const LocalHeap& heap) {
   return static_cast<UINT>(heap.freeBySize.rbegin()->first - kHeader);
 }
 
-// Takes the free block of `footprint` bytes lowest in the heap; 0 when none.
+// Takes the free block of `footprint` bytes lowest in the heap for a handle
+// table; 0 when none.
 UINT CarveLowest(HGLOBAL segment, LocalHeap& heap, UINT footprint, bool mayCompact) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    for (auto& [offset, b] : heap.blocks) {
+    for (uint32_t offset = heap.start; offset < heap.end; offset += FootprintAt(heap, offset)) {
+      LocalBlock b = Load(heap, offset);
       if (b.used || b.footprint < footprint) continue;
-      UINT at = offset;
-      EraseFree(heap, at, b.footprint);
+      EraseFree(heap, offset, b.footprint);
+      ClearTail(heap, offset, b.footprint);
       b.used = true;
-      Trim(heap, at, footprint);
-      return at;
+      b.entry = true;
+      Store(heap, offset, b);
+      Trim(heap, offset, footprint, 0);
+      return static_cast<UINT>(offset);
     }
     if (!mayCompact) break;
     Compact(segment, heap);
@@ -228,52 +355,54 @@ void DropTableIfUnused(LocalHeap& heap, UINT table) {
   Release(heap, table);
 }
 
-// Takes a block of `footprint` bytes (best fit); 0 when none is free. The
-// block is returned in *taken. What is left of the free block stays free
-// in place: its neighbour behind is used (free blocks are always merged),
-// so it needs no merging, and it reuses the free block's index entry.
-UINT Carve(HGLOBAL segment, LocalHeap& heap, UINT footprint, bool mayCompact, LocalBlock** taken) {
+// Takes a block of `footprint` bytes (best fit) and marks it used; 0 when
+// none is free. What is left of the free block stays free in place: its
+// neighbour behind is used (free blocks are always merged), so it needs no
+// merging, keeps the free block's tail and reuses its index entry.
+uint32_t Carve(HGLOBAL segment, LocalHeap& heap, uint32_t footprint, bool mayCompact) {
   auto it = heap.freeBySize.lower_bound(footprint);
   if (it == heap.freeBySize.end() && mayCompact) {
     Compact(segment, heap);
     it = heap.freeBySize.lower_bound(footprint);
   }
   if (it == heap.freeBySize.end()) return 0;
-  const auto block = it->second;
-  const UINT offset = block->first;
-  auto entry = heap.freeBySize.extract(it);
-  LocalBlock& b = block->second;
-  b.used = true;
-  if (b.footprint >= footprint + kMinFootprint) {
-    const auto restOffset = static_cast<UINT>(offset + footprint);
-    const auto rest = static_cast<UINT>(b.footprint - footprint);
-    b.footprint = footprint;
-    auto restBlock = heap.blocks.emplace_hint(std::next(block), restOffset, LocalBlock{rest});
-    entry.key() = rest;
-    entry.mapped() = restBlock;
+  const uint32_t offset = it->second;
+  FreeNode entry = heap.freeBySize.extract(it);
+  const uint32_t whole = FootprintAt(heap, offset);
+  LocalBlock taken{whole};
+  taken.used = true;
+  if (whole >= footprint + kMinFootprint) {
+    const uint32_t restOffset = offset + footprint;
+    taken.footprint = footprint;
+    Store(heap, restOffset, LocalBlock{whole - footprint});
+    WriteTail(heap, restOffset, whole - footprint);
+    entry.key() = whole - footprint;
+    entry.mapped() = restOffset;
     heap.freeBySize.insert(std::move(entry));
+  } else {
+    ClearTail(heap, offset, whole);
   }
-  *taken = &b;
+  Store(heap, offset, taken);
   return offset;
 }
 
-void Zero(HGLOBAL segment, const LocalHeap& heap, UINT from, UINT count) {
+void Zero(HGLOBAL segment, LocalHeap& heap, uint32_t from, uint32_t count) {
   if (count == 0) return;
   if (BYTE* base = HeapBase(segment, heap)) std::memset(base + from, 0, count);
 }
 
+BOOL InitHeap(LocalState& s, HGLOBAL segment, UINT start, UINT end);
+
 LocalHeap* CurrentHeap(LocalState& s, HGLOBAL* segment) {
-  if (s.current == 0 && s.defaultSegment == 0) {
+  const HGLOBAL current = s.current.load(std::memory_order_acquire);
+  if (current == 0 && s.defaultSegment == 0) {
     // The program's own heap, made when it is first used.
     HGLOBAL seg = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 0xFFF0);
     if (seg == 0) return nullptr;
     s.defaultSegment = seg;
-    HGLOBAL previous = s.current;
-    s.current = seg;
-    LocalInit(seg, 0, 0xFFEF);
-    s.current = previous;
+    InitHeap(s, seg, 0, 0xFFEF);
   }
-  HGLOBAL seg = s.current == 0 ? s.defaultSegment : s.current;
+  HGLOBAL seg = current == 0 ? s.defaultSegment : current;
   *segment = seg;
   if (seg != 0 && seg == s.cachedSegment) return s.cachedHeap;
   auto it = s.heaps.find(seg);
@@ -285,7 +414,7 @@ LocalHeap* CurrentHeap(LocalState& s, HGLOBAL* segment) {
 
 // The header offset of a fixed block's handle, or of a moveable block's
 // data; `entry` receives the moveable entry. 0 when the handle is unknown.
-UINT Resolve(LocalHeap& heap, HLOCAL h, MoveableEntry** entry) {
+uint32_t Resolve(LocalHeap& heap, HLOCAL h, MoveableEntry** entry) {
   *entry = nullptr;
   if ((h & 3) == 2) {
     auto it = heap.moveables.find(h);
@@ -294,46 +423,36 @@ UINT Resolve(LocalHeap& heap, HLOCAL h, MoveableEntry** entry) {
     return it->second.dataOffset;
   }
   if ((h & 3) != 0 || h < kHeader) return 0;
-  auto it = heap.blocks.find(static_cast<UINT>(h - kHeader));
-  if (it == heap.blocks.end() || !it->second.used || it->second.moveable || it->second.entry) {
-    return 0;
-  }
-  return it->first;
+  const uint32_t offset = static_cast<uint32_t>(h - kHeader);
+  if (!IsStart(heap, offset)) return 0;
+  const uint32_t slot = heap.slots[offset / 4];
+  if ((slot & (kSlotUsed | kSlotMoveable | kSlotEntry)) != kSlotUsed) return 0;
+  return offset;
 }
 
-UINT AllocData(HGLOBAL segment, LocalHeap& heap, UINT bytes, bool moveable, HLOCAL handle,
-               bool mayCompact) {
-  LocalBlock* taken = nullptr;
-  UINT offset = Carve(segment, heap, Footprint(bytes), mayCompact, &taken);
+uint32_t AllocData(HGLOBAL segment, LocalHeap& heap, UINT bytes, bool moveable, bool mayCompact) {
+  const uint32_t offset = Carve(segment, heap, Footprint(bytes), mayCompact);
   if (offset == 0) return 0;
-  LocalBlock& b = *taken;
+  LocalBlock b = Load(heap, offset);
   b.moveable = moveable;
   b.asked = bytes;
-  b.handle = handle;
+  Store(heap, offset, b);
   if (moveable) ++heap.movedCandidates;
   Zero(segment, heap, offset + kHeader, b.footprint - kHeader);
   return offset;
 }
 
-void FreeData(LocalHeap& heap, UINT offset) {
-  if (heap.blocks[offset].moveable) --heap.movedCandidates;
+void FreeData(LocalHeap& heap, uint32_t offset) {
+  if (heap.slots[offset / 4] & kSlotMoveable) --heap.movedCandidates;
   Release(heap, offset);
 }
 
 }  // namespace
 
-HGLOBAL SetDataSegment(HGLOBAL segment) {
-  LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
-  HGLOBAL previous = s.current;
-  s.current = segment;
-  return previous;
-}
+namespace {
 
-BOOL LocalInit(HGLOBAL segment, UINT start, UINT end) {
-  LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
-  if (segment == 0) segment = s.current == 0 ? s.defaultSegment : s.current;
+// LocalInit with the lock held and the segment named.
+BOOL InitHeap(LocalState& s, HGLOBAL segment, UINT start, UINT end) {
   DWORD size = 0;
   if (segment == 0 || !detail::SegmentBytes(segment, &size)) return FALSE;
   uint32_t first = start == 0 ? kReservedStart : (start + 3u) & ~3u;
@@ -341,38 +460,61 @@ BOOL LocalInit(HGLOBAL segment, UINT start, UINT end) {
   // Offsets are 16-bit: the heap ends by 0xFFFC at the latest.
   uint32_t stop = std::min<uint32_t>((last + 1) & ~3u, 0xFFFCu);
   if (stop <= first || stop - first < 2 * kMinFootprint) return FALSE;
-  // Made in place: the index of free blocks holds positions in `blocks`.
   LocalHeap& heap = s.heaps[segment];
   heap = LocalHeap{};
-  heap.start = static_cast<UINT>(first);
-  heap.end = static_cast<UINT>(stop);
-  auto whole = heap.blocks.emplace(heap.start, LocalBlock{static_cast<UINT>(stop - first)}).first;
-  heap.freeBySize.emplace(stop - first, whole);
+  heap.start = first;
+  heap.end = stop;
+  Reach(heap, first);
+  Store(heap, first, LocalBlock{stop - first});
+  heap.freeBySize.emplace(stop - first, first);
   return TRUE;
+}
+
+}  // namespace
+
+HGLOBAL SetDataSegment(HGLOBAL segment) {
+  // A load and a store rather than one exchange: the exchange is a full
+  // fence, which the store layer pays twice for every block it allocates.
+  // Two threads switching at the same moment could see the same previous
+  // segment, but such switches have no sound meaning either way, since each
+  // thread's next calls would use the other's segment.
+  std::atomic<HGLOBAL>& current = State().current;
+  const HGLOBAL previous = current.load(std::memory_order_acquire);
+  current.store(segment, std::memory_order_release);
+  return previous;
+}
+
+BOOL LocalInit(HGLOBAL segment, UINT start, UINT end) {
+  LocalState& s = State();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  if (segment == 0) {
+    const HGLOBAL current = s.current.load(std::memory_order_acquire);
+    segment = current == 0 ? s.defaultSegment : current;
+  }
+  return InitHeap(s, segment, start, end);
 }
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return 0;
   bool mayCompact = (flags & LMEM_NOCOMPACT) == 0;
   if ((flags & LMEM_MOVEABLE) == 0) {
-    UINT offset = AllocData(seg, *heap, bytes, false, 0, mayCompact);
+    const uint32_t offset = AllocData(seg, *heap, bytes, false, mayCompact);
     return offset == 0 ? 0 : static_cast<HLOCAL>(offset + kHeader);
   }
   if (heap->freeEntries.empty()) {
     UINT table = CarveLowest(seg, *heap, Footprint(4 * kEntriesPerTable), mayCompact);
     if (table == 0) return 0;
-    heap->blocks[table].entry = true;
     heap->tables[table] = 0;
     for (UINT i = kEntriesPerTable; i-- > 0;) {
       heap->freeEntries.push_back(static_cast<HLOCAL>(table + kHeader + 4 * i + 2));
     }
   }
   HLOCAL h = heap->freeEntries.back();
-  UINT data = AllocData(seg, *heap, bytes, true, h, mayCompact);
+  const auto data = static_cast<UINT>(AllocData(seg, *heap, bytes, true, mayCompact));
   if (data == 0) {
     DropTableIfUnused(*heap, TableOf(*heap, h));
     return 0;
@@ -385,12 +527,12 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes) {
 
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return 0;
   MoveableEntry* entry = nullptr;
-  UINT offset = Resolve(*heap, mem, &entry);
+  uint32_t offset = Resolve(*heap, mem, &entry);
   if (offset == 0 && !entry) return 0;
   if (flags & LMEM_MODIFY) return mem;
   bool mayCompact = (flags & LMEM_NOCOMPACT) == 0;
@@ -398,7 +540,7 @@ HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
   if (entry && offset == 0) {
     // A discarded moveable block gets memory again.
     if (bytes == 0) return mem;
-    UINT data = AllocData(seg, *heap, bytes, true, mem, mayCompact);
+    const auto data = static_cast<UINT>(AllocData(seg, *heap, bytes, true, mayCompact));
     if (data == 0) return 0;
     heap->moveables[mem].dataOffset = data;
     return mem;
@@ -411,40 +553,42 @@ HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
     return mem;
   }
 
-  LocalBlock& b = heap->blocks[offset];
-  UINT need = Footprint(bytes);
-  UINT oldAsked = b.asked;
+  const uint32_t need = Footprint(bytes);
+  LocalBlock b = Load(*heap, offset);
+  const uint32_t oldAsked = b.asked;
   if (need <= b.footprint) {
     // Shrinking: cut off the tail; the bytes past the new size read as
     // zeros when the block grows again.
     if (bytes < oldAsked) Zero(seg, *heap, offset + kHeader + bytes, oldAsked - bytes);
-    b.asked = bytes;
-    Trim(*heap, offset, need);
+    Trim(*heap, offset, need, bytes);
     return mem;
   }
-  auto next = std::next(heap->blocks.find(offset));
-  if (next != heap->blocks.end() && !next->second.used &&
-      static_cast<uint32_t>(b.footprint) + next->second.footprint >= need) {
-    // Grows into the free block behind it.
-    EraseFree(*heap, next->first, next->second.footprint);
-    b.footprint = static_cast<UINT>(b.footprint + next->second.footprint);
-    heap->blocks.erase(next);
-    b.asked = bytes;
-    Trim(*heap, offset, need);
-    Zero(seg, *heap, offset + kHeader + oldAsked, heap->blocks[offset].footprint - kHeader - oldAsked);
+  const uint32_t next = offset + b.footprint;
+  if (next < heap->end && !UsedAt(*heap, next) && b.footprint + FootprintAt(*heap, next) >= need) {
+    // Grows into the free block behind it, whose tail (if any) falls
+    // inside the grown block.
+    const uint32_t nextFootprint = FootprintAt(*heap, next);
+    EraseFree(*heap, next, nextFootprint);
+    ClearTail(*heap, next, nextFootprint);
+    ClearSlot(*heap, next);
+    b.footprint += nextFootprint;
+    b.asked = b.footprint - kHeader;  // until Trim records the size asked
+    Store(*heap, offset, b);
+    Trim(*heap, offset, need, bytes);
+    Zero(seg, *heap, offset + kHeader + oldAsked, FootprintAt(*heap, offset) - kHeader - oldAsked);
     return mem;
   }
 
   bool mayMove = entry ? (entry->locks == 0 || (flags & LMEM_MOVEABLE) != 0)
                        : (flags & LMEM_MOVEABLE) != 0;
   if (!mayMove) return 0;
-  bool moveable = b.moveable;
-  UINT fresh = AllocData(seg, *heap, bytes, moveable, moveable ? mem : 0, mayCompact);
+  const bool moveable = b.moveable;
+  const uint32_t fresh = AllocData(seg, *heap, bytes, moveable, mayCompact);
   if (fresh == 0) return 0;
   // The allocation may have compacted the heap and moved this very block.
   if (entry) offset = heap->moveables[mem].dataOffset;
   BYTE* base = HeapBase(seg, *heap);
-  if (base) std::memcpy(base + fresh + kHeader, base + offset + kHeader, std::min(oldAsked, bytes));
+  if (base) std::memcpy(base + fresh + kHeader, base + offset + kHeader, std::min<uint32_t>(oldAsked, bytes));
   FreeData(*heap, offset);
   if (entry) {
     heap->moveables[mem].dataOffset = fresh;
@@ -455,12 +599,12 @@ HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
 
 HLOCAL LocalFree(HLOCAL mem) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return mem;
   MoveableEntry* entry = nullptr;
-  UINT offset = Resolve(*heap, mem, &entry);
+  const uint32_t offset = Resolve(*heap, mem, &entry);
   if (offset == 0 && !entry) return mem;
   if (entry) {
     if (entry->locks != 0) return mem;
@@ -478,12 +622,12 @@ HLOCAL LocalFree(HLOCAL mem) {
 
 void* LocalLock(HLOCAL mem) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return nullptr;
   MoveableEntry* entry = nullptr;
-  UINT offset = Resolve(*heap, mem, &entry);
+  const uint32_t offset = Resolve(*heap, mem, &entry);
   if (offset == 0) return nullptr;
   BYTE* base = HeapBase(seg, *heap);
   if (!base) return nullptr;
@@ -493,7 +637,7 @@ void* LocalLock(HLOCAL mem) {
 
 BOOL LocalUnlock(HLOCAL mem) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return FALSE;
@@ -506,19 +650,19 @@ BOOL LocalUnlock(HLOCAL mem) {
 
 UINT LocalSize(HLOCAL mem) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return 0;
   MoveableEntry* entry = nullptr;
-  UINT offset = Resolve(*heap, mem, &entry);
+  const uint32_t offset = Resolve(*heap, mem, &entry);
   if (offset == 0) return 0;
-  return heap->blocks[offset].asked;
+  return Load(*heap, offset).asked;
 }
 
 UINT LocalCompact(UINT) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return 0;
@@ -529,38 +673,56 @@ UINT LocalCompact(UINT) {
 namespace testing {
 bool LocalHeapIsConsistent(HGLOBAL segment) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   auto it = s.heaps.find(segment);
   if (it == s.heaps.end()) return false;
   const LocalHeap& heap = it->second;
-  UINT at = heap.start;
+  // The blocks tile the heap; each free block short of the end names its
+  // start in its last slot; no other slot is marked.
+  uint32_t at = heap.start;
   bool previousFree = false;
   size_t freeCount = 0;
-  for (const auto& [offset, b] : heap.blocks) {
-    if (offset != at || b.footprint < kMinFootprint || b.footprint % 4 != 0) return false;
+  size_t marked = 0;
+  while (at < heap.end) {
+    if (!IsStart(heap, at)) return false;
+    const LocalBlock b = Load(heap, at);
+    if (b.footprint < kMinFootprint || at + b.footprint > heap.end) return false;
+    if (b.used && !b.entry && (b.asked > b.footprint - kHeader || Footprint(static_cast<UINT>(b.asked)) > b.footprint))
+      return false;
+    ++marked;
     if (!b.used) {
       if (previousFree) return false;
       ++freeCount;
       bool indexed = false;
       auto range = heap.freeBySize.equal_range(b.footprint);
-      for (auto f = range.first; f != range.second; ++f) indexed |= f->second->first == offset;
+      for (auto f = range.first; f != range.second; ++f) indexed |= f->second == at;
       if (!indexed) return false;
+      if (HasTail(heap, at, b.footprint)) {
+        const uint32_t last = at + b.footprint - 4;
+        if (last / 4 >= heap.slots.size() || heap.slots[last / 4] != (kSlotTail | (at / 4))) return false;
+        ++marked;
+      }
     }
     previousFree = !b.used;
-    at = static_cast<UINT>(at + b.footprint);
+    at += b.footprint;
   }
   if (at != heap.end || freeCount != heap.freeBySize.size()) return false;
+  size_t nonZero = 0;
+  for (uint32_t slot : heap.slots) nonZero += slot != 0 ? 1 : 0;
+  if (nonZero != marked) return false;
+  std::unordered_map<uint32_t, int> owners;
   for (const auto& [h, e] : heap.moveables) {
     if (e.dataOffset == 0) continue;
-    auto b = heap.blocks.find(e.dataOffset);
-    if (b == heap.blocks.end() || !b->second.used || b->second.handle != h) return false;
+    if (!IsStart(heap, e.dataOffset) || ++owners[e.dataOffset] > 1) return false;
+    const LocalBlock b = Load(heap, e.dataOffset);
+    if (!b.used || !b.moveable || b.entry) return false;
   }
   return true;
 }
 
 UINT LocalHeapFreeBytes(HGLOBAL segment) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   auto it = s.heaps.find(segment);
   if (it == s.heaps.end()) return 0;
   uint32_t total = 0;
@@ -572,7 +734,7 @@ UINT LocalHeapFreeBytes(HGLOBAL segment) {
 namespace detail {
 void DropLocalHeap(HGLOBAL segment) {
   LocalState& s = State();
-  std::lock_guard<std::recursive_mutex> guard(s.mutex);
+  std::lock_guard<std::mutex> guard(s.mutex);
   s.heaps.erase(segment);
   if (s.cachedSegment == segment) {
     s.cachedSegment = 0;

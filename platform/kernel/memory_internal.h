@@ -2,6 +2,8 @@
 // segments. Not for program code.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win_types.h"
 
 namespace win::detail {
@@ -10,6 +12,11 @@ namespace win::detail {
 // or discarded handle. Does not lock. The pointer is good until the block is
 // resized or freed.
 BYTE* SegmentBytes(HGLOBAL segment, DWORD* size);
+
+// A count that changes whenever the bytes of any global block may have moved
+// or shrunk (a resize, a discard, a free): a pointer from SegmentBytes stays
+// good while the count reads the same.
+uint64_t SegmentGeneration();
 
 // Called by GlobalFree so that a heap does not outlive its segment.
 void DropLocalHeap(HGLOBAL segment);

@@ -258,6 +258,40 @@ TEST_F(HitTest, TheFilterHookRejectsHits) {
   EXPECT_EQ(Candidates(200, 200).size(), 1u);
 }
 
+int16_t GrowTheTable(ObjectId, Point*, store::ModifierRecord*) {
+  // Growing a table whose last chunk is cut short moves that chunk.
+  store::GrowObjectTable(store::GetObjectTableCapacity() + 50);
+  return 1;
+}
+
+TEST_F(HitTest, AHookThatMovesTheRecordsLeavesTheWalkOnTheMovedOnes) {
+  // A list head and three boxes one after another in a last chunk cut
+  // short: each hit offered to the hook moves them, and the walk must go on
+  // over the records where they are now (the sanitizers see any read of
+  // the old ones).
+  const ObjectId c = store::kObjectTableChunk;
+  ASSERT_EQ(store::object_table_create(c + 10), 1);
+  const ObjectId head = c + 1;
+  const std::vector<ObjectId> boxes{c + 2, c + 3, c + 4};
+  store::SetObjectField(head, ObjectField::Child, static_cast<int32_t>(boxes[0]));
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    store::SetObjectField(boxes[i], ObjectField::Kind, store::ObjectKind::Node);
+    store::SetObjectField(boxes[i], ObjectField::Parent, static_cast<int32_t>(head));
+    if (i + 1 < boxes.size())
+      store::SetObjectField(boxes[i], ObjectField::Next, static_cast<int32_t>(boxes[i + 1]));
+    Geometry(boxes[i], ShapeCode::Box, 200, 200, 100, 100, 0);
+  }
+  store::SetFilterHitObjectHook(GrowTheTable);
+  store::DataHandle list = 0;
+  int32_t count = 0, capacity = 0;
+  EXPECT_EQ(CollectHitCandidates(head, 0, Point{200, 200}, &list, &count, &capacity), 1);
+  store::SetFilterHitObjectHook(nullptr);
+  std::vector<ObjectId> hits;
+  for (int32_t i = 0; i < count; ++i) hits.push_back(IdArrayAt(list, i));
+  FreeIdArray(list);
+  EXPECT_EQ(hits, boxes);
+}
+
 TEST_F(HitTest, CandidateListGrowsPastItsFirstBlock) {
   for (int i = 0; i < 250; ++i) Node(ShapeCode::Box, 200, 200, 100, 100);
   EXPECT_EQ(Candidates(200, 200).size(), 250u);

@@ -370,6 +370,34 @@ TEST_F(LocalHeapTest, HeapsAreSelectedByDataSegment) {
   SetDataSegment(segment_);
 }
 
+TEST_F(LocalHeapTest, TheHeapFollowsItsSegmentWhenTheSegmentMovesOrShrinks) {
+  // An unlocked moveable segment moves when it grows past its room; the
+  // heap must then find its blocks at the new place, and none once the
+  // segment is cut below the heap's end.
+  HGLOBAL other = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4096);
+  ASSERT_TRUE(LocalInit(other, 0, 4095));
+  SetDataSegment(other);
+  HLOCAL fixed = LocalAlloc(LPTR, 16);
+  ASSERT_NE(fixed, 0);
+  std::memset(LocalLock(fixed), 0x5A, 16);
+  auto* before = static_cast<BYTE*>(GlobalLock(other));
+  GlobalUnlock(other);
+  ASSERT_EQ(GlobalReAlloc(other, 8192, GMEM_MOVEABLE), other);
+  auto* after = static_cast<BYTE*>(GlobalLock(other));
+  GlobalUnlock(other);
+  ASSERT_NE(after, before);
+  auto* p = static_cast<BYTE*>(LocalLock(fixed));
+  EXPECT_EQ(p, after + fixed);
+  for (int i = 0; i < 16; ++i) ASSERT_EQ(p[i], 0x5A);
+  HLOCAL fresh = LocalAlloc(LPTR, 8);
+  ASSERT_NE(fresh, 0);
+  EXPECT_EQ(static_cast<BYTE*>(LocalLock(fresh)), after + fresh);
+  ASSERT_EQ(GlobalReAlloc(other, 1024, GMEM_MOVEABLE), other);
+  EXPECT_EQ(LocalLock(fixed), nullptr);
+  SetDataSegment(segment_);
+  GlobalFree(other);
+}
+
 TEST_F(LocalHeapTest, AHeapFreedWhileInUseIsGoneAtOnce) {
   // The segment's heap is the one used last when the segment goes.
   HGLOBAL other = GlobalAlloc(GMEM_MOVEABLE, 4096);

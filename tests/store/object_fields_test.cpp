@@ -114,5 +114,33 @@ TEST(ObjectFields, RecordsKeepTheirValuesAsTheTableGrowsAndIsMadeAnew) {
   ResetStoreWithRoot();
 }
 
+TEST(ObjectFields, ACursorSteppingAlongIdsFindsTheIndexedRecords) {
+  ResetStoreWithRoot();
+  // Two chunks and a partial third, so that both chunk edges and the end
+  // of the table are stepped over, besides jumps and ids without records.
+  ASSERT_EQ(object_table_create(2 * kObjectTableChunk + 10), 1);
+  const uint32_t capacity = GetObjectTableCapacity();
+  const uint32_t c = kObjectTableChunk;
+  const std::pair<ObjectId, ObjectId> steps[] = {
+      {1, 2},           {c - 2, c - 1}, {c - 1, c},       {c, c + 1},
+      {2 * c - 1, 2 * c}, {capacity - 2, capacity - 1}, {capacity - 1, capacity},
+      {capacity, capacity + 1}, {0, 1},  {5, 9},           {9, 5},
+      {7, 0},           {0xFFFFFFFFu, 0}, {capacity + 4, capacity + 5}};
+  for (const auto& [from, to] : steps) {
+    RecordCursor cursor(from);
+    EXPECT_EQ(cursor.record, ReadableRecord(from)) << from;
+    cursor.Step(to);
+    EXPECT_EQ(cursor.record, ReadableRecord(to)) << from << " -> " << to;
+    EXPECT_EQ(cursor.id, to);
+  }
+  // A long run across a chunk edge, one step at a time.
+  RecordCursor cursor(c - 20);
+  for (ObjectId id = c - 19; id < c + 20; ++id) {
+    cursor.Step(id);
+    ASSERT_EQ(cursor.record, ReadableRecord(id)) << id;
+  }
+  ResetStoreWithRoot();
+}
+
 }  // namespace
 }  // namespace store
