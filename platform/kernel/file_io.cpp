@@ -23,11 +23,20 @@ namespace {
 struct FileTable {
   std::mutex mutex;
   std::set<int> open;
+  // Handles that changed their file (written, cut or created), which their
+  // close must commit to the disk; a file only read closes at once.
+  std::set<int> changed;
 };
 
 FileTable& Files() {
   static FileTable* table = new FileTable;
   return *table;
+}
+
+void NoteChanged(int fd) {
+  FileTable& t = Files();
+  std::lock_guard<std::mutex> guard(t.mutex);
+  if (t.open.count(fd)) t.changed.insert(fd);
 }
 
 bool IsOurs(HFILE file) {
@@ -52,6 +61,7 @@ int OpenHost(const std::string& host, int flags, mode_t mode = 0666) {
   FileTable& t = Files();
   std::lock_guard<std::mutex> guard(t.mutex);
   t.open.insert(fd);
+  if (flags & (O_CREAT | O_TRUNC)) t.changed.insert(fd);
   return fd;
 }
 
@@ -89,6 +99,7 @@ int64_t ReadAll(int fd, BYTE* buffer, int64_t bytes) {
 }
 
 int64_t WriteAll(int fd, const BYTE* buffer, int64_t bytes) {
+  NoteChanged(fd);
   if (bytes == 0) {
     // A write of nothing cuts the file at the current position, as DOS does.
     off_t at = lseek(fd, 0, SEEK_CUR);
@@ -224,17 +235,18 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
 }
 
 HFILE _lclose(HFILE file) {
+  bool changed = false;
   {
     FileTable& t = Files();
     std::lock_guard<std::mutex> guard(t.mutex);
     if (file < 0 || t.open.erase(file) == 0) return HFILE_ERROR;
+    changed = t.changed.erase(file) != 0;
   }
   // A file written through the handle is on the disk once it is closed, as
   // DOS commits its buffers on close: a save that renames the new file
-  // into place must never find it empty after a crash.
-  bool synced = true;
-  int flags = fcntl(file, F_GETFL);
-  if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) synced = fsync(file) == 0 || errno == EINVAL;
+  // into place must never find it empty after a crash. A file that was only
+  // read (a diagram opened read-write to be loaded) needs no commit.
+  bool synced = !changed || fsync(file) == 0 || errno == EINVAL;
   return close(file) == 0 && synced ? 0 : HFILE_ERROR;
 }
 
