@@ -359,12 +359,14 @@ int16_t BuildConnectorGeometry(const store::VisualAttributes& visuals, const Con
     ClipToOutline(&p[1], &p[0], source, 1);
     ClipToOutline(&p[p.size() - 2], &p[p.size() - 1], destination, 1);
   }
+  // The route is stored first: when it cannot be, the connector keeps its
+  // old route and data.
+  if (!SetConnectorRoute(connector, static_cast<int32_t>(p.size()), p.data())) return 0;
   ConnectorData d = data;
   d.connectorPoints = static_cast<store::DataHandle>(Field(connector, ObjectField::ConnectorPoints));
   store::WriteConnectorData(connector, &d);
   store::WriteObjectVisuals(connector, &visuals);
   store::SetObjectField(connector, ObjectField::Kind, store::ObjectKind::Connector);
-  if (!SetConnectorRoute(connector, static_cast<int32_t>(p.size()), p.data())) return 0;
   if (IsArc(shape)) {
     ClipConnectorEnds(connector);
   } else {
