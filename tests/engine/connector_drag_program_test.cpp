@@ -35,14 +35,7 @@ class ConnectorDragProgramTest : public engine::testing::PageProgramTest {
     win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
     return q;
   }
-  ObjectId ConnectBoxes(ObjectId a, ObjectId b) {
-    RoutePoint route[2]{};
-    engine::GetObjectCenterPoint(a, &route[0].x, &route[0].y);
-    engine::GetObjectCenterPoint(b, &route[1].x, &route[1].y);
-    ObjectId c = engine::ConnectObjects(page, a, b, 2, route);
-    harness::PumpUntilIdle();
-    return c;
-  }
+  ObjectId ConnectBoxes(ObjectId from, ObjectId to) { return engine::testing::ConnectCentres(page, from, to); }
   // Selects the object and waits for its handles to be drawn.
   std::vector<store::Point> Select(ObjectId object) {
     engine::SetCurrentObject(0, 0);
