@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/connector_editing.h"
+#include "engine/connector_links.h"
 #include "engine/handle_dragging.h"
 #include "engine/handles.h"
 #include "engine/hit_testing.h"
@@ -14,6 +15,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/input_feed.h"
 #include "shell/drawing_context.h"
+#include "store/memory_blocks.h"
 #include "store/undo.h"
 #include "tests/engine/page_program_fixture.h"
 
@@ -152,6 +154,118 @@ TEST_F(ConnectorDragProgramTest, ALockedRouteStaysOrthogonalWhenAVertexMoves) {
   auto r = Route(c);
   for (size_t i = 0; i + 1 < r.size(); ++i)
     EXPECT_TRUE(r[i].first == r[i + 1].first || r[i].second == r[i + 1].second) << i;
+}
+
+}  // namespace
+
+namespace {
+
+class LineDragProgramTest : public ConnectorDragProgramTest {
+ protected:
+  ObjectId Polyline(const std::vector<std::pair<int16_t, int16_t>>& xy) {
+    std::vector<RoutePoint> pts;
+    for (auto [x, y] : xy) pts.push_back({store::IntToFixedCoord(x), store::IntToFixedCoord(y)});
+    store::VisualAttributes v{};
+    store::MakeGeometry(&v.geometry, store::IntToFixedCoord(300), store::IntToFixedCoord(300),
+                        store::IntToFixedCoord(200), store::IntToFixedCoord(200));
+    v.shape = store::ShapeCode::Polyline;
+    v.lineType = 1;
+    v.thickness = 0x4000;
+    ObjectId line = engine::AllocateNode(page, &v, nullptr, 0, static_cast<int16_t>(pts.size()), pts.data(),
+                                         engine::kRedrawNewNode);
+    harness::PumpUntilIdle();
+    return line;
+  }
+  std::vector<std::pair<int, int>> Points(ObjectId line) {
+    std::vector<std::pair<int, int>> out;
+    store::DataHandle h = store::GetPointListHandle(line);
+    const auto* p = static_cast<const RoutePoint*>(store::LockDataHandle(h));
+    for (uint32_t i = 0; i < store::GetDataHandleSize(h) / 8; ++i)
+      out.emplace_back(store::FixedCoordToInt(p[i].x), store::FixedCoordToInt(p[i].y));
+    store::UnlockDataHandle(h);
+    return out;
+  }
+};
+
+TEST_F(LineDragProgramTest, PolylineVerticesMoveWithCtrlOnAnAxisAndTwoPointsKeepTheirSegment) {
+  ObjectId line = Polyline({{200, 200}, {300, 300}, {400, 200}});
+  std::vector<store::Point> handles = Select(line);
+  ASSERT_EQ(handles.size(), 5u);
+  // Ctrl keeps the vertex on the horizontal through where it started.
+  const win::POINT v = Client(handles[2]), there = Client({310, 380});
+  harness::Drag(window, v.x, v.y, there.x, there.y, harness::kControl);
+  harness::PumpUntilIdle();
+  auto p = Points(line);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_NEAR(p[1].first, 380, 2);
+  EXPECT_EQ(p[1].second, 300);
+  // A double click during the drag leaves the line as it was.
+  handles = Select(line);
+  win::POINT first = Client(handles[0]);
+  win::ClientToScreen(window, &first);
+  win::POINT away = Client({150, 260});
+  win::ClientToScreen(window, &away);
+  harness::QueueInput([first] { win::FeedMouse(win::WM_LBUTTONDOWN, first); });
+  harness::QueueInput([away] { win::FeedMouse(win::WM_MOUSEMOVE, away); });
+  harness::QueueInput([away] { win::FeedMouse(win::WM_LBUTTONDBLCLK, away); });
+  harness::QueueInput([away] { win::FeedMouse(win::WM_LBUTTONUP, away); });
+  harness::PumpUntilIdle();
+  EXPECT_EQ(Points(line), p);
+  // Space on a vertex of a two-point line: "Line must have at least one
+  // segment." and nothing goes.
+  ObjectId two = Polyline({{500, 500}, {650, 560}});
+  handles = Select(two);
+  ASSERT_EQ(handles.size(), 3u);
+  harness::AnswerMessageBox("Line must have at least one segment.", win::IDOK, 1);
+  win::POINT end = Client(handles[0]);
+  win::ClientToScreen(window, &end);
+  harness::QueueInput([end] { win::FeedMouse(win::WM_LBUTTONDOWN, end); });
+  Key(win::VK_SPACE);
+  harness::QueueInput([end] { win::FeedMouse(win::WM_LBUTTONUP, end); });
+  harness::PumpUntilIdle();
+  EXPECT_EQ(Points(two).size(), 2u);
+  ASSERT_FALSE(win::MessageBoxLog().empty());
+  EXPECT_EQ(win::MessageBoxLog().back().text, "Line must have at least one segment.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectorDragProgramTest, ConnectingByPickingTakesTwoDifferentClickedObjects) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 200);
+  auto screen = [&](int16_t x, int16_t y) {
+    win::POINT p = Client({y, x});
+    win::ClientToScreen(window, &p);
+    return p;
+  };
+  auto click = [](win::POINT p) {
+    harness::QueueInput([p] { win::FeedMouse(win::WM_MOUSEMOVE, p); });
+    harness::QueueInput([p] { win::FeedMouse(win::WM_LBUTTONDOWN, p); });
+    harness::QueueInput([p] { win::FeedMouse(win::WM_LBUTTONUP, p); });
+  };
+  click(screen(500, 200));
+  click(screen(200, 200));
+  ObjectId c = engine::ConnectByPicking(page, 1);
+  ASSERT_NE(c, 0u);
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::SourceEnd), static_cast<int32_t>(b));
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(a));
+  EXPECT_EQ(Route(c), (std::vector<std::pair<int, int>>{{449, 200}, {251, 200}}));
+}
+
+TEST_F(ConnectorDragProgramTest, PickingTheSourceTwiceMakesNothingAndSaysNothing) {
+  AddBox(200, 200);
+  win::POINT p = Client({200, 200});
+  win::ClientToScreen(window, &p);
+  for (int16_t dx : {0, 5}) {
+    const win::POINT q{static_cast<int16_t>(p.x + dx), p.y};
+    harness::QueueInput([q] { win::FeedMouse(win::WM_MOUSEMOVE, q); });
+    harness::QueueInput([q] { win::FeedMouse(win::WM_LBUTTONDOWN, q); });
+    harness::QueueInput([q] { win::FeedMouse(win::WM_LBUTTONUP, q); });
+  }
+  EXPECT_EQ(engine::ConnectByPicking(page, 1), 0u);
+  EXPECT_EQ(store::CountChildren(store::GetConnectorHeader(page)), 0);
+  EXPECT_TRUE(win::MessageBoxLog().empty());
 }
 
 }  // namespace
