@@ -7,6 +7,7 @@
 #include "engine/connector_attributes.h"
 #include "engine/connector_editing.h"
 #include "engine/object_geometry.h"
+#include "platform/gdi/window_surface.h"
 #include "platform/user/user.h"
 #include "shell/frame_window.h"
 #include "store/undo.h"
@@ -160,6 +161,42 @@ TEST_F(ConnectorAttributesProgramTest, RibbonHeadCombosApplyToTheSelectionOrTheN
   EXPECT_EQ(F(next, ObjectField::Orientation), 3);
   win::DestroyWindow(source);
   win::DestroyWindow(destination);
+}
+
+}  // namespace
+
+namespace {
+
+// The preview draws the two boxes and the checked shape's line between
+// them; pictures of each are left beside the test's other artifacts.
+TEST_F(ConnectorAttributesProgramTest, ThePreviewDrawsTheCheckedShape) {
+  ObjectId ab = Connect(a, b);
+  engine::SetCurrentObject(ab, 0);
+  std::vector<std::string> seen;
+  RunDialog([&](win::HWND dlg) {
+    win::HWND preview = win::GetDlgItem(dlg, 1034);
+    for (int radio : {1056, 1057, 1058, 1059}) {
+      harness::ClickButton(dlg, radio);
+      win::UpdateWindow(dlg);
+      harness::PumpUntilIdle();
+      int w = 0, h = 0;
+      const uint32_t* px = nullptr;
+      ASSERT_TRUE(win::surface::ReadWindowSurface(preview, &w, &h, &px));
+      // The dark pixels, as a picture of what was drawn.
+      std::string marks;
+      for (int k = 0; k < w * h; ++k) marks += (px[k] & 0xFFFFFF) < 0x404040 ? '#' : '.';
+      seen.push_back(marks);
+      if (const char* dir = std::getenv("QUORVEL_TEST_ARTIFACTS"))
+        harness::SaveSurface(preview, std::string(dir) + "/connector_attributes_" + std::to_string(radio) + ".png");
+    }
+    harness::Press(dlg, win::IDCANCEL);
+  });
+  ASSERT_EQ(seen.size(), 4u);
+  // Each shape its own picture, and the boxes in every one.
+  for (size_t x = 0; x < 4; ++x) {
+    EXPECT_EQ(seen[x][0], '#') << x;
+    for (size_t y = x + 1; y < 4; ++y) EXPECT_NE(seen[x], seen[y]) << x << " " << y;
+  }
 }
 
 }  // namespace
