@@ -269,3 +269,24 @@ TEST_F(ConnectorDragProgramTest, PickingTheSourceTwiceMakesNothingAndSaysNothing
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConnectorDragProgramTest, AnEndDroppedSoBothEndsArePortNodesIsRefusedOnce) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 200), other = AddBox(500, 450);
+  ObjectId c = ConnectBoxes(a, b);
+  for (ObjectId n : {a, other}) store::SetObjectField(n, ObjectField::NodeState, store::NodeState::Port);
+  const auto before = Route(c);
+  std::vector<store::Point> handles = Select(c);
+  ASSERT_EQ(handles.size(), 3u);
+  harness::AnswerMessageBox("No arrow between port nodes.", win::IDOK, 1);
+  const win::POINT from = Client(handles.back()), to = Client({450, 500});
+  harness::Drag(window, from.x, from.y, to.x, to.y);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(b));
+  EXPECT_EQ(Route(c), before);
+  ASSERT_EQ(win::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(win::MessageBoxLog()[0].text, "No arrow between port nodes.");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/connector_editing.h"
 #include "engine/connector_links.h"
+#include "engine/handle_dragging.h"
 #include "engine/object_geometry.h"
 #include "engine/object_utilities.h"
 #include "platform/kernel/memory_testing.h"
@@ -576,6 +577,41 @@ TEST_F(ConnectorEditingTest, DeletingAListGoesByKindWithTheFlags) {
   EXPECT_FALSE(store::IsValidObject(region));
   EXPECT_TRUE(store::IsValidObject(page_));
   EXPECT_TRUE(win::MessageBoxLog().empty());
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST(RubberBandGeometry, RightAngleAndAxisConstraintPickTheNearerCorner) {
+  struct Case {
+    win::POINT anchor, moving;
+    bool second;
+    win::POINT secondAnchor, snapped;
+  };
+  const Case cases[] = {
+      {{0, 0}, {90, 10}, true, {100, 100}, {100, 0}},   // nearer (second x, anchor y)
+      {{0, 0}, {10, 90}, true, {100, 100}, {0, 100}},   // nearer (anchor x, second y)
+      {{0, 0}, {50, 50}, true, {100, 100}, {100, 0}},   // a tie takes the second corner
+      {{7, 9}, {50, 50}, false, {0, 0}, {7, 9}},        // no second anchor: the anchor itself
+  };
+  for (const Case& k : cases) {
+    win::POINT m = k.moving;
+    SnapToRightAngle(k.anchor, &m, k.second ? &k.secondAnchor : nullptr);
+    EXPECT_EQ(m.x, k.snapped.x) << k.moving.x << "," << k.moving.y;
+    EXPECT_EQ(m.y, k.snapped.y) << k.moving.x << "," << k.moving.y;
+  }
+  const win::POINT o{100, 100};
+  struct Axis {
+    win::POINT point, expected;
+  };
+  for (const Axis& a : {Axis{{150, 110}, {150, 100}}, Axis{{110, 150}, {100, 150}}, Axis{{130, 130}, {100, 130}}}) {
+    const win::POINT c = ConstrainToAxis(o, a.point);
+    EXPECT_EQ(c.x, a.expected.x);
+    EXPECT_EQ(c.y, a.expected.y);
+  }
 }
 
 }  // namespace
