@@ -290,3 +290,31 @@ TEST_F(ConnectorDragProgramTest, AnEndDroppedSoBothEndsArePortNodesIsRefusedOnce
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConnectorDragProgramTest, AltPutsAMovedVertexOnTheNearerRightAngleCorner) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 400);
+  ObjectId c = ConnectBoxes(a, b);
+  const std::vector<RoutePoint> bent = {{store::IntToFixedCoord(251), store::IntToFixedCoord(200)},
+                                        {store::IntToFixedCoord(350), store::IntToFixedCoord(250)},
+                                        {store::IntToFixedCoord(500), store::IntToFixedCoord(369)}};
+  engine::SetConnectorRoute(c, 3, bent.data());
+  std::vector<store::Point> handles = Select(c);
+  ASSERT_EQ(handles.size(), 5u);
+  win::POINT v = Client(handles[2]), away = Client({300, 420});
+  win::ClientToScreen(window, &v);
+  win::ClientToScreen(window, &away);
+  harness::QueueInput([v] { win::FeedMouse(win::WM_LBUTTONDOWN, v); });
+  harness::QueueInput([] { win::FeedKey(win::WM_KEYDOWN, win::VK_MENU); });
+  harness::QueueInput([away] { win::FeedMouse(win::WM_MOUSEMOVE, away); });  // ignored while Alt is down
+  harness::QueueInput([away] { win::FeedMouse(win::WM_LBUTTONUP, away); });
+  harness::QueueInput([] { win::FeedKey(win::WM_KEYUP, win::VK_MENU); });
+  harness::PumpUntilIdle();
+  auto r = Route(c);
+  ASSERT_EQ(r.size(), 3u);
+  // (251, 369) lies nearer the vertex than (500, 200).
+  EXPECT_EQ(r[1], std::make_pair(251, 369));
+}
+
+}  // namespace
