@@ -561,6 +561,9 @@ int16_t FindSelectionHandle(Point point, int16_t* index, int16_t askHook) {
       if (askHook) {
         int16_t kind = 0, kindIndex = 0;
         GetHandleKind(current, i, g_handleCount, &kind, &kindIndex);
+        // The hook's answer replaces the hit; without a hook the hit stands,
+        // whatever its kind (a connector end's kind is 0).
+        if (store::GetHookTable().FilterHandleHit == nullptr) return 1;
         return store::CallFilterHandleHitHook(current, kind);
       }
       return 1;

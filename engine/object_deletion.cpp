@@ -69,12 +69,10 @@ void ZeroRecordField(ObjectId object, ObjectField field) {
 int16_t AskDeleteQuestion(ObjectId object, uint16_t questionId) {
   store::SetObjectFlags(object, Flag::OMIT, 1);
   if (win::HWND w = shell::FindObjectPageWindow(object)) win::UpdateWindow(w);
-  win::HWND focus = win::GetFocus();
-  std::string text = shell::LoadResString(questionId);
-  int answer = win::MessageBox(focus, text.c_str(), "Confirm", win::MB_YESNO | win::MB_ICONQUESTION);
-  if (focus) win::SetFocus(focus);
+  const std::string text = shell::LoadResString(questionId);
+  const int16_t yes = ConfirmMessage(text.c_str());
   store::SetObjectFlags(object, Flag::OMIT, 0);
-  if (answer != win::IDYES) {
+  if (!yes) {
     InvalidateObject(object);
     return 0;
   }
@@ -341,7 +339,7 @@ int16_t FreeObjectData(ObjectId object) {
 
 void DeleteConnectorList(const ObjectId* list, int16_t count) {
   for (int16_t i = 0; list && i < count; ++i)
-    if (store::IsConnector(list[i])) DeleteConnector(list[i]);
+    if (store::IsConnector(list[i])) DeleteConnector(list[i], 1);
 }
 
 int16_t DeleteNode(ObjectId node, int16_t flags) {
@@ -350,18 +348,17 @@ int16_t DeleteNode(ObjectId node, int16_t flags) {
   if (flags == 0 && !AskDeleteQuestion(node, kIdDeleteNodeQuestion)) return 0;
   store::CallBeforeDeleteNodeHook(node);
   if (store::IsAttachedNode(node) || store::IsCoarseNode(node)) DetachNode(node);
-  ObjectId connectors[store::kScratchListCapacity];
-  int16_t count = 0;
-  if (!store::IsCopyBufferObject(node)) CollectConnectorsOf(node, connectors, &count);
+  std::vector<ObjectId> connectors;
+  if (!store::IsCopyBufferObject(node)) CollectConnectorsOf(node, &connectors);
   InvalidateObject(node);
   RemoveRecentObject(store::GetParent(node), node);
-  DeleteConnectorList(connectors, count);
+  for (ObjectId c : connectors) DeleteConnector(c, 1);
   RemoveMasterObjectCopies(node);
   ObjectId represented = IdField(node, ObjectField::RepId);
   if (store::IsPortNode(node) && store::IsValidObject(represented)) {
-    ObjectId theirs[store::kScratchListCapacity];
-    int16_t n = 0;
-    CollectConnectorsOf(represented, theirs, &n);
+    std::vector<ObjectId> theirs;
+    CollectConnectorsOf(represented, &theirs);
+    const auto n = static_cast<int16_t>(std::min<size_t>(theirs.size(), 32767));
     ObjectId owned = IdField(node, ObjectField::Owned);
     ObjectId page = store::GetPageOfObject(node);
     ObjectId boundary = 0;
@@ -370,7 +367,7 @@ int16_t DeleteNode(ObjectId node, int16_t flags) {
         boundary = theirs[i];
     }
     if (boundary && !(flags & kDeleteKeepBoundaryConnector) && g_deleteAttachedConnectors)
-      DeleteConnector(boundary);
+      DeleteConnector(boundary, 1);
   }
   int16_t result = DeleteObjectTree(node) ? 1 : 0;
   if (result) {
@@ -385,9 +382,8 @@ int16_t DeleteNode(ObjectId node, int16_t flags) {
 
 int16_t DeleteRegion(ObjectId region, int16_t quiet) {
   store::CallBeforeDeleteRegionHook(region);
-  ObjectId connectors[store::kScratchListCapacity];
-  int16_t count = 0;
-  if (!store::IsCopyBufferObject(region)) CollectConnectorsOf(region, connectors, &count);
+  std::vector<ObjectId> connectors;
+  if (!store::IsCopyBufferObject(region)) CollectConnectorsOf(region, &connectors);
   InvalidateObject(region);
   if (!quiet && !AskDeleteQuestion(region, kIdDeleteRegionQuestion)) return 0;
   ObjectId header = store::GetParent(region);
@@ -399,7 +395,7 @@ int16_t DeleteRegion(ObjectId region, int16_t quiet) {
   }
   RemoveRecentObject(header, region);
   RemoveFromSelection(region);
-  DeleteConnectorList(connectors, count);
+  for (ObjectId c : connectors) DeleteConnector(c, 1);
   return 1;
 }
 
@@ -526,10 +522,10 @@ int16_t RegionToNode(ObjectId region) {
   if (!store::IsRegion(region)) return 0;
   ObjectId page = store::GetPageOfObject(region);
   ObjectId nodeHeader = store::GetNodeHeader(page);
-  ObjectId connectors[store::kScratchListCapacity];
-  int16_t count = 0;
-  CollectConnectorsOf(region, connectors, &count);
-  if (!store::CallBeforeUnmakeRegionHook(region, count, connectors)) return 0;
+  std::vector<ObjectId> connectors;
+  CollectConnectorsOf(region, &connectors);
+  const auto count = static_cast<int16_t>(std::min<size_t>(connectors.size(), 32767));
+  if (!store::CallBeforeUnmakeRegionHook(region, count, connectors.data())) return 0;
   ObjectId enclosing = GetEnclosingNode(region);
   if (store::IsCoarseNode(enclosing)) {
     ObjectId refinement = IdField(enclosing, ObjectField::RefineId);

@@ -7,6 +7,7 @@
 #include "engine/object_geometry.h"
 #include "engine/object_deletion.h"
 #include "engine/attribute_defaults.h"
+#include "engine/arrowheads.h"
 #include "engine/connector_settings.h"
 #include "engine/object_copy.h"
 #include "engine/object_paths.h"
@@ -336,15 +337,9 @@ constexpr uint16_t kMessageSubpageRemoved = 79;
 constexpr uint16_t kMessageCannotRemoveSubpage = 100;
 constexpr uint16_t kMessageCannotClearRefinement = 101;
 constexpr uint16_t kMessagePickObject = 178;
-constexpr int16_t kConnectorListCapacity = 200;
 
 bool Listed(const ObjectId* ids, int16_t count, ObjectId id) {
   return id != 0 && std::find(ids, ids + count, id) != ids + count;
-}
-
-bool IsHiddenConnector(ObjectId connector) {
-  const uint32_t hidden = store::ObjectFlag::INVISIBLE | store::ObjectFlag::MASK | store::ObjectFlag::OMIT;
-  return (static_cast<uint32_t>(store::GetObjectField(connector, ObjectField::Flags)) & hidden) == hidden;
 }
 
 // The page an object of a sub-page lies on, climbing out of regions.
@@ -418,22 +413,20 @@ int16_t DetachSubpage(ObjectId node) {
   }
   const bool valid = store::IsValidObject(subpage) && store::GetObjectKind(subpage) == store::ObjectKind::Page;
   if (!valid) store::ShowErrorMessage(kMessageSubpageRemoved);
-  ObjectId connectors[kConnectorListCapacity];
-  int16_t n = 0;
-  if (valid && CollectConnectorsOf(node, connectors, &n)) {
+  std::vector<ObjectId> connectors;
+  if (valid && CollectConnectorsOf(node, &connectors)) {
     ObjectId page = store::GetPageOfObject(node);
     ObjectId header = page ? store::GetConnectorHeader(page) : 0;
-    for (int16_t i = 0; i < n && i < kConnectorListCapacity; ++i) {
-      ObjectId c = connectors[i];
+    for (ObjectId c : connectors) {
       if (!store::IsValidObject(c)) continue;
       InvalidateObject(c);
       if (static_cast<ObjectId>(store::GetObjectField(c, ObjectField::CRefineId)) == subpage) {
         // The node's own stand-in of a boundary connector.
         if (header) RemoveRecentObject(header, c);
-        DeleteConnector(c);
+        DeleteConnector(c, 1);
       } else if (LiesOnPage(static_cast<ObjectId>(store::GetObjectField(c, ObjectField::SourceEnd)), subpage) ||
                  LiesOnPage(static_cast<ObjectId>(store::GetObjectField(c, ObjectField::DestinationEnd)), subpage)) {
-        DeleteConnector(c);
+        DeleteConnector(c, 1);
       }
     }
   }
@@ -498,61 +491,42 @@ namespace {
 
 constexpr uint32_t kHiddenFlags =
     store::ObjectFlag::INVISIBLE | store::ObjectFlag::MASK | store::ObjectFlag::OMIT;
-constexpr int32_t kStandardThickness = 0x4000;
-
-// A whole number of points as a FixedCoord (15 fraction bits of a point).
-int32_t PointsToFixed(int16_t points) { return static_cast<int32_t>(points) << 15; }
 
 // A straight connector between two objects' centres on a page's connector
-// list, with the current visual defaults. (The connector settings code's
-// creation, with routing and clipping, takes this over when it lands.)
-ObjectId MakeConnector(ObjectId page, ObjectId from, ObjectId to, int16_t sourceHead,
-                       int16_t destinationHead) {
-  ObjectId list = store::GetConnectorHeader(page);
-  if (list == 0) return 0;
+// list with the current settings and visual defaults, carried into the
+// subpage (its coarse link).
+ObjectId MakeConnector(ObjectId page, ObjectId subpage, ObjectId from, ObjectId to,
+                       int16_t sourceHead, int16_t destinationHead) {
   store::RoutePoint route[2];
   if (!GetObjectCenterPoint(from, &route[0].x, &route[0].y) ||
       !GetObjectCenterPoint(to, &route[1].x, &route[1].y))
     return 0;
-  store::DataHandle points = store::AllocDataBlock(sizeof route);
-  if (points == 0) return 0;
-  std::memcpy(store::LockDataBlock(points), route, sizeof route);
-  store::UnlockDataBlock(points);
-  ObjectId c = store::CreateChildObject(list, store::kInsertLast);
-  if (c == 0) {
-    store::FreeDataBlock(points);
-    return 0;
-  }
-  int32_t lineStyle = 1, thickness = kStandardThickness, fill = 0;
-  uint32_t colours = 0;
-  GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colours);
-  ConnectorSettings settings{};
-  GetConnectorSettings(&settings);
-  store::SetObjectField(c, ObjectField::Kind, store::ObjectKind::Connector);
-  store::SetObjectField(c, ObjectField::Shape, store::ShapeCode::StraightConnector);
-  store::SetObjectField(c, ObjectField::LineType, lineStyle);
-  store::SetObjectField(c, ObjectField::Fill, fill);
-  store::SetObjectField(c, ObjectField::Color, static_cast<int32_t>(colours));
-  store::SetObjectField(c, ObjectField::Thickness, kStandardThickness);
-  store::SetObjectField(c, ObjectField::HeadAtSource, sourceHead);
-  store::SetObjectField(c, ObjectField::HeadAtDestination, destinationHead);
-  store::SetObjectField(c, ObjectField::Orientation,
-                        (destinationHead ? 1 : 0) | (sourceHead ? 2 : 0));
-  store::SetObjectField(c, ObjectField::HeadWidth, PointsToFixed(settings.headWidth));
-  store::SetObjectField(c, ObjectField::HeadLength, PointsToFixed(settings.headLength));
-  store::SetObjectField(c, ObjectField::SourceEnd, static_cast<int32_t>(from));
-  store::SetObjectField(c, ObjectField::DestinationEnd, static_cast<int32_t>(to));
-  store::SetObjectField(c, ObjectField::ConnectorPoints, static_cast<int32_t>(points));
-  store::FixedCoord w = 0, h = 0, cx = 0, cy = 0;
-  ComputePointListBounds(2, route, &w, &h, &cx, &cy);
-  SetObjectCenter(c, cx, cy);
-  SetObjectExtent(c, w, h);
-  return c;
+  store::ConnectorData data{};
+  PackConnectorData(&data);
+  data.headAtSource = static_cast<uint8_t>(sourceHead);
+  data.headAtDestination = static_cast<uint8_t>(destinationHead);
+  data.orientation = static_cast<uint8_t>(ConnectorOrientation(sourceHead, destinationHead));
+  data.sourceEnd = from;
+  data.destinationEnd = to;
+  data.cRefineId = subpage;
+  return CreateConnectorObject(page, DefaultConnectorVisuals(store::ShapeCode::StraightConnector),
+                               data, 2, route, 0);
 }
 
 }  // namespace
 
-int16_t CreateBoundaryConnectors(ObjectId parentPage, ObjectId, ObjectId node, int16_t count,
+ObjectId GetNodeRefinement(ObjectId node) {
+  switch (store::GetNodeState(node)) {
+    case store::NodeState::Coarse:
+      return static_cast<ObjectId>(store::GetObjectField(node, ObjectField::RefineId));
+    case store::NodeState::Attached:
+      return static_cast<ObjectId>(store::GetObjectField(node, ObjectField::AttachId));
+    default:
+      return 0;
+  }
+}
+
+int16_t CreateBoundaryConnectors(ObjectId parentPage, ObjectId subpage, ObjectId node, int16_t count,
                                  const ObjectId* connectors, const int16_t* endFlags,
                                  const ObjectId* targets, int16_t mode) {
   if (connectors == nullptr || endFlags == nullptr || targets == nullptr) return 0;
@@ -575,7 +549,7 @@ int16_t CreateBoundaryConnectors(ObjectId parentPage, ObjectId, ObjectId node, i
     // A group of one connects the member's own end object, the target.
     ObjectId from = firstFlag ? node : target;
     ObjectId to = firstFlag ? target : node;
-    ObjectId made = MakeConnector(parentPage, from, to, headSource, headDestination);
+    ObjectId made = MakeConnector(parentPage, subpage, from, to, headSource, headDestination);
     if (made == 0) return 0;
     if (mode == 0 || mode == 1) InvalidateObject(made);
   }

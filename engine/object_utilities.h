@@ -83,6 +83,9 @@ int16_t CreateBoundaryConnectors(store::ObjectId parentPage, store::ObjectId sub
 // for a node without one; "Subpage has been removed." when the sub-page is
 // gone (the node is still made plain). 1 done.
 int16_t DetachSubpage(store::ObjectId node);
+// The page a coarse node is refined by or an attached node is attached to;
+// 0 for other nodes.
+store::ObjectId GetNodeRefinement(store::ObjectId node);
 // Closes and deletes the page with its subtree, then clears the node's
 // refinement: "Unable to remove subpage." or "Unable to remove refine id in
 // node." and 0 on failure.

@@ -46,63 +46,9 @@ void SetActiveTextBlock(store::BlockHandle block) {
 
 // ---- Connectors and the page hierarchy ----
 
-int16_t CollectConnectorsOf(ObjectId object, ObjectId* list, int16_t* count) {
-  *count = 0;
-  ObjectId page = store::GetPageOfObject(object);
-  if (!page) return 1;
-  for (ObjectId c = store::GetFirstChild(store::GetConnectorHeader(page)); c;
-       c = store::GetNextSibling(c)) {
-    // The end objects themselves, not their enclosing nodes: a connector
-    // may end on a region of the object or on the region being asked about.
-    auto s = static_cast<ObjectId>(store::GetObjectField(c, ObjectField::SourceEnd));
-    auto d = static_cast<ObjectId>(store::GetObjectField(c, ObjectField::DestinationEnd));
-    if ((s && IsInsideContainer(s, object)) || (d && IsInsideContainer(d, object))) {
-      if (*count >= store::kScratchListCapacity) return 0;
-      list[(*count)++] = c;
-    }
-  }
-  return 1;
-}
-
-int16_t DeleteConnector(ObjectId connector) {
-  if (!store::IsConnector(connector)) return 0;
-  if (!store::CallBeforeDeleteConnectorHook(connector)) return 0;
-  InvalidateObject(connector);
-  RemoveRecentObject(store::GetParent(connector), connector);
-  return DeleteObjectTree(connector) ? 1 : 0;
-}
-
-namespace {
-ObjectField Slot(int i) {
-  return static_cast<ObjectField>(static_cast<int32_t>(ObjectField::RecentObject0) + i);
-}
-}  // namespace
-
-int16_t PushRecentObject(ObjectId header, ObjectId object) {
-  if (!header || !object) return 0;
-  ObjectId slots[4];
-  for (int i = 0; i < 4; ++i) slots[i] = static_cast<ObjectId>(store::GetObjectField(header, Slot(i)));
-  ObjectId out[4] = {object, 1, 1, 1};
-  int n = 1;
-  for (int i = 0; i < 4 && n < 4; ++i)
-    if (slots[i] != object && slots[i] != 1 && slots[i] != 0) out[n++] = slots[i];
-  for (int i = 0; i < 4; ++i) store::SetObjectField(header, Slot(i), static_cast<int32_t>(out[i]));
-  return 1;
-}
-
-void RemoveRecentObject(ObjectId header, ObjectId object) {
-  if (!header || !object) return;
-  ObjectId out[4] = {1, 1, 1, 1};
-  int n = 0;
-  bool found = false;
-  for (int i = 0; i < 4; ++i) {
-    auto id = static_cast<ObjectId>(store::GetObjectField(header, Slot(i)));
-    if (id == object) found = true;
-    else if (id != 1 && id != 0) out[n++] = id;
-  }
-  if (!found) return;
-  for (int i = 0; i < 4; ++i) store::SetObjectField(header, Slot(i), static_cast<int32_t>(out[i]));
-}
+// Port nodes for connectors at a coarse node are made by the decompose
+// code of the page hierarchy; until it lands nothing is made.
+int16_t CreatePortNodesForConnectors(ObjectId, ObjectId, int16_t, const ObjectId*) { return 1; }
 
 int16_t DetachNode(ObjectId node) {
   int16_t state = store::GetNodeState(node);

@@ -1,14 +1,15 @@
 // The selection's links to the rest of the engine and the shell: the menu
 // refresh request, the block in edit (the text editor's), showing a page
 // and scrolling an object into view (the page windows' and the renderer's),
-// and the seams of parts not built yet: connector collection and deletion,
-// the recent-object slots, release of refinements and attachments,
+// and the seams of parts not built yet: port nodes for connectors, release of refinements and attachments,
 // master-page copies and region making. Each seam has the least body that
 // keeps selection and deletion sound; the parts that own them replace it.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/connector_editing.h"
+#include "engine/connector_links.h"
 #include "store/store_types.h"
 
 namespace engine {
@@ -25,13 +26,10 @@ store::BlockHandle GetActiveTextBlock();
 void SetActiveTextBlock(store::BlockHandle block);
 
 // ---- Seams: connectors and the page hierarchy ----
-// The connectors that end on the object or on an object nested in it.
-int16_t CollectConnectorsOf(store::ObjectId object, store::ObjectId* list, int16_t* count);
-// Deletes a connector quietly; 1 done.
-int16_t DeleteConnector(store::ObjectId connector);
-// The four recent-object slots of a list head (fields 62-65, 1 = empty).
-int16_t PushRecentObject(store::ObjectId header, store::ObjectId object);
-void RemoveRecentObject(store::ObjectId header, store::ObjectId object);
+// Makes in the refinement the port nodes for connectors at the coarse node;
+// 1, or 0 on the first failure.
+int16_t CreatePortNodesForConnectors(store::ObjectId refinement, store::ObjectId coarseNode,
+                                     int16_t count, const store::ObjectId* connectors);
 // Releases a coarse node's refinement or an attached node's attachment.
 int16_t DetachNode(store::ObjectId node);
 // Master-page copies of text variables.

@@ -1,5 +1,7 @@
 #include "engine/selection_state.h"
 
+#include "engine/connector_editing.h"
+
 #include <algorithm>
 
 #include "engine/object_deletion.h"
@@ -43,11 +45,6 @@ EditingState& S() {
 
 uint32_t FlagsOf(ObjectId object) {
   return static_cast<uint32_t>(store::GetObjectField(object, ObjectField::Flags));
-}
-
-bool IsHiddenConnector(ObjectId object) {
-  constexpr uint32_t kAll = Flag::INVISIBLE | Flag::MASK | Flag::OMIT;
-  return store::IsConnector(object) && (FlagsOf(object) & kAll) == kAll;
 }
 
 // A region one of whose containers forbids making its regions current.

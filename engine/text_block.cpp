@@ -487,10 +487,10 @@ void ResetTextPlacementCommand(store::ObjectId object) {
   auto shape = static_cast<int16_t>(store::GetObjectField(object, store::ObjectField::Shape));
   if (shape >= 20 && shape <= 22) {
     ConnectorSettings settings{};
-    GetConnectorSettings(&settings);
+    GetCurrentConnectorSettings(&settings);
     store::ObjectGeometry g = ShapeGeometry(object);
-    g.width = store::IntToFixedCoord(static_cast<int16_t>(settings.labelWidth * 4));
-    g.height = store::IntToFixedCoord(static_cast<int16_t>(settings.labelHeight * 4));
+    g.width = store::IntToFixedCoord(settings.labelWidth);
+    g.height = store::IntToFixedCoord(settings.labelHeight);
     store::SetTextGeometry(object, &g);
     store::SetObjectField(object, store::ObjectField::TextOffset, 0);
     PlaceTextBlock(object, TextRectFromGeometry(object), 1);

@@ -29,6 +29,7 @@ const win::ResourceTable& MenuResources();      // menu_strings.cpp
 const win::ResourceTable& MenuBarResources();   // menu_bars.cpp
 const win::ResourceTable& CursorResources();    // cursor_resources.cpp
 const win::ResourceTable& IconResources();      // icon_resources.cpp
+const win::ResourceTable& ConnectorResources();  // connector_strings.cpp
 const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 

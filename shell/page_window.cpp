@@ -4,6 +4,7 @@
 // arrangement commands.
 #include "shell/page_window.h"
 
+#include "engine/handle_dragging.h"
 #include "engine/tools.h"
 #include "engine/rendering.h"
 #include "engine/text_layout.h"

@@ -2,7 +2,7 @@
 // the engine's tools, handle dragging, page creation and text variables; the
 // shell's page picker, chart size, printer sheet and default master page,
 // the bars and the message strip. Each has the least body that keeps the
-// page windows working: no tool is selected, a handle drags nothing.
+// page windows working: no tool is selected, a resize handle sizes nothing.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "engine/text_block.h"
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
+#include "store/object_table.h"
 #include "store/store_types.h"
 // IsObjectSelected, AddToSelection, RemoveFromSelection, ClearSelection
 // and PushRecentObject.
@@ -35,7 +36,11 @@ int16_t HasPickedPaletteObject();
 // ---- Hit testing and selection ----
 store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
                                   uint32_t flagMask, uint32_t flagMask2);
-int16_t DragObjectHandle(store::ObjectId object, int16_t handle, int16_t flags);
+// The resize tracking of a handle drag and the applying of its result (the
+// object then keeps its size).
+int16_t ResizeGeometry(store::ObjectId object, store::VisualAttributes* visuals, int16_t handle,
+                       int16_t option, int16_t one, int16_t polyline);
+int16_t ResizeNode(store::ObjectId object, const store::VisualAttributes* visuals);
 int16_t GetHandlesLocked();
 void KeepSelectionCopy();
 void DiscardSelectionCopy();

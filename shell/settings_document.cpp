@@ -120,6 +120,7 @@ void ReadDocumentSettings() {
   }
 
   engine::RebuildDefaultVisualAttributes();
+  engine::InvalidateConnectorSettings();
   SetPageBorderVisible(-1, d.PageVisBorder);
 }
 
@@ -127,7 +128,7 @@ void CaptureDocumentSettings() {
   DocumentSettings& d = GetDocumentSettings();
 
   engine::ConnectorSettings c{};
-  engine::GetConnectorSettings(&c);
+  engine::GetCurrentConnectorSettings(&c);
   d.ConnW = static_cast<int32_t>(c.headWidth) * 32768;  // points to FixedCoord
   d.ConnL = static_cast<int32_t>(c.headLength) * 32768;
   d.ConnDst = c.headAtDestination;
@@ -138,8 +139,8 @@ void CaptureDocumentSettings() {
   d.ConnBridge = c.bridge;
   d.ConnOrient = c.orientation;
   d.ConnShape = 20;
-  d.ConnTxtW = c.labelWidth;
-  d.ConnTxtH = c.labelHeight;
+  d.ConnTxtW = engine::QuartersToPoints(c.labelWidth);  // page units to points
+  d.ConnTxtH = engine::QuartersToPoints(c.labelHeight);
   d.ConnCurve = c.curvature;
 
   int32_t lineStyle, lineThick, fillStyle;

@@ -8,6 +8,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "resources/program_resources.h"
+#include "engine/connector_editing.h"
 #include "engine/rendering.h"
 #include "store/geometry.h"
 #include "store/id_lists.h"
@@ -542,7 +543,7 @@ void NormalizeOldPages(const std::vector<ObjectId>& pages) {
       if (extent.top < 0 || extent.left < 0) {
         FixedCoord dx = IntToFixedCoord(extent.left), dy = IntToFixedCoord(extent.top);
         engine::MoveObjectsBy(GetNodeHeader(page), nodeCount, nodes, dx, dy, 0, 0);
-        engine::TranslateConnectors(connectors, connectorCount, dx, dy);
+        engine::MoveConnectorsBy(connectors, connectorCount, dx, dy);
         engine::RedrawPage(page);
       }
     }

@@ -19,28 +19,6 @@
 
 namespace engine {
 
-void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store::FixedCoord dx,
-                         store::FixedCoord dy) {
-  for (int32_t i = 0; i < count; ++i) {
-    store::DataHandle h = store::GetPointListHandle(connectors[i]);
-    if (h == 0) continue;
-    uint32_t size = store::GetDataBlockSize(h);
-    auto* p = static_cast<uint8_t*>(store::LockDataBlock(h));
-    if (p == nullptr) continue;
-    for (uint32_t at = 0; at + 8 <= size; at += 8) {
-      int32_t x, y;
-      std::memcpy(&x, p + at, 4);
-      std::memcpy(&y, p + at + 4, 4);
-      // Coordinates read from files may be anything: wrap, never overflow.
-      x = static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(dx));
-      y = static_cast<int32_t>(static_cast<uint32_t>(y) - static_cast<uint32_t>(dy));
-      std::memcpy(p + at, &x, 4);
-      std::memcpy(p + at + 4, &y, 4);
-    }
-    store::UnlockDataBlock(h);
-  }
-}
-
 namespace {
 int32_t Minus(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));

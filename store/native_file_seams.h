@@ -19,9 +19,6 @@
 
 namespace engine {
 
-// Moves every route point of the connectors by minus the displacement.
-void TranslateConnectors(const store::ObjectId* connectors, int32_t count, store::FixedCoord dx,
-                         store::FixedCoord dy);
 // Moves the objects and their subtrees by minus the displacement.
 int16_t MoveObjectsBy(store::ObjectId header, int32_t count, const store::ObjectId* list,
                       store::FixedCoord dx, store::FixedCoord dy, int16_t reparent,

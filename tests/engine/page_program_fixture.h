@@ -3,7 +3,9 @@
 // Box tool leaves them.
 #pragma once
 
+#include "engine/connector_editing.h"
 #include "engine/object_creation.h"
+#include "engine/object_geometry.h"
 #include "engine/selection_state.h"
 #include "shell/command_router.h"
 #include "shell/page_window.h"
@@ -25,6 +27,17 @@ inline store::ObjectId AddBoxToPage(store::ObjectId page, int16_t cx, int16_t cy
   v.fill = fill;
   v.thickness = 0x4000;
   return engine::AllocateNode(page, &v, nullptr, 0, 0, nullptr, engine::kRedrawNewNode);
+}
+
+// A connector made the engine's way between the centres of two objects,
+// drawn at once.
+inline store::ObjectId ConnectCentres(store::ObjectId page, store::ObjectId from, store::ObjectId to) {
+  store::RoutePoint route[2]{};
+  engine::GetObjectCenterPoint(from, &route[0].x, &route[0].y);
+  engine::GetObjectCenterPoint(to, &route[1].x, &route[1].y);
+  store::ObjectId made = engine::ConnectObjects(page, from, to, 2, route);
+  harness::PumpUntilIdle();
+  return made;
 }
 
 class PageProgramTest : public startup_test::ProgramTest {

@@ -1,0 +1,25 @@
+// The attribute and settings dialogs' commands (176-181, 244, 246), each to
+// its dialog's entry.
+#include "engine/attribute_commands.h"
+
+#include "engine/connector_attributes.h"
+#include "shell/command_table_seams.h"
+
+namespace engine {
+
+int16_t HandleAttributeDialogCommand(uint16_t command) {
+  switch (command) {
+    case 176: OpenVisualAttributesDialog(); break;
+    case 177: OpenTextAttributesDialog(); break;
+    case 178: OpenNodeAttributesDialog(); break;
+    case 179: ConnectorAttributesCommand(); break;
+    case 180: OpenPageAttributesDialog(); break;
+    case 181: OpenUserSettingsDialog(); break;
+    case 244: OpenColorsDialog(); break;
+    case 246: OpenSaveSettingsDialog(); break;
+    default: break;
+  }
+  return 1;
+}
+
+}  // namespace engine

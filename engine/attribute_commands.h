@@ -1,0 +1,17 @@
+// The entries of the attribute and settings dialogs reached through
+// HandleAttributeDialogCommand.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+int16_t OpenVisualAttributesDialog();
+int16_t OpenTextAttributesDialog();
+int16_t OpenNodeAttributesDialog();
+int16_t OpenPageAttributesDialog();
+int16_t OpenUserSettingsDialog();
+int16_t OpenColorsDialog();
+int16_t OpenSaveSettingsDialog();
+
+}  // namespace engine

@@ -1,0 +1,320 @@
+// Dragging a selected connector's handles in the running program: an end
+// dropped on another box re-attaches there (one Undo step), a release over
+// empty page space drags on until Escape, a midpoint inserts a vertex and
+// Space deletes one; a polyline's vertex moves.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/connector_editing.h"
+#include "engine/connector_links.h"
+#include "engine/handle_dragging.h"
+#include "engine/handles.h"
+#include "engine/hit_testing.h"
+#include "engine/object_geometry.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/input_feed.h"
+#include "shell/drawing_context.h"
+#include "store/memory_blocks.h"
+#include "store/undo.h"
+#include "tests/engine/page_program_fixture.h"
+
+namespace {
+
+using store::ObjectField;
+using store::ObjectId;
+using store::RoutePoint;
+
+class ConnectorDragProgramTest : public engine::testing::PageProgramTest {
+ protected:
+  void SetUp() override {
+    PageProgramTest::SetUp();
+    ASSERT_TRUE(window);
+    harness::StepClock(400);
+  }
+  win::POINT Client(store::Point p) {
+    win::POINT q{p.h, p.v};
+    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
+    return q;
+  }
+  ObjectId ConnectBoxes(ObjectId from, ObjectId to) { return engine::testing::ConnectCentres(page, from, to); }
+  // Selects the object and waits for its handles to be drawn.
+  std::vector<store::Point> Select(ObjectId object) {
+    engine::SetCurrentObject(0, 0);
+    harness::PumpUntilIdle();
+    engine::SetCurrentObject(object, 0);
+    harness::PumpUntilIdle();
+    harness::StepClock(400);
+    std::vector<store::Point> table(256);
+    table.resize(static_cast<size_t>(engine::GetHandleList(table.data(), 256)));
+    return table;
+  }
+  std::vector<std::pair<int, int>> Route(ObjectId c) {
+    std::vector<RoutePoint> p;
+    engine::ReadWholeRoute(c, &p);
+    std::vector<std::pair<int, int>> out;
+    for (const RoutePoint& q : p) out.emplace_back(store::FixedCoordToInt(q.x), store::FixedCoordToInt(q.y));
+    return out;
+  }
+  void Key(int key) {
+    harness::QueueInput([key] {
+      win::FeedKey(win::WM_KEYDOWN, key);
+      win::FeedKey(win::WM_KEYUP, key);
+    });
+  }
+};
+
+TEST_F(ConnectorDragProgramTest, AnEndDroppedOnAThirdBoxIsClippedAndRelinkedAndUndoRestoresIt) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 200), third = AddBox(500, 450);
+  ObjectId c = ConnectBoxes(a, b);
+  ASSERT_NE(c, 0u);
+  std::vector<store::Point> handles = Select(c);
+  ASSERT_EQ(handles.size(), 3u);
+  const win::POINT from = Client(handles.back()), to = Client({450, 500});
+  harness::Drag(window, from.x, from.y, to.x, to.y);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(third));
+  auto r = Route(c);
+  ASSERT_EQ(r.size(), 2u);
+  // Centre clip: on the third box's outline along the line from a's centre.
+  EXPECT_NEAR(r.back().second, 450 - 31, 2);
+  EXPECT_TRUE(store::CanUndo());
+  store::Undo();
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(b));
+  EXPECT_EQ(Route(c).back(), std::make_pair(449, 200));
+}
+
+TEST_F(ConnectorDragProgramTest, AReleaseOverEmptySpaceDragsOnUntilEscape) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 200);
+  ObjectId c = ConnectBoxes(a, b);
+  const auto before = Route(c);
+  std::vector<store::Point> handles = Select(c);
+  ASSERT_EQ(handles.size(), 3u);
+  const win::POINT from = Client(handles.front()), empty = Client({700, 600});
+  Key(win::VK_ESCAPE);  // reached only once the first release has not ended the drag
+  harness::Drag(window, from.x, from.y, empty.x, empty.y);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::SourceEnd), static_cast<int32_t>(a));
+  EXPECT_EQ(Route(c), before);
+  EXPECT_FALSE(store::HasAnyObjectFlag(c, 0, store::ObjectFlag::OMIT));
+}
+
+TEST_F(ConnectorDragProgramTest, AMidpointInsertsAVertexAndSpaceDeletesIt) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 200);
+  ObjectId c = ConnectBoxes(a, b);
+  std::vector<store::Point> handles = Select(c);
+  ASSERT_EQ(handles.size(), 3u);
+  const win::POINT mid = Client(handles[1]), there = Client({350, 320});
+  harness::Drag(window, mid.x, mid.y, there.x, there.y);
+  harness::PumpUntilIdle();
+  auto r = Route(c);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NEAR(r[1].first, 320, 2);  // where the button went up, to the pixel
+  EXPECT_NEAR(r[1].second, 350, 2);
+  // Pressed on the new vertex, Space deletes it.
+  handles = Select(c);
+  ASSERT_EQ(handles.size(), 5u);
+  win::POINT vertex = Client(handles[2]);
+  win::ClientToScreen(window, &vertex);
+  harness::QueueInput([vertex] { win::FeedMouse(win::WM_LBUTTONDOWN, vertex); });
+  Key(win::VK_SPACE);
+  harness::QueueInput([vertex] { win::FeedMouse(win::WM_LBUTTONUP, vertex); });
+  harness::PumpUntilIdle();
+  EXPECT_EQ(Route(c).size(), 2u);
+  // A seventy-point route from a file takes no new vertex.
+  std::vector<RoutePoint> many;
+  for (int i = 0; i < 70; ++i) many.push_back({store::IntToFixedCoord(static_cast<int16_t>(250 + 30 * (i % 20))), store::IntToFixedCoord(static_cast<int16_t>(260 + 30 * (i / 20)))});
+  engine::SetConnectorRoute(c, 70, many.data());
+  handles = Select(c);
+  harness::AnswerMessageBox("Exceeded maximum number of vertices allowed.", win::IDOK, 1);
+  const win::POINT m1 = Client(handles[1]);
+  harness::Drag(window, m1.x, m1.y, m1.x + 5, m1.y + 40);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(Route(c).size(), 70u);
+}
+
+TEST_F(ConnectorDragProgramTest, ALockedRouteStaysOrthogonalWhenAVertexMoves) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 400);
+  ObjectId c = ConnectBoxes(a, b);
+  const std::vector<RoutePoint> elbow = {{store::IntToFixedCoord(251), store::IntToFixedCoord(200)},
+                                         {store::IntToFixedCoord(500), store::IntToFixedCoord(200)},
+                                         {store::IntToFixedCoord(500), store::IntToFixedCoord(369)}};
+  engine::SetConnectorRoute(c, 3, elbow.data());
+  engine::ConnectorSettings lock{};
+  engine::ClearConnectorSettings(&lock, -1);
+  lock.locked = 1;
+  engine::ApplyConnectorSettings(c, lock);
+  harness::PumpUntilIdle();
+  std::vector<store::Point> handles = Select(c);
+  ASSERT_GE(handles.size(), 5u);
+  const win::POINT v = Client(handles[2]), there = Client({static_cast<int16_t>(handles[2].v + 40), static_cast<int16_t>(handles[2].h + 30)});
+  harness::Drag(window, v.x, v.y, there.x, there.y);
+  harness::PumpUntilIdle();
+  auto r = Route(c);
+  for (size_t i = 0; i + 1 < r.size(); ++i)
+    EXPECT_TRUE(r[i].first == r[i + 1].first || r[i].second == r[i + 1].second) << i;
+}
+
+}  // namespace
+
+namespace {
+
+class LineDragProgramTest : public ConnectorDragProgramTest {
+ protected:
+  ObjectId Polyline(const std::vector<std::pair<int16_t, int16_t>>& xy) {
+    std::vector<RoutePoint> pts;
+    for (auto [x, y] : xy) pts.push_back({store::IntToFixedCoord(x), store::IntToFixedCoord(y)});
+    store::VisualAttributes v{};
+    store::MakeGeometry(&v.geometry, store::IntToFixedCoord(300), store::IntToFixedCoord(300),
+                        store::IntToFixedCoord(200), store::IntToFixedCoord(200));
+    v.shape = store::ShapeCode::Polyline;
+    v.lineType = 1;
+    v.thickness = 0x4000;
+    ObjectId line = engine::AllocateNode(page, &v, nullptr, 0, static_cast<int16_t>(pts.size()), pts.data(),
+                                         engine::kRedrawNewNode);
+    harness::PumpUntilIdle();
+    return line;
+  }
+  std::vector<std::pair<int, int>> Points(ObjectId line) {
+    std::vector<std::pair<int, int>> out;
+    store::DataHandle h = store::GetPointListHandle(line);
+    const auto* p = static_cast<const RoutePoint*>(store::LockDataHandle(h));
+    for (uint32_t i = 0; i < store::GetDataHandleSize(h) / 8; ++i)
+      out.emplace_back(store::FixedCoordToInt(p[i].x), store::FixedCoordToInt(p[i].y));
+    store::UnlockDataHandle(h);
+    return out;
+  }
+};
+
+TEST_F(LineDragProgramTest, PolylineVerticesMoveWithCtrlOnAnAxisAndTwoPointsKeepTheirSegment) {
+  ObjectId line = Polyline({{200, 200}, {300, 300}, {400, 200}});
+  std::vector<store::Point> handles = Select(line);
+  ASSERT_EQ(handles.size(), 5u);
+  // Ctrl keeps the vertex on the horizontal through where it started.
+  const win::POINT v = Client(handles[2]), there = Client({310, 380});
+  harness::Drag(window, v.x, v.y, there.x, there.y, harness::kControl);
+  harness::PumpUntilIdle();
+  auto p = Points(line);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_NEAR(p[1].first, 380, 2);
+  EXPECT_EQ(p[1].second, 300);
+  // A double click during the drag leaves the line as it was.
+  handles = Select(line);
+  win::POINT first = Client(handles[0]);
+  win::ClientToScreen(window, &first);
+  win::POINT away = Client({150, 260});
+  win::ClientToScreen(window, &away);
+  harness::QueueInput([first] { win::FeedMouse(win::WM_LBUTTONDOWN, first); });
+  harness::QueueInput([away] { win::FeedMouse(win::WM_MOUSEMOVE, away); });
+  harness::QueueInput([away] { win::FeedMouse(win::WM_LBUTTONDBLCLK, away); });
+  harness::QueueInput([away] { win::FeedMouse(win::WM_LBUTTONUP, away); });
+  harness::PumpUntilIdle();
+  EXPECT_EQ(Points(line), p);
+  // Space on a vertex of a two-point line: "Line must have at least one
+  // segment." and nothing goes.
+  ObjectId two = Polyline({{500, 500}, {650, 560}});
+  handles = Select(two);
+  ASSERT_EQ(handles.size(), 3u);
+  harness::AnswerMessageBox("Line must have at least one segment.", win::IDOK, 1);
+  win::POINT end = Client(handles[0]);
+  win::ClientToScreen(window, &end);
+  harness::QueueInput([end] { win::FeedMouse(win::WM_LBUTTONDOWN, end); });
+  Key(win::VK_SPACE);
+  harness::QueueInput([end] { win::FeedMouse(win::WM_LBUTTONUP, end); });
+  harness::PumpUntilIdle();
+  EXPECT_EQ(Points(two).size(), 2u);
+  ASSERT_FALSE(win::MessageBoxLog().empty());
+  EXPECT_EQ(win::MessageBoxLog().back().text, "Line must have at least one segment.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectorDragProgramTest, ConnectingByPickingTakesTwoDifferentClickedObjects) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 200);
+  auto screen = [&](int16_t x, int16_t y) {
+    win::POINT p = Client({y, x});
+    win::ClientToScreen(window, &p);
+    return p;
+  };
+  auto click = [](win::POINT p) {
+    harness::QueueInput([p] { win::FeedMouse(win::WM_MOUSEMOVE, p); });
+    harness::QueueInput([p] { win::FeedMouse(win::WM_LBUTTONDOWN, p); });
+    harness::QueueInput([p] { win::FeedMouse(win::WM_LBUTTONUP, p); });
+  };
+  click(screen(500, 200));
+  click(screen(200, 200));
+  ObjectId c = engine::ConnectByPicking(page, 1);
+  ASSERT_NE(c, 0u);
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::SourceEnd), static_cast<int32_t>(b));
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(a));
+  EXPECT_EQ(Route(c), (std::vector<std::pair<int, int>>{{449, 200}, {251, 200}}));
+}
+
+TEST_F(ConnectorDragProgramTest, PickingTheSourceTwiceMakesNothingAndSaysNothing) {
+  AddBox(200, 200);
+  win::POINT p = Client({200, 200});
+  win::ClientToScreen(window, &p);
+  for (int16_t dx : {0, 5}) {
+    const win::POINT q{static_cast<int16_t>(p.x + dx), p.y};
+    harness::QueueInput([q] { win::FeedMouse(win::WM_MOUSEMOVE, q); });
+    harness::QueueInput([q] { win::FeedMouse(win::WM_LBUTTONDOWN, q); });
+    harness::QueueInput([q] { win::FeedMouse(win::WM_LBUTTONUP, q); });
+  }
+  EXPECT_EQ(engine::ConnectByPicking(page, 1), 0u);
+  EXPECT_EQ(store::CountChildren(store::GetConnectorHeader(page)), 0);
+  EXPECT_TRUE(win::MessageBoxLog().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectorDragProgramTest, AnEndDroppedSoBothEndsArePortNodesIsRefusedOnce) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 200), other = AddBox(500, 450);
+  ObjectId c = ConnectBoxes(a, b);
+  for (ObjectId n : {a, other}) store::SetObjectField(n, ObjectField::NodeState, store::NodeState::Port);
+  const auto before = Route(c);
+  std::vector<store::Point> handles = Select(c);
+  ASSERT_EQ(handles.size(), 3u);
+  harness::AnswerMessageBox("No arrow between port nodes.", win::IDOK, 1);
+  const win::POINT from = Client(handles.back()), to = Client({450, 500});
+  harness::Drag(window, from.x, from.y, to.x, to.y);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(b));
+  EXPECT_EQ(Route(c), before);
+  ASSERT_EQ(win::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(win::MessageBoxLog()[0].text, "No arrow between port nodes.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectorDragProgramTest, AltPutsAMovedVertexOnTheNearerRightAngleCorner) {
+  ObjectId a = AddBox(200, 200), b = AddBox(500, 400);
+  ObjectId c = ConnectBoxes(a, b);
+  const std::vector<RoutePoint> bent = {{store::IntToFixedCoord(251), store::IntToFixedCoord(200)},
+                                        {store::IntToFixedCoord(350), store::IntToFixedCoord(250)},
+                                        {store::IntToFixedCoord(500), store::IntToFixedCoord(369)}};
+  engine::SetConnectorRoute(c, 3, bent.data());
+  std::vector<store::Point> handles = Select(c);
+  ASSERT_EQ(handles.size(), 5u);
+  win::POINT v = Client(handles[2]), away = Client({300, 420});
+  win::ClientToScreen(window, &v);
+  win::ClientToScreen(window, &away);
+  harness::QueueInput([v] { win::FeedMouse(win::WM_LBUTTONDOWN, v); });
+  harness::QueueInput([] { win::FeedKey(win::WM_KEYDOWN, win::VK_MENU); });
+  harness::QueueInput([away] { win::FeedMouse(win::WM_MOUSEMOVE, away); });  // ignored while Alt is down
+  harness::QueueInput([away] { win::FeedMouse(win::WM_LBUTTONUP, away); });
+  harness::QueueInput([] { win::FeedKey(win::WM_KEYUP, win::VK_MENU); });
+  harness::PumpUntilIdle();
+  auto r = Route(c);
+  ASSERT_EQ(r.size(), 3u);
+  // (251, 369) lies nearer the vertex than (500, 200).
+  EXPECT_EQ(r[1], std::make_pair(251, 369));
+}
+
+}  // namespace
