@@ -144,12 +144,7 @@ int16_t Ready() {
 // Finds a key, first at the current position: a walk reads the key it has
 // just stepped onto, and the whole path already leads there.
 bool FindFromPosition(RecordKey& key) {
-  RecordKey current;
-  if (CopyCurrentEntry(0, &current) && CompareKeys(key, current) == 0 &&
-      current.type != kSentinelTypeId) {
-    key.address = current.address;
-    return true;
-  }
+  if (CurrentEntryHolds(key, &key.address)) return true;
   return FindKey(key) == 0;
 }
 
@@ -241,7 +236,7 @@ int16_t RecordStoreNext(char* nameOut) {
   TraceWord("NEXT");
   RecordKey current, next;
   if (!CopyCurrentEntry(0, &current)) return 0;
-  int16_t r = NextKey(&next);
+  int16_t r = NextKeyFrom(current, &next);
   CopyName(nameOut, r == 0 || next.type == kSentinelTypeId ? next : current);
   return r == 0 && next.type == current.type ? 1 : 0;
 }

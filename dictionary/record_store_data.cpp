@@ -84,6 +84,7 @@ bool AppendTableBlock() {
   DataState& d = Data();
   int16_t used = kNewBlockUsed;
   if (!method::AppendArrayElements(d.table, 1, &used)) return false;
+  d.blocks = method::GetArrayCount(d.table);
   if (static_cast<size_t>(DataBlockCount()) > d.roomLeaves) {
     RebuildRoomTree();
   } else {
@@ -356,7 +357,7 @@ int32_t StorePieces(const std::vector<Piece>& pieces) {
 
 // ---- Table and files ----
 
-int32_t DataBlockCount() { return Data().table ? method::GetArrayCount(Data().table) : 0; }
+int32_t DataBlockCount() { return Data().blocks; }
 
 int16_t UsedSize(int32_t block) {
   return block >= 0 && block < DataBlockCount() ? Table()[block] : static_cast<int16_t>(-1);
@@ -404,6 +405,7 @@ bool LoadTable(const std::vector<uint8_t>& bytes, int64_t datLength) {
   }
   if (d.table) store::FreeHandle(d.table);
   d.table = table;
+  d.blocks = method::GetArrayCount(table);
   d.infBytes = bytes;
   d.dat.SetCommittedSize(static_cast<int64_t>(n) * kStoreBlockSize);
   d.recent.clear();
@@ -451,6 +453,7 @@ int16_t CloseDataFiles() {
   }
   if (d.table) store::FreeHandle(d.table);
   d.table = 0;
+  d.blocks = 0;
   d.recent.clear();
   d.roomTree.clear();
   d.roomLeaves = 0;
@@ -616,7 +619,10 @@ void EndDataChange(bool keep) {
     for (auto it = d.tableUndo.rbegin(); it != d.tableUndo.rend(); ++it) {
       if (it->first < DataBlockCount()) Table()[it->first] = it->second;
     }
-    if (DataBlockCount() != d.countAtBegin) method::SetArrayCount(d.table, d.countAtBegin);
+    if (DataBlockCount() != d.countAtBegin) {
+      method::SetArrayCount(d.table, d.countAtBegin);
+      d.blocks = method::GetArrayCount(d.table);
+    }
     d.recent.erase(std::remove_if(d.recent.begin(), d.recent.end(),
                                   [](int16_t b) { return b >= DataBlockCount(); }),
                    d.recent.end());

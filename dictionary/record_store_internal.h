@@ -68,7 +68,8 @@ int16_t EntrySizeAt(const IndexBlock& block, int32_t offset);
 int16_t WriteEntry(uint8_t* p, const RecordKey& key);
 // Whether the block's entries tile its bend with names ended in 100 bytes
 // and, above the leaves, children that lie in the file.
-bool IndexBlockIsSound(const IndexBlock& block, int level);
+bool IndexBlockIsSound(const IndexBlock& block, int level,
+                       std::vector<int16_t>* entries = nullptr);
 
 struct IndexHeader {
   int16_t numLev = 4;
@@ -100,6 +101,9 @@ struct DataState {
   // The .inf file's bytes as committed (it is rewritten, never cut).
   std::vector<uint8_t> infBytes;
   method::GrowableArray table = 0;
+  // The table's count, kept beside it: every block access asks for it, and
+  // only the table's own changes here move it.
+  int32_t blocks = 0;
   // The blocks most recently used, in the order placement tries them first.
   std::vector<int16_t> recent;
   // The room left in each block, as a tree of maxima over block ranges,
@@ -145,7 +149,9 @@ void IndexCommitted();
 int16_t DiscardIndexChanges();
 // The cached bytes of a block of the level (checked for it), for reading
 // only and until the operation ends; null when it cannot be read.
-const IndexBlock* PeekIndexBlock(int level, int32_t offset);
+// With `entries`, also the offsets of its entries (valid as long as the block).
+const IndexBlock* PeekIndexBlock(int level, int32_t offset,
+                                 const std::vector<int16_t>** entries = nullptr);
 // Reads a block of the level (checked for it) into a copy; 0 or -1.
 int16_t GetIndexBlock(int level, int32_t offset, IndexBlock* out);
 // The block as it is, unchecked, for the check's dumps; false when unreadable.
@@ -164,12 +170,17 @@ int16_t GoFirstKey();
 int16_t GoLastKey();
 // 0, or -2 at the end (or on damage).
 int16_t NextKey(RecordKey* out);
+// The same from the current entry, already copied.
+int16_t NextKeyFrom(const RecordKey& current, RecordKey* out);
 int16_t PreviousKey(RecordKey* out);
 // 0, or -1 when the index is full or damaged.
 int16_t InsertKey(const RecordKey& key);
 int16_t DeleteCurrentKey();
 // The current entry of a level; false when the path is off its block.
 bool CopyCurrentEntry(int level, RecordKey* out);
+// Whether the current leaf entry holds the key (never the sentinel); its
+// pointer then.
+bool CurrentEntryHolds(const RecordKey& key, int32_t* address);
 int16_t WriteCurrentEntry(int level, const RecordKey& key);
 
 // ---- Data file ----
