@@ -141,6 +141,9 @@ bool PieceAt(const BlockView& v, int32_t slot, int32_t* offset, int32_t* size) {
 // blocks before it looks further.
 void NoteRecent(int32_t b) {
   std::vector<int16_t>& recent = Data().recent;
+  // Already the newest: nothing moves (a record's pieces are read and
+  // written in one block many times in a row).
+  if (!recent.empty() && recent.back() == b) return;
   auto it = std::find(recent.begin(), recent.end(), static_cast<int16_t>(b));
   if (it != recent.end()) {
     if (recent.size() == kRecentBlocks) {

@@ -236,13 +236,18 @@ bool WriteStoreBytes(HFILE file, int64_t offset, const void* buffer, int32_t n) 
   return win::_hwrite(file, buffer, n) == n;
 }
 
-bool SyncStoreFile(HFILE file) {
+bool SyncStoreFile(HFILE file) { return SyncStoreFiles(&file, 1); }
+
+bool SyncStoreFiles(const HFILE* files, int count) {
   if (!Io().durable) return true;
-  if (FaultHere(nullptr)) {
-    CrashIfAsked();
-    return false;
+  // Each commit counts as one step, in order, as if they came one by one.
+  for (int i = 0; i < count; ++i) {
+    if (FaultHere(nullptr)) {
+      CrashIfAsked();
+      return false;
+    }
   }
-  return win::SyncFile(file) == 0;
+  return count == 1 ? win::SyncFile(files[0]) == 0 : win::SyncFiles(files, count) == 0;
 }
 
 // ---- Block files ----
@@ -500,9 +505,14 @@ int16_t CommitStoreRanges(const CommitFiles& files, const std::vector<CommitRang
     }
     written[r.file] = true;
   }
-  for (int i = 0; ok && i < 3; ++i) {
-    if (written[i] && !SyncStoreFile(files.files[i])) ok = false;
+  // Committed together: they only need to be on the disk before the
+  // journal's mark is wiped, in any order among themselves.
+  HFILE changed[3];
+  int count = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (written[i]) changed[count++] = files.files[i];
   }
+  if (ok && !SyncStoreFiles(changed, count)) ok = false;
   if (!ok) {
     // Put the old bytes back (they need no new room on the disk) and cut
     // off what grew; only then may the journal go, or the next open would

@@ -42,8 +42,10 @@ struct StorePage {
   // change clears it.
   int8_t checkedLevel = -1;
   // For an index block checked for a level: the offsets of its entries, so
-  // a search halves them instead of walking every one.
-  std::vector<int16_t> entries;
+  // a search halves them instead of walking every one. Held in the page, as
+  // a search touches them with the block (an entry is at least 6 bytes).
+  int16_t entryCount = 0;
+  int16_t entries[kStoreBlockSize / 6];
   std::unique_ptr<uint8_t[]> committed;  // set while dirty, for pages in the file
 };
 
@@ -164,6 +166,8 @@ int32_t ReadStoreBytes(HFILE file, int64_t offset, void* buffer, int32_t n);
 bool WriteStoreBytes(HFILE file, int64_t offset, const void* buffer, int32_t n);
 // Commits a file to the disk (nothing when durability is off).
 bool SyncStoreFile(HFILE file);
+// Commits several files side by side (nothing when durability is off).
+bool SyncStoreFiles(const HFILE* files, int count);
 
 // Unchanged blocks kept in memory per file between operations.
 uint32_t StoreCacheBlocks();

@@ -68,8 +68,8 @@ int16_t EntrySizeAt(const IndexBlock& block, int32_t offset);
 int16_t WriteEntry(uint8_t* p, const RecordKey& key);
 // Whether the block's entries tile its bend with names ended in 100 bytes
 // and, above the leaves, children that lie in the file.
-bool IndexBlockIsSound(const IndexBlock& block, int level,
-                       std::vector<int16_t>* entries = nullptr);
+// With `page`, also notes the entries' offsets in it.
+bool IndexBlockIsSound(const IndexBlock& block, int level, StorePage* page = nullptr);
 
 struct IndexHeader {
   int16_t numLev = 4;
@@ -149,9 +149,8 @@ void IndexCommitted();
 int16_t DiscardIndexChanges();
 // The cached bytes of a block of the level (checked for it), for reading
 // only and until the operation ends; null when it cannot be read.
-// With `entries`, also the offsets of its entries (valid as long as the block).
-const IndexBlock* PeekIndexBlock(int level, int32_t offset,
-                                 const std::vector<int16_t>** entries = nullptr);
+// With `page`, also the page, whose entry offsets are then noted.
+const IndexBlock* PeekIndexBlock(int level, int32_t offset, const StorePage** page = nullptr);
 // Reads a block of the level (checked for it) into a copy; 0 or -1.
 int16_t GetIndexBlock(int level, int32_t offset, IndexBlock* out);
 // The block as it is, unchecked, for the check's dumps; false when unreadable.

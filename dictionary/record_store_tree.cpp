@@ -305,17 +305,19 @@ int16_t FindKey(RecordKey& key) {
   if (key.type == kSentinelTypeId) return GoLastKey() == 0 ? 1 : -1;
   int32_t cb = Store().index.header.rootBl;
   for (int level = kLevels - 1; level >= 0; --level) {
-    const std::vector<int16_t>* entries = nullptr;
-    const IndexBlock* block = PeekIndexBlock(level, cb, &entries);
+    const StorePage* page = nullptr;
+    const IndexBlock* block = PeekIndexBlock(level, cb, &page);
     if (!block) return -1;
+    const int16_t* entries = page->entries;
+    size_t count = static_cast<size_t>(page->entryCount);
     // The first entry not below the key, halving the block's entries (they
     // are in key order).
-    size_t lo = 0, hi = entries->size();
+    size_t lo = 0, hi = count;
     int c = 1, found = 1;
     int32_t size = 0;
     while (lo < hi) {
       size_t mid = lo + (hi - lo) / 2;
-      c = CompareKeyToEntry(key, *block, (*entries)[mid], &size);
+      c = CompareKeyToEntry(key, *block, entries[mid], &size);
       if (c > 0) {
         lo = mid + 1;
       } else {
@@ -325,8 +327,8 @@ int16_t FindKey(RecordKey& key) {
     }
     // Every level ends with a key not below any other (its last key is the
     // parent's separator, the sentinel at the end): running off is damage.
-    if (lo >= entries->size()) return -1;
-    int32_t o = (*entries)[lo];
+    if (lo >= count) return -1;
+    int32_t o = entries[lo];
     c = found;
     Path()[level] = PathLevel{cb, static_cast<int16_t>(o)};
     if (level > 0) {
