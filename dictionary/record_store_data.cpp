@@ -362,6 +362,20 @@ int32_t StorePieces(const std::vector<Piece>& pieces) {
 
 int32_t DataBlockCount() { return Data().blocks; }
 
+void PrefetchRecordData(int32_t address, bool piece) {
+  if (address < 0 || address / kStoreBlockSize >= DataBlockCount()) return;
+  const StorePage* page = Data().dat.Cached(address / kStoreBlockSize * kStoreBlockSize);
+  if (!page) return;
+  int32_t slot = address % kStoreBlockSize;
+  if (2 * slot + 2 > kStoreBlockSize) return;
+  if (!piece) {
+    __builtin_prefetch(page->bytes + 2 * slot);
+    return;
+  }
+  int32_t o = Get16(page->bytes + 2 * slot);
+  if (o > 0 && o < kStoreBlockSize) __builtin_prefetch(page->bytes + o);
+}
+
 int16_t UsedSize(int32_t block) {
   return block >= 0 && block < DataBlockCount() ? Table()[block] : static_cast<int16_t>(-1);
 }

@@ -83,6 +83,10 @@ class StoreBlockFile {
   // The block at the offset (a multiple of 1,024 below Size()); null when it
   // lies outside or cannot be read in full. Pages stay valid until Trim.
   StorePage* Load(int32_t offset);
+  // The page if it is in memory, without reading or counting a use.
+  const StorePage* Cached(int32_t offset) const {
+    return offset >= 0 && offset % kStoreBlockSize == 0 ? Find(offset) : nullptr;
+  }
   // Called before a loaded page's bytes change.
   void Touch(StorePage* page, int32_t offset);
   // A new zero block at Size(), already marked changed.

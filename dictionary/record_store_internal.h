@@ -180,6 +180,9 @@ bool CopyCurrentEntry(int level, RecordKey* out);
 // Whether the current leaf entry holds the key (never the sentinel); its
 // pointer then.
 bool CurrentEntryHolds(const RecordKey& key, int32_t* address);
+// The pointers of the leaf entries `a` and `b` places after the current one
+// in its block; -1 for one past the block's end.
+void LeafPointersAhead(int a, int32_t* aOut, int b, int32_t* bOut);
 int16_t WriteCurrentEntry(int level, const RecordKey& key);
 
 // ---- Data file ----
@@ -197,6 +200,9 @@ int16_t DeleteRecordData(int32_t address);
 // The block's bytes (through the cache); null when it cannot be read.
 uint8_t* GetDataBlock(int32_t block);
 int32_t DataBlockCount();
+// Asks the processor for a cached record's first bytes ahead of its read:
+// its slot, or (once the slot is there) its piece. Changes nothing.
+void PrefetchRecordData(int32_t address, bool piece);
 int16_t UsedSize(int32_t block);
 
 // ---- Operation scope: all or nothing ----

@@ -398,6 +398,19 @@ bool CurrentEntryHolds(const RecordKey& key, int32_t* address) {
   return true;
 }
 
+void LeafPointersAhead(int a, int32_t* aOut, int b, int32_t* bOut) {
+  *aOut = *bOut = -1;
+  const PathLevel& at = Path()[0];
+  const StorePage* page = nullptr;
+  const IndexBlock* block = PeekIndexBlock(0, at.cb, &page);
+  if (!block) return;
+  const int16_t* begin = page->entries;
+  const int16_t* end = begin + page->entryCount;
+  const int16_t* here = std::lower_bound(begin, end, at.co);
+  if (end - here > a) *aOut = EntryPointer(*block, here[a]);
+  if (end - here > b) *bOut = EntryPointer(*block, here[b]);
+}
+
 bool CopyCurrentEntry(int level, RecordKey* out) {
   const PathLevel& at = Path()[level];
   const IndexBlock* block = PeekIndexBlock(level, at.cb);
