@@ -56,12 +56,6 @@ bool CutTo(HFILE file, int64_t length) {
   return Seek(file, length) && win::_hwrite(file, "", 0) == 0;
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void PutU64(std::vector<uint8_t>& out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 uint32_t GetU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -85,29 +79,37 @@ constexpr char kJournalMagic[4] = {'Q', 'V', 'S', 'J'};
 constexpr size_t kJournalHead = 12 + 6 * 8;
 constexpr size_t kRangeHead = 1 + 4 + 4 + 4;
 
-std::vector<uint8_t> BuildJournal(const CommitFiles& files,
-                                  const std::vector<CommitRange>& ranges) {
+// Into `out`, whose room is kept from one commit to the next: a commit's
+// journal is megabytes, and fresh memory for it each time costs more than
+// filling it.
+void BuildJournal(const CommitFiles& files, const std::vector<CommitRange>& ranges,
+                  std::vector<uint8_t>& out) {
   size_t size = kJournalHead + 8;
   for (const CommitRange& r : ranges) size += kRangeHead + r.bytes.size() + r.committed.size();
-  std::vector<uint8_t> out;
-  out.reserve(size);
-  out.insert(out.end(), kJournalMagic, kJournalMagic + 4);
-  PutU32(out, static_cast<uint32_t>(ranges.size()));
-  PutU32(out, 0);  // total, below
-  for (int64_t s : files.sizesBefore) PutU64(out, static_cast<uint64_t>(s));
-  for (int64_t s : files.sizesAfter) PutU64(out, static_cast<uint64_t>(s));
+  out.resize(size);
+  uint8_t* p = out.data();
+  auto put = [&p](uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) *p++ = static_cast<uint8_t>(v >> (8 * i));
+  };
+  auto copy = [&p](const std::vector<uint8_t>& bytes) {
+    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+    p += bytes.size();
+  };
+  std::memcpy(p, kJournalMagic, 4);
+  p += 4;
+  put(ranges.size(), 4);
+  put(size, 4);  // the total, the checksum included
+  for (int64_t s : files.sizesBefore) put(static_cast<uint64_t>(s), 8);
+  for (int64_t s : files.sizesAfter) put(static_cast<uint64_t>(s), 8);
   for (const CommitRange& r : ranges) {
-    out.push_back(r.file);
-    PutU32(out, static_cast<uint32_t>(r.offset));
-    PutU32(out, static_cast<uint32_t>(r.bytes.size()));
-    PutU32(out, static_cast<uint32_t>(r.committed.size()));
-    out.insert(out.end(), r.bytes.begin(), r.bytes.end());
-    out.insert(out.end(), r.committed.begin(), r.committed.end());
+    *p++ = r.file;
+    put(static_cast<uint32_t>(r.offset), 4);
+    put(r.bytes.size(), 4);
+    put(r.committed.size(), 4);
+    copy(r.bytes);
+    copy(r.committed);
   }
-  uint32_t total = static_cast<uint32_t>(out.size() + 8);
-  for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<uint8_t>(total >> (8 * i));
-  PutU64(out, HashStoreBytes(out.data(), out.size()));
-  return out;
+  put(HashStoreBytes(out.data(), size - 8), 8);
 }
 
 struct JournalRange {
@@ -479,7 +481,14 @@ void StoreBlockFile::EndChange() {
 int16_t CommitStoreRanges(const CommitFiles& files, const std::vector<CommitRange>& ranges,
                           HFILE* journal) {
   if (ranges.empty()) return 1;
-  std::vector<uint8_t> j = BuildJournal(files, ranges);
+  static std::vector<uint8_t> j;
+  struct Release {
+    // An unusually large commit does not keep its room.
+    ~Release() {
+      if (j.capacity() > (size_t{16} << 20)) std::vector<uint8_t>().swap(j);
+    }
+  } release;
+  BuildJournal(files, ranges, j);
   if (*journal == HFILE_ERROR) {
     *journal = win::_lcreat(files.journalName.c_str(), 0);
     if (*journal == HFILE_ERROR) return 0;
