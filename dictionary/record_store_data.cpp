@@ -325,11 +325,21 @@ struct Chain {
   const int32_t* end() const { return at + n; }
 };
 
-bool ChainOf(int32_t address, Chain* chain) {
+// A piece found: its block, slot, offset and size word.
+struct PieceView {
+  BlockView v;
+  int32_t slot = 0, o = 0, s = 0;
+};
+
+// With `first`, also the view of the first piece, so a reader of a record
+// of one piece finds it once.
+bool ChainOf(int32_t address, Chain* chain, PieceView* first = nullptr) {
   for (;;) {
-    BlockView v;
-    int32_t slot, o, s;
+    PieceView here;
+    BlockView& v = here.v;
+    int32_t &slot = here.slot, &o = here.o, &s = here.s;
     if (!ViewAddress(address, &v, &slot) || !PieceAt(v, slot, &o, &s)) return false;
+    if (first && chain->n == 0) *first = here;
     if (chain->n >= kMaxPieces || std::find(chain->begin(), chain->end(), address) != chain->end()) {
       return false;
     }
@@ -532,13 +542,20 @@ int32_t StoreRecordData(int16_t n, const method::GrowableArray* fields) {
 int16_t ReadRecordData(int32_t address, int16_t n, const method::GrowableArray* fields) {
   for (int16_t i = 0; i < n; ++i) method::SetArrayCount(fields[i], 0);
   Chain chain;
-  if (!ChainOf(address, &chain)) return 0;
+  PieceView first;
+  if (!ChainOf(address, &chain, &first)) return 0;
   int16_t field = 0;
   std::vector<uint8_t> bytes;  // the field being read, across pieces
   for (size_t i = 0; i < chain.size(); ++i) {
-    BlockView v;
-    int32_t slot, o, s;
-    if (!ViewAddress(chain[i], &v, &slot) || !PieceAt(v, slot, &o, &s)) return 0;
+    PieceView here = first;
+    BlockView& v = here.v;
+    int32_t &slot = here.slot, &o = here.o, &s = here.s;
+    // A record of one piece is read from the view its chain found; longer
+    // ones look again, as the look notes each block as recently used in
+    // the order placement relies on.
+    if (chain.size() > 1 && (!ViewAddress(chain[i], &v, &slot) || !PieceAt(v, slot, &o, &s))) {
+      return 0;
+    }
     bool continued = s < 0;
     int32_t end = o + (continued ? -s : s);
     int32_t at = o + (continued ? 6 : 2);

@@ -406,7 +406,16 @@ void LeafPointersAhead(int a, int32_t* aOut, int b, int32_t* bOut) {
   if (!block) return;
   const int16_t* begin = page->entries;
   const int16_t* end = begin + page->entryCount;
-  const int16_t* here = std::lower_bound(begin, end, at.co);
+  // A walk asks at the entry after the one it asked at last: tried first.
+  static ptrdiff_t last = 0;
+  ptrdiff_t count = end - begin;
+  const int16_t* here;
+  if (last + 1 < count && begin[last + 1] == at.co) {
+    here = begin + last + 1;
+  } else {
+    here = std::lower_bound(begin, end, at.co);
+  }
+  last = here - begin;
   if (end - here > a) *aOut = EntryPointer(*block, here[a]);
   if (end - here > b) *bOut = EntryPointer(*block, here[b]);
 }
