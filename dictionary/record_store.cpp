@@ -141,18 +141,6 @@ int16_t Ready() {
   return 1;
 }
 
-// Finds a key, first at the current position: a walk reads the key it has
-// just stepped onto, and the whole path already leads there.
-bool FindFromPosition(RecordKey& key) {
-  RecordKey current;
-  if (CopyCurrentEntry(0, &current) && CompareKeys(key, current) == 0 &&
-      current.type != kSentinelTypeId) {
-    key.address = current.address;
-    return true;
-  }
-  return FindKey(key) == 0;
-}
-
 // The start of a keyed operation: the store is open and the operation's
 // word and key are traced.
 bool BeginKeyed(const char* word, int16_t type, const char* name) {
@@ -241,7 +229,7 @@ int16_t RecordStoreNext(char* nameOut) {
   TraceWord("NEXT");
   RecordKey current, next;
   if (!CopyCurrentEntry(0, &current)) return 0;
-  int16_t r = NextKey(&next);
+  int16_t r = NextKeyFrom(current, &next);
   CopyName(nameOut, r == 0 || next.type == kSentinelTypeId ? next : current);
   return r == 0 && next.type == current.type ? 1 : 0;
 }
@@ -304,7 +292,20 @@ int16_t RecordStoreRead(int16_t type, const char* name, int16_t count,
   if (!BeginKeyed("READ", type, name)) return 0;
   TraceNumber(count);
   RecordKey key = MakeKey(type, name);
-  if (!FindFromPosition(key)) return 0;
+  int32_t at;
+  if (CurrentEntryHolds(key, &at)) {
+    key.address = at;
+    // A walk reads the records in key order, which is not the order of
+    // their blocks: the next ones' bytes are asked for now, so they arrive
+    // while this one is read (their slots further ahead, then the pieces the
+    // slots name).
+    int32_t nearer, further;
+    LeafPointersAhead(4, &nearer, 10, &further);
+    PrefetchRecordData(further, false);
+    PrefetchRecordData(nearer, true);
+  } else if (FindKey(key) != 0) {
+    return 0;
+  }
   return ReadRecordData(key.address, count, fields) ? 1 : 0;
 }
 

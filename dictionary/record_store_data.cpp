@@ -84,6 +84,7 @@ bool AppendTableBlock() {
   DataState& d = Data();
   int16_t used = kNewBlockUsed;
   if (!method::AppendArrayElements(d.table, 1, &used)) return false;
+  d.blocks = method::GetArrayCount(d.table);
   if (static_cast<size_t>(DataBlockCount()) > d.roomLeaves) {
     RebuildRoomTree();
   } else {
@@ -140,6 +141,9 @@ bool PieceAt(const BlockView& v, int32_t slot, int32_t* offset, int32_t* size) {
 // blocks before it looks further.
 void NoteRecent(int32_t b) {
   std::vector<int16_t>& recent = Data().recent;
+  // Already the newest: nothing moves (a record's pieces are read and
+  // written in one block many times in a row).
+  if (!recent.empty() && recent.back() == b) return;
   auto it = std::find(recent.begin(), recent.end(), static_cast<int16_t>(b));
   if (it != recent.end()) {
     if (recent.size() == kRecentBlocks) {
@@ -321,11 +325,21 @@ struct Chain {
   const int32_t* end() const { return at + n; }
 };
 
-bool ChainOf(int32_t address, Chain* chain) {
+// A piece found: its block, slot, offset and size word.
+struct PieceView {
+  BlockView v;
+  int32_t slot = 0, o = 0, s = 0;
+};
+
+// With `first`, also the view of the first piece, so a reader of a record
+// of one piece finds it once.
+bool ChainOf(int32_t address, Chain* chain, PieceView* first = nullptr) {
   for (;;) {
-    BlockView v;
-    int32_t slot, o, s;
+    PieceView here;
+    BlockView& v = here.v;
+    int32_t &slot = here.slot, &o = here.o, &s = here.s;
     if (!ViewAddress(address, &v, &slot) || !PieceAt(v, slot, &o, &s)) return false;
+    if (first && chain->n == 0) *first = here;
     if (chain->n >= kMaxPieces || std::find(chain->begin(), chain->end(), address) != chain->end()) {
       return false;
     }
@@ -356,7 +370,21 @@ int32_t StorePieces(const std::vector<Piece>& pieces) {
 
 // ---- Table and files ----
 
-int32_t DataBlockCount() { return Data().table ? method::GetArrayCount(Data().table) : 0; }
+int32_t DataBlockCount() { return Data().blocks; }
+
+void PrefetchRecordData(int32_t address, bool piece) {
+  if (address < 0 || address / kStoreBlockSize >= DataBlockCount()) return;
+  const StorePage* page = Data().dat.Cached(address / kStoreBlockSize * kStoreBlockSize);
+  if (!page) return;
+  int32_t slot = address % kStoreBlockSize;
+  if (2 * slot + 2 > kStoreBlockSize) return;
+  if (!piece) {
+    __builtin_prefetch(page->bytes + 2 * slot);
+    return;
+  }
+  int32_t o = Get16(page->bytes + 2 * slot);
+  if (o > 0 && o < kStoreBlockSize) __builtin_prefetch(page->bytes + o);
+}
 
 int16_t UsedSize(int32_t block) {
   return block >= 0 && block < DataBlockCount() ? Table()[block] : static_cast<int16_t>(-1);
@@ -404,6 +432,7 @@ bool LoadTable(const std::vector<uint8_t>& bytes, int64_t datLength) {
   }
   if (d.table) store::FreeHandle(d.table);
   d.table = table;
+  d.blocks = method::GetArrayCount(table);
   d.infBytes = bytes;
   d.dat.SetCommittedSize(static_cast<int64_t>(n) * kStoreBlockSize);
   d.recent.clear();
@@ -451,6 +480,7 @@ int16_t CloseDataFiles() {
   }
   if (d.table) store::FreeHandle(d.table);
   d.table = 0;
+  d.blocks = 0;
   d.recent.clear();
   d.roomTree.clear();
   d.roomLeaves = 0;
@@ -512,13 +542,20 @@ int32_t StoreRecordData(int16_t n, const method::GrowableArray* fields) {
 int16_t ReadRecordData(int32_t address, int16_t n, const method::GrowableArray* fields) {
   for (int16_t i = 0; i < n; ++i) method::SetArrayCount(fields[i], 0);
   Chain chain;
-  if (!ChainOf(address, &chain)) return 0;
+  PieceView first;
+  if (!ChainOf(address, &chain, &first)) return 0;
   int16_t field = 0;
   std::vector<uint8_t> bytes;  // the field being read, across pieces
   for (size_t i = 0; i < chain.size(); ++i) {
-    BlockView v;
-    int32_t slot, o, s;
-    if (!ViewAddress(chain[i], &v, &slot) || !PieceAt(v, slot, &o, &s)) return 0;
+    PieceView here = first;
+    BlockView& v = here.v;
+    int32_t &slot = here.slot, &o = here.o, &s = here.s;
+    // A record of one piece is read from the view its chain found; longer
+    // ones look again, as the look notes each block as recently used in
+    // the order placement relies on.
+    if (chain.size() > 1 && (!ViewAddress(chain[i], &v, &slot) || !PieceAt(v, slot, &o, &s))) {
+      return 0;
+    }
     bool continued = s < 0;
     int32_t end = o + (continued ? -s : s);
     int32_t at = o + (continued ? 6 : 2);
@@ -616,7 +653,10 @@ void EndDataChange(bool keep) {
     for (auto it = d.tableUndo.rbegin(); it != d.tableUndo.rend(); ++it) {
       if (it->first < DataBlockCount()) Table()[it->first] = it->second;
     }
-    if (DataBlockCount() != d.countAtBegin) method::SetArrayCount(d.table, d.countAtBegin);
+    if (DataBlockCount() != d.countAtBegin) {
+      method::SetArrayCount(d.table, d.countAtBegin);
+      d.blocks = method::GetArrayCount(d.table);
+    }
     d.recent.erase(std::remove_if(d.recent.begin(), d.recent.end(),
                                   [](int16_t b) { return b >= DataBlockCount(); }),
                    d.recent.end());

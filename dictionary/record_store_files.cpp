@@ -56,12 +56,6 @@ bool CutTo(HFILE file, int64_t length) {
   return Seek(file, length) && win::_hwrite(file, "", 0) == 0;
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void PutU64(std::vector<uint8_t>& out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 uint32_t GetU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -75,7 +69,9 @@ uint64_t GetU64(const uint8_t* p) {
 //   int64 sizes before of the three files, int64 sizes after;
 //   per range: uint8 file, uint32 offset, uint32 length, uint32 length of
 //   the old bytes (those inside the old end), the new bytes, the old bytes;
-//   uint64 hash of everything before it.
+//   uint64 hash of everything before it. Bytes after the hash (what is left
+//   of a longer journal before it) are not part of it, and a journal whose
+//   mark is wiped is finished.
 // The old bytes let an open tell the files the journal was made for, even
 // when a crash cut a write of the commit short: every byte must be old or
 // new.
@@ -83,25 +79,37 @@ constexpr char kJournalMagic[4] = {'Q', 'V', 'S', 'J'};
 constexpr size_t kJournalHead = 12 + 6 * 8;
 constexpr size_t kRangeHead = 1 + 4 + 4 + 4;
 
-std::vector<uint8_t> BuildJournal(const CommitFiles& files,
-                                  const std::vector<CommitRange>& ranges) {
-  std::vector<uint8_t> out(kJournalMagic, kJournalMagic + 4);
-  PutU32(out, static_cast<uint32_t>(ranges.size()));
-  PutU32(out, 0);  // total, below
-  for (int64_t s : files.sizesBefore) PutU64(out, static_cast<uint64_t>(s));
-  for (int64_t s : files.sizesAfter) PutU64(out, static_cast<uint64_t>(s));
+// Into `out`, whose room is kept from one commit to the next: a commit's
+// journal is megabytes, and fresh memory for it each time costs more than
+// filling it.
+void BuildJournal(const CommitFiles& files, const std::vector<CommitRange>& ranges,
+                  std::vector<uint8_t>& out) {
+  size_t size = kJournalHead + 8;
+  for (const CommitRange& r : ranges) size += kRangeHead + r.bytes.size() + r.committed.size();
+  out.resize(size);
+  uint8_t* p = out.data();
+  auto put = [&p](uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) *p++ = static_cast<uint8_t>(v >> (8 * i));
+  };
+  auto copy = [&p](const std::vector<uint8_t>& bytes) {
+    if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+    p += bytes.size();
+  };
+  std::memcpy(p, kJournalMagic, 4);
+  p += 4;
+  put(ranges.size(), 4);
+  put(size, 4);  // the total, the checksum included
+  for (int64_t s : files.sizesBefore) put(static_cast<uint64_t>(s), 8);
+  for (int64_t s : files.sizesAfter) put(static_cast<uint64_t>(s), 8);
   for (const CommitRange& r : ranges) {
-    out.push_back(r.file);
-    PutU32(out, static_cast<uint32_t>(r.offset));
-    PutU32(out, static_cast<uint32_t>(r.bytes.size()));
-    PutU32(out, static_cast<uint32_t>(r.committed.size()));
-    out.insert(out.end(), r.bytes.begin(), r.bytes.end());
-    out.insert(out.end(), r.committed.begin(), r.committed.end());
+    *p++ = r.file;
+    put(static_cast<uint32_t>(r.offset), 4);
+    put(r.bytes.size(), 4);
+    put(r.committed.size(), 4);
+    copy(r.bytes);
+    copy(r.committed);
   }
-  uint32_t total = static_cast<uint32_t>(out.size() + 8);
-  for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<uint8_t>(total >> (8 * i));
-  PutU64(out, HashStoreBytes(out.data(), out.size()));
-  return out;
+  put(HashStoreBytes(out.data(), size - 8), 8);
 }
 
 struct JournalRange {
@@ -119,7 +127,9 @@ bool ParseJournal(const std::vector<uint8_t>& j, int64_t before[3], int64_t afte
   if (j.size() < kJournalHead + 8 || std::memcmp(j.data(), kJournalMagic, 4) != 0) return false;
   uint32_t count = GetU32(j.data() + 4);
   uint32_t total = GetU32(j.data() + 8);
-  if (total != j.size()) return false;
+  // The file may go on past the journal: it is written over the one before
+  // without being cut, so that its commit need not change the file's size.
+  if (total < kJournalHead + 8 || total > j.size()) return false;
   if (GetU64(j.data() + total - 8) != HashStoreBytes(j.data(), total - 8)) return false;
   for (int i = 0; i < 3; ++i) {
     before[i] = static_cast<int64_t>(GetU64(j.data() + 12 + 8 * i));
@@ -228,13 +238,18 @@ bool WriteStoreBytes(HFILE file, int64_t offset, const void* buffer, int32_t n) 
   return win::_hwrite(file, buffer, n) == n;
 }
 
-bool SyncStoreFile(HFILE file) {
+bool SyncStoreFile(HFILE file) { return SyncStoreFiles(&file, 1); }
+
+bool SyncStoreFiles(const HFILE* files, int count) {
   if (!Io().durable) return true;
-  if (FaultHere(nullptr)) {
-    CrashIfAsked();
-    return false;
+  // Each commit counts as one step, in order, as if they came one by one.
+  for (int i = 0; i < count; ++i) {
+    if (FaultHere(nullptr)) {
+      CrashIfAsked();
+      return false;
+    }
   }
-  return win::SyncFile(file) == 0;
+  return count == 1 ? win::SyncFile(files[0]) == 0 : win::SyncFiles(files, count) == 0;
 }
 
 // ---- Block files ----
@@ -260,9 +275,31 @@ void StoreBlockFile::SetCommittedSize(int64_t bytes) {
   committedSize_ = size_ = std::min(bytes, fileLength_);
 }
 
+StorePage* StoreBlockFile::Find(int32_t offset) const {
+  size_t i = static_cast<size_t>(offset / kStoreBlockSize);
+  return i < pages_.size() ? pages_[i].get() : nullptr;
+}
+
+void StoreBlockFile::Put(int32_t offset, std::unique_ptr<StorePage> page) {
+  size_t i = static_cast<size_t>(offset / kStoreBlockSize);
+  if (i >= pages_.size()) pages_.resize(std::max(i + 1, pages_.size() * 2));
+  if (!pages_[i]) ++pageCount_;
+  pages_[i] = std::move(page);
+}
+
+void StoreBlockFile::Drop(int32_t offset) {
+  size_t i = static_cast<size_t>(offset / kStoreBlockSize);
+  if (i < pages_.size() && pages_[i]) {
+    pages_[i].reset();
+    --pageCount_;
+  }
+}
+
 bool StoreBlockFile::Close() {
   lastOffset_ = -1;
   pages_.clear();
+  pageCount_ = 0;
+  dirty_.clear();
   undo_.clear();
   undone_.clear();
   recording_ = false;
@@ -280,12 +317,11 @@ StorePage* StoreBlockFile::Load(int32_t offset) {
     lastPage_->lastUse = ++clock_;
     return lastPage_;
   }
-  auto it = pages_.find(offset);
-  if (it != pages_.end()) {
-    it->second->lastUse = ++clock_;
+  if (StorePage* found = Find(offset)) {
+    found->lastUse = ++clock_;
     lastOffset_ = offset;
-    lastPage_ = it->second.get();
-    return lastPage_;
+    lastPage_ = found;
+    return found;
   }
   auto page = std::make_unique<StorePage>();
   // Every block inside the size was committed (added ones are in memory), so
@@ -295,7 +331,7 @@ StorePage* StoreBlockFile::Load(int32_t offset) {
   }
   page->lastUse = ++clock_;
   StorePage* p = page.get();
-  pages_.emplace(offset, std::move(page));
+  Put(offset, std::move(page));
   lastOffset_ = offset;
   lastPage_ = p;
   return p;
@@ -311,6 +347,7 @@ void StoreBlockFile::Touch(StorePage* page, int32_t offset) {
   }
   if (!page->dirty) {
     page->dirty = true;
+    dirty_.push_back(offset);
     if (offset + kStoreBlockSize <= fileLength_) {
       page->committed = std::make_unique<uint8_t[]>(kStoreBlockSize);
       std::memcpy(page->committed.get(), page->bytes, kStoreBlockSize);
@@ -332,7 +369,8 @@ StorePage* StoreBlockFile::Append() {
     ReadStoreBytes(file_, offset, page->committed.get(), kStoreBlockSize);
   }
   StorePage* p = page.get();
-  pages_[offset] = std::move(page);
+  Put(offset, std::move(page));
+  dirty_.push_back(offset);
   size_ += kStoreBlockSize;
   if (recording_) {
     undo_.push_back(Undo{offset, true, false, nullptr, nullptr});
@@ -342,43 +380,46 @@ StorePage* StoreBlockFile::Append() {
 }
 
 void StoreBlockFile::Trim(size_t keep) {
-  if (pages_.size() <= keep) return;
+  if (pageCount_ <= keep) return;
   size_t clean = 0;
-  for (auto& [offset, page] : pages_) clean += page->dirty ? 0 : 1;
+  for (auto& page : pages_) clean += page && !page->dirty ? 1 : 0;
   if (clean <= keep) return;
   // Down to three quarters, so the sort is paid once per many operations.
   std::vector<std::pair<uint64_t, int32_t>> ages;
   ages.reserve(clean);
-  for (auto& [offset, page] : pages_) {
-    if (!page->dirty) ages.emplace_back(page->lastUse, offset);
+  for (size_t i = 0; i < pages_.size(); ++i) {
+    if (pages_[i] && !pages_[i]->dirty) {
+      ages.emplace_back(pages_[i]->lastUse, static_cast<int32_t>(i) * kStoreBlockSize);
+    }
   }
   size_t drop = clean - keep * 3 / 4;
   lastOffset_ = -1;
   std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop - 1), ages.end());
-  for (size_t i = 0; i < drop; ++i) pages_.erase(ages[i].second);
+  for (size_t i = 0; i < drop; ++i) Drop(ages[i].second);
 }
 
 void StoreBlockFile::DiscardChanges() {
   lastOffset_ = -1;
-  for (auto it = pages_.begin(); it != pages_.end();) {
-    if (it->second->dirty) {
-      it = pages_.erase(it);
-    } else {
-      ++it;
-    }
+  for (int32_t offset : dirty_) {
+    StorePage* page = Find(offset);
+    if (page && page->dirty) Drop(offset);
   }
+  dirty_.clear();
   size_ = committedSize_;
   undo_.clear();
   undone_.clear();
 }
 
 std::vector<std::pair<int32_t, StorePage*>> StoreBlockFile::ChangedPages() const {
+  std::vector<int32_t> offsets = dirty_;
+  std::sort(offsets.begin(), offsets.end());
+  offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
   std::vector<std::pair<int32_t, StorePage*>> out;
-  for (auto& [offset, page] : pages_) {
-    if (page->dirty) out.emplace_back(offset, page.get());
+  out.reserve(offsets.size());
+  for (int32_t offset : offsets) {
+    StorePage* page = Find(offset);
+    if (page && page->dirty) out.emplace_back(offset, page);
   }
-  std::sort(out.begin(), out.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
   return out;
 }
 
@@ -392,10 +433,13 @@ CommitRange StoreBlockFile::RangeOf(uint8_t id, int32_t offset, const StorePage&
 }
 
 void StoreBlockFile::MarkCommitted() {
-  for (auto& [offset, page] : pages_) {
-    page->dirty = false;
-    page->committed.reset();
+  for (int32_t offset : dirty_) {
+    if (StorePage* page = Find(offset)) {
+      page->dirty = false;
+      page->committed.reset();
+    }
   }
+  dirty_.clear();
   committedSize_ = size_;
   fileLength_ = std::max(fileLength_, size_);
 }
@@ -410,13 +454,12 @@ void StoreBlockFile::RollBackChange() {
   lastOffset_ = -1;
   for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
     if (it->added) {
-      pages_.erase(it->offset);
+      Drop(it->offset);
       size_ -= kStoreBlockSize;
       continue;
     }
-    auto found = pages_.find(it->offset);
-    if (found == pages_.end()) continue;
-    StorePage* page = found->second.get();
+    StorePage* page = Find(it->offset);
+    if (!page) continue;
     std::memcpy(page->bytes, it->bytes.get(), kStoreBlockSize);
     page->checkedLevel = -1;
     if (!it->wasDirty) {
@@ -438,15 +481,25 @@ void StoreBlockFile::EndChange() {
 int16_t CommitStoreRanges(const CommitFiles& files, const std::vector<CommitRange>& ranges,
                           HFILE* journal) {
   if (ranges.empty()) return 1;
-  std::vector<uint8_t> j = BuildJournal(files, ranges);
+  static std::vector<uint8_t> j;
+  struct Release {
+    // An unusually large commit does not keep its room.
+    ~Release() {
+      if (j.capacity() > (size_t{16} << 20)) std::vector<uint8_t>().swap(j);
+    }
+  } release;
+  BuildJournal(files, ranges, j);
   if (*journal == HFILE_ERROR) {
     *journal = win::_lcreat(files.journalName.c_str(), 0);
     if (*journal == HFILE_ERROR) return 0;
     win::SyncFolderOf(win::HostPathOf(files.journalName.c_str()));
   }
-  // 1. The journal, whole and on the disk, before any byte of the files.
+  // 1. The journal, whole and on the disk, before any byte of the files. It
+  // is written over the last one and the file is not cut: a commit of a file
+  // whose size stays is a data write alone, without one of the file system's
+  // own records (half the time of one that also cuts or grows it).
   if (!WriteStoreBytes(*journal, 0, j.data(), static_cast<int32_t>(j.size())) ||
-      !CutTo(*journal, static_cast<int64_t>(j.size())) || !SyncStoreFile(*journal)) {
+      !SyncStoreFile(*journal)) {
     CutTo(*journal, 0);
     return 0;
   }
@@ -461,9 +514,14 @@ int16_t CommitStoreRanges(const CommitFiles& files, const std::vector<CommitRang
     }
     written[r.file] = true;
   }
-  for (int i = 0; ok && i < 3; ++i) {
-    if (written[i] && !SyncStoreFile(files.files[i])) ok = false;
+  // Committed together: they only need to be on the disk before the
+  // journal's mark is wiped, in any order among themselves.
+  HFILE changed[3];
+  int count = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (written[i]) changed[count++] = files.files[i];
   }
+  if (ok && !SyncStoreFiles(changed, count)) ok = false;
   if (!ok) {
     // Put the old bytes back (they need no new room on the disk) and cut
     // off what grew; only then may the journal go, or the next open would
@@ -484,9 +542,11 @@ int16_t CommitStoreRanges(const CommitFiles& files, const std::vector<CommitRang
     if (back && CutTo(*journal, 0)) SyncStoreFile(*journal);
     return 0;
   }
-  // 3. Done: the empty journal needs no commit of its own, since a journal
-  // that comes back after a crash matches the files and is applied again.
-  CutTo(*journal, 0);
+  // 3. Done: the journal's mark is wiped so that no open applies it again.
+  // The wipe needs no commit of its own, since a journal that comes back
+  // after a crash matches the files and is applied again.
+  static const uint8_t kWiped[sizeof kJournalMagic] = {};
+  WriteStoreBytes(*journal, 0, kWiped, sizeof kWiped);
   return 1;
 }
 

@@ -7,7 +7,8 @@
 // moment leaves the last commit. A commit writes every changed byte range of
 // the three files into the journal (B + ".jnl") with a hash of the bytes it
 // replaces, commits the journal to the disk, writes the ranges into the
-// files, commits them, and empties the journal. An open that finds a whole
+// files, commits them, and wipes the journal's mark (the file is reused,
+// never cut, so its commit does not change its size). An open that finds a whole
 // journal whose ranges each hold either their old or their new bytes writes
 // it again (a crash cut the commit short) before anything else is read; a
 // torn journal is dropped (the files were not touched yet), and one that
@@ -40,6 +41,11 @@ struct StorePage {
   // The level the index last checked these bytes for (-1: unchecked); a
   // change clears it.
   int8_t checkedLevel = -1;
+  // For an index block checked for a level: the offsets of its entries, so
+  // a search halves them instead of walking every one. Held in the page, as
+  // a search touches them with the block (an entry is at least 6 bytes).
+  int16_t entryCount = 0;
+  int16_t entries[kStoreBlockSize / 6];
   std::unique_ptr<uint8_t[]> committed;  // set while dirty, for pages in the file
 };
 
@@ -77,6 +83,10 @@ class StoreBlockFile {
   // The block at the offset (a multiple of 1,024 below Size()); null when it
   // lies outside or cannot be read in full. Pages stay valid until Trim.
   StorePage* Load(int32_t offset);
+  // The page if it is in memory, without reading or counting a use.
+  const StorePage* Cached(int32_t offset) const {
+    return offset >= 0 && offset % kStoreBlockSize == 0 ? Find(offset) : nullptr;
+  }
   // Called before a loaded page's bytes change.
   void Touch(StorePage* page, int32_t offset);
   // A new zero block at Size(), already marked changed.
@@ -115,10 +125,20 @@ class StoreBlockFile {
   int64_t size_ = 0;
   int64_t fileLength_ = 0;
   uint64_t clock_ = 0;
-  std::unordered_map<int32_t, std::unique_ptr<StorePage>> pages_;
+  // Pages by block number: a file holds at most 32,767 blocks in use, so a
+  // table finds a page with one index where a hash would miss the cache.
+  std::vector<std::unique_ptr<StorePage>> pages_;
+  size_t pageCount_ = 0;
+  // Blocks marked changed since the last commit (some may have been put
+  // back or dropped since, and one may be listed twice): a commit visits
+  // only these, not every page held.
+  std::vector<int32_t> dirty_;
   // The page found last: walks ask for the same block many times in a row.
   int32_t lastOffset_ = -1;
   StorePage* lastPage_ = nullptr;
+  StorePage* Find(int32_t offset) const;
+  void Put(int32_t offset, std::unique_ptr<StorePage> page);
+  void Drop(int32_t offset);
   bool recording_ = false;
   std::vector<Undo> undo_;
   std::unordered_map<int32_t, bool> undone_;  // pages recorded in undo_
@@ -150,6 +170,8 @@ int32_t ReadStoreBytes(HFILE file, int64_t offset, void* buffer, int32_t n);
 bool WriteStoreBytes(HFILE file, int64_t offset, const void* buffer, int32_t n);
 // Commits a file to the disk (nothing when durability is off).
 bool SyncStoreFile(HFILE file);
+// Commits several files side by side (nothing when durability is off).
+bool SyncStoreFiles(const HFILE* files, int count);
 
 // Unchanged blocks kept in memory per file between operations.
 uint32_t StoreCacheBlocks();

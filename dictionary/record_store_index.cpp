@@ -23,8 +23,11 @@ namespace {
 int NameLength(const uint8_t* p, int32_t room) {
   int32_t limit = std::min<int32_t>(room, kRecordNameSize);
   if (limit <= 0) return -1;
-  const void* zero = std::memchr(p, 0, static_cast<size_t>(limit));
-  return zero ? static_cast<int>(static_cast<const uint8_t*>(zero) - p) : -1;
+  // Names are short: a plain loop beats a library call per entry.
+  for (int32_t i = 0; i < limit; ++i) {
+    if (p[i] == 0) return i;
+  }
+  return -1;
 }
 
 void HeaderToBytes(const IndexHeader& h, uint8_t* out) {
@@ -155,18 +158,24 @@ int16_t WriteEntry(uint8_t* p, const RecordKey& key) {
   return size;
 }
 
-bool IndexBlockIsSound(const IndexBlock& block, int level) {
+bool IndexBlockIsSound(const IndexBlock& block, int level, StorePage* page) {
   int32_t bend = BlockBend(block);
   if (bend <= 0 || bend > kEntryArea) return false;
   int16_t numBl = Store().index.header.numBl;
   int32_t o = 0;
+  int16_t count = 0;
   while (o < bend) {
+    if (page) {
+      if (count >= static_cast<int16_t>(sizeof page->entries / sizeof page->entries[0])) return false;
+      page->entries[count++] = static_cast<int16_t>(o);
+    }
     if (bend - o < 6) return false;
     int16_t size = EntrySizeAt(block, o);
     if (size == 0 || o + size > bend) return false;
     if (level > 0 && !IsBlockOffset(EntryPointer(block, o), numBl)) return false;
     o += size;
   }
+  if (page) page->entryCount = count;
   return true;
 }
 
@@ -268,7 +277,7 @@ bool ReadIndexBlockRaw(int32_t offset, IndexBlock* out) {
   return true;
 }
 
-const IndexBlock* PeekIndexBlock(int level, int32_t offset) {
+const IndexBlock* PeekIndexBlock(int level, int32_t offset, const StorePage** pageOut) {
   IndexState& x = Store().index;
   if (!IsBlockOffset(offset, x.header.numBl)) return nullptr;
   StorePage* page = x.file.Load(offset);
@@ -278,9 +287,10 @@ const IndexBlock* PeekIndexBlock(int level, int32_t offset) {
   // Checked once for a level until it changes; every later read still
   // checks that a child lies in the file.
   if (page->checkedLevel != level) {
-    if (!IndexBlockIsSound(*block, level)) return nullptr;
+    if (!IndexBlockIsSound(*block, level, page)) return nullptr;
     page->checkedLevel = static_cast<int8_t>(level);
   }
+  if (pageOut) *pageOut = page;
   return block;
 }
 

@@ -68,7 +68,8 @@ int16_t EntrySizeAt(const IndexBlock& block, int32_t offset);
 int16_t WriteEntry(uint8_t* p, const RecordKey& key);
 // Whether the block's entries tile its bend with names ended in 100 bytes
 // and, above the leaves, children that lie in the file.
-bool IndexBlockIsSound(const IndexBlock& block, int level);
+// With `page`, also notes the entries' offsets in it.
+bool IndexBlockIsSound(const IndexBlock& block, int level, StorePage* page = nullptr);
 
 struct IndexHeader {
   int16_t numLev = 4;
@@ -100,6 +101,9 @@ struct DataState {
   // The .inf file's bytes as committed (it is rewritten, never cut).
   std::vector<uint8_t> infBytes;
   method::GrowableArray table = 0;
+  // The table's count, kept beside it: every block access asks for it, and
+  // only the table's own changes here move it.
+  int32_t blocks = 0;
   // The blocks most recently used, in the order placement tries them first.
   std::vector<int16_t> recent;
   // The room left in each block, as a tree of maxima over block ranges,
@@ -145,7 +149,8 @@ void IndexCommitted();
 int16_t DiscardIndexChanges();
 // The cached bytes of a block of the level (checked for it), for reading
 // only and until the operation ends; null when it cannot be read.
-const IndexBlock* PeekIndexBlock(int level, int32_t offset);
+// With `page`, also the page, whose entry offsets are then noted.
+const IndexBlock* PeekIndexBlock(int level, int32_t offset, const StorePage** page = nullptr);
 // Reads a block of the level (checked for it) into a copy; 0 or -1.
 int16_t GetIndexBlock(int level, int32_t offset, IndexBlock* out);
 // The block as it is, unchecked, for the check's dumps; false when unreadable.
@@ -164,12 +169,20 @@ int16_t GoFirstKey();
 int16_t GoLastKey();
 // 0, or -2 at the end (or on damage).
 int16_t NextKey(RecordKey* out);
+// The same from the current entry, already copied.
+int16_t NextKeyFrom(const RecordKey& current, RecordKey* out);
 int16_t PreviousKey(RecordKey* out);
 // 0, or -1 when the index is full or damaged.
 int16_t InsertKey(const RecordKey& key);
 int16_t DeleteCurrentKey();
 // The current entry of a level; false when the path is off its block.
 bool CopyCurrentEntry(int level, RecordKey* out);
+// Whether the current leaf entry holds the key (never the sentinel); its
+// pointer then.
+bool CurrentEntryHolds(const RecordKey& key, int32_t* address);
+// The pointers of the leaf entries `a` and `b` places after the current one
+// in its block; -1 for one past the block's end.
+void LeafPointersAhead(int a, int32_t* aOut, int b, int32_t* bOut);
 int16_t WriteCurrentEntry(int level, const RecordKey& key);
 
 // ---- Data file ----
@@ -187,6 +200,9 @@ int16_t DeleteRecordData(int32_t address);
 // The block's bytes (through the cache); null when it cannot be read.
 uint8_t* GetDataBlock(int32_t block);
 int32_t DataBlockCount();
+// Asks the processor for a cached record's first bytes ahead of its read:
+// its slot, or (once the slot is there) its piece. Changes nothing.
+void PrefetchRecordData(int32_t address, bool piece);
 int16_t UsedSize(int32_t block);
 
 // ---- Operation scope: all or nothing ----

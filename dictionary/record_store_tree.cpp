@@ -20,20 +20,35 @@ constexpr int32_t kWorkSize = kEntryArea + 114;  // one block plus one largest k
 
 PathLevel* Path() { return Store().index.path; }
 
-// Compares a key with the entry at an offset of a block, in place.
-int CompareKeyToEntry(const RecordKey& key, const IndexBlock& block, int32_t offset) {
+// Compares a key with the entry at an offset of a block, in place; when
+// the key is greater (the search moves past the entry) also the entry's
+// size, found while its name is read (0 for a name without its end).
+int CompareKeyToEntry(const RecordKey& key, const IndexBlock& block, int32_t offset,
+                      int32_t* size) {
   const uint8_t* p = block.b + 8 + offset;
   int16_t type = static_cast<int16_t>(p[4] | p[5] << 8);
-  if (key.type != type) return key.type > type ? 1 : -1;
-  if (type == kSentinelTypeId) return 0;
-  const uint8_t* name = p + 6;
-  int32_t room = kEntryArea - offset - 6;
-  for (int32_t i = 0; i < room; ++i) {
-    auto x = static_cast<unsigned char>(key.name[i]);
-    if (x != name[i]) return x > name[i] ? 1 : -1;
-    if (name[i] == 0) return 0;
+  if (type == kSentinelTypeId) {
+    *size = 6;
+    return key.type == type ? 0 : key.type > type ? 1 : -1;
   }
-  return 0;
+  if (key.type < type) return -1;
+  const uint8_t* name = p + 6;
+  int32_t limit = std::min<int32_t>(kEntryArea - offset - 6, kRecordNameSize);
+  int32_t i = 0;
+  if (key.type == type) {
+    for (; i < limit; ++i) {
+      auto x = static_cast<unsigned char>(key.name[i]);
+      if (x != name[i]) {
+        if (x < name[i]) return -1;
+        break;
+      }
+      if (x == 0) return 0;
+    }
+  }
+  // The key is greater: the rest of the name gives the size.
+  while (i < limit && name[i] != 0) ++i;
+  *size = i < limit ? (6 + i + 1 + 1) & ~1 : 0;
+  return 1;
 }
 
 int32_t LastEntryOffset(const IndexBlock& block) {
@@ -290,14 +305,31 @@ int16_t FindKey(RecordKey& key) {
   if (key.type == kSentinelTypeId) return GoLastKey() == 0 ? 1 : -1;
   int32_t cb = Store().index.header.rootBl;
   for (int level = kLevels - 1; level >= 0; --level) {
-    const IndexBlock* block = PeekIndexBlock(level, cb);
+    const StorePage* page = nullptr;
+    const IndexBlock* block = PeekIndexBlock(level, cb, &page);
     if (!block) return -1;
-    int32_t bend = BlockBend(*block), o = 0;
-    int c = 1;
-    while (o < bend && (c = CompareKeyToEntry(key, *block, o)) > 0) o += EntrySizeAt(*block, o);
+    const int16_t* entries = page->entries;
+    size_t count = static_cast<size_t>(page->entryCount);
+    // The first entry not below the key, halving the block's entries (they
+    // are in key order).
+    size_t lo = 0, hi = count;
+    int c = 1, found = 1;
+    int32_t size = 0;
+    while (lo < hi) {
+      size_t mid = lo + (hi - lo) / 2;
+      c = CompareKeyToEntry(key, *block, entries[mid], &size);
+      if (c > 0) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+        found = c;
+      }
+    }
     // Every level ends with a key not below any other (its last key is the
     // parent's separator, the sentinel at the end): running off is damage.
-    if (o >= bend) return -1;
+    if (lo >= count) return -1;
+    int32_t o = entries[lo];
+    c = found;
     Path()[level] = PathLevel{cb, static_cast<int16_t>(o)};
     if (level > 0) {
       cb = EntryPointer(*block, o);
@@ -324,7 +356,14 @@ int16_t GoLastKey() {
 }
 
 int16_t NextKey(RecordKey* out) {
-  if (!CopyCurrentEntry(0, out) || out->type == kSentinelTypeId) return -2;
+  RecordKey current;
+  if (!CopyCurrentEntry(0, &current)) return -2;
+  return NextKeyFrom(current, out);
+}
+
+int16_t NextKeyFrom(const RecordKey& current, RecordKey* out) {
+  *out = current;
+  if (out->type == kSentinelTypeId) return -2;
   int32_t pointer;
   if (!StepForward(0, &pointer) || !CopyCurrentEntry(0, out)) return -2;
   return pointer == -1 ? -2 : 0;
@@ -347,6 +386,38 @@ int16_t DeleteCurrentKey() {
   RecordKey current;
   if (!CopyCurrentEntry(0, &current) || current.type == kSentinelTypeId) return -1;
   return RemoveAt(0);
+}
+
+bool CurrentEntryHolds(const RecordKey& key, int32_t* address) {
+  const PathLevel& at = Path()[0];
+  const IndexBlock* block = PeekIndexBlock(0, at.cb);
+  if (!block || at.co >= BlockBend(*block) || key.type == kSentinelTypeId) return false;
+  int32_t size;
+  if (CompareKeyToEntry(key, *block, at.co, &size) != 0) return false;
+  *address = EntryPointer(*block, at.co);
+  return true;
+}
+
+void LeafPointersAhead(int a, int32_t* aOut, int b, int32_t* bOut) {
+  *aOut = *bOut = -1;
+  const PathLevel& at = Path()[0];
+  const StorePage* page = nullptr;
+  const IndexBlock* block = PeekIndexBlock(0, at.cb, &page);
+  if (!block) return;
+  const int16_t* begin = page->entries;
+  const int16_t* end = begin + page->entryCount;
+  // A walk asks at the entry after the one it asked at last: tried first.
+  static ptrdiff_t last = 0;
+  ptrdiff_t count = end - begin;
+  const int16_t* here;
+  if (last + 1 < count && begin[last + 1] == at.co) {
+    here = begin + last + 1;
+  } else {
+    here = std::lower_bound(begin, end, at.co);
+  }
+  last = here - begin;
+  if (end - here > a) *aOut = EntryPointer(*block, here[a]);
+  if (end - here > b) *bOut = EntryPointer(*block, here[b]);
 }
 
 bool CopyCurrentEntry(int level, RecordKey* out) {

@@ -152,6 +152,39 @@ TEST_F(RecordStoreCrashTest, AFailedWriteOrAFullDiskFailsTheSaveAndKeepsTheLastC
   EXPECT_EQ(Reopened(base), after_);
 }
 
+TEST_F(RecordStoreCrashTest, AWholeJournalWrittenOverALongerOneIsFinishedAfterAKill) {
+  // A large commit, then a small one whose journal lands over the first
+  // one's, the file not cut; the kill comes after the journal is committed
+  // and before any byte of the files is written.
+  auto large = [] {
+    for (int i = 0; i < 40; ++i) testing::NewRecord(2, "big" + std::to_string(i), {std::string(900, 'z')});
+  };
+  std::string probe = testing::StoreBase("probe2");
+  testing::CopyStore(base_, probe);
+  ASSERT_EQ(RecordStoreOpen(0, probe.c_str(), 0), 1);
+  large();
+  ASSERT_EQ(RecordStoreSave(), 1);
+  Change();
+  std::vector<ReadRecord> expected = AllRecords(kTypes);
+  ASSERT_EQ(RecordStoreClose(), 1);
+
+  std::string base = testing::StoreBase("over");
+  testing::CopyStore(base_, base);
+  bool killed = KilledInChild([&] {
+    if (!RecordStoreOpen(0, base.c_str(), 0)) _exit(1);
+    large();
+    if (!RecordStoreSave()) _exit(1);
+    Change();
+    StoreIoFault fault{2, 0, true};  // the journal's write and commit, then the files
+    SetStoreIoFault(&fault);
+    RecordStoreSave();
+    _exit(2);
+  });
+  ASSERT_TRUE(killed);
+  EXPECT_EQ(Reopened(base), expected);
+  EXPECT_FALSE(testing::FileExists(base + ".jnl"));
+}
+
 // A long seeded run of changes with a save every few of them.
 void LongRun(uint32_t seed, const std::function<void(int saves)>& saved) {
   std::mt19937 rng(seed);
