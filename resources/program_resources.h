@@ -31,5 +31,6 @@ const win::ResourceTable& CursorResources();    // cursor_resources.cpp
 const win::ResourceTable& IconResources();      // icon_resources.cpp
 const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
+const win::ResourceTable& PrintResources();     // print_resources.cpp
 
 }  // namespace resources

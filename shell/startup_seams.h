@@ -1,6 +1,6 @@
 // What the start-up, the frame window and the shell commands call of code
 // that is not built yet: the menus and their state, the page windows with
-// scrolling and zoom, the bars, the recent-file list, the printer set-up,
+// scrolling and zoom, the bars, the recent-file list,
 // the text editor and the engine's tool state. Each function is
 // declared in the namespace of the code that will own it and has the least
 // body (startup_seams.cpp) that keeps the start-up and the commands whole;
@@ -56,15 +56,6 @@ void AddRecentFilePath(const char* path);
 void RemoveRecentFile(uint16_t command);
 void MoveRecentFileToTop(uint16_t command);
 
-// ---- Printer ----
-// Opens the default printer's device context; 0 when none can be had.
-int16_t OpenDefaultPrinter();
-// Finishes the printer set-up after the font table was built.
-void FinishPrinterSetup();
-// Resets the print range.
-void ResetPrintRange();
-int16_t RunPrintDialog();
-int16_t RunPrintSetup();
 
 }  // namespace shell
 
