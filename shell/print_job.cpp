@@ -282,6 +282,10 @@ int16_t PrintPage(win::HDC dc, store::ObjectId page) {
   const bool scale = d.PrintFormat == 2 && (across > 1 || down > 1) &&
                      ComputeFitToSheetRect(&fit, sheetPixelWidth, sheetPixelHeight, page);
   const store::ObjectId master = d.ShowMasterPage ? MasterOf(page) : 0;
+  // The renderer goes back to the screen after the job.
+  const win::HDC savedContext = GetDrawingContext();
+  const win::HWND savedWindow = GetDrawingWindow();
+  const store::Rect savedUpdate = GetUpdateRect();
   for (int i = 0; i < down && !g_abort; ++i) {
     for (int j = 0; j < across && !g_abort; ++j) {
       store::Rect rect;
@@ -312,6 +316,7 @@ int16_t PrintPage(win::HDC dc, store::ObjectId page) {
       win::IntersectClipRect(dc, rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
       SetDrawingWindow(0);
       SetDrawingContext(dc);
+      engine::SetTransferMode(8);
       engine::SetPrintingText(true);
       SetUpdateRect(rect);
       if (master) {
@@ -327,17 +332,24 @@ int16_t PrintPage(win::HDC dc, store::ObjectId page) {
     }
     if (scale) break;
   }
+  SetDrawingContext(savedContext);
+  SetDrawingWindow(savedWindow);
+  SetUpdateRect(savedUpdate);
   store::SetObjectField(page, store::ObjectField::Flags, static_cast<int32_t>(flags));
   return g_abort ? 0 : 1;
 }
 
 void PrintPageStructure(win::HDC dc) {
   if (win::StartPage(dc) <= 0) return;
+  const win::HDC savedContext = GetDrawingContext();
+  const win::HWND savedWindow = GetDrawingWindow();
   SetDrawingWindow(0);
   SetDrawingContext(dc);
   engine::SetPrintingText(true);
   PickPage(0, 0);
   engine::SetPrintingText(false);
+  SetDrawingContext(savedContext);
+  SetDrawingWindow(savedWindow);
   win::EndPage(dc);
 }
 
