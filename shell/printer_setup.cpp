@@ -20,6 +20,7 @@
 #include "shell/setting_ids.h"
 #include "shell/settings.h"
 #include "shell/settings_values.h"
+#include "shell/startup_seams.h"
 #include "shell/string_loader.h"
 #include "store/geometry.h"
 #include "store/id_lists.h"
@@ -111,6 +112,7 @@ void FinishPrinterChange() {
   engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
   ComputePrinterPageMetrics();
   engine::ResetDefaultTextAttributes();
+  FillFontCombo(3, 1);
   SetDiagramChanged(changed);
 }
 
@@ -396,6 +398,7 @@ void TakeChosenPrinter(win::HDC dialogContext) {
     store::FreeIdList(pages);
   }
   if (old.rows) store::FreeDataBlock(old.rows);
+  FillFontCombo(3, 1);
   InvalidateAllPageWindows(nullptr);
   SetToolCursor(0);
 }

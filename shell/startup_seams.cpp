@@ -13,6 +13,8 @@ void ShowEditedTextScrollBar() {}
 void UpdateEditedTextScrollBar() {}
 void RefreshPageGrids() {}
 
+void FillFontCombo(int16_t, int16_t) {}
+
 void LoadRecentFiles() {}
 void SaveAndRemoveRecentFiles() {}
 int16_t GetRecentFile(uint16_t, char* path) {

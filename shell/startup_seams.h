@@ -47,6 +47,11 @@ int16_t CreateBars();
 // pressed, 0 not, -1 when no button carries the command.
 int16_t GetBarButtonPressed(uint16_t command);
 
+// ---- Ribbon text controls ----
+// Fills the ribbon's font combo (3) from the font table and selects the
+// default font (1) after the printer and with it the font table changed.
+void FillFontCombo(int16_t combo, int16_t selectDefault);
+
 // ---- Recent files ----
 void LoadRecentFiles();
 void SaveAndRemoveRecentFiles();

@@ -257,6 +257,10 @@ TEST_F(PrintingTest, PagesPrintSheetBySheetOrScaledAndMastersAndPalettesNever) {
   store::SetObjectField(palette, store::ObjectField::Flags,
                         store::GetObjectField(palette, store::ObjectField::Flags) | 0x200);
   AddPage(10000);  // a master page
+  // Two sheets with nothing to fit: no objects and its border hidden.
+  store::ObjectId empty = AddPage(5, 2, 1);
+  store::SetObjectField(empty, store::ObjectField::Flags,
+                        store::GetObjectField(empty, store::ObjectField::Flags) | 0x8);
 
   static std::vector<store::ObjectId> printed;
   printed.clear();
@@ -264,14 +268,14 @@ TEST_F(PrintingTest, PagesPrintSheetBySheetOrScaledAndMastersAndPalettesNever) {
     printed.push_back(page);
     return 1;
   });
-  // All pages: 6 sheets of the 2 x 3 page and 1 of page 2.
+  // All pages: 6 sheets of the 2 x 3 page, 1 of page 2, 2 of page 5.
   AnswerPrint(0, 0);
   ASSERT_TRUE(harness::ChooseMenu(Frame(), 106));
-  EXPECT_EQ(win::LastPrintedPageCount(), 7);
+  EXPECT_EQ(win::LastPrintedPageCount(), 9);
   if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
-    EXPECT_EQ(PdfPages(), 7);
+    EXPECT_EQ(PdfPages(), 9);
   }
-  EXPECT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed.size(), 3u);
   EXPECT_TRUE(win::IsWindowEnabled(Frame()));
   EXPECT_EQ(shell::GetPrintProgressWindow(), 0);
 
@@ -281,6 +285,10 @@ TEST_F(PrintingTest, PagesPrintSheetBySheetOrScaledAndMastersAndPalettesNever) {
   EXPECT_EQ(win::LastPrintedPageCount(), 1);
   EXPECT_EQ(shell::GetPrintRange().from, 1);
   EXPECT_EQ(shell::GetPrintRange().all, 0);
+  // An empty page has nothing to scale: it prints at true size.
+  AnswerPrint(5, 5, true);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 106));
+  EXPECT_EQ(win::LastPrintedPageCount(), 2);
 }
 
 // Each sheet of a 2 x 2 page carries one box, further right on each later
@@ -371,15 +379,24 @@ TEST_F(PrintingTest, CancelStopsTheJobWithoutEndingTheDocument) {
   AddPage(3);
   shell::GetDocumentSettings().PrintPgStruct = 1;
   static int pagesStarted;
+  static std::string device, port;
   pagesStarted = 0;
   store::SetBeforePrintPageHook([](store::ObjectId, int16_t) -> int16_t {
-    // The person presses Cancel on the progress dialog while page 1 prints.
-    if (++pagesStarted == 1) harness::Press(shell::GetPrintProgressWindow(), win::IDCANCEL);
+    // The person reads the progress dialog and presses its Cancel while
+    // page 1 prints.
+    if (++pagesStarted == 1) {
+      win::HWND progress = shell::GetPrintProgressWindow();
+      device = harness::ItemText(progress, 1089);
+      port = harness::ItemText(progress, 1090);
+      harness::Press(progress, win::IDCANCEL);
+    }
     return 1;
   });
   AnswerPrint(0, 0);
   ASSERT_TRUE(harness::ChooseMenu(Frame(), 106));
   EXPECT_EQ(pagesStarted, 1);
+  EXPECT_EQ(device, "PDF Printer");
+  EXPECT_EQ(port, " on FILE:");
   // Aborted: the job's file is gone and no document was finished.
   EXPECT_FALSE(std::filesystem::exists(output_));
   EXPECT_TRUE(win::IsWindowEnabled(Frame()));
