@@ -17,6 +17,7 @@
 #include "platform/commdlg/print_dialog.h"
 #include "platform/gdi/gdi_print.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/memory_testing.h"
 #include "platform/user/message_box.h"
 #include "shell/command_router.h"
 #include "shell/diagram_changed.h"
@@ -184,6 +185,30 @@ TEST_F(PrintingTest, DefaultPrinterMetricsFollowMarginsAndCutTheChart) {
     EXPECT_EQ(across, c.keptAcross);
     EXPECT_EQ(down, c.keptDown);
   }
+}
+
+TEST_F(PrintingTest, WithoutAPrinterTheProgramMeasuresALetterSheetAndAlerts) {
+  // No default printer can be had: the display measures, a letter sheet.
+  win::testing::FailGlobalAllocAfter(0);
+  EXPECT_EQ(shell::OpenDefaultPrinter(), 1);
+  win::testing::ClearGlobalAllocFaults();
+  EXPECT_EQ(shell::GetPrinterSetup(), 0u);
+  shell::ComputePrinterPageMetrics();
+  EXPECT_EQ(shell::GetPrinterPageRecord()->sheetWidth, 2160);
+  EXPECT_EQ(shell::GetPrinterPageRecord()->sheetHeight, 2880);
+  win::ClearMessageBoxLog();
+  win::AnswerMessageBox("there is no printer installed", win::IDOK, 2);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 106));
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 107));
+  ASSERT_EQ(win::MessageBoxLog().size(), 2u);
+  for (const win::MessageBoxRecord& box : win::MessageBoxLog()) {
+    EXPECT_EQ(box.caption, "Alert");
+    EXPECT_EQ(box.text,
+              "This document cannot be printed - there is no printer installed.\n"
+              "You must install a printer and set it as the default printer within Windows.\n\n"
+              "Please refer to your Windows documentation for details.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(output_));
 }
 
 TEST_F(PrintingTest, PrintSetupTakesTheChosenPaperAndCancelChangesNothing) {
