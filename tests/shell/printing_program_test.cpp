@@ -234,6 +234,14 @@ TEST_F(PrintingTest, PrintSetupTakesTheChosenPaperAndCancelChangesNothing) {
   EXPECT_EQ(SetupPaper(), win::DMPAPER_A4);
   EXPECT_EQ(shell::GetPrinterPageRecord()->sheetWidth, 288 * 2480 / 300 - 288);
   EXPECT_EQ(shell::GetPrinterPageRecord()->sheetHeight, 288 * 3508 / 300 - 288);
+
+  // The dialog opens on the set-up's own device mode: the same printer
+  // chosen from the list again keeps the A4 paper.
+  win::AnswerPrintDlgWithPrinter("PDF Printer");
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 107));
+  EXPECT_EQ(SetupDevice(), "PDF Printer");
+  EXPECT_EQ(SetupPaper(), win::DMPAPER_A4);
+  EXPECT_EQ(shell::GetPrinterPageRecord()->sheetWidth, 288 * 2480 / 300 - 288);
 }
 
 TEST_F(PrintingTest, DocumentPrinterIsTakenOnlyWhenOursAndWhole) {
