@@ -25,6 +25,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, IconResources());
   win::AddModuleResources(g_instance, SelectResources());
   win::AddModuleResources(g_instance, ConnectorResources());
+  win::AddModuleResources(g_instance, PrintResources());
   return g_instance;
 }
 

@@ -32,5 +32,6 @@ const win::ResourceTable& IconResources();      // icon_resources.cpp
 const win::ResourceTable& ConnectorResources();  // connector_strings.cpp
 const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
+const win::ResourceTable& PrintResources();     // print_resources.cpp
 
 }  // namespace resources

@@ -1,11 +1,12 @@
 // The printer information context in which every text is measured: one
 // logical unit is one page unit (1/288 inch).
 //
-// The printer set-up owns this context; until it exists the context is made
-// on first use for the built-in printer.
+// The printer set-up replaces it whenever the printer changes; until the
+// set-up exists it is made on first use for the built-in printer.
 #pragma once
 
 #include "platform/win_types.h"
+#include "store/store_types.h"
 
 namespace shell {
 
@@ -13,5 +14,15 @@ namespace shell {
 win::HDC GetPrinterIC();
 // Deletes the context; the next GetPrinterIC makes a new one.
 void DeletePrinterIC();
+// Takes a context as the printer's (the old one deleted) and gives it the
+// page-unit mapping. 1 when there is one.
+int16_t SetPrinterIC(win::HDC dc);
+// The old context deleted and one made for the set-up's printer (the
+// display's without a set-up). 1 when a context was made.
+int16_t CreatePrinterIC(store::DataHandle setup);
+// A device context for the set-up's printer; 1 when it was made.
+int16_t CreatePrinterDC(win::HDC* dc, store::DataHandle setup);
+// One logical unit to the page unit on a context.
+void SetPageUnitMapping(win::HDC dc);
 
 }  // namespace shell

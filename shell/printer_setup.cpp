@@ -1,12 +1,475 @@
 #include "shell/printer_setup.h"
 
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/default_text_font.h"
+#include "engine/font_table.h"
+#include "platform/commdlg/print_dialog.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/message_box.h"
+#include "platform/user/user.h"
+#include "shell/diagram_changed.h"
+#include "shell/frame_window.h"
+#include "shell/page_window.h"
+#include "shell/printer_context.h"
+#include "shell/setting_ids.h"
+#include "shell/settings.h"
+#include "shell/settings_values.h"
+#include "shell/startup_seams.h"
+#include "shell/string_loader.h"
+#include "store/geometry.h"
+#include "store/id_lists.h"
+#include "store/memory_blocks.h"
+#include "store/native_file_seams.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+
 namespace shell {
 
-// Printing and its set-up come later; until then there is no printer.
-store::DataHandle GetPrinterSetup() { return 0; }
+namespace {
 
-void SavePrinterOrientation(store::DataHandle) {}
+store::DataHandle g_setup = 0;
+PrinterPageRecord* g_pageRecord = nullptr;
+PrintRange g_range{1, 999, 1, 0};
 
-int16_t GetDefaultSheetCounts(uint16_t*, uint16_t*) { return 0; }
+// A margin pair that leaves a sheet of an inch or less gives way to the
+// default margins, so that nothing downstream divides by a sheet of 0.
+constexpr int16_t kDefaultMargin = 144;
+constexpr int32_t kSmallestSheet = 288;
+constexpr int32_t kLargestChart = 16666;
+
+char* CopyName(const char* name) {
+  const size_t n = name ? std::strlen(name) : 0;
+  auto* copy = static_cast<char*>(store::AllocFar(static_cast<uint32_t>(n + 1)));
+  if (!copy) return nullptr;
+  if (n) std::memcpy(copy, name, n);
+  copy[n] = '\0';
+  return copy;
+}
+
+void FreeNames(PrinterSetup* s) {
+  for (char** name : {&s->device, &s->driver, &s->port}) {
+    if (*name) store::FreeFar(*name);
+    *name = nullptr;
+  }
+}
+
+void FreeSetup() {
+  if (!g_setup) return;
+  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(g_setup))) {
+    FreeNames(s);
+    if (s->deviceMode) win::GlobalFree(s->deviceMode);
+    store::UnlockDataBlock(g_setup);
+  }
+  store::FreeDataBlock(g_setup);
+  g_setup = 0;
+}
+
+store::DataHandle NewSetup() {
+  store::DataHandle h = store::AllocDataBlock(sizeof(PrinterSetup));
+  if (!h) return 0;
+  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(h))) {
+    *s = PrinterSetup{nullptr, nullptr, nullptr, 0};
+    store::UnlockDataBlock(h);
+  }
+  return h;
+}
+
+// Runs fn on the locked set-up; false without one.
+template <class Fn>
+bool WithSetup(store::DataHandle setup, Fn fn) {
+  auto* s = setup ? static_cast<PrinterSetup*>(store::LockDataBlock(setup)) : nullptr;
+  if (!s) return false;
+  fn(s);
+  store::UnlockDataBlock(setup);
+  return true;
+}
+
+// The device mode's orientation made PrintOrient's when that is set.
+void ImposeOrientation(win::HGLOBAL mode) {
+  const int16_t orient = GetUserSettings().PrintOrient;
+  if (!mode || orient == 0) return;
+  if (auto* m = static_cast<win::DEVMODE*>(win::GlobalLock(mode))) {
+    if (win::GlobalSize(mode) >= win::DEVMODE_BYTES && m->dmOrientation != orient) {
+      m->dmOrientation = orient;
+      m->dmFields |= win::DM_ORIENTATION;
+    }
+    win::GlobalUnlock(mode);
+  }
+}
+
+// The part of a printer change that every path shares: the font table of
+// the new context, the metrics, the default text attributes. The
+// diagram-changed flag stays as it was.
+void FinishPrinterChange() {
+  const int16_t changed = GetDiagramChanged();
+  engine::FontTable& table = engine::CurrentFontTable();
+  engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
+  ComputePrinterPageMetrics();
+  engine::ResetDefaultTextAttributes();
+  FillFontCombo(3, 1);
+  SetDiagramChanged(changed);
+}
+
+struct RemapData {
+  engine::FontTable old;
+  engine::FontTable* now;
+};
+
+}  // namespace
+
+store::DataHandle GetPrinterSetup() { return g_setup; }
+
+int16_t OpenDefaultPrinter() {
+  FreeSetup();
+  DeletePrinterIC();
+  win::PRINTDLG pd{};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = win::PD_RETURNDEFAULT | win::PD_RETURNIC;
+  win::HDC dc = 0;
+  if (win::PrintDlg(&pd)) {
+    g_setup = NewSetup();
+    if (g_setup) {
+      CopyDevNames(g_setup, pd.hDevNames);
+      ImposeOrientation(pd.hDevMode);
+      WithSetup(g_setup, [&](PrinterSetup* s) { s->deviceMode = pd.hDevMode; });
+      pd.hDevMode = 0;
+    }
+    dc = pd.hDC;
+  } else {
+    dc = win::CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+  }
+  if (pd.hDevMode) win::GlobalFree(pd.hDevMode);
+  if (pd.hDevNames) win::GlobalFree(pd.hDevNames);
+  return SetPrinterIC(dc);
+}
+
+void ValidatePrinterPort(char* port, uint32_t portSize, const char* nullPort) {
+  char value[128] = {};
+  win::GetProfileString("ports", port, nullPort, value, sizeof value);
+  if (strcasecmp(value, nullPort) == 0 && portSize > 0) {
+    std::strncpy(port, nullPort, portSize - 1);
+    port[portSize - 1] = '\0';
+  }
+}
+
+win::HINSTANCE LoadPrinterDriver(PrinterSetup* s) {
+  if (!s || !s->device || !s->driver || !s->port) return 0;
+  // WIN.INI lists the printers as they are now.
+  win::PublishPrinterDevices();
+  char keys[1024] = {};
+  if (win::GetProfileString("devices", nullptr, "No Devices", keys, sizeof keys) == 1023) return 0;
+  char nullPort[64] = {};
+  win::GetProfileString("windows", "NullPort", "None", nullPort, sizeof nullPort);
+  char port[128] = {};
+  std::strncpy(port, s->port, sizeof port - 1);
+  ValidatePrinterPort(port, sizeof port, nullPort);
+  for (const char* key = keys; *key; key += std::strlen(key) + 1) {
+    if (strcasecmp(key, s->device) != 0) continue;
+    char value[256] = {};
+    win::GetProfileString("devices", key, "", value, sizeof value);
+    std::string entry = value;
+    const size_t comma = entry.find(',');
+    if (comma == std::string::npos) return 0;
+    std::string first, ports = entry.substr(comma + 1);
+    bool usable = false;
+    for (size_t at = 0; at <= ports.size();) {
+      size_t next = ports.find(',', at);
+      if (next == std::string::npos) next = ports.size();
+      std::string one = ports.substr(at, next - at);
+      one.erase(0, one.find_first_not_of(' '));
+      one.erase(one.find_last_not_of(' ') + 1);
+      at = next + 1;
+      if (one.empty() || strcasecmp(one.c_str(), nullPort) == 0) continue;
+      if (first.empty()) first = one;
+      if (strcasecmp(one.c_str(), port) == 0) usable = true;
+    }
+    if (!usable && !first.empty()) {
+      char* moved = CopyName(first.c_str());
+      if (!moved) return 0;
+      store::FreeFar(s->port);
+      s->port = moved;
+      usable = true;
+    }
+    if (!usable) return 0;
+    // Only the platform's own drivers are loaded: a driver a document names
+    // is never looked for as a library of its own.
+    const std::string file = std::string(s->driver) + ".DRV";
+    if (win::PrinterDriverDeviceMode(file.c_str()) == nullptr) return 0;
+    win::HINSTANCE module = win::LoadLibrary(file.c_str());
+    return module < 32 ? 0 : module;
+  }
+  return 0;
+}
+
+win::HGLOBAL BuildDeviceMode(win::HINSTANCE driver, win::LPFNDEVMODE entry, win::HGLOBAL old,
+                             const char* device, const char* port, int16_t* changed) {
+  *changed = 1;
+  const int size = entry(0, driver, nullptr, device, port, nullptr, nullptr, 0);
+  if (size < static_cast<int>(win::DEVMODE_BYTES)) return 0;
+  win::HGLOBAL mode = win::GlobalAlloc(win::GMEM_MOVEABLE | win::GMEM_ZEROINIT, static_cast<win::DWORD>(size));
+  if (!mode) return 0;
+  auto* out = static_cast<win::DEVMODE*>(win::GlobalLock(mode));
+  const win::DEVMODE* in = old ? static_cast<const win::DEVMODE*>(win::GlobalLock(old)) : nullptr;
+  // A stored record shorter than the driver's, or whose size fields do not
+  // add up to its length, is not read as one.
+  if (in) {
+    const uint32_t length = win::GlobalSize(old);
+    if (length < static_cast<uint32_t>(size) || in->dmSize + in->dmDriverExtra != length) {
+      win::GlobalUnlock(old);
+      in = nullptr;
+    }
+  }
+  if (in) {
+    entry(0, driver, out, device, port, in, nullptr, win::DM_IN_BUFFER | win::DM_OUT_BUFFER);
+    if ((in->dmPaperSize != 0 && out->dmPaperSize != 0 && in->dmPaperSize == out->dmPaperSize) ||
+        (in->dmPaperSize == 0 && out->dmPaperSize == 0 && in->dmPaperLength == out->dmPaperLength &&
+         in->dmPaperWidth == out->dmPaperWidth))
+      *changed = 0;
+    win::GlobalUnlock(old);
+    win::GlobalUnlock(mode);
+  } else {
+    entry(0, driver, out, device, port, nullptr, nullptr, win::DM_OUT_BUFFER);
+    win::GlobalUnlock(mode);
+    ImposeOrientation(mode);
+  }
+  return mode;
+}
+
+int16_t ApplyPrinterSetup(const char* device, const char* driver, const char* port,
+                          const uint8_t* deviceMode, uint32_t deviceModeBytes) {
+  int16_t paperChanged = 1;
+  PrinterSetup wanted{CopyName(device), CopyName(driver), CopyName(port), 0};
+  win::HINSTANCE module = (device && *device) ? LoadPrinterDriver(&wanted) : 0;
+  if (!module) {
+    OpenDefaultPrinter();
+  } else {
+    win::HGLOBAL old = 0;
+    if (deviceMode && deviceModeBytes) {
+      old = win::GlobalAlloc(win::GMEM_MOVEABLE, deviceModeBytes);
+      if (void* p = old ? win::GlobalLock(old) : nullptr) {
+        std::memcpy(p, deviceMode, deviceModeBytes);
+        win::GlobalUnlock(old);
+      }
+    }
+    win::HGLOBAL mode = 0;
+    if (auto entry = win::GetProcAddressAs<win::LPFNDEVMODE>(module, "ExtDeviceMode"))
+      mode = BuildDeviceMode(module, entry, old, wanted.device, wanted.port, &paperChanged);
+    if (old) win::GlobalFree(old);
+    if (!g_setup) g_setup = NewSetup();
+    if (!WithSetup(g_setup, [&](PrinterSetup* s) {
+          FreeNames(s);
+          s->device = wanted.device;
+          s->driver = wanted.driver;
+          s->port = wanted.port;
+          wanted = PrinterSetup{nullptr, nullptr, nullptr, 0};
+          if (s->deviceMode) win::GlobalFree(s->deviceMode);
+          s->deviceMode = mode;
+        }) && mode)
+      win::GlobalFree(mode);
+    win::FreeLibrary(module);
+    CreatePrinterIC(g_setup);
+  }
+  FreeNames(&wanted);
+  FinishPrinterChange();
+  return paperChanged;
+}
+
+int16_t ComputePrinterPageMetrics() {
+  auto* record = static_cast<PrinterPageRecord*>(store::AllocFar(sizeof(PrinterPageRecord)));
+  if (!record) return 0;
+  DocumentSettings& d = GetDocumentSettings();
+  *record = PrinterPageRecord{};
+  int32_t paperWidth = 2448, paperHeight = 3168;  // a letter sheet
+  WithSetup(g_setup, [&](PrinterSetup* s) {
+    win::HDC ic = 0;
+    {
+      const win::DEVMODE* mode =
+          s->deviceMode ? static_cast<const win::DEVMODE*>(win::GlobalLock(s->deviceMode)) : nullptr;
+      ic = win::CreateIC(s->driver, s->device, s->port, mode);
+      if (mode) win::GlobalUnlock(s->deviceMode);
+    }
+    if (!ic) return;
+    int dpiX = win::GetDeviceCaps(ic, win::LOGPIXELSX), dpiY = win::GetDeviceCaps(ic, win::LOGPIXELSY);
+    if (dpiX == 0) dpiX = 300;
+    if (dpiY == 0) dpiY = 300;
+    win::POINT physical{};
+    if (win::Escape(ic, win::GETPHYSPAGESIZE, 0, nullptr, &physical) > 0) {
+      paperWidth = static_cast<int32_t>(288 * physical.x / dpiX);
+      paperHeight = static_cast<int32_t>(288 * physical.y / dpiY);
+    }
+    win::DeleteDC(ic);
+  });
+  if (paperWidth - d.MarginLeft - d.MarginRight <= kSmallestSheet)
+    d.MarginLeft = d.MarginRight = kDefaultMargin;
+  if (paperHeight - d.MarginTop - d.MarginBottom <= kSmallestSheet)
+    d.MarginTop = d.MarginBottom = kDefaultMargin;
+  record->leftMargin = d.MarginLeft;
+  record->rightMargin = d.MarginRight;
+  record->topMargin = d.MarginTop;
+  record->bottomMargin = d.MarginBottom;
+  // Even the default margins may leave nothing of a tiny sheet.
+  record->sheetWidth = std::max<int32_t>(1, paperWidth - d.MarginLeft - d.MarginRight);
+  record->sheetHeight = std::max<int32_t>(1, paperHeight - d.MarginTop - d.MarginBottom);
+  record->mostAcross = static_cast<uint16_t>(std::max<uint32_t>(1, kLargestChart / static_cast<uint32_t>(record->sheetWidth)));
+  record->mostDown = static_cast<uint16_t>(std::max<uint32_t>(1, kLargestChart / static_cast<uint32_t>(record->sheetHeight)));
+  uint16_t across = static_cast<uint16_t>(static_cast<uint32_t>(d.ChartSize) >> 16);
+  uint16_t down = static_cast<uint16_t>(static_cast<uint32_t>(d.ChartSize) & 0xFFFF);
+  if (across == 0) across = 1;
+  if (down == 0) down = 1;
+  across = std::min(across, record->mostAcross);
+  down = std::min(down, record->mostDown);
+  d.ChartSize = static_cast<int32_t>(static_cast<uint32_t>(down) | (static_cast<uint32_t>(across) << 16));
+  record->defaultAcross = across;
+  record->defaultDown = down;
+  int16_t changed = 0;
+  if (g_pageRecord) {
+    changed = (g_pageRecord->sheetWidth != record->sheetWidth ||
+               g_pageRecord->sheetHeight != record->sheetHeight) ? 1 : 0;
+    store::FreeFar(g_pageRecord);
+  }
+  g_pageRecord = record;
+  return changed;
+}
+
+const PrinterPageRecord* GetPrinterPageRecord() { return g_pageRecord; }
+
+int16_t GetDefaultSheetCounts(uint16_t* down, uint16_t* across) {
+  if (!g_pageRecord) return 0;
+  *down = g_pageRecord->defaultDown;
+  *across = g_pageRecord->defaultAcross;
+  return 1;
+}
+
+win::HGLOBAL MakeDevNames(store::DataHandle setup) {
+  win::HGLOBAL block = 0;
+  WithSetup(setup, [&](PrinterSetup* s) {
+    block = win::MakeDevNamesBlock(s->driver ? s->driver : "", s->device ? s->device : "",
+                                   s->port ? s->port : "", 0);
+  });
+  return block;
+}
+
+void CopyDevNames(store::DataHandle setup, win::HGLOBAL devNames) {
+  if (!devNames) return;
+  const uint32_t size = win::GlobalSize(devNames);
+  auto* names = static_cast<const win::DEVNAMES*>(win::GlobalLock(devNames));
+  if (!names) return;
+  const char* base = reinterpret_cast<const char*>(names);
+  // A name whose offset lies outside the block is missing.
+  auto at = [&](win::WORD offset) -> const char* {
+    if (offset < sizeof(win::DEVNAMES) || offset >= size) return nullptr;
+    if (!memchr(base + offset, 0, size - offset)) return nullptr;
+    return base + offset;
+  };
+  const char* device = at(names->wDeviceOffset);
+  const char* driver = at(names->wDriverOffset);
+  const char* port = at(names->wOutputOffset);
+  if (device && driver && port) {
+    WithSetup(setup, [&](PrinterSetup* s) {
+      FreeNames(s);
+      s->device = CopyName(device);
+      s->driver = CopyName(driver);
+      s->port = CopyName(port);
+    });
+  }
+  win::GlobalUnlock(devNames);
+}
+
+void TakeChosenPrinter(win::HDC dialogContext) {
+  SetToolCursor(4);
+  if (dialogContext) SetPrinterIC(dialogContext);
+  else CreatePrinterIC(g_setup);
+  engine::FontTable& table = engine::CurrentFontTable();
+  const engine::FontTable old = table;
+  table.rows = 0;
+  engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
+  if (ComputePrinterPageMetrics()) RecomputeChartSizes();
+  store::ObjectId* pages = nullptr;
+  int32_t count = 0;
+  if (store::ListAllPages(&count, &pages) && pages) {
+    for (int32_t i = 0; i < count; ++i)
+      engine::RemapPageFonts(pages[i], old.rows, old.count, old.defaultIndex, table.rows, table.count);
+    store::FreeIdList(pages);
+  }
+  if (old.rows) store::FreeDataBlock(old.rows);
+  FillFontCombo(3, 1);
+  InvalidateAllPageWindows(nullptr);
+  SetToolCursor(0);
+}
+
+int16_t RunPrintSetup() {
+  if (!g_setup) {
+    ShowNoPrinterAlert();
+    return 0;
+  }
+  win::PRINTDLG pd{};
+  pd.lStructSize = sizeof pd;
+  pd.hwndOwner = GetFrameWindow();
+  pd.Flags = win::PD_PRINTSETUP | win::PD_RETURNIC;
+  WithSetup(g_setup, [&](PrinterSetup* s) { pd.hDevMode = s->deviceMode; });
+  pd.hDevNames = MakeDevNames(g_setup);
+  const win::HGLOBAL given = pd.hDevMode;
+  int16_t result = 0;
+  if (win::PrintDlg(&pd)) {
+    WithSetup(g_setup, [&](PrinterSetup* s) {
+      if (s->deviceMode && s->deviceMode != pd.hDevMode) win::GlobalFree(s->deviceMode);
+      s->deviceMode = pd.hDevMode;
+    });
+    CopyDevNames(g_setup, pd.hDevNames);
+    TakeChosenPrinter(pd.hDC);
+    SetDiagramChanged(1);
+    result = 1;
+  } else if (pd.hDevMode && pd.hDevMode != given) {
+    win::GlobalFree(pd.hDevMode);
+  }
+  if (pd.hDevNames) win::GlobalFree(pd.hDevNames);
+  return result;
+}
+
+void ShowNoPrinterAlert() {
+  const std::string text = LoadResString(4394) + LoadResString(4395) + LoadResString(4396);
+  win::MessageBox(GetFrameWindow(), text.c_str(), "Alert", win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+void SavePrinterOrientation(store::DataHandle setup) {
+  WithSetup(setup, [](PrinterSetup* s) {
+    if (!s->deviceMode) return;
+    if (const auto* m = static_cast<const win::DEVMODE*>(win::GlobalLock(s->deviceMode))) {
+      WriteSettingInt(m->dmOrientation, kSectionUserSettings, kKeyPrintOrient);
+      win::GlobalUnlock(s->deviceMode);
+    }
+  });
+}
+
+PrintRange& GetPrintRange() { return g_range; }
+void ResetPrintRange() { g_range = PrintRange{1, 999, 1, 0}; }
+
+// The document file keeps the set-up as its three names and device mode.
+bool GetStoredPrinterSetup(StoredPrinterSetup* out) {
+  return WithSetup(g_setup, [&](PrinterSetup* s) {
+    *out = StoredPrinterSetup{};
+    out->device = s->device ? s->device : "";
+    out->driver = s->driver ? s->driver : "";
+    out->port = s->port ? s->port : "";
+    if (s->deviceMode) {
+      const uint32_t n = win::GlobalSize(s->deviceMode);
+      if (const auto* p = static_cast<const uint8_t*>(win::GlobalLock(s->deviceMode))) {
+        out->deviceMode.assign(p, p + n);
+        win::GlobalUnlock(s->deviceMode);
+      }
+    }
+  });
+}
+
+void ApplyStoredPrinterSetup(const StoredPrinterSetup& setup) {
+  ApplyPrinterSetup(setup.device.c_str(), setup.driver.c_str(), setup.port.c_str(),
+                    setup.deviceMode.data(), static_cast<uint32_t>(setup.deviceMode.size()));
+}
 
 }  // namespace shell

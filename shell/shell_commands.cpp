@@ -15,6 +15,8 @@
 #include "shell/document_names.h"
 #include "shell/frame_window.h"
 #include "shell/ole_server.h"
+#include "shell/print_job.h"
+#include "shell/printer_setup.h"
 #include "shell/settings.h"
 #include "shell/settings_values.h"
 #include "shell/splash.h"
@@ -123,7 +125,7 @@ int16_t HandleSaveCommand(uint16_t command) {
 }
 
 int16_t PrintCommand(uint16_t) {
-  RunPrintDialog();
+  PrintDocument(0, 0);
   return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "shell/frame_window.h"
 #include "shell/ole_server.h"
 #include "shell/printer_context.h"
+#include "shell/printer_setup.h"
 #include "shell/setting_ids.h"
 #include "shell/settings.h"
 #include "shell/settings_values.h"
@@ -284,6 +285,7 @@ store::ObjectId NewDiagram(uint16_t flags) {
         engine::FontTable& table = engine::CurrentFontTable();
         engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
       }
+      ComputePrinterPageMetrics();
       engine::ResetDefaultTextAttributes();
       ResetPrintRange();
       engine::ResetLineCache();
@@ -330,7 +332,7 @@ int16_t FinishStartup(win::HWND frame) {
   engine::FontTable& table = engine::CurrentFontTable();
   if (!engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex))
     return 0;
-  FinishPrinterSetup();
+  ComputePrinterPageMetrics();
 
   engine::ResetDefaultTextAttributes();
   const UserSettings& user = GetUserSettings();

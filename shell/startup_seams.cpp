@@ -3,7 +3,6 @@
 #include "shell/startup_seams.h"
 
 #include "platform/user/user.h"
-#include "shell/printer_context.h"
 
 namespace shell {
 
@@ -13,6 +12,8 @@ int16_t GetBarButtonPressed(uint16_t) { return -1; }
 void ShowEditedTextScrollBar() {}
 void UpdateEditedTextScrollBar() {}
 void RefreshPageGrids() {}
+
+void FillFontCombo(int16_t, int16_t) {}
 
 void LoadRecentFiles() {}
 void SaveAndRemoveRecentFiles() {}
@@ -24,13 +25,6 @@ void AddRecentFilePath(const char*) {}
 void RemoveRecentFile(uint16_t) {}
 void MoveRecentFileToTop(uint16_t) {}
 
-// The built-in printer's information context stands in for the default
-// printer.
-int16_t OpenDefaultPrinter() { return GetPrinterIC() != 0 ? 1 : 0; }
-void FinishPrinterSetup() {}
-void ResetPrintRange() {}
-int16_t RunPrintDialog() { return 0; }
-int16_t RunPrintSetup() { return 0; }
 
 win::LRESULT SplashWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
                               win::LPARAM lParam) {

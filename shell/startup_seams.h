@@ -1,6 +1,6 @@
 // What the start-up, the frame window and the shell commands call of code
 // that is not built yet: the menus and their state, the page windows with
-// scrolling and zoom, the bars, the recent-file list, the printer set-up,
+// scrolling and zoom, the bars, the recent-file list,
 // the text editor and the engine's tool state. Each function is
 // declared in the namespace of the code that will own it and has the least
 // body (startup_seams.cpp) that keeps the start-up and the commands whole;
@@ -47,6 +47,11 @@ int16_t CreateBars();
 // pressed, 0 not, -1 when no button carries the command.
 int16_t GetBarButtonPressed(uint16_t command);
 
+// ---- Ribbon text controls ----
+// Fills the ribbon's font combo (3) from the font table and selects the
+// default font (1) after the printer and with it the font table changed.
+void FillFontCombo(int16_t combo, int16_t selectDefault);
+
 // ---- Recent files ----
 void LoadRecentFiles();
 void SaveAndRemoveRecentFiles();
@@ -56,15 +61,6 @@ void AddRecentFilePath(const char* path);
 void RemoveRecentFile(uint16_t command);
 void MoveRecentFileToTop(uint16_t command);
 
-// ---- Printer ----
-// Opens the default printer's device context; 0 when none can be had.
-int16_t OpenDefaultPrinter();
-// Finishes the printer set-up after the font table was built.
-void FinishPrinterSetup();
-// Resets the print range.
-void ResetPrintRange();
-int16_t RunPrintDialog();
-int16_t RunPrintSetup();
 
 }  // namespace shell
 

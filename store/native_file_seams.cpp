@@ -55,8 +55,6 @@ namespace shell {
 
 namespace {
 store::ObjectId g_masterPage = 0;
-bool g_hasPrinter = false;
-StoredPrinterSetup g_printer;
 }  // namespace
 
 std::string GetFrameTitleText() {
@@ -112,14 +110,5 @@ void RunZoomCommand(int16_t) {}
 store::ObjectId GetCurrentMasterPage() { return g_masterPage; }
 void SetCurrentMasterPage(store::ObjectId page) { g_masterPage = page; }
 
-bool GetStoredPrinterSetup(StoredPrinterSetup* out) {
-  if (!g_hasPrinter) return false;
-  *out = g_printer;
-  return true;
-}
-void ApplyStoredPrinterSetup(const StoredPrinterSetup& setup) {
-  g_printer = setup;
-  g_hasPrinter = !setup.device.empty() || !setup.driver.empty() || !setup.deviceMode.empty();
-}
 
 }  // namespace shell

@@ -3,6 +3,8 @@
 // files, each refused with its message and nothing of it left behind.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/gdi_print.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -119,7 +121,13 @@ class NativeFileTest : public ::testing::Test {
     SetAttributeItem(a_, 40001, item, sizeof item);
     SetAttributeItem(tree_.diagram, 40002, "D", 1);
     shell::GetDocumentSettings().RectW = 12345;
-    shell::ApplyStoredPrinterSetup({"Printer", "driver", "LPT1:", {1, 2, 3}});
+    // The built-in printer on A4: the document's paper must come back.
+    win::DEVMODE a4{};
+    win::DefaultDevMode(&a4);
+    a4.dmPaperSize = win::DMPAPER_A4;
+    a4.dmFields |= win::DM_PAPERSIZE;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&a4);
+    shell::ApplyStoredPrinterSetup({"PDF Printer", "PDFPRN", "FILE:", {bytes, bytes + sizeof a4}});
   }
 
   std::string Save(const std::string& name) {
@@ -182,8 +190,12 @@ TEST_F(NativeFileTest, RoundTripIsStableAndKeepsEveryOwnedData) {
   EXPECT_EQ(record.width, 30);
   shell::StoredPrinterSetup printer;
   ASSERT_TRUE(shell::GetStoredPrinterSetup(&printer));
-  EXPECT_EQ(printer.port, "LPT1:");
-  EXPECT_EQ(printer.deviceMode, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(printer.device, "PDF Printer");
+  EXPECT_EQ(printer.port, "FILE:");
+  ASSERT_EQ(printer.deviceMode.size(), sizeof(win::DEVMODE));
+  win::DEVMODE mode{};
+  std::memcpy(&mode, printer.deviceMode.data(), sizeof mode);
+  EXPECT_EQ(mode.dmPaperSize, win::DMPAPER_A4);
   // The highest id at offset 12 is the largest id written.
   std::vector<uint8_t> bytes = ReadHostFile(third);
   uint32_t highest = bytes[12] | (bytes[13] << 8) | (bytes[14] << 16) | (bytes[15] << 24);
