@@ -9,6 +9,7 @@
 #include "engine/text_block.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
+#include "shell/printer_setup.h"
 #include "shell/scroll.h"
 #include "store/geometry.h"
 #include "store/object_table.h"

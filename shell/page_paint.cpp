@@ -14,6 +14,7 @@
 #include "shell/frame_resources.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
+#include "shell/printer_setup.h"
 #include "engine/hit_testing.h"
 #include "shell/scroll.h"
 #include "shell/settings_values.h"

@@ -15,6 +15,7 @@
 #include "shell/page_attributes.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
+#include "shell/printer_setup.h"
 #include "shell/printer_context.h"
 #include "shell/scroll.h"
 #include "shell/settings_values.h"

@@ -92,26 +92,6 @@ void GetPageChartSize(store::ObjectId page, int16_t* across, int16_t* down) {
   *down = static_cast<int16_t>(std::max<int32_t>(1, (height + sheetHeight - 1) / sheetHeight));
 }
 
-void GetPrinterSheetSize(int16_t* width, int16_t* height) {
-  // A letter sheet less half-inch margins, in page units.
-  *width = 288 * 15 / 2;
-  *height = 288 * 10;
-}
-
-void GetDefaultPageGeometry(store::ObjectGeometry* geometry) {
-  uint16_t down = 1, across = 1;
-  if (!GetDefaultSheetCounts(&down, &across) || down == 0 || across == 0) down = across = 1;
-  int16_t w = 0, h = 0;
-  GetPrinterSheetSize(&w, &h);
-  int32_t width = w * across, height = h * down;
-  if (width > 32767) width = 32767;
-  if (height > 32767) height = 32767;
-  store::MakeGeometry(geometry, store::IntToFixedCoord(static_cast<int16_t>(width / 2)),
-                      store::IntToFixedCoord(static_cast<int16_t>(height / 2)),
-                      store::IntToFixedCoord(static_cast<int16_t>(width)),
-                      store::IntToFixedCoord(static_cast<int16_t>(height)));
-}
-
 store::ObjectId GetDefaultMasterPage() { return 0; }
 win::HWND GetControlRibbonWindow() { return 0; }
 int16_t GetControlRibbonHeight() { return 0; }

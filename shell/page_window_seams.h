@@ -68,11 +68,6 @@ namespace shell {
 store::ObjectId PickPage(int16_t mode, uint16_t promptId);
 // Sheets across and down of a page's chart.
 void GetPageChartSize(store::ObjectId page, int16_t* across, int16_t* down);
-// The printer sheet in page units.
-void GetPrinterSheetSize(int16_t* width, int16_t* height);
-// The geometry of new pages: the default chart of sheets, centred at half
-// of its width and height.
-void GetDefaultPageGeometry(store::ObjectGeometry* geometry);
 store::ObjectId GetDefaultMasterPage();
 // The bars and the docked message strip (0 when they do not exist).
 win::HWND GetControlRibbonWindow();

@@ -346,6 +346,30 @@ int16_t GetDefaultSheetCounts(uint16_t* down, uint16_t* across) {
   return 1;
 }
 
+void GetPrinterSheetSize(int16_t* width, int16_t* height) {
+  // Before the first computation: a letter sheet less half-inch margins.
+  int32_t w = 2448 - 144, h = 3168 - 144;
+  if (g_pageRecord) {
+    w = g_pageRecord->sheetWidth;
+    h = g_pageRecord->sheetHeight;
+  }
+  *width = static_cast<int16_t>(std::clamp<int32_t>(w, 1, 32767));
+  *height = static_cast<int16_t>(std::clamp<int32_t>(h, 1, 32767));
+}
+
+void GetDefaultPageGeometry(store::ObjectGeometry* geometry) {
+  uint16_t down = 1, across = 1;
+  if (!GetDefaultSheetCounts(&down, &across) || down == 0 || across == 0) down = across = 1;
+  int16_t w = 0, h = 0;
+  GetPrinterSheetSize(&w, &h);
+  const int32_t width = std::min<int32_t>(int32_t{w} * across, 32767);
+  const int32_t height = std::min<int32_t>(int32_t{h} * down, 32767);
+  store::MakeGeometry(geometry, store::IntToFixedCoord(static_cast<int16_t>(width / 2)),
+                      store::IntToFixedCoord(static_cast<int16_t>(height / 2)),
+                      store::IntToFixedCoord(static_cast<int16_t>(width)),
+                      store::IntToFixedCoord(static_cast<int16_t>(height)));
+}
+
 win::HGLOBAL MakeDevNames(store::DataHandle setup) {
   win::HGLOBAL block = 0;
   WithSetup(setup, [&](PrinterSetup* s) {

@@ -65,6 +65,12 @@ const PrinterPageRecord* GetPrinterPageRecord();
 // The chart size of new pages from the printer page record: sheets down and
 // across. 0 when there is no record yet.
 int16_t GetDefaultSheetCounts(uint16_t* down, uint16_t* across);
+// The printer's sheet in page units, margins taken off (a letter sheet
+// less the margins before the first computation).
+void GetPrinterSheetSize(int16_t* width, int16_t* height);
+// The geometry of new pages: the default chart of sheets, centred at half
+// of its width and height.
+void GetDefaultPageGeometry(store::ObjectGeometry* geometry);
 
 // A DEVNAMES block of the set-up's names; 0 without a set-up.
 win::HGLOBAL MakeDevNames(store::DataHandle setup);

@@ -17,6 +17,7 @@
 #include "platform/user/message_box.h"
 #include "resources/program_resources.h"
 #include "shell/page_window_seams.h"
+#include "shell/printer_setup.h"
 #include "shell/settings_values.h"
 #include "store/geometry.h"
 #include "store/memory_blocks.h"

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi_text.h"
 #include "shell/drawing_context.h"
+#include "shell/printer_setup.h"
 #include "tests/shell/page_window_harness_test.h"
 
 namespace {

@@ -242,6 +242,13 @@ TEST_F(PrintingTest, PrintSetupTakesTheChosenPaperAndCancelChangesNothing) {
   EXPECT_EQ(SetupDevice(), "PDF Printer");
   EXPECT_EQ(SetupPaper(), win::DMPAPER_A4);
   EXPECT_EQ(shell::GetPrinterPageRecord()->sheetWidth, 288 * 2480 / 300 - 288);
+
+  // New pages are made of the new sheets, so what is drawn fits what prints.
+  store::ObjectGeometry g{};
+  shell::GetDefaultPageGeometry(&g);
+  const shell::PrinterPageRecord* r = shell::GetPrinterPageRecord();
+  EXPECT_EQ(store::FixedCoordToInt(g.width), r->sheetWidth * r->defaultAcross);
+  EXPECT_EQ(store::FixedCoordToInt(g.height), r->sheetHeight * r->defaultDown);
 }
 
 TEST_F(PrintingTest, DocumentPrinterIsTakenOnlyWhenOursAndWhole) {
