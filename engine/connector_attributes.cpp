@@ -222,8 +222,6 @@ void DrawHeadItem(const win::DRAWITEMSTRUCT* item, int16_t isSource, int16_t) {
     win::HBRUSH fill = win::CreateSolidBrush(ink);
     win::HGDIOBJ oldPen = win::SelectObject(dc, pen);
     win::HGDIOBJ oldBrush = win::SelectObject(dc, fill);
-    win::MoveTo(dc, left, y);
-    win::LineTo(dc, right, y);
     store::FixedCoord width = store::IntToFixedCoord(static_cast<int16_t>((h - 2) / 4));
     store::FixedCoord length = store::IntToFixedCoord(static_cast<int16_t>((h - 2) / 2));
     ScaleHeadLength(&length, style);
@@ -231,6 +229,10 @@ void DrawHeadItem(const win::DRAWITEMSTRUCT* item, int16_t isSource, int16_t) {
     const store::RoutePoint tip{store::IntToFixedCoord(static_cast<int16_t>(tipX)),
                                 store::IntToFixedCoord(static_cast<int16_t>(y))};
     const store::RoutePoint base{isSource ? tip.x + length : tip.x - length, tip.y};
+    // The line stops at the head's base, as a connector's does: heads that
+    // leave part of their axis open show it.
+    win::MoveTo(dc, isSource ? right : left, y);
+    win::LineTo(dc, store::FixedCoordToInt(base.x), y);
     DrawArrowhead(style, tip, base, isSource ? 180.0 : 0.0, length, width, dc);
     win::SelectObject(dc, oldBrush);
     win::SelectObject(dc, oldPen);

@@ -243,9 +243,9 @@ int16_t TrackRubberBand(win::POINT anchor, win::POINT* outAnchor, win::POINT mov
           Snap(&p, snap);
           place(p);
           draw();
-        } else {
-          win::DispatchMessage(&msg);
         }
+        // Other ticks are dropped: the frame's would draw selection marks
+        // (and run the timer hook) across the band.
         break;
       case win::WM_MOUSEMOVE:
         if (msg.hwnd == window && !altHeld) {

@@ -200,3 +200,76 @@ TEST_F(ConnectorAttributesProgramTest, ThePreviewDrawsTheCheckedShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows of a head combo's list as the dialog draws them, one below the
+// other on a sheet: each style its own picture, the source list's heads at
+// the other end of the line from the destination list's. A picture of each
+// list is left beside the test's other artifacts.
+TEST_F(ConnectorAttributesProgramTest, EveryHeadComboItemDrawsItsOwnPicture) {
+  engine::SetCurrentObject(Connect(a, b), 0);
+  std::vector<std::vector<std::string>> lists;
+  RunDialog([&](win::HWND dlg) {
+    for (int id : {1136, 1137}) {
+      win::HWND combo = win::GetDlgItem(dlg, id);
+      const int n = static_cast<int>(win::SendMessage(combo, win::CB_GETCOUNT, 0, 0));
+      const int h = static_cast<int>(win::SendMessage(combo, win::CB_GETITEMHEIGHT, 0, 0));
+      const int w = harness::ClientRect(combo).right;
+      ASSERT_GT(n, 1);
+      ASSERT_GT(h, 4);
+      win::HWND sheet = win::CreateWindow("STATIC", "", win::WS_CHILD | win::WS_VISIBLE, 0, 0, w, n * h, dlg,
+                                          static_cast<win::HMENU>(4000), 0, nullptr);
+      win::UpdateWindow(sheet);
+      harness::PumpUntilIdle();
+      win::HDC dc = win::GetDC(sheet);
+      for (int i = 0; i < n; ++i) {
+        win::DRAWITEMSTRUCT item{};
+        item.CtlType = win::ODT_COMBOBOX;
+        item.CtlID = static_cast<win::UINT>(id);
+        item.itemID = static_cast<win::UINT>(i);
+        item.itemAction = win::ODA_DRAWENTIRE;
+        item.hwndItem = combo;
+        item.hDC = dc;
+        item.rcItem = win::RECT{0, static_cast<int16_t>(i * h), static_cast<int16_t>(w), static_cast<int16_t>((i + 1) * h)};
+        item.itemData = static_cast<win::DWORD>(win::SendMessage(combo, win::CB_GETITEMDATA, static_cast<win::WPARAM>(i), 0));
+        win::SendMessage(dlg, win::WM_DRAWITEM, static_cast<win::WPARAM>(id), win::PtrToLParam(&item));
+      }
+      win::ReleaseDC(sheet, dc);
+      int sw = 0, sh = 0;
+      const uint32_t* px = nullptr;
+      ASSERT_TRUE(win::surface::ReadWindowSurface(sheet, &sw, &sh, &px));
+      ASSERT_GE(sh, n * h);
+      std::vector<std::string> rows;
+      for (int i = 0; i < n; ++i) {
+        std::string marks;
+        for (int y = i * h; y < (i + 1) * h; ++y)
+          for (int x = 0; x < sw; ++x) marks += (px[y * sw + x] & 0xFFFFFF) < 0x404040 ? '#' : '.';
+        EXPECT_NE(marks.find('#'), std::string::npos) << id << " row " << i;
+        rows.push_back(marks);
+      }
+      if (const char* dir = std::getenv("QUORVEL_TEST_ARTIFACTS"))
+        harness::SaveSurface(sheet, std::string(dir) + "/connector_head_items_" + std::to_string(id) + ".png");
+      win::DestroyWindow(sheet);
+      lists.push_back(rows);
+    }
+    harness::Press(dlg, win::IDCANCEL);
+  });
+  ASSERT_EQ(lists.size(), 2u);
+  const std::vector<std::string>& source = lists[0];
+  const std::vector<std::string>& destination = lists[1];
+  ASSERT_EQ(source.size(), destination.size());
+  for (size_t i = 0; i < source.size(); ++i) {
+    for (size_t j = i + 1; j < source.size(); ++j) {
+      EXPECT_NE(source[i], source[j]) << i << " " << j;
+      EXPECT_NE(destination[i], destination[j]) << i << " " << j;
+    }
+    // "None" reads the same in both lists; a head sits at the other end.
+    if (i > 0) {
+      EXPECT_NE(source[i], destination[i]) << i;
+    }
+  }
+  EXPECT_EQ(source[0], destination[0]);
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 // Space deletes one; a polyline's vertex moves.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/connector_editing.h"
@@ -11,11 +13,17 @@
 #include "engine/handle_dragging.h"
 #include "engine/handles.h"
 #include "engine/hit_testing.h"
+#include "engine/object_deletion.h"
 #include "engine/object_geometry.h"
+#include "engine/rendering.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/input_feed.h"
 #include "shell/drawing_context.h"
+#include "shell/scroll.h"
+#include "store/hook_table.h"
 #include "store/memory_blocks.h"
+#include "store/page_visibility.h"
 #include "store/undo.h"
 #include "tests/engine/page_program_fixture.h"
 
@@ -56,6 +64,21 @@ class ConnectorDragProgramTest : public engine::testing::PageProgramTest {
     for (const RoutePoint& q : p) out.emplace_back(store::FixedCoordToInt(q.x), store::FixedCoordToInt(q.y));
     return out;
   }
+  // Boxes at (200, 200) and (500, 200) joined by a selected connector.
+  struct Joined {
+    ObjectId a, b, c;
+    std::vector<std::pair<int, int>> route;
+    std::vector<store::Point> handles;
+  };
+  Joined JoinTwoBoxes() {
+    Joined j{};
+    j.a = AddBox(200, 200);
+    j.b = AddBox(500, 200);
+    j.c = ConnectBoxes(j.a, j.b);
+    j.route = Route(j.c);
+    j.handles = Select(j.c);
+    return j;
+  }
   void Key(int key) {
     harness::QueueInput([key] {
       win::FeedKey(win::WM_KEYDOWN, key);
@@ -86,10 +109,7 @@ TEST_F(ConnectorDragProgramTest, AnEndDroppedOnAThirdBoxIsClippedAndRelinkedAndU
 }
 
 TEST_F(ConnectorDragProgramTest, AReleaseOverEmptySpaceDragsOnUntilEscape) {
-  ObjectId a = AddBox(200, 200), b = AddBox(500, 200);
-  ObjectId c = ConnectBoxes(a, b);
-  const auto before = Route(c);
-  std::vector<store::Point> handles = Select(c);
+  const auto [a, b, c, before, handles] = JoinTwoBoxes();
   ASSERT_EQ(handles.size(), 3u);
   const win::POINT from = Client(handles.front()), empty = Client({700, 600});
   Key(win::VK_ESCAPE);  // reached only once the first release has not ended the drag
@@ -315,6 +335,190 @@ TEST_F(ConnectorDragProgramTest, AltPutsAMovedVertexOnTheNearerRightAngleCorner)
   ASSERT_EQ(r.size(), 3u);
   // (251, 369) lies nearer the vertex than (500, 200).
   EXPECT_EQ(r[1], std::make_pair(251, 369));
+}
+
+}  // namespace
+
+namespace {
+
+// The page's point shown at the client pixel (0, 0).
+win::POINT ViewOrigin(win::HWND window) {
+  win::POINT p{0, 0};
+  win::DPtoLP(shell::TakePageWindowContext(window), &p, 1);
+  return p;
+}
+
+TEST_F(ConnectorDragProgramTest, AnEndHeldBelowTheWindowScrollsTheViewOnTheClock) {
+  const auto [a, b, c, before, handles] = JoinTwoBoxes();
+  ASSERT_EQ(handles.size(), 3u);
+  win::RECT visible;
+  store::GetVisiblePageRect(window, &visible);
+  ASSERT_GT(visible.bottom - visible.top, 40);
+  const win::POINT origin = ViewOrigin(window);
+  win::POINT from = Client(handles.back()), inside = from, below{from.x, static_cast<int16_t>(visible.bottom + 20)};
+  inside.y = static_cast<int16_t>(inside.y + 10);
+  for (win::POINT* p : {&from, &inside, &below}) win::ClientToScreen(window, p);
+  std::vector<win::POINT> seen;
+  int marksShown = 0;
+  harness::QueueInput([from] { win::FeedMouse(win::WM_LBUTTONDOWN, from); });
+  harness::QueueInput([inside] { win::FeedMouse(win::WM_MOUSEMOVE, inside); });
+  harness::QueueInput([below] { win::FeedMouse(win::WM_MOUSEMOVE, below); });
+  // The held mouse does nothing more while the clock runs on by a timer
+  // period at each look the loop takes at its queue (some looks serve a
+  // repaint instead of the tick).
+  constexpr int kPeriods = 8;
+  for (int tick = 0; tick < kPeriods; ++tick)
+    harness::QueueInput([&seen, &marksShown, this] {
+      seen.push_back(ViewOrigin(window));
+      marksShown += engine::AreSelectionMarksShown();
+      win::AdvanceClock(shell::kAutoScrollInterval);
+    });
+  harness::QueueInput([&seen, this] { seen.push_back(ViewOrigin(window)); });
+  Key(win::VK_ESCAPE);
+  harness::QueueInput([below] { win::FeedMouse(win::WM_LBUTTONUP, below); });
+  harness::PumpUntilIdle();
+  ASSERT_EQ(seen.size(), static_cast<size_t>(kPeriods + 1));
+  // Each tick scrolls down by a sixteenth of the inset visible height in
+  // page units (give or take the pixel it is scrolled by); nothing sideways.
+  win::POINT corners[2] = {{static_cast<int16_t>(visible.left + 1), static_cast<int16_t>(visible.top + 1)},
+                           {static_cast<int16_t>(visible.right - 2), static_cast<int16_t>(visible.bottom - 1)}};
+  win::DPtoLP(shell::TakePageWindowContext(window), corners, 2);
+  const int step = static_cast<uint16_t>(corners[1].y - corners[0].y) / 16;
+  ASSERT_GT(step, 0);
+  EXPECT_EQ(seen[0].y, origin.y);
+  int scrolls = 0;
+  for (size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].x, origin.x) << i;
+    if (seen[i].y == seen[i - 1].y) continue;
+    ++scrolls;
+    EXPECT_NEAR(seen[i].y - seen[i - 1].y, step, 1) << i;
+  }
+  EXPECT_GE(scrolls, kPeriods / 2);
+  // The frame's tick, due on the way, drew no selection marks over the band.
+  EXPECT_EQ(marksShown, 0);
+  // Escape ends the drag with the connector as it was; the timer is gone.
+  EXPECT_EQ(shell::IsAutoScrollTimerRunning(), 0);
+  EXPECT_EQ(Route(c), before);
+  EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(b));
+}
+
+}  // namespace
+
+namespace {
+
+// What the drag hooks were called with, in order; point arguments as the
+// page point they addressed at the call.
+struct HookCall {
+  std::string name;
+  int32_t a = 0, b = 0, c = 0, d = 0;
+  bool operator==(const HookCall&) const = default;
+};
+std::vector<HookCall> g_hookCalls;
+int16_t g_dragEndAnswer = 1, g_reattachAnswer = 1;
+
+std::ostream& operator<<(std::ostream& out, const HookCall& call) {
+  return out << call.name << "(" << call.a << ", " << call.b << ", " << call.c << ", " << call.d << ")";
+}
+
+void RecordDragHooks() {
+  g_hookCalls.clear();
+  store::SetBeforeDragConnectorEndHook([](ObjectId c, int16_t end) -> int16_t {
+    g_hookCalls.push_back({"drag end", static_cast<int32_t>(c), end});
+    return g_dragEndAnswer;
+  });
+  store::SetBeforeReattachConnectorHook([](ObjectId c, int16_t end, ObjectId to, ObjectId node) -> int16_t {
+    g_hookCalls.push_back({"reattach", static_cast<int32_t>(c), end, static_cast<int32_t>(to), static_cast<int32_t>(node)});
+    return g_reattachAnswer;
+  });
+  store::SetOnVertexMovedHook([](int16_t handle, store::FixedCoord* point) -> int16_t {
+    g_hookCalls.push_back({"vertex", handle, store::FixedCoordToInt(point[0]), store::FixedCoordToInt(point[1])});
+    return 1;
+  });
+  // A following hook moves the point it is given: the stored route shows it.
+  store::SetOnSegmentVertexMovedHook([](int16_t vertex, store::FixedCoord* point) -> int16_t {
+    g_hookCalls.push_back({"segment vertex", vertex, store::FixedCoordToInt(point[0]), store::FixedCoordToInt(point[1])});
+    point[0] += store::IntToFixedCoord(7);
+    return 1;
+  });
+}
+
+TEST_F(ConnectorDragProgramTest, DragHooksSeeTheirArgumentsAndMayRefuse) {
+  enum Grip { kSource, kMidpoint, kVertex, kDestination };
+  struct Case {
+    const char* what;
+    Grip grip;
+    bool bent;    // a three-point route with its vertex at (350, 250)
+    bool region;  // the third box holds a region where the end is dropped
+    int16_t dragEndAnswer, reattachAnswer;
+    bool changes;
+  } const cases[] = {
+      {"destination end onto the third box", kDestination, false, false, 1, 1, true},
+      {"source end onto the third box", kSource, false, false, 1, 1, true},
+      {"destination end onto a region of the third box", kDestination, false, true, 1, 1, true},
+      {"end drag refused before it starts", kDestination, false, false, 0, 1, false},
+      {"re-attachment refused", kDestination, false, false, 1, 0, false},
+      {"vertex moved", kVertex, true, false, 1, 1, true},
+      {"vertex inserted at a midpoint", kMidpoint, false, false, 1, 1, true},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    engine::SetCurrentObject(0, 0);
+    while (ObjectId o = store::GetFirstChild(store::GetNodeHeader(page))) ASSERT_EQ(engine::DeleteNode(o, engine::kDeleteQuiet), 1);
+    harness::PumpUntilIdle();
+    ObjectId a = AddBox(200, 200), b = AddBox(500, 400), third = AddBox(200, 450);
+    ObjectId target = third;
+    if (t.region) {
+      target = AddBox(200, 450, 40, 30);
+      ASSERT_EQ(engine::ContainObjectsInRegion(third, 1, &target), 1);
+      harness::PumpUntilIdle();
+      ASSERT_TRUE(store::IsRegion(target));
+    }
+    ObjectId c = ConnectBoxes(a, b);
+    ASSERT_NE(c, 0u);
+    if (t.bent) {
+      const std::vector<RoutePoint> bent = {{store::IntToFixedCoord(251), store::IntToFixedCoord(200)},
+                                            {store::IntToFixedCoord(350), store::IntToFixedCoord(250)},
+                                            {store::IntToFixedCoord(500), store::IntToFixedCoord(369)}};
+      engine::SetConnectorRoute(c, 3, bent.data());
+    }
+    const auto before = Route(c);
+    std::vector<store::Point> handles = Select(c);
+    ASSERT_EQ(handles.size(), t.bent ? 5u : 3u);
+    const size_t grip = t.grip == kSource ? 0 : t.grip == kMidpoint ? 1 : t.grip == kVertex ? 2 : handles.size() - 1;
+    const bool end = t.grip == kSource || t.grip == kDestination;
+    const win::POINT from = Client(handles[grip]), to = Client(end ? store::Point{450, 200} : store::Point{300, 420});
+    g_dragEndAnswer = t.dragEndAnswer;
+    g_reattachAnswer = t.reattachAnswer;
+    RecordDragHooks();
+    harness::Drag(window, from.x, from.y, to.x, to.y);
+    harness::PumpUntilIdle();
+    const auto after = Route(c);
+    const auto id = static_cast<int32_t>(c);
+    const int16_t destination = t.grip == kDestination ? 1 : 0;
+    std::vector<HookCall> expected;
+    if (end) {
+      expected.push_back({"drag end", id, destination});
+      if (t.dragEndAnswer)
+        expected.push_back({"reattach", id, destination, static_cast<int32_t>(target), static_cast<int32_t>(third)});
+    } else {
+      const size_t k = 1;
+      if (t.grip == kVertex) expected.push_back({"vertex", 2, 350, 250});
+      // The hook saw the dropped point; its own shift is what is stored.
+      ASSERT_GT(after.size(), k);
+      expected.push_back({"segment vertex", 1, after[k].first - 7, after[k].second});
+      EXPECT_NEAR(after[k].first - 7, 420, 2);
+      EXPECT_NEAR(after[k].second, 300, 2);
+    }
+    EXPECT_EQ(g_hookCalls, expected);
+    if (!t.changes) {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(b));
+    } else if (end) {
+      EXPECT_EQ(store::GetObjectField(c, t.grip == kDestination ? ObjectField::DestinationEnd : ObjectField::SourceEnd),
+                static_cast<int32_t>(target));
+    }
+    store::ClearHookTable();
+  }
 }
 
 }  // namespace

@@ -616,3 +616,30 @@ TEST(RubberBandGeometry, RightAngleAndAxisConstraintPickTheNearerCorner) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Deleting a connector allocates nothing it needs: with every allocation
+// failing it still goes whole, and nothing is left hidden on the page.
+TEST_F(ConnectorEditingTest, DeletingAConnectorSucceedsWithNoMemoryLeft) {
+  ObjectId a = AddNode(100, 100, 40, 40), b = AddNode(300, 100, 40, 40);
+  ObjectId c = Connect(a, b), other = Connect(b, a);
+  ASSERT_NE(c, 0u);
+  win::AnswerMessageBox("Delete the Arrow?", win::IDYES, 1);
+  win::testing::FailGlobalAllocAfter(0);
+  const int16_t result = DeleteConnector(c, 0);
+  win::testing::ClearGlobalAllocFaults();
+  EXPECT_EQ(result, 1);
+  EXPECT_FALSE(store::IsValidObject(c));
+  std::vector<ObjectId> left;
+  for (ObjectId o = store::GetFirstChild(store::GetConnectorHeader(page_)); o; o = store::GetNextSibling(o)) {
+    left.push_back(o);
+    EXPECT_FALSE(store::HasAnyObjectFlag(o, 0, store::ObjectFlag::OMIT));
+  }
+  EXPECT_EQ(left, std::vector<ObjectId>{other});
+  ASSERT_EQ(win::MessageBoxLog().size(), 1u);  // the question only, no failure
+}
+
+}  // namespace
+}  // namespace engine::testing
