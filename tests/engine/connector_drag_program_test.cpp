@@ -349,6 +349,11 @@ win::POINT ViewOrigin(win::HWND window) {
 }
 
 TEST_F(ConnectorDragProgramTest, AnEndHeldBelowTheWindowScrollsTheViewOnTheClock) {
+  // A page tall enough that every tick has room to scroll, whatever sheet
+  // the printer gives new pages.
+  store::SetObjectField(page, ObjectField::CenterY, store::IntToFixedCoord(6000));
+  store::SetObjectField(page, ObjectField::Height, store::IntToFixedCoord(12000));
+  shell::UpdatePageScrollBars(window);
   const auto [a, b, c, before, handles] = JoinTwoBoxes();
   ASSERT_EQ(handles.size(), 3u);
   win::RECT visible;
