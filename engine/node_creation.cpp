@@ -9,11 +9,14 @@
 #include "engine/object_creation.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
+#include "engine/selection_state.h"
+#include "engine/text_objects.h"
 #include "engine/text_block.h"
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "store/geometry.h"
 #include "store/object_fields.h"
+#include "store/object_tree.h"
 #include "store/utility.h"
 
 namespace engine {
@@ -177,6 +180,30 @@ store::ObjectId CreatePolygon(store::ObjectId page, int16_t atCursor, int16_t re
   store::ObjectId node = AllocateNode(page, &v, nullptr, 0, count, fixed, kRedrawNewNode);
   if (node) ResetTextPlacement(node, store::ShapeCode::Polygon);
   return node;
+}
+
+store::ObjectId CreateLabel(store::Point point, int16_t interactive) {
+  store::VisualAttributes v{};
+  DefaultVisuals(&v, store::ShapeCode::Box);
+  v.thickness = 0x4000;  // the thinnest pen
+  if (interactive) {
+    v.geometry.centerX = store::IntToFixedCoord(point.h);
+    v.geometry.centerY = store::IntToFixedCoord(point.v);
+  }
+  v.geometry.width = store::IntToFixedCoord(16);
+  v.geometry.height = store::IntToFixedCoord(16);
+  store::NodeData data{};
+  const store::ObjectId label =
+      AllocateNode(GetCurrentPage(), &v, &data, interactive ? 0 : 1, 0, nullptr, 0);
+  if (!label) return 0;
+  store::SetObjectFlags(label, store::ObjectFlag::NOBOUND | store::ObjectFlag::NOSIZING |
+                                   store::ObjectFlag::NO_TEXT_WRAP, 1);
+  if (store::BlockHandle block = GetOrCreateTextBlock(label)) {
+    // Lines break only where the user types a carriage return.
+    SetTextBlockField(block, TextBlockField::WrapMode, -1);
+    FitLabelToText(label, block, 0);
+  }
+  return label;
 }
 
 int16_t PlaceAtCursor(store::ObjectId page, store::ObjectGeometry* geometry) {

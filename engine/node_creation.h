@@ -40,6 +40,11 @@ void PointsToFixed(int16_t count, const win::POINT* points, store::RoutePoint* o
 void ComputePointListBounds(int16_t count, const store::RoutePoint* points,
                             store::FixedCoord* width, store::FixedCoord* height,
                             store::FixedCoord* centreX, store::FixedCoord* centreY);
+// A free label (a box that fits its text, without border, sizing or
+// wrapping) centred on the page point when interactive, else placed by the
+// page's recent objects; its empty text block is made. The label, or 0.
+store::ObjectId CreateLabel(store::Point point, int16_t interactive);
+
 // Puts the geometry's top-left corner on the snapped cursor and lets the
 // user drag its bottom-right corner; 0 when cancelled.
 int16_t PlaceAtCursor(store::ObjectId page, store::ObjectGeometry* geometry);

@@ -49,9 +49,25 @@ store::ObjectId MakeRegularPolygon(store::ObjectId page, int16_t interactive) {
   return node;
 }
 
+// A label at the snapped cursor (or placed by the page's recent objects),
+// current and in text mode, ready for typing.
+store::ObjectId MakeLabel(int16_t interactive) {
+  store::Point at{};
+  shell::GetCursorPagePoint(&at, 1, 1);
+  const store::ObjectId label = CreateLabel(at, interactive);
+  if (label) {
+    SetCurrentObject(label, kCurrentEvenIfCurrent);
+    SetTextMode(1);
+    store::CallAfterCreateLabelHook(label);
+  }
+  return label;
+}
+
 store::ObjectId MakeToolObject(int16_t tool, int16_t interactive) {
   const store::ObjectId page = GetCurrentPage();
   switch (tool) {
+    case kToolLabel:
+      return MakeLabel(interactive);
     case kToolLine:
     case kToolSegmentedLine:
       // A line is always drawn with the mouse, Shift or not.
@@ -127,7 +143,8 @@ int16_t CreateObjectForTool(int16_t tool, int16_t interactive) {
   store::OpenUndoStep(0);
   const store::ObjectId object = MakeToolObject(tool, interactive);
   if (object) {
-    SetCurrentObject(object, 0);
+    // A label is current already, with its text mode on for typing.
+    if (tool != kToolLabel) SetCurrentObject(object, 0);
     store::CallAfterCreateObjectHook(tool);
     if (!interactive) ScrollToObject(object);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/node_creation.h"
+#include "engine/text_block.h"
 #include "engine/tools.h"
 #include "platform/gdi/gdi.h"
 #include "shell/frame_window.h"
@@ -213,6 +214,28 @@ TEST_F(NodeCreationProgramTest, TheToolStaysForTheNextClickUntilAnotherToolIsCho
   const win::POINT d = Client(500, 600);
   harness::Click(window, d.x, d.y);
   EXPECT_EQ(Nodes().size(), 3u);
+}
+
+TEST_F(NodeCreationProgramTest, TheLabelToolPutsAnEmptyLabelOnTheGridReadyForTyping) {
+  ASSERT_TRUE(harness::ChooseMenu(frame(), engine::kToolLabel));
+  const win::POINT at = Client(203, 197);
+  harness::Click(window, at.x, at.y);
+  const std::vector<ObjectId> nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 1u);
+  const ObjectId label = nodes[0];
+  const auto flags = static_cast<uint32_t>(store::GetObjectField(label, ObjectField::Flags));
+  EXPECT_EQ(flags & 0x488u, 0x488u) << "no border, no sizing, no wrapping";
+  EXPECT_TRUE(engine::IsLabelObject(label));
+  store::ObjectGeometry g;
+  store::ReadShapeGeometry(label, &g);
+  // Made 16 units square round the snapped (200, 200), then fitted to its
+  // empty text: the middle and the top stay.
+  EXPECT_EQ(store::FixedCoordToInt(g.centerX), 200);
+  EXPECT_EQ(store::FixedCoordToInt(g.centerY - g.height / 2), 192);
+  EXPECT_EQ(engine::GetCurrentObject(), label);
+  EXPECT_TRUE(engine::IsTextMode());
+  harness::Type("Ab");
+  EXPECT_EQ(engine::GetTextBlockField(engine::GetTextBlock(label), engine::TextBlockField::Length), 2);
 }
 
 }  // namespace
