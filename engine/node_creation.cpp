@@ -6,14 +6,17 @@
 #include <numbers>
 
 #include "engine/attribute_defaults.h"
+#include "engine/handle_dragging.h"
 #include "engine/object_creation.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
+#include "engine/shape_primitives.h"
 #include "engine/selection_state.h"
 #include "engine/text_objects.h"
 #include "engine/text_block.h"
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
+#include "shell/status_line.h"
 #include "store/geometry.h"
 #include "store/object_fields.h"
 #include "store/object_tree.h"
@@ -24,6 +27,7 @@ namespace engine {
 namespace {
 
 constexpr uint16_t kIdFewerThanThreeVertices = 53;
+constexpr uint16_t kIdClickToSetVertex = 182;
 constexpr int16_t kPolygonVertexLimit = 61;
 int16_t g_interactiveSizing = 1;
 
@@ -140,21 +144,59 @@ void PointsToFixed(int16_t count, const win::POINT* points, store::RoutePoint* o
   }
 }
 
-void ComputePointListBounds(int16_t count, const store::RoutePoint* points,
-                            store::FixedCoord* width, store::FixedCoord* height,
-                            store::FixedCoord* centreX, store::FixedCoord* centreY) {
-  int64_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
-  for (int16_t i = 0; i < count; ++i) {
-    minX = std::min<int64_t>(minX, points[i].x);
-    maxX = std::max<int64_t>(maxX, points[i].x);
-    minY = std::min<int64_t>(minY, points[i].y);
-    maxY = std::max<int64_t>(maxY, points[i].y);
+namespace {
+
+// The accepted edges, drawn by inversion: drawing them again erases them.
+void InvertEdges(const win::POINT* points, int16_t count) {
+  store::Point chain[kPolygonVertexLimit];
+  for (int16_t i = 0; i < count; ++i)
+    chain[i] = store::Point{static_cast<int16_t>(points[i].y), static_cast<int16_t>(points[i].x)};
+  DrawHandleChain(chain, 0, static_cast<int16_t>(count - 1));
+}
+
+// One rubber-band segment from the anchor; 1 with its end, 0 when the
+// tracking ended without one (double click, Escape, right button).
+int16_t TrackSegment(win::POINT anchor, const win::POINT* closing, win::POINT* end) {
+  win::POINT shownAnchor{};
+  return TrackRubberBand(anchor, &shownAnchor, anchor, end, closing, 0, 1, 0, 0, 0, 0) != 0 ? 1
+                                                                                            : 0;
+}
+
+}  // namespace
+
+int16_t TrackPolygonVertices(int16_t* count, win::POINT* points, int16_t limit, int16_t closed,
+                             int16_t open) {
+  *count = 0;
+  if (limit < 3 || limit > kPolygonVertexLimit) limit = kPolygonVertexLimit;
+  store::Point at{};
+  shell::GetCursorPagePoint(&at, 1, 1);
+  const win::POINT start{at.h, at.v};
+  const bool many = closed || open;
+  if (many) shell::ShowStatusText(kIdClickToSetVertex);
+  win::POINT end = start;
+  // A click without moving sets nothing: the first segment is tracked again.
+  do {
+    if (!TrackSegment(start, nullptr, &end)) {
+      if (many) shell::ClearStatusText();
+      return 0;
+    }
+  } while (end.x == start.x && end.y == start.y);
+  points[0] = start;
+  points[1] = end;
+  *count = 2;
+  InvertEdges(points, *count);
+  while (many && *count < limit - 1) {
+    const win::POINT last = points[*count - 1];
+    const win::POINT* closing = closed && *count > 2 ? &points[0] : nullptr;
+    if (!TrackSegment(last, closing, &end)) break;
+    if (end.x == last.x && end.y == last.y) continue;
+    InvertEdges(points, *count);
+    points[(*count)++] = end;
+    InvertEdges(points, *count);
   }
-  if (count <= 0) minX = maxX = minY = maxY = 0;
-  *width = static_cast<store::FixedCoord>(std::max<int64_t>(maxX - minX, 1));
-  *height = static_cast<store::FixedCoord>(std::max<int64_t>(maxY - minY, 1));
-  *centreX = static_cast<store::FixedCoord>((minX + maxX) / 2);
-  *centreY = static_cast<store::FixedCoord>((minY + maxY) / 2);
+  InvertEdges(points, *count);
+  if (many) shell::ClearStatusText();
+  return 1;
 }
 
 store::ObjectId CreatePolygon(store::ObjectId page, int16_t atCursor, int16_t regular) {

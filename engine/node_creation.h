@@ -27,6 +27,15 @@ store::ObjectId CreateWedge(store::ObjectId page, int16_t interactive);
 // height as its diameter around the snapped cursor (atCursor) or (0, 0).
 store::ObjectId CreatePolygon(store::ObjectId page, int16_t atCursor, int16_t regular);
 
+// Rubber-band vertex entry with the mouse from the snapped cursor: up to
+// limit - 1 page points (points holds limit) and their number; closed also
+// shows the edge back to the first vertex, and either flag takes vertices
+// click by click until a double click, Escape or the right button
+// (otherwise one dragged segment). 1 when entered, 0 when the first
+// segment was cancelled.
+int16_t TrackPolygonVertices(int16_t* count, win::POINT* points, int16_t limit, int16_t closed,
+                             int16_t open);
+
 // The corner points of the default regular polygon of the given diameter.
 void RegularPolygonPoints(store::FixedCoord size, int16_t* count, store::RoutePoint* points,
                           int16_t atCursor);
@@ -36,10 +45,6 @@ int16_t RegularPolygonSides();
 void RemoveDuplicatePoints(int16_t* count, win::POINT* points);
 // Page points (x = h, y = v) as FixedCoord points.
 void PointsToFixed(int16_t count, const win::POINT* points, store::RoutePoint* out);
-// The bounding box of the points: extents (0 becomes 1/8192 unit) and centre.
-void ComputePointListBounds(int16_t count, const store::RoutePoint* points,
-                            store::FixedCoord* width, store::FixedCoord* height,
-                            store::FixedCoord* centreX, store::FixedCoord* centreY);
 // A free label (a box that fits its text, without border, sizing or
 // wrapping) centred on the page point when interactive, else placed by the
 // page's recent objects; its empty text block is made. The label, or 0.

@@ -6,6 +6,7 @@
 // the whole selection and one Undo step.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/node_creation.h"
@@ -14,6 +15,7 @@
 #include "platform/gdi/gdi.h"
 #include "shell/frame_window.h"
 #include "platform/user/input_feed.h"
+#include "platform/user/user_testing.h"
 #include "shell/drawing_context.h"
 #include "shell/settings_values.h"
 #include "store/memory_blocks.h"
@@ -236,6 +238,70 @@ TEST_F(NodeCreationProgramTest, TheLabelToolPutsAnEmptyLabelOnTheGridReadyForTyp
   EXPECT_TRUE(engine::IsTextMode());
   harness::Type("Ab");
   EXPECT_EQ(engine::GetTextBlockField(engine::GetTextBlock(label), engine::TextBlockField::Length), 2);
+}
+
+// Vertex entry: the tool's press starts at the snapped cursor, each click
+// sets a vertex, a double click ends; lines take one dragged segment.
+TEST_F(NodeCreationProgramTest, PolygonsAndLinesAreEnteredVertexByVertex) {
+  struct Case {
+    const char* name;
+    int16_t tool;
+    std::vector<std::pair<int16_t, int16_t>> clicks;  // after the press at (103, 97)
+    uint16_t shape;                                   // 0: nothing is made
+    std::vector<std::pair<int, int>> corners;         // the stored points, closed for polygons
+  } cases[] = {
+      {"polygon", engine::kToolPolygon, {{301, 99}, {299, 243}, {299, 243}}, ShapeCode::Polygon,
+       {{100, 100}, {300, 100}, {300, 240}, {100, 100}}},
+      {"polygon of two vertices", engine::kToolPolygon, {{301, 99}, {301, 99}}, 0, {}},
+      {"segmented line", engine::kToolSegmentedLine, {{301, 99}, {299, 243}, {299, 243}},
+       ShapeCode::Polyline, {{100, 100}, {300, 100}, {300, 240}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(harness::ChooseMenu(frame(), static_cast<win::UINT>(c.tool)));
+    const win::POINT a = Client(103, 97);
+    auto screen = [&](std::pair<int16_t, int16_t> p) {
+      win::POINT q = Client(p.first, p.second);
+      win::ClientToScreen(window, &q);
+      return q;
+    };
+    win::POINT start = a;
+    win::ClientToScreen(window, &start);
+    harness::QueueInput([start] { win::FeedMouse(win::WM_LBUTTONUP, start); });
+    for (const auto& click : c.clicks) {
+      const win::POINT q = screen(click);
+      harness::QueueInput([q] {
+        win::FeedMouse(win::WM_MOUSEMOVE, q);
+        win::FeedMouse(win::WM_LBUTTONDOWN, q);
+        win::FeedMouse(win::WM_LBUTTONUP, q);
+      });
+    }
+    if (c.shape == 0) harness::AnswerMessageBox("Polygon removed; fewer than 3 vertices.", win::IDOK, 1);
+    harness::MouseDown(window, a.x, a.y);
+    harness::PumpUntilIdle();
+    win::testing::ForgetDoubleClick();
+    const std::vector<ObjectId> nodes = Nodes();
+    if (c.shape == 0) {
+      EXPECT_TRUE(nodes.empty());
+    } else {
+      ASSERT_EQ(nodes.size(), 1u);
+      EXPECT_EQ(store::GetObjectField(nodes[0], ObjectField::Shape), c.shape);
+      EXPECT_EQ(engine::GetCurrentObject(), nodes[0]);
+      const auto list = static_cast<store::DataHandle>(store::GetObjectField(nodes[0], ObjectField::PointList));
+      ASSERT_EQ(store::GetDataHandleSize(list), c.corners.size() * 8);
+      const auto* p = static_cast<const store::RoutePoint*>(store::LockDataHandle(list));
+      for (size_t i = 0; i < c.corners.size(); ++i) {
+        EXPECT_EQ(store::FixedCoordToInt(p[i].x), c.corners[i].first) << i;
+        EXPECT_EQ(store::FixedCoordToInt(p[i].y), c.corners[i].second) << i;
+      }
+      store::UnlockDataHandle(list);
+      store::Undo();
+      harness::PumpUntilIdle();
+      EXPECT_TRUE(Nodes().empty()) << "one undo step";
+    }
+    shell::ClearTools(1);
+    engine::SetCurrentObject(0, 0);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/node_creation.h"
+#include "engine/shape_primitives.h"
 #include "shell/settings_values.h"
 
 namespace {
