@@ -11,6 +11,7 @@
 
 #include "engine/node_creation.h"
 #include "engine/text_block.h"
+#include "engine/text_objects.h"
 #include "engine/tools.h"
 #include "platform/gdi/gdi.h"
 #include "shell/frame_window.h"
@@ -302,6 +303,22 @@ TEST_F(NodeCreationProgramTest, PolygonsAndLinesAreEnteredVertexByVertex) {
     shell::ClearTools(1);
     engine::SetCurrentObject(0, 0);
   }
+}
+
+// Text split into boxes takes them from box creation: the default size,
+// placed beside the page's recent objects, nothing asked of the mouse.
+TEST_F(NodeCreationProgramTest, TextOperationsMakeDefaultBoxesWithoutTheMouse) {
+  ASSERT_NE(engine::GetTextObjectServices().createBox, nullptr);
+  const ObjectId first = engine::GetTextObjectServices().createBox();
+  const ObjectId second = engine::GetTextObjectServices().createBox();
+  ASSERT_EQ(Nodes(), (std::vector<ObjectId>{first, second}));
+  store::ObjectGeometry a, b;
+  store::ReadShapeGeometry(first, &a);
+  store::ReadShapeGeometry(second, &b);
+  EXPECT_EQ(store::GetObjectField(first, ObjectField::Shape), ShapeCode::Box);
+  EXPECT_EQ(a.width, shell::GetDocumentSettings().RectW);
+  EXPECT_EQ(a.height, shell::GetDocumentSettings().RectH);
+  EXPECT_TRUE(a.centerX != b.centerX || a.centerY != b.centerY) << "the second is put beside the first";
 }
 
 }  // namespace
