@@ -9,6 +9,7 @@
 #include "engine/attribute_defaults.h"
 #include "engine/hit_testing.h"
 #include "engine/object_creation.h"
+#include "engine/node_creation.h"
 #include "engine/picking.h"
 #include "engine/shape_primitives.h"
 #include "platform/gdi/gdi.h"

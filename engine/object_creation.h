@@ -30,11 +30,4 @@ int16_t SetNodeShapePoints(store::ObjectId node, uint16_t shape, int16_t n,
 store::ObjectId CreatePage(store::ObjectId owner, const store::VisualAttributes* visuals,
                            const store::PageData* pageData);
 
-// Rubber-band vertex entry with the mouse: up to `limit` page points into
-// `points`, their number into `count`; closed draws the closing edge, open
-// takes vertices until a double click (otherwise one dragged segment).
-// Nonzero when the user finished the entry, 0 when it was cancelled.
-int16_t TrackPolygonVertices(int16_t* count, win::POINT* points, int16_t limit, int16_t closed,
-                             int16_t open);
-
 }  // namespace engine

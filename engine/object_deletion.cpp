@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/node_creation.h"
 #include "engine/object_paths.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
@@ -189,6 +190,7 @@ void InstallObjectTextServices() {
   s.deleteNode = DeleteNodeQuietly;
   s.pickTextDestination = PickTextDestination;
   s.getSelection = SelectionForText;
+  s.createBox = [] { return CreateBox(GetCurrentPage(), 0); };
 }
 
 void SetDeleteAttachedConnectors(int16_t on) { g_deleteAttachedConnectors = on ? 1 : 0; }

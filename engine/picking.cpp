@@ -476,7 +476,7 @@ int16_t SetTrackingMode(int16_t mode) {
 }
 void SetTrackerModifierSwitches(int16_t on) { g_trackerModifiers = on; }
 
-int16_t DragRectangle(store::Rect* rect, int16_t, int16_t snap) {
+int16_t TrackRubberRect(store::Rect* rect, int16_t mode, int16_t snap) {
   win::HWND window = shell::FindObjectPageWindow(GetCurrentPage());
   if (!window) return 0;
   win::HDC dc = win::GetDC(window);
@@ -516,9 +516,13 @@ int16_t DragRectangle(store::Rect* rect, int16_t, int16_t snap) {
         }
         break;
       case win::WM_LBUTTONUP: {
-        store::Point p = ClientToPagePoint(window, msg.lParam);
-        band.right = p.h;
-        band.bottom = p.v;
+        // A new node's rectangle keeps what the moves made of it: a click
+        // without a drag leaves its default size.
+        if (mode != kRubberRectSizing) {
+          store::Point p = ClientToPagePoint(window, msg.lParam);
+          band.right = p.h;
+          band.bottom = p.v;
+        }
         result = 1;
         done = true;
         break;
@@ -547,6 +551,11 @@ int16_t DragRectangle(store::Rect* rect, int16_t, int16_t snap) {
     // The rectangle is handed back normalised, whichever way it was dragged.
     if (band.right < band.left) std::swap(band.left, band.right);
     if (band.bottom < band.top) std::swap(band.top, band.bottom);
+    if (mode == kRubberRectSizing) {
+      // A node keeps at least one unit on each axis.
+      if (band.right == band.left) band.right = static_cast<int16_t>(band.left + 1);
+      if (band.bottom == band.top) band.bottom = static_cast<int16_t>(band.top + 1);
+    }
     *rect = band;
   }
   return result;

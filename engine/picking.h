@@ -96,8 +96,11 @@ int32_t GetDistance(store::FixedCoord x1, store::FixedCoord y1, store::FixedCoor
 
 // The rubber band: lets the user drag the rectangle's bottom-right corner
 // in the active page window. 1 and the rectangle when the left button is
-// released, 0 when Escape or the right button cancels.
-int16_t DragRectangle(store::Rect* rect, int16_t mode, int16_t snap);
+// released, 0 when Escape or the right button cancels. Mode
+// kRubberRectSizing sizes a new node: the release point is not taken (a
+// click keeps the size given) and each side keeps at least one unit.
+constexpr int16_t kRubberRectSizing = 1;
+int16_t TrackRubberRect(store::Rect* rect, int16_t mode, int16_t snap);
 // The drag tracker's mode and its Shift and Ctrl switches.
 int16_t SetTrackingMode(int16_t mode);  // the previous mode
 void SetTrackerModifierSwitches(int16_t on);

@@ -5,10 +5,12 @@
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
 #include "engine/selection.h"
+#include "engine/tools.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
+#include "shell/command_router.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
 #include "shell/status_line.h"
@@ -155,7 +157,7 @@ void SelectPage() {
 }  // namespace
 
 int16_t TurnOnTextCommand(uint16_t) {
-  if (GetCurrentTool() == kLabelTool) SelectTool(0);
+  if (GetCurrentTool() == kLabelTool) CancelCurrentMode();
   else SetTextMode(IsTextMode() ? 0 : 1);
   return 1;
 }
@@ -171,7 +173,7 @@ int16_t SelectCommand(uint16_t command) {
       SelectOne();
       return 1;
     case kCommandFormMultipleSelection:
-      SelectTool(kCommandFormMultipleSelection);
+      shell::SetCurrentTool(kCommandFormMultipleSelection);
       return 1;
     case kCommandRestorePreviousSelection:
       RestorePreviousSelection();

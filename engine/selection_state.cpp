@@ -8,7 +8,9 @@
 #include "engine/picking.h"
 #include "engine/rendering.h"
 #include "engine/selection.h"
+#include "engine/tools.h"
 #include "shell/page_window_seams.h"
+#include "shell/command_router.h"
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "store/id_lists.h"
@@ -268,7 +270,7 @@ void SetTextMode(int16_t on) {
       ActivateObjectText(s.current);
       InvalidateObject(s.current);
     }
-    if (GetCurrentTool() != kLabelTool) SelectTool(0);
+    if (GetCurrentTool() != kLabelTool) shell::SetActiveTool(0);
   } else {
     ActivateObjectText(0);
     if (GetTextUndoOpen()) {
@@ -280,7 +282,7 @@ void SetTextMode(int16_t on) {
       s.current = group;
       SelectOnly(group);
     }
-    SelectTool(0);
+    shell::SetActiveTool(0);
   }
   RequestMenuRefresh();
 }

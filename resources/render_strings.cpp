@@ -14,6 +14,7 @@ const win::StringResource kRenderStrings[] = {
     {50, "Object shape cannot be changed."},
     {53, "Polygon removed; fewer than 3 vertices."},
     {79, "Subpage has been removed."},
+    {182, "Click to set vertex; double click to end."},
     {100, "Unable to remove subpage."},
     {101, "Unable to remove refine id in node."},
     {205, "No subpage to detach."},

@@ -35,7 +35,7 @@ void DispatchCommand(uint16_t command, uint16_t, uint16_t) {
 
 void SetCurrentTool(int16_t tool) {
   g_currentTool = tool;
-  if (g_activeTool == 0) g_activeTool = tool;
+  if (g_activeTool == 0) SetActiveTool(tool);
 }
 
 void SetActiveTool(int16_t tool) {

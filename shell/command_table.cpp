@@ -5,6 +5,7 @@
 #include "shell/command_table_seams.h"
 #include "shell/shell_commands.h"
 #include "engine/rendering.h"
+#include "engine/tools.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
 #include "shell/scroll.h"
@@ -63,20 +64,20 @@ const CommandEntry kCommandTable[] = {
     {126, engine::EditCommand},
     {265, engine::EditCommand},
     {127, DeletePageCommand},
-    {128, engine::SelectToolCommand},
-    {129, engine::SelectToolCommand},
-    {130, engine::SelectToolCommand},
-    {131, engine::SelectToolCommand},
-    {132, engine::SelectToolCommand},
-    {133, engine::SelectToolCommand},
-    {134, engine::SelectToolCommand},
-    {135, engine::SelectToolCommand},
-    {136, engine::SelectToolCommand},
-    {137, engine::SelectToolCommand},
-    {138, engine::SelectToolCommand},
-    {248, engine::SelectToolCommand},
-    {249, engine::SelectToolCommand},
-    {250, engine::SelectToolCommand},
+    {128, engine::ToolCommand},
+    {129, engine::ToolCommand},
+    {130, engine::ToolCommand},
+    {131, engine::ToolCommand},
+    {132, engine::ToolCommand},
+    {133, engine::ToolCommand},
+    {134, engine::ToolCommand},
+    {135, engine::ToolCommand},
+    {136, engine::ToolCommand},
+    {137, engine::ToolCommand},
+    {138, engine::ToolCommand},
+    {248, engine::ToolCommand},
+    {249, engine::ToolCommand},
+    {250, engine::ToolCommand},
     {139, NewPageCommand},
     {140, engine::TurnOnTextCommand},
     {141, engine::FitBoxToTextCommand},

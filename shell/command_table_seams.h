@@ -17,8 +17,6 @@ namespace engine {
 int16_t UndoRedoCommand(uint16_t command);
 // Cut, Copy, Paste, Delete, Duplicate, Copy Page (122-126, 265).
 int16_t EditCommand(uint16_t command);
-// The drawing tools (128-138, 248-250).
-int16_t SelectToolCommand(uint16_t command);
 // The Align commands (142-154, 240).
 int16_t AlignCommand(uint16_t command);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/drawing_resources.h"
+#include "engine/tools.h"
 #include "engine/font_table.h"
 #include "engine/text_drawing.h"
 #include "platform/gdi/gdi.h"
@@ -368,7 +369,7 @@ win::LRESULT QUORVELWNDPROC(win::HWND hwnd, win::UINT message, win::WPARAM wPara
     case win::WM_COMMAND: {
       engine::ShowSelectionMarks(0);
       uint16_t id = static_cast<uint16_t>(wParam);
-      if (id < 501 || id > 512) engine::EndTemporaryTool();
+      if (id < 501 || id > 512) engine::PrepareForCommand();
       DispatchCommand(id, static_cast<uint16_t>(lParam & 0xFFFF),
                       static_cast<uint16_t>((lParam >> 16) & 0xFFFF));
       // The default procedure activates a page window chosen in the Window

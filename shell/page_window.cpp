@@ -4,6 +4,7 @@
 // arrangement commands.
 #include "shell/page_window.h"
 
+#include "shell/command_router.h"
 #include "engine/handle_dragging.h"
 #include "engine/tools.h"
 #include "engine/rendering.h"
@@ -172,12 +173,12 @@ win::LRESULT OnMouseActivate(win::HWND window, win::UINT message, win::WPARAM wP
 
 void OnPalettePicked(win::LPARAM picked) {
   if (picked) {
-    engine::ResetTools(0);
+    shell::ClearTools(0);
     engine::ShowSelectionMarks(0);
     engine::ClearSelection();
-    engine::SelectTool(kToolPlacePalette);
+    shell::SetCurrentTool(kToolPlacePalette);
   } else {
-    engine::ResetTools(1);
+    shell::ClearTools(1);
   }
 }
 
@@ -405,9 +406,9 @@ void PageMouseDown(win::WPARAM keyFlags, store::Point point) {
     engine::PushRecentObject(store::GetParent(found), found);
     store::WaitTicks(7);
     if (store::IsKeyOrButtonDown(win::VK_LBUTTON) && !store::IsConnector(engine::GetCurrentObject())) {
-      engine::SelectTool(kToolDrag);
+      shell::SetCurrentTool(kToolDrag);
       engine::dispatch_tool_create(kToolDrag, 1);
-      engine::ResetTools(1);
+      shell::ClearTools(1);
     }
     return;
   }
@@ -418,7 +419,7 @@ void PageMouseDown(win::WPARAM keyFlags, store::Point point) {
   }
   if (store::IsKeyOrButtonDown(win::VK_LBUTTON)) {
     engine::RubberBandSelect(extend);
-    engine::ResetTools(1);
+    shell::ClearTools(1);
   }
 }
 

@@ -20,9 +20,6 @@ namespace engine {
 int16_t GetCurrentTool() { return shell::GetCurrentTool(); }
 int16_t GetActiveTool() { return shell::GetActiveTool(); }
 int16_t IsTextModeOn() { return IsTextMode(); }
-void ResetTools(int16_t) {}
-void SelectTool(int16_t) {}
-int16_t dispatch_tool_create(int16_t, int16_t) { return 0; }
 void PickPaletteObject(win::HWND, win::POINT) {}
 int16_t HasPickedPaletteObject() { return 0; }
 

@@ -24,10 +24,6 @@ namespace engine {
 int16_t GetCurrentTool();
 int16_t GetActiveTool();
 int16_t IsTextModeOn();
-// Ends every tool; resetCursor 1 shows the default cursor.
-void ResetTools(int16_t resetCursor);
-void SelectTool(int16_t tool);
-int16_t dispatch_tool_create(int16_t tool, int16_t flag);
 // The palette pick on a palette window at a screen point; posts 1030 with
 // the picked object to the active page window.
 void PickPaletteObject(win::HWND window, win::POINT screenPoint);

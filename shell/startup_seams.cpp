@@ -54,7 +54,6 @@ namespace engine {
 
 void RefreshTextVariable(int16_t) {}
 void ScrollRectIntoView(const store::Rect*, win::HWND, int16_t) {}
-void EndTemporaryTool() {}
 void ResetRibbonFontControls() {}
 void ForgetNewPageMaster() {}
 int16_t InitSelectionList() { return 1; }

@@ -75,10 +75,6 @@ void RefreshTextVariable(int16_t variable);
 void ScrollRectIntoView(const store::Rect* rect, win::HWND window, int16_t centre);
 
 
-// ---- Tools ----
-// Ends a temporary tool state before a command.
-void EndTemporaryTool();
-
 // ---- Ribbon and new pages ----
 // The font controls of the ribbon.
 void ResetRibbonFontControls();

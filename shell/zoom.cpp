@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "shell/command_router.h"
 #include "engine/tools.h"
 #include "engine/rendering.h"
 #include "engine/selection.h"
@@ -240,7 +241,7 @@ void ApplyZoomCommand(int16_t command) {
   ScrollToCurrentObjectWhenAutomatic();
 }
 
-void ZoomToAreaCommand(int16_t) { engine::SelectTool(kToolZoomToArea); }
+void ZoomToAreaCommand(int16_t) { shell::SetCurrentTool(kToolZoomToArea); }
 
 void ZoomToAreaAction() {
   store::Rect rect;

@@ -36,7 +36,7 @@ int16_t TrackSelectionRect(Rect* out) {
   Rect r{p.v, p.h, static_cast<int16_t>(p.v + kStartSize), static_cast<int16_t>(p.h + kStartSize)};
   int16_t savedMode = engine::SetTrackingMode(kTrackSelectionMode);
   engine::SetTrackerModifierSwitches(1);
-  int16_t result = engine::DragRectangle(&r, 0, 0);
+  int16_t result = engine::TrackRubberRect(&r, 0, 0);
   engine::SetTrackingMode(savedMode);
   engine::SetTrackerModifierSwitches(0);
   if (result) *out = r;
