@@ -153,21 +153,43 @@ std::vector<win::gdi_reference::ColouredBox> ReferenceBoxes(const Page& p) {
 // With a path, the 100-box page as painted is saved there as a PNG.
 const char* g_png = nullptr;
 
+// A memory bitmap at 100 percent (288 page units to the inch on 96 dpi)
+// that the renderer paints into while it lives.
+struct PaintSurface {
+  explicit PaintSurface(int extent) {
+    const int pixels = extent / 3 + 1;
+    dc = win::CreateCompatibleDC(0);
+    bitmap = win::CreateBitmap(pixels, pixels, 1, 24, nullptr);
+    Check(bitmap != 0, "no bitmap");
+    old = win::SelectObject(dc, bitmap);
+    win::SetMapMode(dc, win::MM_ANISOTROPIC);
+    win::SetWindowExt(dc, 288, 288);
+    win::SetViewportExt(dc, 96, 96);
+    shell::SetActivePageContext(dc);
+    shell::SetDrawingContext(dc);
+    shell::SetUpdateRect(store::Rect{0, 0, static_cast<int16_t>(extent), static_cast<int16_t>(extent)});
+  }
+  ~PaintSurface() {
+    shell::SetActivePageContext(0);
+    shell::SetDrawingContext(0);
+    engine::FreeDrawingResources();
+    win::SelectObject(dc, old);
+    if (savePng != nullptr) win::SaveBitmapPng(bitmap, savePng);
+    win::DeleteObject(bitmap);
+    win::DeleteDC(dc);
+  }
+  win::HDC dc = 0;
+  win::HBITMAP bitmap = 0;
+  win::HGDIOBJ old = 0;
+  const char* savePng = nullptr;  // where the painted bitmap goes at the end
+};
+
 Figures Measure(int n) {
   Page p = BuildPage(n);
   const int extent = p.side * kSpacing;
-  // 100 percent: 288 page units to the inch on a 96 dpi bitmap.
-  const int pixels = extent / 3 + 1;
-  win::HDC dc = win::CreateCompatibleDC(0);
-  win::HBITMAP bitmap = win::CreateBitmap(pixels, pixels, 1, 24, nullptr);
-  Check(bitmap != 0, "no bitmap");
-  win::HGDIOBJ old = win::SelectObject(dc, bitmap);
-  win::SetMapMode(dc, win::MM_ANISOTROPIC);
-  win::SetWindowExt(dc, 288, 288);
-  win::SetViewportExt(dc, 96, 96);
-  shell::SetActivePageContext(dc);
-  shell::SetDrawingContext(dc);
-  shell::SetUpdateRect(store::Rect{0, 0, static_cast<int16_t>(extent), static_cast<int16_t>(extent)});
+  PaintSurface surface(extent);
+  if (n == 100) surface.savePng = g_png;
+  const int pixels = extent / 3 + 1;  // the baseline's image, as large as the bitmap
 
   Figures f{};
   // One paint first: texts are wrapped and fonts made when first drawn.
@@ -230,14 +252,6 @@ Figures Measure(int n) {
               f.baseHitNsPerPointPerObject, f.hitNsPerPointPerObject / f.baseHitNsPerPointPerObject,
               hits);
   if (sink == 0x12345678u) std::printf(" ");
-
-  shell::SetActivePageContext(0);
-  shell::SetDrawingContext(0);
-  engine::FreeDrawingResources();
-  win::SelectObject(dc, old);
-  if (g_png != nullptr && n == 100) win::SaveBitmapPng(bitmap, g_png);
-  win::DeleteObject(bitmap);
-  win::DeleteDC(dc);
   return f;
 }
 
@@ -313,16 +327,8 @@ struct ConnectorFigures {
 
 ConnectorFigures MeasureConnectors(int n) {
   ConnectorPage p = BuildConnectorPage(n);
-  const int pixels = p.extent / 3 + 1;
-  win::HDC dc = win::CreateCompatibleDC(0);
-  win::HBITMAP bitmap = win::CreateBitmap(pixels, pixels, 1, 24, nullptr);
-  Check(bitmap != 0, "no bitmap");
-  win::HGDIOBJ old = win::SelectObject(dc, bitmap);
-  win::SetMapMode(dc, win::MM_ANISOTROPIC);
-  win::SetWindowExt(dc, 288, 288);
-  win::SetViewportExt(dc, 96, 96);
-  shell::SetDrawingContext(dc);
-  shell::SetUpdateRect(store::Rect{0, 0, static_cast<int16_t>(p.extent), static_cast<int16_t>(p.extent)});
+  PaintSurface surface(p.extent);
+  win::HDC dc = surface.dc;
   double best = 1e300, baseline = 1e300;
   for (int r = 0; r < kRepetitions; ++r) {
     engine::ForgetPenAndBrush();
@@ -341,11 +347,6 @@ ConnectorFigures MeasureConnectors(int n) {
               " ratio %.2f\n",
               n, f.paintNsPerConnector, f.paintNsPerConnector * n / 1e6, f.baselineNsPerConnector,
               f.paintNsPerConnector / f.baselineNsPerConnector);
-  shell::SetDrawingContext(0);
-  engine::FreeDrawingResources();
-  win::SelectObject(dc, old);
-  win::DeleteObject(bitmap);
-  win::DeleteDC(dc);
   return f;
 }
 
