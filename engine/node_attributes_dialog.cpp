@@ -382,20 +382,26 @@ win::HWND GetNodeAttributesDialog() { return g_state.dialog; }
 win::HWND GetNodeAttributesPageWindow() { return g_state.page; }
 
 int16_t NodeAttributesCommand() {
+  // The router leaves this command's end to the dialog: when no new dialog
+  // comes of it, the method layer hears of the end at once.
+  auto ended = [](int16_t result) {
+    store::CallAfterCommandHook(0, static_cast<int16_t>(kCommandNodeAttributes));
+    return result;
+  };
   if (g_state.dialog && win::IsWindow(g_state.dialog)) {
     win::SetActiveWindow(g_state.dialog);
-    return 1;
+    return ended(1);
   }
   ForgetDialog();
   // Another modeless dialog holds the main loop's filter.
-  if (store::GetFilterLoopMessageHook()) return 0;
+  if (store::GetFilterLoopMessageHook()) return ended(0);
   g_state.pageType = PageForCurrentObject();
   win::HWND frame = shell::GetFrameWindow();
   win::HWND dialog = win::CreateDialog(shell::GetProgramInstance(), win::MAKEINTRESOURCE(kMainTemplate), frame,
                                        NodeAttributesProc);
   if (!dialog) {
     ForgetDialog();
-    return 0;
+    return ended(0);
   }
   g_state.dialog = dialog;
   store::SetFilterLoopMessageHook(NodeAttributesFilter);

@@ -114,24 +114,24 @@ const char kMergeNodesTemplate[] =
 
 // Save Settings: the groups of defaults written for new diagrams.
 const char kSaveSettingsTemplate[] =
-    "DIALOG 677 20, 20, 216, 132\n"
+    "DIALOG 677 20, 20, 248, 132\n"
     "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
     "CAPTION \"Save Settings\"\n"
     "FONT 8, \"Helv\"\n"
     "BEGIN\n"
     "  LTEXT \"Save Settings for New Diagram Creation\", -1, 6, 6, 150, 9\n"
-    "  GROUPBOX \"Individual Components\", -1, 6, 18, 150, 76\n"
-    "  AUTOCHECKBOX \"&Visual Attributes\", 1040, 12, 30, 68, 12, WS_TABSTOP\n"
-    "  AUTOCHECKBOX \"&Connector Attributes\", 1041, 12, 45, 68, 12, WS_TABSTOP\n"
-    "  AUTOCHECKBOX \"&Text Attributes\", 1042, 12, 60, 68, 12, WS_TABSTOP\n"
-    "  AUTOCHECKBOX \"&Node Attributes\", 1043, 12, 75, 68, 12, WS_TABSTOP\n"
-    "  AUTOCHECKBOX \"&Page Attributes\", 1044, 84, 30, 68, 12, WS_TABSTOP\n"
-    "  AUTOCHECKBOX \"Co&lor Palette\", 1045, 84, 45, 68, 12, WS_TABSTOP\n"
-    "  AUTOCHECKBOX \"P&rint Settings\", 1046, 84, 60, 68, 12, WS_TABSTOP\n"
-    "  AUTOCHECKBOX \"&User Options\", 1047, 84, 75, 68, 12, WS_TABSTOP\n"
+    "  GROUPBOX \"Individual Components\", -1, 6, 18, 182, 76\n"
+    "  AUTOCHECKBOX \"&Visual Attributes\", 1040, 12, 30, 86, 12, WS_TABSTOP\n"
+    "  AUTOCHECKBOX \"&Connector Attributes\", 1041, 12, 45, 86, 12, WS_TABSTOP\n"
+    "  AUTOCHECKBOX \"&Text Attributes\", 1042, 12, 60, 86, 12, WS_TABSTOP\n"
+    "  AUTOCHECKBOX \"&Node Attributes\", 1043, 12, 75, 86, 12, WS_TABSTOP\n"
+    "  AUTOCHECKBOX \"&Page Attributes\", 1044, 104, 30, 80, 12, WS_TABSTOP\n"
+    "  AUTOCHECKBOX \"Co&lor Palette\", 1045, 104, 45, 80, 12, WS_TABSTOP\n"
+    "  AUTOCHECKBOX \"P&rint Settings\", 1046, 104, 60, 80, 12, WS_TABSTOP\n"
+    "  AUTOCHECKBOX \"&User Options\", 1047, 104, 75, 80, 12, WS_TABSTOP\n"
     "  AUTOCHECKBOX \"&Save All Settings\", 1048, 12, 102, 100, 12, WS_TABSTOP\n"
-    "  DEFPUSHBUTTON \"OK\", IDOK, 162, 6, 48, 14, WS_GROUP | WS_TABSTOP\n"
-    "  PUSHBUTTON \"Cancel\", IDCANCEL, 162, 24, 48, 14, WS_TABSTOP\n"
+    "  DEFPUSHBUTTON \"OK\", IDOK, 194, 6, 48, 14, WS_GROUP | WS_TABSTOP\n"
+    "  PUSHBUTTON \"Cancel\", IDCANCEL, 194, 24, 48, 14, WS_TABSTOP\n"
     "END\n";
 
 #define QUORVEL_DIALOG(id, text) {win::RT_DIALOG, win::MAKEINTRESOURCE(id), text, sizeof text - 1}

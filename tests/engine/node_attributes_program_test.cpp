@@ -119,6 +119,29 @@ TEST_F(NodeAttributesProgramTest, OpensModelessWithTheFrameDisabledAndCancelTell
   EXPECT_EQ(AfterCommands(), (std::vector<int16_t>{178, 178}));
 }
 
+TEST_F(NodeAttributesProgramTest, TheProgramEndingWithTheDialogOpenLeavesNothingHoldingTheLoop) {
+  ASSERT_TRUE(Open());
+  EndTextMode();
+  win::DestroyWindow(shell::GetFrameWindow());
+  harness::PumpUntilIdle();
+  EXPECT_EQ(engine::GetNodeAttributesDialog(), 0);
+  EXPECT_EQ(store::GetFilterLoopMessageHook(), nullptr);
+}
+
+int16_t OtherDialogFilter(void*) { return 0; }
+
+TEST_F(NodeAttributesProgramTest, WhenAnotherModelessDialogHoldsTheLoopNothingOpensAndTheCommandEnds) {
+  store::SetFilterLoopMessageHook(OtherDialogFilter);
+  ASSERT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), 178));
+  harness::PumpUntilIdle();
+  EXPECT_EQ(engine::GetNodeAttributesDialog(), 0);
+  EXPECT_EQ(win::FindWindow(nullptr, "Node Attributes"), 0);
+  EXPECT_TRUE(win::IsWindowEnabled(shell::GetFrameWindow()));
+  EXPECT_EQ(store::GetFilterLoopMessageHook(), &OtherDialogFilter);
+  EXPECT_EQ(AfterCommands(), std::vector<int16_t>{178});
+  store::SetFilterLoopMessageHook(nullptr);
+}
+
 TEST_F(NodeAttributesProgramTest, TheFirstPageFollowsTheCurrentObjectsShape) {
   const struct { int16_t shape; int button; } cases[] = {
       {1, kBox}, {2, kEllipse}, {3, kRegularPolygon}, {4, kRoundedBox}, {5, kWedge}, {6, kBox}};
