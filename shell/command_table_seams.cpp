@@ -26,7 +26,6 @@ int16_t HandleUnmakeRegionsCommand(uint16_t) { return 0; }
 int16_t HandleMergeCommand(uint16_t) { return 0; }
 int16_t HandleFrontBackCommand(uint16_t) { return 0; }
 int16_t NextPreviousCommand(uint16_t) { return 0; }
-int16_t FindCommand(uint16_t) { return 0; }
 
 }  // namespace engine
 

@@ -46,8 +46,6 @@ int16_t HandleFrontBackCommand(uint16_t command);
 int16_t HandleAttributeDialogCommand(uint16_t command);
 // Next, Previous (191, 192).
 int16_t NextPreviousCommand(uint16_t command);
-// Find, Find Next (193, 194).
-int16_t FindCommand(uint16_t command);
 }  // namespace engine
 
 namespace shell {
