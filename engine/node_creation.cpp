@@ -31,18 +31,10 @@ constexpr uint16_t kIdClickToSetVertex = 182;
 constexpr int16_t kPolygonVertexLimit = 61;
 int16_t g_interactiveSizing = 1;
 
-// The current default visual attributes, or the Document Settings ones
-// while the engine keeps none of its own.
+// The current default visual attributes with the shape.
 void DefaultVisuals(store::VisualAttributes* v, uint16_t shape) {
-  const shell::DocumentSettings& d = shell::GetDocumentSettings();
-  int32_t lineStyle = d.LineStyle, thickness = d.LineThick, fill = d.FillStyle;
-  uint32_t colours = 0;
-  GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colours);
+  FillDefaultVisualAttributes(v);
   v->shape = shape;
-  v->fill = static_cast<uint16_t>(fill);
-  v->lineType = lineStyle;
-  v->thickness = thickness;
-  v->color = colours;
 }
 
 // Steps 2 and 3 of every creation: placed by the mouse or by the page's

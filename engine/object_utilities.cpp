@@ -671,14 +671,8 @@ ObjectId PickParentNodeLocation(ObjectId page, int16_t kind) {
     // The node is placed at the click with the default size of its shape.
     const shell::DocumentSettings& d = shell::GetDocumentSettings();
     store::VisualAttributes v{};
-    int32_t lineStyle = 1, thickness = 0x4000, fill = 0;
-    uint32_t colours = 0;
-    GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colours);
+    FillDefaultVisualAttributes(&v);
     v.shape = kind == 1 ? store::ShapeCode::Box : store::ShapeCode::Ellipse;
-    v.fill = static_cast<uint16_t>(fill);
-    v.lineType = lineStyle;
-    v.thickness = thickness;
-    v.color = colours;
     v.geometry.centerX = store::IntToFixedCoord(at.h);
     v.geometry.centerY = store::IntToFixedCoord(at.v);
     v.geometry.width = kind == 1 ? d.RectW : d.EllipW;

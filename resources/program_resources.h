@@ -34,5 +34,6 @@ const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
 const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
+const win::ResourceTable& AlignResources();     // align_strings.cpp
 
 }  // namespace resources

@@ -5,7 +5,6 @@ namespace engine {
 
 int16_t UndoRedoCommand(uint16_t) { return 0; }
 int16_t EditCommand(uint16_t) { return 0; }
-int16_t AlignCommand(uint16_t) { return 0; }
 int16_t SpreadCommand(uint16_t) { return 0; }
 int16_t AdjustSizeCommand(uint16_t) { return 0; }
 int16_t DragCommand(uint16_t) { return 0; }

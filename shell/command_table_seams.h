@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-// TurnOnTextCommand, SelectCommand and HideRegionsCommand.
+// TurnOnTextCommand, SelectCommand and HideRegionsCommand; AlignCommand.
+#include "engine/align.h"
 #include "engine/object_deletion.h"
 #include "engine/select_commands.h"
 
@@ -17,8 +18,6 @@ namespace engine {
 int16_t UndoRedoCommand(uint16_t command);
 // Cut, Copy, Paste, Delete, Duplicate, Copy Page (122-126, 265).
 int16_t EditCommand(uint16_t command);
-// The Align commands (142-154, 240).
-int16_t AlignCommand(uint16_t command);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).
 int16_t SpreadCommand(uint16_t command);
 // Adjust Size, Drag, Displace, Move To Page, Modify Polygon, Modify Text
