@@ -9,6 +9,7 @@
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
+#include "engine/view_helpers.h"
 #include "shell/page_window.h"
 #include "store/geometry.h"
 #include "store/hook_table.h"

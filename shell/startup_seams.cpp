@@ -53,7 +53,6 @@ int16_t RegisterGridBoxClass(win::HINSTANCE) { return 1; }
 namespace engine {
 
 void RefreshTextVariable(int16_t) {}
-void ScrollRectIntoView(const store::Rect*, win::HWND, int16_t) {}
 void ResetRibbonFontControls() {}
 void ForgetNewPageMaster() {}
 int16_t InitSelectionList() { return 1; }

@@ -70,9 +70,6 @@ namespace engine {
 // The text editor itself: engine/text_editing.h, engine/text_clipboard.h.
 // Refreshes a text variable on all pages (8: the file name).
 void RefreshTextVariable(int16_t variable);
-// Scrolls a page window so that the page rectangle shows (centred with
-// centre 1).
-void ScrollRectIntoView(const store::Rect* rect, win::HWND window, int16_t centre);
 
 
 // ---- Ribbon and new pages ----
