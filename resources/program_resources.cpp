@@ -24,6 +24,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, CursorResources());
   win::AddModuleResources(g_instance, IconResources());
   win::AddModuleResources(g_instance, SelectResources());
+  win::AddModuleResources(g_instance, MoveResources());
   win::AddModuleResources(g_instance, ConnectorResources());
   win::AddModuleResources(g_instance, PrintResources());
   return g_instance;
