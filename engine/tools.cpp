@@ -7,6 +7,8 @@
 #include "engine/frame_picture.h"
 #include "engine/handle_dragging.h"
 #include "engine/node_creation.h"
+#include "engine/object_moving.h"
+#include "engine/palette_pick.h"
 #include "engine/rendering.h"
 #include "engine/text_editing.h"
 #include "engine/view_helpers.h"
@@ -16,6 +18,7 @@
 #include "platform/user/user_types.h"
 #include "engine/selection_state.h"
 #include "shell/command_router.h"
+#include "shell/command_table_seams.h"
 #include "shell/page_window.h"
 #include "store/hook_table.h"
 #include "store/undo.h"
@@ -32,6 +35,7 @@ void CancelCurrentMode() {
   }
   SetTextMode(0);
   shell::ClearTools(1);
+  DropPalettePick();
   if (GetSelectionCount() > 0) {
     if (GetSelectionCount() > 1) SavePreviousSelection();
     SetCurrentObject(GetCurrentObject(), kCurrentEvenIfCurrent);
@@ -71,6 +75,9 @@ store::ObjectId MakeToolObject(int16_t tool, int16_t interactive) {
   switch (tool) {
     case kToolLabel:
       return MakeLabel(interactive);
+    case kToolPlaceCopyBuffer:
+      // The palette's pick stays in the buffer for the next placement.
+      return PlaceCopyBuffer(page, 1);
     case kToolLine:
     case kToolSegmentedLine:
       // A line is always drawn with the mouse, Shift or not.
@@ -163,6 +170,7 @@ int16_t dispatch_tool_create(int16_t tool, int16_t interactive) {
   if (tool == kToolPlaceCopyBuffer || (tool >= kToolArrow && tool <= kToolLabel) ||
       (tool >= kToolCurvedTopArrow && tool <= kToolDiamond))
     return CreateObjectForTool(tool, interactive);
+  if (tool == kToolDrag) return DragSelectionAction();
   if (tool == kToolZoomToArea) {
     shell::ZoomToAreaAction();
     return 1;
@@ -182,6 +190,7 @@ void PrepareForCommand() {
     SetTextUndoOpen(0);
   }
   shell::ClearTools(1);
+  DropPalettePick();
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, IconResources());
   win::AddModuleResources(g_instance, SelectResources());
   win::AddModuleResources(g_instance, AlignResources());
+  win::AddModuleResources(g_instance, MoveResources());
   win::AddModuleResources(g_instance, ConnectorResources());
   win::AddModuleResources(g_instance, PrintResources());
   win::AddModuleResources(g_instance, NodeDialogResources());

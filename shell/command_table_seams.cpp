@@ -5,11 +5,9 @@ namespace engine {
 
 int16_t UndoRedoCommand(uint16_t) { return 0; }
 int16_t EditCommand(uint16_t) { return 0; }
+store::ObjectId PlaceCopyBuffer(store::ObjectId, int16_t) { return 0; }
 int16_t SpreadCommand(uint16_t) { return 0; }
 int16_t AdjustSizeCommand(uint16_t) { return 0; }
-int16_t DragCommand(uint16_t) { return 0; }
-int16_t DisplaceCommand(uint16_t) { return 0; }
-int16_t MoveToPageCommand(uint16_t) { return 0; }
 int16_t ModifyPolygonCommand(uint16_t) { return 0; }
 int16_t ModifyTextBoxCommand(uint16_t) { return 0; }
 int16_t SameShapeCommand(uint16_t) { return 0; }

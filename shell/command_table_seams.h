@@ -12,20 +12,22 @@
 #include "engine/align.h"
 #include "engine/object_deletion.h"
 #include "engine/select_commands.h"
+#include "engine/object_moving.h"
 
 namespace engine {
 // Undo and Redo (120, 121).
 int16_t UndoRedoCommand(uint16_t command);
 // Cut, Copy, Paste, Delete, Duplicate, Copy Page (122-126, 265).
 int16_t EditCommand(uint16_t command);
+// Puts the copy buffer's objects on the page at the mouse (Paste, and the
+// placing tool of palette picks, which keeps the buffer filled). The first
+// placed object; 0 when the buffer holds no page.
+store::ObjectId PlaceCopyBuffer(store::ObjectId page, int16_t keep);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).
 int16_t SpreadCommand(uint16_t command);
-// Adjust Size, Drag, Displace, Move To Page, Modify Polygon, Modify Text
-// Box, Same Shape (157-161, 243, 239).
+// Adjust Size, Modify Polygon, Modify Text Box, Same Shape (157, 161, 243,
+// 239); Drag, Displace and Move To Page are engine/object_moving.h's.
 int16_t AdjustSizeCommand(uint16_t command);
-int16_t DragCommand(uint16_t command);
-int16_t DisplaceCommand(uint16_t command);
-int16_t MoveToPageCommand(uint16_t command);
 int16_t ModifyPolygonCommand(uint16_t command);
 int16_t ModifyTextBoxCommand(uint16_t command);
 int16_t SameShapeCommand(uint16_t command);

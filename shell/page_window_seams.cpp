@@ -20,8 +20,6 @@ namespace engine {
 int16_t GetCurrentTool() { return shell::GetCurrentTool(); }
 int16_t GetActiveTool() { return shell::GetActiveTool(); }
 int16_t IsTextModeOn() { return IsTextMode(); }
-void PickPaletteObject(win::HWND, win::POINT) {}
-int16_t HasPickedPaletteObject() { return 0; }
 
 store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
                                   uint32_t flagMask, uint32_t flagMask2) {

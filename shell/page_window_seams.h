@@ -17,6 +17,8 @@
 // and PushRecentObject.
 #include "engine/selection.h"
 #include "engine/selection_state.h"
+// PickPaletteObject and HasPickedPaletteObject.
+#include "engine/palette_pick.h"
 
 namespace engine {
 
@@ -24,10 +26,6 @@ namespace engine {
 int16_t GetCurrentTool();
 int16_t GetActiveTool();
 int16_t IsTextModeOn();
-// The palette pick on a palette window at a screen point; posts 1030 with
-// the picked object to the active page window.
-void PickPaletteObject(win::HWND window, win::POINT screenPoint);
-int16_t HasPickedPaletteObject();
 
 // ---- Hit testing and selection ----
 store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
