@@ -4,6 +4,7 @@
 
 #include "engine/connector_attributes.h"
 #include "shell/command_table_seams.h"
+#include "shell/page_attributes.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ int16_t HandleAttributeDialogCommand(uint16_t command) {
     case 177: OpenTextAttributesDialog(); break;
     case 178: OpenNodeAttributesDialog(); break;
     case 179: ConnectorAttributesCommand(); break;
-    case 180: OpenPageAttributesDialog(); break;
+    case 180: shell::PageAttributesCommand(command); break;
     case 181: OpenUserSettingsDialog(); break;
     case 244: OpenColorsDialog(); break;
     case 246: OpenSaveSettingsDialog(); break;

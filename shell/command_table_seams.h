@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+// ShowPageCommand (207).
+#include "shell/page_structure.h"
+
 // TurnOnTextCommand, SelectCommand and HideRegionsCommand.
 #include "engine/object_deletion.h"
 #include "engine/select_commands.h"
@@ -53,8 +56,6 @@ int16_t FindCommand(uint16_t command);
 namespace shell {
 // Import and Export of text and pictures (109, 110).
 int16_t ImportExportCommand(uint16_t command);
-// Show Page (207).
-int16_t ShowPageCommand(uint16_t command);
 // The ribbon's selection-domain buttons (216, 217, 255) and text buttons
 // (218-220).
 int16_t RibbonDomainCommand(uint16_t command);
