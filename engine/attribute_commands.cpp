@@ -5,6 +5,7 @@
 #include "engine/connector_attributes.h"
 #include "engine/node_attributes_dialog.h"
 #include "shell/command_table_seams.h"
+#include "shell/page_attributes.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ int16_t HandleAttributeDialogCommand(uint16_t command) {
     case 177: OpenTextAttributesDialog(); break;
     case 178: NodeAttributesCommand(); break;
     case 179: ConnectorAttributesCommand(); break;
-    case 180: OpenPageAttributesDialog(); break;
+    case 180: shell::PageAttributesCommand(command); break;
     case 181: OpenUserSettingsDialog(); break;
     case 244: OpenColorsDialog(); break;
     case 246: SaveSettingsCommand(); break;

@@ -29,6 +29,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, ConnectorResources());
   win::AddModuleResources(g_instance, PrintResources());
   win::AddModuleResources(g_instance, NodeDialogResources());
+  win::AddModuleResources(g_instance, PageStructureResources());
   return g_instance;
 }
 

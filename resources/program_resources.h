@@ -36,5 +36,6 @@ const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
 const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
 const win::ResourceTable& AlignResources();     // align_strings.cpp
+const win::ResourceTable& PageStructureResources();  // page_structure_resources.cpp
 
 }  // namespace resources

@@ -10,6 +10,10 @@
 
 // TurnOnTextCommand, SelectCommand and HideRegionsCommand; AlignCommand.
 #include "engine/align.h"
+// ShowPageCommand (207).
+#include "shell/page_structure.h"
+
+// TurnOnTextCommand, SelectCommand and HideRegionsCommand.
 #include "engine/object_deletion.h"
 #include "engine/select_commands.h"
 #include "engine/object_moving.h"
@@ -52,8 +56,6 @@ int16_t NextPreviousCommand(uint16_t command);
 namespace shell {
 // Import and Export of text and pictures (109, 110).
 int16_t ImportExportCommand(uint16_t command);
-// Show Page (207).
-int16_t ShowPageCommand(uint16_t command);
 // The ribbon's selection-domain buttons (216, 217, 255) and text buttons
 // (218-220).
 int16_t RibbonDomainCommand(uint16_t command);
