@@ -5,6 +5,7 @@
 #include "engine/connector_settings.h"
 #include "engine/handle_dragging.h"
 #include "engine/node_creation.h"
+#include "engine/node_resize.h"
 #include "engine/rendering.h"
 #include "engine/text_editing.h"
 #include "shell/settings_values.h"
@@ -156,6 +157,7 @@ int16_t dispatch_tool_create(int16_t tool, int16_t interactive) {
   if (tool == kToolPlaceCopyBuffer || (tool >= kToolArrow && tool <= kToolLabel) ||
       (tool >= kToolCurvedTopArrow && tool <= kToolDiamond))
     return CreateObjectForTool(tool, interactive);
+  if (tool == kToolModifyPolygon) return ModifyPolygonClick();
   if (tool == kToolZoomToArea) {
     shell::ZoomToAreaAction();
     return 1;

@@ -7,13 +7,10 @@ int16_t UndoRedoCommand(uint16_t) { return 0; }
 int16_t EditCommand(uint16_t) { return 0; }
 int16_t AlignCommand(uint16_t) { return 0; }
 int16_t SpreadCommand(uint16_t) { return 0; }
-int16_t AdjustSizeCommand(uint16_t) { return 0; }
 int16_t DragCommand(uint16_t) { return 0; }
 int16_t DisplaceCommand(uint16_t) { return 0; }
 int16_t MoveToPageCommand(uint16_t) { return 0; }
-int16_t ModifyPolygonCommand(uint16_t) { return 0; }
 int16_t ModifyTextBoxCommand(uint16_t) { return 0; }
-int16_t SameShapeCommand(uint16_t) { return 0; }
 int16_t SameSizeCommand(uint16_t) { return 0; }
 int16_t HandleDecomposeCommand(uint16_t) { return 0; }
 int16_t HandleRefineCommand(uint16_t) { return 0; }

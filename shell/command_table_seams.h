@@ -9,6 +9,7 @@
 #include <cstdint>
 
 // TurnOnTextCommand, SelectCommand and HideRegionsCommand.
+#include "engine/node_resize.h"
 #include "engine/object_deletion.h"
 #include "engine/select_commands.h"
 
@@ -21,15 +22,12 @@ int16_t EditCommand(uint16_t command);
 int16_t AlignCommand(uint16_t command);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).
 int16_t SpreadCommand(uint16_t command);
-// Adjust Size, Drag, Displace, Move To Page, Modify Polygon, Modify Text
-// Box, Same Shape (157-161, 243, 239).
-int16_t AdjustSizeCommand(uint16_t command);
+// Drag, Displace, Move To Page, Modify Text Box (158-160, 243); Adjust
+// Size, Modify Polygon and Same Shape: engine/node_resize.h.
 int16_t DragCommand(uint16_t command);
 int16_t DisplaceCommand(uint16_t command);
 int16_t MoveToPageCommand(uint16_t command);
-int16_t ModifyPolygonCommand(uint16_t command);
 int16_t ModifyTextBoxCommand(uint16_t command);
-int16_t SameShapeCommand(uint16_t command);
 // Same Size (234-236).
 int16_t SameSizeCommand(uint16_t command);
 // Hierarchy and arrangement (162-170, 173-181, 242, 244, 246, 253).
