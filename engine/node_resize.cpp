@@ -262,7 +262,7 @@ int16_t AdjustSizeCommand(uint16_t) {
 }
 
 int16_t ModifyPolygonCommand(uint16_t) {
-  if (GetSelectionCount() > 1) SetCurrentObject(GetCurrentObject(), 0);
+  if (GetSelectionCount() > 1) SetCurrentObject(GetCurrentObject(), kCurrentEvenIfCurrent);
   shell::ClearTools(0);
   shell::SetCurrentTool(kModifyPolygonTool);
   return 1;
