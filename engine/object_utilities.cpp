@@ -9,6 +9,7 @@
 #include "engine/attribute_defaults.h"
 #include "engine/arrowheads.h"
 #include "engine/connector_settings.h"
+#include "engine/node_resize.h"
 #include "engine/object_copy.h"
 #include "engine/object_paths.h"
 #include "engine/shape_primitives.h"
@@ -238,15 +239,12 @@ void FreeShapeData(ObjectId object, uint16_t shape) {
   }
 }
 
-// Sizes an object about its centre and lays its shape data out anew (the
-// edit commands' node resize does the same with the method's adjustments).
+// Sizes an object about its centre with everything it carries; its shape
+// data is laid out anew.
 void ResizeAboutCentre(ObjectId object, store::FixedCoord width, store::FixedCoord height) {
-  SetObjectExtent(object, width, height);
-  store::FitPointListToGeometry(object);
-  RelayoutObject(object, 0);
-  // Rebuilding the outline takes the size from the points' rounded bounds:
-  // the size asked for stands.
-  SetObjectExtent(object, width, height);
+  store::FixedCoord x = 0, y = 0;
+  GetObjectCenterPoint(object, &x, &y);
+  ResizeNode(object, x, y, width, height, 1);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/groups.h"
+#include "engine/node_resize.h"
+#include "engine/page_extent.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
 #include "engine/text_clipboard.h"
@@ -283,12 +286,21 @@ int16_t FitLabelToText(store::ObjectId label, store::BlockHandle block, uint8_t 
   return 1;
 }
 
-void AfterLabelResize(store::ObjectId label, store::FixedCoord, store::FixedCoord,
-                      store::FixedCoord, store::FixedCoord) {
-  // Sub-objects and connectors follow through the engine's move code once
-  // it is installed; the label itself is redrawn and the hook told.
-  InvalidateObject(label);
-  Box box = ReadBox(label);
+void AfterLabelResize(store::ObjectId label, store::FixedCoord oldCenterX, store::FixedCoord oldCenterY,
+                      store::FixedCoord oldWidth, store::FixedCoord oldHeight) {
+  // The label's sub-objects and the connectors at it or at its group
+  // members follow the label's new box.
+  const Box box = ReadBox(label);
+  std::vector<store::ObjectId> list{label};
+  CollectGroupMembers(&label, 1, &list);
+  for (size_t i = 1; i < list.size(); ++i) InvalidateObject(list[i]);
+  ScaleRecord change;
+  change.map = PointTransform{oldCenterX, oldCenterY, box.cx, box.cy, ScaleFactor(box.width, oldWidth),
+                              ScaleFactor(box.height, oldHeight)};
+  ScaleSubObjects(label, change);
+  FollowConnectors(store::GetPageOfObject(label), list.data(), static_cast<int32_t>(list.size()), change.map);
+  for (store::ObjectId o : list) InvalidateObject(o);
+  GrowPageToContain(list.data(), static_cast<int16_t>(std::min<size_t>(list.size(), INT16_MAX)));
   store::CallAfterObjectResizedHook(label, box.cx, box.cy, box.width, box.height);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/node_creation.h"
 #include "engine/object_moving.h"
 #include "engine/palette_pick.h"
+#include "engine/node_resize.h"
 #include "engine/rendering.h"
 #include "engine/text_editing.h"
 #include "engine/view_helpers.h"
@@ -171,6 +172,7 @@ int16_t dispatch_tool_create(int16_t tool, int16_t interactive) {
       (tool >= kToolCurvedTopArrow && tool <= kToolDiamond))
     return CreateObjectForTool(tool, interactive);
   if (tool == kToolDrag) return DragSelectionAction();
+  if (tool == kToolModifyPolygon) return ModifyPolygonClick();
   if (tool == kToolZoomToArea) {
     shell::ZoomToAreaAction();
     return 1;

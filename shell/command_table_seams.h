@@ -8,15 +8,16 @@
 
 #include <cstdint>
 
-// TurnOnTextCommand, SelectCommand and HideRegionsCommand; AlignCommand.
+// The built handlers the command table names beside these: AlignCommand;
+// AdjustSizeCommand, ModifyPolygonCommand, SameShapeCommand; DragCommand,
+// DisplaceCommand, MoveToPageCommand; TurnOnTextCommand, SelectCommand,
+// HideRegionsCommand; ShowPageCommand (207).
 #include "engine/align.h"
-// ShowPageCommand (207).
-#include "shell/page_structure.h"
-
-// TurnOnTextCommand, SelectCommand and HideRegionsCommand.
+#include "engine/node_resize.h"
 #include "engine/object_deletion.h"
-#include "engine/select_commands.h"
 #include "engine/object_moving.h"
+#include "engine/select_commands.h"
+#include "shell/page_structure.h"
 
 namespace engine {
 // Undo and Redo (120, 121).
@@ -29,12 +30,10 @@ int16_t EditCommand(uint16_t command);
 store::ObjectId PlaceCopyBuffer(store::ObjectId page, int16_t keep);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).
 int16_t SpreadCommand(uint16_t command);
-// Adjust Size, Modify Polygon, Modify Text Box, Same Shape (157, 161, 243,
-// 239); Drag, Displace and Move To Page are engine/object_moving.h's.
-int16_t AdjustSizeCommand(uint16_t command);
-int16_t ModifyPolygonCommand(uint16_t command);
+// Modify Text Box (243). Adjust Size, Modify Polygon and Same Shape are
+// engine/node_resize.h's; Drag, Displace and Move To Page
+// engine/object_moving.h's.
 int16_t ModifyTextBoxCommand(uint16_t command);
-int16_t SameShapeCommand(uint16_t command);
 // Same Size (234-236).
 int16_t SameSizeCommand(uint16_t command);
 // Hierarchy and arrangement (162-170, 173-181, 242, 244, 246, 253).
