@@ -26,6 +26,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, SelectResources());
   win::AddModuleResources(g_instance, ConnectorResources());
   win::AddModuleResources(g_instance, PrintResources());
+  win::AddModuleResources(g_instance, SplashResources());
   return g_instance;
 }
 

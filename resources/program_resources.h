@@ -33,5 +33,6 @@ const win::ResourceTable& ConnectorResources();  // connector_strings.cpp
 const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
+const win::ResourceTable& SplashResources();    // splash_pictures.cpp
 
 }  // namespace resources

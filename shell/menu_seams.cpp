@@ -4,9 +4,6 @@
 
 namespace shell {
 
-// The recent-file list does not exist yet: nothing to put in.
-void AddRecentFilesToMenu(win::HMENU) {}
-
 // References, searches and the saved selection arrive with the engine;
 // until then nothing is found or saved.
 int16_t MenuCaretInTextReference() { return 0; }

@@ -15,21 +15,7 @@ void RefreshPageGrids() {}
 
 void FillFontCombo(int16_t, int16_t) {}
 
-void LoadRecentFiles() {}
-void SaveAndRemoveRecentFiles() {}
-int16_t GetRecentFile(uint16_t, char* path) {
-  path[0] = '\0';
-  return 0;
-}
-void AddRecentFilePath(const char*) {}
-void RemoveRecentFile(uint16_t) {}
-void MoveRecentFileToTop(uint16_t) {}
 
-
-win::LRESULT SplashWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
-                              win::LPARAM lParam) {
-  return win::DefWindowProc(hwnd, message, wParam, lParam);
-}
 win::LRESULT PageOverviewWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
                                     win::LPARAM lParam) {
   return win::DefWindowProc(hwnd, message, wParam, lParam);
