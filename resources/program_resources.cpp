@@ -30,6 +30,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, PrintResources());
   win::AddModuleResources(g_instance, NodeDialogResources());
   win::AddModuleResources(g_instance, PageStructureResources());
+  win::AddModuleResources(g_instance, SplashResources());
   return g_instance;
 }
 

@@ -37,5 +37,6 @@ const win::ResourceTable& PrintResources();     // print_resources.cpp
 const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
 const win::ResourceTable& AlignResources();     // align_strings.cpp
 const win::ResourceTable& PageStructureResources();  // page_structure_resources.cpp
+const win::ResourceTable& SplashResources();    // splash_pictures.cpp
 
 }  // namespace resources

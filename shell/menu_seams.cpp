@@ -4,9 +4,6 @@
 
 namespace shell {
 
-// The recent-file list does not exist yet: nothing to put in.
-void AddRecentFilesToMenu(win::HMENU) {}
-
 // The saved selection arrives with the engine; until then nothing is saved.
 int16_t MenuHavePreviousSelection() { return 0; }
 int16_t MenuIsLabelObject(store::ObjectId) { return 0; }

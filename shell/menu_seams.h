@@ -10,10 +10,6 @@
 
 namespace shell {
 
-// Recent files: put the list into the File popup of a bar (taking it out
-// of the old bar is SaveAndRemoveRecentFiles of the start-up's seams).
-void AddRecentFilesToMenu(win::HMENU bar);
-
 // A previous selection can be restored.
 int16_t MenuHavePreviousSelection();
 // The object is a free label.

@@ -115,7 +115,7 @@ int16_t HandleSaveCommand(uint16_t command) {
       SetDiagramChanged(0);
       if (!embedded) {
         SetFrameTitle(DocumentTitle());
-        AddRecentFilePath(path);
+        AddRecentFile(path);
         engine::RefreshTextVariable(kFileNameVariable);
       }
       result = 1;

@@ -17,21 +17,6 @@ void RefreshPageGrids() {}
 
 void FillFontCombo(int16_t, int16_t) {}
 
-void LoadRecentFiles() {}
-void SaveAndRemoveRecentFiles() {}
-int16_t GetRecentFile(uint16_t, char* path) {
-  path[0] = '\0';
-  return 0;
-}
-void AddRecentFilePath(const char*) {}
-void RemoveRecentFile(uint16_t) {}
-void MoveRecentFileToTop(uint16_t) {}
-
-
-win::LRESULT SplashWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
-                              win::LPARAM lParam) {
-  return win::DefWindowProc(hwnd, message, wParam, lParam);
-}
 // The overview draws nothing yet; any key or mouse button closes it, so
 // that the capture it holds goes back.
 win::LRESULT PageOverviewWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,

@@ -1,6 +1,6 @@
 // What the start-up, the frame window and the shell commands call of code
 // that is not built yet: the menus and their state, the page windows with
-// scrolling and zoom, the bars, the recent-file list,
+// scrolling and zoom, the bars,
 // the text editor and the engine's tool state. Each function is
 // declared in the namespace of the code that will own it and has the least
 // body (startup_seams.cpp) that keeps the start-up and the commands whole;
@@ -19,6 +19,7 @@
 #include "engine/rendering.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
+#include "shell/recent_files.h"
 #include "shell/scroll.h"
 #include "shell/zoom.h"
 #include "store/document_files.h"
@@ -56,15 +57,6 @@ int16_t GetBarButtonPressed(uint16_t command);
 // default font (1) after the printer and with it the font table changed.
 void FillFontCombo(int16_t combo, int16_t selectDefault);
 
-// ---- Recent files ----
-void LoadRecentFiles();
-void SaveAndRemoveRecentFiles();
-// The path of a recent-file item into `path` (128 bytes); 0 when none.
-int16_t GetRecentFile(uint16_t command, char* path);
-void AddRecentFilePath(const char* path);
-void RemoveRecentFile(uint16_t command);
-void MoveRecentFileToTop(uint16_t command);
-
 
 }  // namespace shell
 
@@ -86,7 +78,6 @@ void ResetRibbonFontControls();
 
 namespace shell {
 // ---- Window classes of other parts ----
-win::LRESULT SplashWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 // The bar buttons' classes and the apply-to control's class: 1.
