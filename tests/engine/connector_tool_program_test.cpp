@@ -222,4 +222,49 @@ TEST_F(ConnectorToolProgramTest, DrawnFromASelectedBoxItFansOutFromEverySelected
   }
 }
 
+// A selected group takes part only through the member the connector was
+// drawn from; another selected group is passed over.
+TEST_F(ConnectorToolProgramTest, AGroupFansOutThroughTheMemberItWasDrawnFrom) {
+  const ObjectId group = AddBox(200, 400, 200, 200), member = AddBox(200, 400);
+  const ObjectId otherGroup = AddBox(200, 800, 200, 200), otherMember = AddBox(200, 800);
+  const ObjectId single = AddBox(500, 800), target = AddBox(800, 400);
+  for (auto [g, m] : {std::pair{group, member}, std::pair{otherGroup, otherMember}}) {
+    ASSERT_EQ(engine::ContainObjectsInRegion(g, 1, &m), 1);
+    store::SetObjectFlags(g, store::ObjectFlag::GROUP, 1);
+    store::SetObjectFlags(m, store::ObjectFlag::GROUPMEMBER | store::ObjectFlag::GROUPMEMBER_HIT, 1);
+  }
+  harness::PumpUntilIdle();
+  engine::SetCurrentObject(group, 0);
+  engine::AddToSelection(otherGroup);
+  engine::AddToSelection(single);
+  ASSERT_EQ(engine::GetSelectionCount(), 3);
+  Choose(engine::kToolArrow);
+  Draw({{205, 405}, {500, 600}, {795, 395}});
+  const std::vector<ObjectId> made = Connectors();
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(store::GetObjectField(made[0], ObjectField::SourceEnd), static_cast<int32_t>(member));
+  EXPECT_EQ(store::GetObjectField(made[1], ObjectField::SourceEnd), static_cast<int32_t>(single));
+  for (ObjectId c : made)
+    EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(target));
+}
+
+// The program quits even when the quit arrives in the middle of a drawing.
+TEST_F(ConnectorToolProgramTest, AQuitMidDrawingEndsItAndStillQuits) {
+  AddBox(200, 200);
+  Choose(engine::kToolArrow);
+  const win::POINT away = Screen(400, 400);
+  harness::QueueInput([away] {
+    win::PostQuitMessage(3);
+    win::FeedMouse(win::WM_MOUSEMOVE, away);
+  });
+  win::POINT press = Screen(210, 205);
+  win::ScreenToClient(window, &press);
+  harness::MouseDown(window, press.x, press.y);
+  harness::PumpUntilIdle();
+  EXPECT_TRUE(harness::QuitSeen());
+  EXPECT_EQ(harness::QuitCode(), 3);
+  EXPECT_TRUE(Connectors().empty());
+  EXPECT_EQ(win::GetCapture(), 0);
+}
+
 }  // namespace
