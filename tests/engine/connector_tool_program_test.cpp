@@ -222,4 +222,107 @@ TEST_F(ConnectorToolProgramTest, DrawnFromASelectedBoxItFansOutFromEverySelected
   }
 }
 
+// A selected group takes part only through the member the connector was
+// drawn from; another selected group is passed over.
+TEST_F(ConnectorToolProgramTest, AGroupFansOutThroughTheMemberItWasDrawnFrom) {
+  const ObjectId group = AddBox(200, 400, 200, 200), member = AddBox(200, 400);
+  const ObjectId otherGroup = AddBox(200, 800, 200, 200), otherMember = AddBox(200, 800);
+  const ObjectId single = AddBox(500, 800), target = AddBox(800, 400);
+  for (auto [g, m] : {std::pair{group, member}, std::pair{otherGroup, otherMember}}) {
+    ASSERT_EQ(engine::ContainObjectsInRegion(g, 1, &m), 1);
+    store::SetObjectFlags(g, store::ObjectFlag::GROUP, 1);
+    store::SetObjectFlags(m, store::ObjectFlag::GROUPMEMBER | store::ObjectFlag::GROUPMEMBER_HIT, 1);
+  }
+  harness::PumpUntilIdle();
+  engine::SetCurrentObject(group, 0);
+  engine::AddToSelection(otherGroup);
+  engine::AddToSelection(single);
+  ASSERT_EQ(engine::GetSelectionCount(), 3);
+  Choose(engine::kToolArrow);
+  Draw({{205, 405}, {500, 600}, {795, 395}});
+  const std::vector<ObjectId> made = Connectors();
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(store::GetObjectField(made[0], ObjectField::SourceEnd), static_cast<int32_t>(member));
+  EXPECT_EQ(store::GetObjectField(made[1], ObjectField::SourceEnd), static_cast<int32_t>(single));
+  for (ObjectId c : made)
+    EXPECT_EQ(store::GetObjectField(c, ObjectField::DestinationEnd), static_cast<int32_t>(target));
+}
+
+// The rubber lines are drawn by inversion: once the drawing ends, made or
+// cancelled, the window shows exactly what a fresh paint shows.
+TEST_F(ConnectorToolProgramTest, NoRubberLineIsLeftOnTheWindow) {
+  AddBox(200, 200);
+  AddBox(600, 200);
+  auto painted = [this] {
+    std::vector<win::COLORREF> out;
+    win::HDC dc = shell::TakePageWindowContext(window);
+    for (int v = 150; v < 450; ++v)
+      for (int h = 150; h < 650; ++h) out.push_back(win::GetPixel(dc, h, v));
+    return out;
+  };
+  for (End end : {End::None, End::Escape}) {
+    SCOPED_TRACE(end == End::None ? "made" : "cancelled");
+    Choose(engine::kToolArrow);
+    Points path{{210, 205}, {300, 420}, {480, 300}};
+    if (end == End::None) path.push_back({590, 195});
+    Draw(path, end);
+    EXPECT_EQ(Connectors().size(), end == End::None ? 1u : 0u);
+    engine::ClearSelection();
+    harness::PumpUntilIdle();
+    const std::vector<win::COLORREF> left = painted();
+    win::InvalidateRect(window, nullptr, 1);
+    win::UpdateWindow(window);
+    EXPECT_TRUE(left == painted());
+    Reset();
+  }
+}
+
+// Space sets a vertex where the cursor is, as a release there would.
+TEST_F(ConnectorToolProgramTest, SpaceSetsAVertexWhereTheCursorIs) {
+  const ObjectId a = AddBox(200, 200), b = AddBox(600, 200);
+  Choose(engine::kToolArrow);
+  engine::EditCurrentConnectorSettings()->clipMode = 0;
+  const win::POINT vertex = Screen(400, 400), onB = Screen(590, 195);
+  harness::QueueInput([vertex] {
+    win::FeedMouse(win::WM_MOUSEMOVE, vertex);
+    win::FeedKey(win::WM_KEYDOWN, win::VK_SPACE);
+    win::FeedKey(win::WM_KEYUP, win::VK_SPACE);
+  });
+  harness::QueueInput([onB] {
+    win::FeedMouse(win::WM_MOUSEMOVE, onB);
+    win::FeedMouse(win::WM_LBUTTONUP, onB);
+  });
+  win::POINT press = Screen(210, 205);
+  win::ScreenToClient(window, &press);
+  harness::MouseDown(window, press.x, press.y);
+  harness::PumpUntilIdle();
+  const std::vector<ObjectId> made = Connectors();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(store::GetObjectField(made[0], ObjectField::SourceEnd), static_cast<int32_t>(a));
+  EXPECT_EQ(store::GetObjectField(made[0], ObjectField::DestinationEnd), static_cast<int32_t>(b));
+  const Points route = Route(made[0]);
+  ASSERT_EQ(route.size(), 3u);
+  EXPECT_NEAR(route[1].first, 400, 2);
+  EXPECT_NEAR(route[1].second, 400, 2);
+}
+
+// The program quits even when the quit arrives in the middle of a drawing.
+TEST_F(ConnectorToolProgramTest, AQuitMidDrawingEndsItAndStillQuits) {
+  AddBox(200, 200);
+  Choose(engine::kToolArrow);
+  const win::POINT away = Screen(400, 400);
+  harness::QueueInput([away] {
+    win::PostQuitMessage(3);
+    win::FeedMouse(win::WM_MOUSEMOVE, away);
+  });
+  win::POINT press = Screen(210, 205);
+  win::ScreenToClient(window, &press);
+  harness::MouseDown(window, press.x, press.y);
+  harness::PumpUntilIdle();
+  EXPECT_TRUE(harness::QuitSeen());
+  EXPECT_EQ(harness::QuitCode(), 3);
+  EXPECT_TRUE(Connectors().empty());
+  EXPECT_EQ(win::GetCapture(), 0);
+}
+
 }  // namespace
