@@ -8,11 +8,14 @@
 
 #include "engine/attribute_application.h"
 #include "engine/attribute_defaults.h"
+#include "engine/default_text_font.h"
+#include "engine/object_geometry.h"
 #include "engine/object_deletion.h"
 #include "engine/object_utilities.h"
 #include "engine/selection_state.h"
 #include "engine/text_attributes.h"
 #include "engine/text_block.h"
+#include "shell/settings_values.h"
 #include "shell/text_attribute_controls.h"
 #include "store/object_fields.h"
 #include "store/object_table.h"
@@ -303,6 +306,41 @@ TEST_F(AttributeApplicationTest, DefaultsTakeTheRecordButNeverUnchanged) {
   engine::GetTextAttributes(AddBox(600, 600), &read);
   EXPECT_EQ(read.setStyle, 5);
   EXPECT_EQ(read.pointSize, 96);
+}
+
+}  // namespace
+
+namespace {
+
+// The geometry accessors: a page's centre is half its size, and ids that
+// name no object are refused.
+TEST_F(AttributeApplicationTest, GeometryAccessorsReadPagesAndRefuseBadIds) {
+  store::FixedCoord x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(engine::GetObjectCenterPoint(page, &x, &y), 1);
+  EXPECT_EQ(x, store::GetObjectField(page, ObjectField::Width) / 2);
+  EXPECT_EQ(y, store::GetObjectField(page, ObjectField::Height) / 2);
+  ObjectId box = AddBox(300, 200, 100, 60);
+  ASSERT_EQ(engine::GetObjectDimensions(box, &w, &h), 1);
+  EXPECT_EQ(w, store::IntToFixedCoord(100));
+  EXPECT_EQ(h, store::IntToFixedCoord(60));
+  EXPECT_EQ(engine::SetObjectCenter(box, store::IntToFixedCoord(10), store::IntToFixedCoord(20)), 1);
+  ASSERT_EQ(engine::GetObjectCenterPoint(box, &x, &y), 1);
+  EXPECT_EQ(x, store::IntToFixedCoord(10));
+  EXPECT_EQ(y, store::IntToFixedCoord(20));
+  EXPECT_EQ(engine::GetObjectCenterPoint(0xFFFFFF, &x, &y), 0);
+  EXPECT_EQ(engine::GetObjectDimensions(0, &w, &h), 0);
+  EXPECT_EQ(engine::SetObjectCenter(0, 0, 0), 0);
+  EXPECT_EQ(engine::SetObjectExtent(0xFFFFFF, 0, 0), 0);
+}
+
+// The font line height is the one the defaults for new text were measured
+// with, and grows with the size.
+TEST_F(AttributeApplicationTest, FontLineHeightMatchesTheMeasuredDefaults) {
+  engine::ResetDefaultTextAttributes();
+  const TextAttributes& d = engine::DefaultTextAttributes();
+  const int16_t size = shell::GetDocumentSettings().FontSize;
+  EXPECT_EQ(shell::GetFontLineHeight(d.font, 0, size), d.lineHeight);
+  EXPECT_GT(shell::GetFontLineHeight(d.font, 0, static_cast<int16_t>(size * 2)), d.lineHeight);
 }
 
 }  // namespace
