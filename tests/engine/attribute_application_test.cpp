@@ -9,6 +9,7 @@
 #include "engine/attribute_application.h"
 #include "engine/attribute_defaults.h"
 #include "engine/default_text_font.h"
+#include "engine/node_creation.h"
 #include "engine/object_geometry.h"
 #include "engine/object_deletion.h"
 #include "engine/object_utilities.h"
@@ -341,6 +342,29 @@ TEST_F(AttributeApplicationTest, FontLineHeightMatchesTheMeasuredDefaults) {
   const int16_t size = shell::GetDocumentSettings().FontSize;
   EXPECT_EQ(shell::GetFontLineHeight(d.font, 0, size), d.lineHeight);
   EXPECT_GT(shell::GetFontLineHeight(d.font, 0, static_cast<int16_t>(size * 2)), d.lineHeight);
+}
+
+}  // namespace
+
+namespace {
+
+// A free label fits its box to the text laid out again at the new size.
+TEST_F(AttributeApplicationTest, ALabelFitsItsBoxToTheNewSize) {
+  ObjectId label = engine::CreateLabel(store::Point{300, 300}, 1);
+  ASSERT_NE(label, 0u);
+  ASSERT_EQ(engine::ReplaceObjectText(label, "Label text"), 1);
+  harness::PumpUntilIdle();
+  store::FixedCoord w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+  engine::GetObjectDimensions(label, &w0, &h0);
+  Select({label});
+  TextAttributes change{};
+  engine::GetTextAttributes(label, &change);
+  change.pointSize = static_cast<int16_t>(change.pointSize * 2);
+  change.lineHeight = shell::GetFontLineHeight(change.font, change.setStyle, change.pointSize);
+  EXPECT_EQ(engine::ApplyTextAttributes(change, 1, 0), 1);
+  engine::GetObjectDimensions(label, &w1, &h1);
+  EXPECT_GT(w1, w0);
+  EXPECT_GT(h1, h0);
 }
 
 }  // namespace
