@@ -7,7 +7,6 @@ namespace {
 // The texts of the Align commands and of attribute application, by string
 // id.
 const win::StringResource kAlignStrings[] = {
-    {121, "Cannot classify arrows."},
     {184, "Select Node or Region as second reference for alignment."},
     {185, "Select Node or Region as first reference for alignment."},
 };

@@ -18,7 +18,6 @@ const win::StringResource kRenderStrings[] = {
     {182, "Click to set vertex; double click to end."},
     {100, "Unable to remove subpage."},
     {101, "Unable to remove refine id in node."},
-    {121, "Cannot classify arrows."},
     {205, "No subpage to detach."},
     {252, "Picture too big for available memory"},
     {272, "Create parent node for COARSEN."},
