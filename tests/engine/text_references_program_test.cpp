@@ -253,3 +253,47 @@ TEST_F(TextReferencesProgramTest, SelectToMatchingBracketFromTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextReferencesProgramTest, FindFromTheMenuAsksAndReplacesOnThePage) {
+  ObjectId a = TextBox(page, 300, 200, "red and red");
+  ObjectId b = TextBox(page, 300, 400, "red");
+  Edit(a, 0);
+  EXPECT_FALSE(harness::ChooseMenu(Frame(), 194)) << "Find Next needs a Find first";
+  // Cancel changes nothing; the dialog proposes the texts of the last use.
+  harness::AnswerDialog(win::MAKEINTRESOURCE(673), [](win::HWND dialog) {
+    harness::SetText(dialog, 1152, "red");
+    harness::Press(dialog, win::IDCANCEL);
+  }, 1);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 193));
+  EXPECT_EQ(Text(a), "red and red");
+  harness::AnswerDialog(win::MAKEINTRESOURCE(673), [](win::HWND dialog) {
+    EXPECT_EQ(harness::ItemText(dialog, 1152), "");
+    harness::SetText(dialog, 1152, "red");
+    harness::SetText(dialog, 1153, "blue");
+    harness::PickComboItem(dialog, 1136, 2);  // Page
+    harness::Press(dialog, 1027);               // Replace All
+  }, 1);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 193));
+  EXPECT_EQ(Text(a), "blue and blue");
+  EXPECT_EQ(Text(b), "blue");
+  // Find Next keeps the scope and texts: with no red left it beeps.
+  harness::AnswerDialog(win::MAKEINTRESOURCE(673), [](win::HWND dialog) {
+    EXPECT_EQ(harness::ItemText(dialog, 1152), "red");
+    EXPECT_EQ(win::SendDlgItemMessage(dialog, 1136, win::CB_GETCURSEL, 0, 0), 2);
+    harness::SetText(dialog, 1152, "BLUE");
+    harness::Press(dialog, 1025);  // Find
+  }, 1);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 193));
+  EXPECT_EQ(engine::GetCurrentObject(), a);
+  harness::StepClock(340);
+  win::ClearMessageBoxLog();
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 194));  // the second blue of a
+  EXPECT_EQ(engine::GetCurrentObject(), a);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 194));
+  EXPECT_EQ(engine::GetCurrentObject(), b);
+  EXPECT_TRUE(win::MessageBeepLog().empty());
+}
+
+}  // namespace
