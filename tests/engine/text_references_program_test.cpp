@@ -19,6 +19,7 @@
 #include "store/hook_table.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "store/undo.h"
 #include "tests/engine/page_program_fixture.h"
 #include "tests/store/undo_test_support.h"
 
@@ -138,6 +139,12 @@ TEST_F(TextReferencesProgramTest, ReplaceAllCountsWhatItReplacesOrLeavesInARefer
   EXPECT_EQ(result, 0) << "Replace All runs to the end";
   EXPECT_EQ(Text(a), "dog and dog");
   EXPECT_EQ(Text(b), "dog" + Ref("the cat " + std::to_string(target)));
+  // One undo step takes the whole Replace All back, and Redo repeats it.
+  ASSERT_EQ(store::Undo(), 1);
+  EXPECT_EQ(Text(a), "cat and cat");
+  EXPECT_EQ(Text(b), "cat" + Ref("the cat " + std::to_string(target)));
+  ASSERT_EQ(store::Redo(), 1);
+  EXPECT_EQ(Text(a), "dog and dog");
 
   // Replace stops at the first match it handles.
   EXPECT_EQ(Request("dog", "cow", engine::kFindActionReplace, engine::kFindScopePage, page, page, &result), 1);
