@@ -192,6 +192,8 @@ void InstallObjectTextServices() {
   s.pickTextDestination = PickTextDestination;
   s.getSelection = SelectionForText;
   s.createBox = [] { return CreateBox(GetCurrentPage(), 0); };
+  // A program that starts again starts with no search behind it.
+  ResetFindState();
 }
 
 void SetDeleteAttachedConnectors(int16_t on) { g_deleteAttachedConnectors = on ? 1 : 0; }

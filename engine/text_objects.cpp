@@ -20,6 +20,7 @@
 #include "engine/text_search.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "shell/find_replace_dialog.h"
 #include "shell/page_window.h"
 #include "shell/scroll.h"
 #include "shell/settings_values.h"
@@ -759,17 +760,21 @@ bool HasSelectionOrCurrent() {
 
 int16_t GetFindMatchCase() { return g_find.matchCase; }
 void SetFindMatchCase(int16_t on) { g_find.matchCase = on; }
-bool HasLastFound() { return g_find.lastFound != 0; }
+// An object deleted, or a document closed, since the last search leaves no
+// target.
+bool HasLastFound() { return g_find.lastFound != 0 && store::IsValidObject(g_find.lastFound); }
+void ResetFindState() { g_find = FindState{}; }
 
 int16_t FindCommand() {
   g_find.matchCase = 0;
   if (!HasSelectionOrCurrent()) return 0;
-  if (g_services.promptFindReplace == nullptr) return 0;
   char text[128], replace[128];
   Store(text, g_find.text);
   Store(replace, g_find.replace);
   int16_t action = g_find.action, scope = g_find.scope;
-  if (!g_services.promptFindReplace(text, replace, &action, &scope)) return 0;
+  if (!shell::PromptFindReplace(text, replace, &action, &scope)) return 0;
+  // Nothing to search until a scope has been chosen once.
+  if (scope < kFindScopeObject || scope > kFindScopeHypertext) return 0;
   Store(g_find.text, text);
   Store(g_find.replace, replace);
   g_find.action = action;
@@ -782,7 +787,7 @@ int16_t FindCommand() {
 }
 
 int16_t FindNextCommand() {
-  if (!HasSelectionOrCurrent() || g_find.scope == 0) return 0;
+  if (!HasSelectionOrCurrent() || g_find.scope == 0 || !HasLastFound()) return 0;
   store::ObjectId found = SearchAndShow(g_find.scope, g_find.lastFound,
                                         g_find.action == 2 ? g_find.replace : g_find.text);
   return found != 0 ? 1 : 0;
@@ -806,7 +811,7 @@ int16_t FindCommand(uint16_t command) {
 }
 
 int16_t FindNextRequest() {
-  if (g_find.scope == 0) return 0;
+  if (g_find.scope == 0 || !HasLastFound()) return 0;
   store::ObjectId found = SearchAndShow(4, g_find.lastFound,
                                         g_find.action == 2 ? g_find.replace : g_find.text);
   return found != 0 ? 1 : 0;

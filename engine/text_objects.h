@@ -32,9 +32,6 @@ struct TextObjectServices {
   store::ObjectId (*pickTextDestination)();
   // The selection: the count, and the ids (the selection's own list).
   int16_t (*getSelection)(const store::ObjectId** ids);
-  // The Find and Replace dialog: edits text, replace text, action and scope;
-  // 0 for Cancel.
-  int16_t (*promptFindReplace)(char* text, char* replace, int16_t* action, int16_t* scope);
 };
 TextObjectServices& GetTextObjectServices();
 
@@ -100,7 +97,10 @@ int16_t FindInObjectTexts(int16_t count, const store::ObjectId* list, const char
                           int16_t forward);
 int16_t SelectNextOccurrence(store::ObjectId object, store::BlockHandle block, const char* text,
                              int16_t forward);
+// A search found an object that still exists, so Find Next has a target.
 bool HasLastFound();
+// Forgets the texts, scope and targets of the last search.
+void ResetFindState();
 // The match-case switch of the searches (0: letters match regardless of case).
 int16_t GetFindMatchCase();
 void SetFindMatchCase(int16_t on);

@@ -76,7 +76,7 @@ ObjectId SearchSubtree(ObjectId root, const char* text, int32_t offset, bool des
       node = child;
       continue;
     }
-    while (node != root && store::GetNextSibling(node) == 0) node = store::GetParent(node);
+    while (node != 0 && node != root && store::GetNextSibling(node) == 0) node = store::GetParent(node);
     if (node == root || node == 0) break;
     node = store::GetNextSibling(node);
   }
@@ -84,7 +84,9 @@ ObjectId SearchSubtree(ObjectId root, const char* text, int32_t offset, bool des
 }
 
 bool LiesInSubtree(ObjectId object, ObjectId root) {
-  for (ObjectId o = object; o != 0; o = store::GetParent(o))
+  // The guard only matters for a damaged tree whose parents form a ring.
+  int guard = 0;
+  for (ObjectId o = object; o != 0 && guard < (1 << 20); o = store::GetParent(o), ++guard)
     if (o == root) return true;
   return false;
 }

@@ -19,6 +19,7 @@
 #include "store/hook_table.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "store/undo.h"
 #include "tests/engine/page_program_fixture.h"
 #include "tests/store/undo_test_support.h"
 
@@ -138,6 +139,12 @@ TEST_F(TextReferencesProgramTest, ReplaceAllCountsWhatItReplacesOrLeavesInARefer
   EXPECT_EQ(result, 0) << "Replace All runs to the end";
   EXPECT_EQ(Text(a), "dog and dog");
   EXPECT_EQ(Text(b), "dog" + Ref("the cat " + std::to_string(target)));
+  // One undo step takes the whole Replace All back, and Redo repeats it.
+  ASSERT_EQ(store::Undo(), 1);
+  EXPECT_EQ(Text(a), "cat and cat");
+  EXPECT_EQ(Text(b), "cat" + Ref("the cat " + std::to_string(target)));
+  ASSERT_EQ(store::Redo(), 1);
+  EXPECT_EQ(Text(a), "dog and dog");
 
   // Replace stops at the first match it handles.
   EXPECT_EQ(Request("dog", "cow", engine::kFindActionReplace, engine::kFindScopePage, page, page, &result), 1);
@@ -250,6 +257,50 @@ TEST_F(TextReferencesProgramTest, SelectToMatchingBracketFromTheMenu) {
   ASSERT_TRUE(harness::ChooseMenu(Frame(), 196));
   EXPECT_EQ(Sel(a, engine::TextBlockField::SelStart), 1);
   EXPECT_EQ(Sel(a, engine::TextBlockField::SelEnd), 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextReferencesProgramTest, FindFromTheMenuAsksAndReplacesOnThePage) {
+  ObjectId a = TextBox(page, 300, 200, "red and red");
+  ObjectId b = TextBox(page, 300, 400, "red");
+  Edit(a, 0);
+  EXPECT_FALSE(harness::ChooseMenu(Frame(), 194)) << "Find Next needs a Find first";
+  // Cancel changes nothing; the dialog proposes the texts of the last use.
+  harness::AnswerDialog(win::MAKEINTRESOURCE(673), [](win::HWND dialog) {
+    harness::SetText(dialog, 1152, "red");
+    harness::Press(dialog, win::IDCANCEL);
+  }, 1);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 193));
+  EXPECT_EQ(Text(a), "red and red");
+  harness::AnswerDialog(win::MAKEINTRESOURCE(673), [](win::HWND dialog) {
+    EXPECT_EQ(harness::ItemText(dialog, 1152), "");
+    harness::SetText(dialog, 1152, "red");
+    harness::SetText(dialog, 1153, "blue");
+    harness::PickComboItem(dialog, 1136, 2);  // Page
+    harness::Press(dialog, 1027);               // Replace All
+  }, 1);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 193));
+  EXPECT_EQ(Text(a), "blue and blue");
+  EXPECT_EQ(Text(b), "blue");
+  // Find Next keeps the scope and texts: with no red left it beeps.
+  harness::AnswerDialog(win::MAKEINTRESOURCE(673), [](win::HWND dialog) {
+    EXPECT_EQ(harness::ItemText(dialog, 1152), "red");
+    EXPECT_EQ(win::SendDlgItemMessage(dialog, 1136, win::CB_GETCURSEL, 0, 0), 2);
+    harness::SetText(dialog, 1152, "BLUE");
+    harness::Press(dialog, 1025);  // Find
+  }, 1);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 193));
+  EXPECT_EQ(engine::GetCurrentObject(), a);
+  harness::StepClock(340);
+  win::ClearMessageBoxLog();
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 194));  // the second blue of a
+  EXPECT_EQ(engine::GetCurrentObject(), a);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 194));
+  EXPECT_EQ(engine::GetCurrentObject(), b);
+  EXPECT_TRUE(win::MessageBeepLog().empty());
 }
 
 }  // namespace
