@@ -4,6 +4,7 @@
 #include "engine/connector_links.h"
 #include "engine/connector_settings.h"
 #include "engine/connector_tool.h"
+#include "engine/copy_buffer_placement.h"
 #include "engine/frame_picture.h"
 #include "engine/handle_dragging.h"
 #include "engine/node_creation.h"

@@ -3,12 +3,7 @@
 
 namespace engine {
 
-int16_t UndoRedoCommand(uint16_t) { return 0; }
-int16_t EditCommand(uint16_t) { return 0; }
-store::ObjectId PlaceCopyBuffer(store::ObjectId, int16_t) { return 0; }
-int16_t SpreadCommand(uint16_t) { return 0; }
 int16_t ModifyTextBoxCommand(uint16_t) { return 0; }
-int16_t SameSizeCommand(uint16_t) { return 0; }
 int16_t HandleDecomposeCommand(uint16_t) { return 0; }
 int16_t HandleRefineCommand(uint16_t) { return 0; }
 int16_t HandleAttachCommand(uint16_t) { return 0; }
@@ -19,7 +14,6 @@ int16_t HandleUnmakeRegionCommand(uint16_t) { return 0; }
 int16_t HandleUnmakeRegionsCommand(uint16_t) { return 0; }
 int16_t HandleMergeCommand(uint16_t) { return 0; }
 int16_t HandleFrontBackCommand(uint16_t) { return 0; }
-int16_t NextPreviousCommand(uint16_t) { return 0; }
 
 }  // namespace engine
 

@@ -9,10 +9,13 @@
 #include <cstdint>
 
 // The built handlers the command table names beside these: AlignCommand;
+// UndoRedoCommand, EditCommand, SpreadCommand, SameSizeCommand,
+// NextPreviousCommand;
 // AdjustSizeCommand, ModifyPolygonCommand, SameShapeCommand; DragCommand,
 // DisplaceCommand, MoveToPageCommand; TurnOnTextCommand, SelectCommand,
 // HideRegionsCommand; ShowPageCommand (207).
 #include "engine/align.h"
+#include "engine/edit_commands.h"
 #include "engine/node_resize.h"
 #include "engine/object_deletion.h"
 #include "engine/object_moving.h"
@@ -20,22 +23,10 @@
 #include "shell/page_structure.h"
 
 namespace engine {
-// Undo and Redo (120, 121).
-int16_t UndoRedoCommand(uint16_t command);
-// Cut, Copy, Paste, Delete, Duplicate, Copy Page (122-126, 265).
-int16_t EditCommand(uint16_t command);
-// Puts the copy buffer's objects on the page at the mouse (Paste, and the
-// placing tool of palette picks, which keeps the buffer filled). The first
-// placed object; 0 when the buffer holds no page.
-store::ObjectId PlaceCopyBuffer(store::ObjectId page, int16_t keep);
-// Spread Horizontal, Vertical, Diagonal (155, 156, 233).
-int16_t SpreadCommand(uint16_t command);
 // Modify Text Box (243). Adjust Size, Modify Polygon and Same Shape are
 // engine/node_resize.h's; Drag, Displace and Move To Page
 // engine/object_moving.h's.
 int16_t ModifyTextBoxCommand(uint16_t command);
-// Same Size (234-236).
-int16_t SameSizeCommand(uint16_t command);
 // Hierarchy and arrangement (162-170, 173-181, 242, 244, 246, 253).
 int16_t HandleDecomposeCommand(uint16_t command);
 int16_t HandleRefineCommand(uint16_t command);
@@ -48,8 +39,6 @@ int16_t HandleUnmakeRegionsCommand(uint16_t command);
 int16_t HandleMergeCommand(uint16_t command);
 int16_t HandleFrontBackCommand(uint16_t command);
 int16_t HandleAttributeDialogCommand(uint16_t command);
-// Next, Previous (191, 192).
-int16_t NextPreviousCommand(uint16_t command);
 }  // namespace engine
 
 namespace shell {

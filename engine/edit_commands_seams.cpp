@@ -1,0 +1,10 @@
+// The least bodies of engine/edit_commands_seams.h.
+#include "engine/edit_commands_seams.h"
+
+namespace engine {
+
+int16_t NextGroupMember() { return 0; }
+int16_t PreviousGroupMember() { return 0; }
+int16_t RecreateMasterObjectCopies(store::ObjectId) { return 1; }
+
+}  // namespace engine
