@@ -22,6 +22,7 @@
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "store/geometry.h"
+#include "store/hook_table.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
 #include "tests/engine/page_program_fixture.h"
@@ -32,6 +33,9 @@ using store::FixedCoord;
 using store::ObjectId;
 
 FixedCoord U(int v) { return store::IntToFixedCoord(static_cast<int16_t>(v)); }
+
+ObjectId g_refused = 0;
+int16_t RefuseOne(ObjectId o) { return o == g_refused ? 0 : 1; }
 
 class CopyBufferPlacementProgramTest : public engine::testing::PageProgramTest {
  protected:
@@ -101,17 +105,22 @@ TEST_F(CopyBufferPlacementProgramTest, PasteWithTheMouseElsewhereGoesToTheSnappe
   EXPECT_EQ(CentreOf(Nodes()[0]), std::make_pair(U(snap(centre.h)), U(snap(centre.v))));
 }
 
-// Every node of the buffer is placed, with the connector between two of
-// them; the selection takes the first 200.
+// Every node of the buffer that FilterSelect accepts is placed, with the
+// connector between two of them; the selection takes the first 200 and the
+// refused node goes with the buffer.
 TEST_F(CopyBufferPlacementProgramTest, AllOfManyNodesArePlacedAndTheFirst200Selected) {
   ObjectId buffer = BufferPage();
   std::vector<ObjectId> made;
-  for (int i = 0; i < 250; ++i)
+  for (int i = 0; i < 251; ++i)
     made.push_back(engine::testing::AddBoxToPage(buffer, static_cast<int16_t>(100 + (i % 25) * 30),
                                                  static_cast<int16_t>(100 + (i / 25) * 30), 20, 20));
   ASSERT_TRUE(engine::testing::ConnectCentres(buffer, made[0], made[1]));
+  g_refused = made[7];
+  store::SetFilterSelectHook(RefuseOne);
   shell::SetCursorPagePoint(store::Point{400, 500});
   Paste();
+  store::SetFilterSelectHook(nullptr);
+  EXPECT_FALSE(store::IsValidObject(made[7]));
   const std::vector<ObjectId> nodes = Nodes();
   ASSERT_EQ(nodes.size(), 250u);
   EXPECT_EQ(Connectors().size(), 1u);
