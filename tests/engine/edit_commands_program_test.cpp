@@ -139,6 +139,12 @@ TEST_F(EditCommandsProgramTest, DeleteTakesANodeWithItsSelectedRegionOnce) {
   EXPECT_EQ(Nodes(), std::vector<ObjectId>{other});
   EXPECT_EQ(engine::GetSelectionCount(), 0);
 
+  // Until objects reach the clipboard a Cut cannot copy them, and leaves
+  // them in place.
+  Select({other});
+  ASSERT_TRUE(Choose(engine::kCommandCut));
+  EXPECT_EQ(Nodes(), std::vector<ObjectId>{other});
+
   Select({other});
   ASSERT_TRUE(Choose(engine::kCommandDelete));
   EXPECT_TRUE(Nodes().empty());
