@@ -1,0 +1,375 @@
+// Moving objects with the mouse in the running program: the outlines
+// follow the pointer (Ctrl keeps one axis and a second Ctrl re-anchors,
+// the page limit holds a centre back on one axis only), a drop moves the
+// objects with their connectors in one Undo step, a cancel moves nothing
+// and keeps the last displacement; a group's members' connectors follow;
+// a cancelled duplicate drag leaves selected copies on the originals;
+// Displace reuses the last drag; Move To Page's checks and its connectors.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/connector_editing.h"
+#include "engine/object_creation.h"
+#include "engine/object_deletion.h"
+#include "engine/object_moving.h"
+#include "engine/tools.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/input_feed.h"
+#include "platform/user/user_testing.h"
+#include "shell/drawing_context.h"
+#include "shell/settings_values.h"
+#include "store/hook_table.h"
+#include "store/object_fields.h"
+#include "store/object_tree.h"
+#include "store/undo.h"
+#include "tests/engine/page_program_fixture.h"
+
+namespace {
+
+using store::FixedCoord;
+using store::ObjectField;
+using store::ObjectId;
+using Pair = std::pair<int, int>;
+
+class MoveProgramTest : public engine::testing::PageProgramTest {
+ protected:
+  void SetUp() override {
+    PageProgramTest::SetUp();
+    ASSERT_TRUE(window);
+    shell::GetUserSettings().ObjectGrid = 0;
+    harness::StepClock(400);
+  }
+  win::POINT Client(int x, int y) {
+    win::POINT q{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
+    return q;
+  }
+  win::POINT Screen(int x, int y) {
+    win::POINT q = Client(x, y);
+    win::ClientToScreen(window, &q);
+    return q;
+  }
+  // Steps a person takes once the press is being tracked, each read when
+  // the program next looks for input.
+  void MoveTo(int x, int y) {
+    const win::POINT p = Screen(x, y);
+    harness::QueueInput([p] { win::FeedMouse(win::WM_MOUSEMOVE, p); });
+  }
+  void Key(win::UINT message, int key) {
+    harness::QueueInput([message, key] { win::FeedKey(message, key); });
+  }
+  void ReleaseAt(int x, int y) {
+    const win::POINT p = Screen(x, y);
+    harness::QueueInput([p] { win::FeedMouse(win::WM_LBUTTONUP, p); });
+  }
+  // The press that starts it all; the queued steps follow.
+  void PressAt(int x, int y) {
+    const win::POINT p = Client(x, y);
+    harness::MouseDown(window, p.x, p.y);
+    harness::PumpUntilIdle();
+    win::testing::ForgetDoubleClick();
+  }
+  void DragFromTo(int x0, int y0, int x1, int y1, int modifiers = 0) {
+    const win::POINT a = Client(x0, y0), b = Client(x1, y1);
+    harness::Drag(window, a.x, a.y, b.x, b.y, modifiers);
+  }
+  ObjectId ConnectBoxes(ObjectId from, ObjectId to) { return engine::testing::ConnectCentres(page, from, to); }
+  static Pair Centre(ObjectId o) {
+    return {store::FixedCoordToInt(store::GetObjectField(o, ObjectField::CenterX)),
+            store::FixedCoordToInt(store::GetObjectField(o, ObjectField::CenterY))};
+  }
+  static Pair RouteEnd(ObjectId c, bool last) {
+    std::vector<store::RoutePoint> p;
+    engine::ReadWholeRoute(c, &p);
+    const store::RoutePoint q = last ? p.back() : p.front();
+    return {store::FixedCoordToInt(q.x), store::FixedCoordToInt(q.y)};
+  }
+  static Pair LastDisplacement() {
+    FixedCoord dx = 0, dy = 0;
+    engine::GetLastDisplacement(&dx, &dy);
+    return {store::FixedCoordToInt(dx), store::FixedCoordToInt(dy)};
+  }
+  std::vector<ObjectId> Children(ObjectId header) {
+    std::vector<ObjectId> out;
+    for (ObjectId o = store::GetFirstChild(header); o; o = store::GetNextSibling(o)) out.push_back(o);
+    return out;
+  }
+  static void ExpectNear(Pair actual, Pair expected, const char* what) {
+    EXPECT_NEAR(actual.first, expected.first, 2) << what;
+    EXPECT_NEAR(actual.second, expected.second, 2) << what;
+  }
+};
+
+TEST_F(MoveProgramTest, CtrlKeepsOneAxisAndASecondCtrlTakesTheCurrentPointAsOrigin) {
+  const ObjectId box = AddBox(200, 200);
+  Key(win::WM_KEYDOWN, win::VK_CONTROL);
+  // A repaint asked for mid-drag waits for the drop and is not lost.
+  win::HWND w = window;
+  bool pendingMidDrag = false;
+  const win::POINT first = Screen(260, 215);  // mostly across: stays on the horizontal
+  harness::QueueInput([w, first] {
+    win::InvalidateRect(w, nullptr, 0);
+    win::FeedMouse(win::WM_MOUSEMOVE, first);
+  });
+  harness::QueueInput([w, &pendingMidDrag, p = Screen(280, 220)] {
+    pendingMidDrag = win::GetUpdateRect(w, nullptr, 0) != 0;
+    win::FeedMouse(win::WM_MOUSEMOVE, p);
+  });
+  MoveTo(300, 280);  // still farther across than down from the origin
+  Key(win::WM_KEYUP, win::VK_CONTROL);
+  Key(win::WM_KEYDOWN, win::VK_CONTROL);  // the origin is now (300, 200)
+  MoveTo(310, 290);                       // mostly down from there
+  ReleaseAt(310, 290);
+  Key(win::WM_KEYUP, win::VK_CONTROL);
+  PressAt(200, 200);
+  ExpectNear(Centre(box), {300, 290}, "moved by the constrained drop");
+  ExpectNear(LastDisplacement(), {-100, -90}, "start minus end");
+  EXPECT_TRUE(pendingMidDrag);
+  EXPECT_FALSE(win::GetUpdateRect(window, nullptr, 0)) << "painted after the drag";
+  ASSERT_TRUE(store::CanUndo());
+  store::Undo();
+  EXPECT_EQ(Centre(box), Pair(200, 200));
+}
+
+TEST_F(MoveProgramTest, ACentreHeldAtTheLimitStillFollowsTheOtherAxis) {
+  // The limit comes from the method's hook, in points: 260 units at the
+  // right.
+  store::SetTrackDragOutlineHook([](store::Rect* limit, ObjectId*, int16_t, int16_t, int16_t) -> int16_t {
+    limit->right = 65;
+    return 1;
+  });
+  const ObjectId box = AddBox(200, 200);
+  DragFromTo(200, 200, 300, 250);
+  // The moves of 25 and 50 fit; at 75 the centre would pass 260.
+  ExpectNear(Centre(box), {250, 250}, "held across, followed down");
+  store::SetTrackDragOutlineHook(nullptr);
+}
+
+enum class Ending { Drop, Escape, Space, RightButton, Quit };
+
+TEST_F(MoveProgramTest, OnlyADropMovesACancelKeepsTheLastDisplacementAndAQuitIsHandedOn) {
+  const struct {
+    Ending ending;
+    bool moves;
+  } cases[] = {{Ending::Drop, true}, {Ending::Escape, false}, {Ending::Space, false},
+               {Ending::RightButton, false}, {Ending::Quit, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.ending));
+    const ObjectId box = AddBox(200, 400);
+    engine::SetLastDisplacement(store::IntToFixedCoord(7), store::IntToFixedCoord(-3));
+    MoveTo(260, 430);
+    const win::POINT at = Screen(260, 430);
+    switch (c.ending) {
+      case Ending::Drop: break;
+      case Ending::Escape: Key(win::WM_KEYDOWN, win::VK_ESCAPE); break;
+      case Ending::Space: Key(win::WM_KEYDOWN, win::VK_SPACE); break;
+      case Ending::RightButton:
+        harness::QueueInput([at] { win::FeedMouse(win::WM_RBUTTONDOWN, at); });
+        break;
+      case Ending::Quit:
+        // Quitting while input keeps coming, as from closing the session.
+        harness::QueueInput([at] {
+          win::PostQuitMessage(3);
+          win::FeedMouse(win::WM_MOUSEMOVE, at);
+        });
+        break;
+    }
+    ReleaseAt(260, 430);
+    PressAt(200, 400);
+    if (c.moves) {
+      ExpectNear(Centre(box), {260, 430}, "dropped");
+      ExpectNear(LastDisplacement(), {-60, -30}, "stored");
+    } else {
+      EXPECT_EQ(Centre(box), Pair(200, 400));
+      EXPECT_EQ(LastDisplacement(), Pair(7, -3));
+    }
+    EXPECT_EQ(win::GetCapture(), win::HWND{0}) << "the capture is given back";
+    if (c.ending == Ending::Quit) {
+      EXPECT_TRUE(harness::QuitSeen()) << "the main loop still sees the quit";
+      EXPECT_EQ(harness::QuitCode(), 3);
+    }
+    engine::DeleteObjectTree(box);
+  }
+}
+
+TEST_F(MoveProgramTest, AMovedGroupTakesTheConnectorsOfItsMembers) {
+  const ObjectId group = AddBox(300, 300, 200, 120);
+  const ObjectId member = AddBox(240, 300, 60, 40);
+  const ObjectId outside = AddBox(700, 300);
+  // Members lie in the list head that holds the group's sub-objects.
+  ObjectId members = engine::GetObjectContainer(group, 0);
+  if (!members) members = store::CreateChildObject(group, store::kInsertFirst);
+  ASSERT_EQ(engine::GetObjectContainer(group, 0), members);
+  ASSERT_TRUE(engine::MoveObjectInTree(member, members, store::kInsertLast));
+  store::SetObjectFlags(group, store::ObjectFlag::GROUP, 1);
+  store::SetObjectFlags(member, store::ObjectFlag::GROUPMEMBER, 1);
+  const ObjectId c = ConnectBoxes(member, outside);
+  ASSERT_NE(c, 0u);
+  const Pair from = RouteEnd(c, false), to = RouteEnd(c, true);
+  engine::SetCurrentObject(group, 0);
+  harness::PumpUntilIdle();
+  DragFromTo(360, 330, 360, 430);  // pressed on the group beside the member
+  ExpectNear(Centre(group), {300, 400}, "group");
+  ExpectNear(Centre(member), {240, 400}, "member");
+  ExpectNear(RouteEnd(c, false), {from.first, from.second + 100}, "the member's end followed");
+  EXPECT_EQ(RouteEnd(c, true), to) << "the outside end stays";
+  EXPECT_FALSE(store::HasAnyObjectFlag(group, 0, store::ObjectFlag::OMIT)) << "outlined by its frame only while dragged";
+}
+
+TEST_F(MoveProgramTest, ACancelledDuplicateDragLeavesSelectedCopiesOnTheOriginalsAndUndoTakesThem) {
+  const ObjectId a = AddBox(200, 200), b = AddBox(450, 200), outside = AddBox(300, 450);
+  ConnectBoxes(a, b);
+  ConnectBoxes(outside, a);
+  const size_t nodes = Children(store::GetNodeHeader(page)).size();
+  const size_t connectors = Children(store::GetConnectorHeader(page)).size();
+  MoveTo(260, 260);
+  Key(win::WM_KEYDOWN, win::VK_ESCAPE);
+  ReleaseAt(260, 260);
+  const ObjectId list[] = {a, b};
+  ASSERT_EQ(engine::DuplicateObjectList(page, 2, list, 1), 1);
+  harness::PumpUntilIdle();
+  const std::vector<ObjectId> after = Children(store::GetNodeHeader(page));
+  ASSERT_EQ(after.size(), nodes + 2);
+  const ObjectId copyA = after[nodes], copyB = after[nodes + 1];
+  EXPECT_EQ(Centre(copyA), Centre(a));
+  EXPECT_EQ(Centre(copyB), Centre(b));
+  ASSERT_EQ(engine::GetSelectionCount(), 2);
+  EXPECT_TRUE(engine::IsObjectSelected(copyA) && engine::IsObjectSelected(copyB));
+  // The connector between them and the one from outside came along.
+  const std::vector<ObjectId> lines = Children(store::GetConnectorHeader(page));
+  ASSERT_EQ(lines.size(), connectors + 2);
+  ObjectId s = 0, d = 0;
+  store::GetConnectorEnds(lines[connectors], &s, &d);
+  EXPECT_EQ(std::make_pair(s, d), std::make_pair(copyA, copyB));
+  store::GetConnectorEnds(lines[connectors + 1], &s, &d);
+  EXPECT_EQ(std::make_pair(s, d), std::make_pair(outside, copyA));
+  ASSERT_TRUE(store::CanUndo());
+  store::Undo();
+  harness::PumpUntilIdle();
+  EXPECT_EQ(Children(store::GetNodeHeader(page)).size(), nodes) << "Undo removes the copies";
+  EXPECT_EQ(Children(store::GetConnectorHeader(page)).size(), connectors);
+}
+
+TEST_F(MoveProgramTest, DisplaceRepeatsTheLastDragAndShiftTurnsItRound) {
+  const ObjectId box = AddBox(200, 200);
+  DragFromTo(200, 200, 260, 200);
+  const int x = Centre(box).first;
+  ASSERT_NEAR(x, 260, 2);
+  harness::StepClock(400);  // the menus follow the selection
+  auto displace = [&](bool shift) {
+    if (shift) win::FeedKey(win::WM_KEYDOWN, win::VK_SHIFT);
+    ASSERT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), 159));
+    if (shift) win::FeedKey(win::WM_KEYUP, win::VK_SHIFT);
+    harness::PumpUntilIdle();
+  };
+  displace(true);
+  EXPECT_EQ(Centre(box).first, 200) << "back by the drag";
+  displace(false);
+  EXPECT_EQ(Centre(box).first, 200 - (x - 200)) << "the turned displacement stays";
+  displace(true);
+  EXPECT_EQ(Centre(box).first, 200) << "turned round again";
+  EXPECT_EQ(Centre(box).second, 200);
+}
+
+TEST_F(MoveProgramTest, DragFromTheMenuMakesTheNextPressDragTheSelection) {
+  const ObjectId box = AddBox(200, 200);
+  engine::SetCurrentObject(box, 0);
+  harness::StepClock(400);
+  ASSERT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), engine::kToolDrag));
+  EXPECT_EQ(shell::GetCurrentTool(), engine::kToolDrag);
+  DragFromTo(500, 500, 540, 560);  // pressed away from the box
+  ExpectNear(Centre(box), {240, 260}, "the selection followed");
+}
+
+class MoveToPageTest : public MoveProgramTest {
+ protected:
+  void SetUp() override {
+    MoveProgramTest::SetUp();
+    other = NewPage();
+  }
+  static ObjectId NewPage() {
+    store::VisualAttributes v{};
+    store::MakeGeometry(&v.geometry, store::IntToFixedCoord(1224), store::IntToFixedCoord(1584),
+                        store::IntToFixedCoord(2448), store::IntToFixedCoord(3168));
+    v.shape = store::ShapeCode::Box;
+    return engine::CreatePage(1, &v, nullptr);
+  }
+  static void SetField(ObjectId o, ObjectField f, ObjectId value) {
+    store::SetObjectField(o, f, static_cast<int32_t>(value));
+  }
+  ObjectId PageOf(ObjectId o) { return store::GetPageOfObject(o); }
+  ObjectId other = 0;
+};
+
+TEST_F(MoveToPageTest, PortNodesAndOwnRefinementsAreRefusedAndNothingMoves) {
+  const ObjectId port = AddBox(200, 200), representative = AddBox(400, 200);
+  store::SetObjectField(port, ObjectField::NodeState, 1);
+  SetField(port, ObjectField::RepId, representative);
+  // `coarse` refines `other`; `below` is refined by a page under a node of
+  // `other`.
+  const ObjectId coarse = AddBox(200, 400);
+  store::SetObjectField(coarse, ObjectField::NodeState, 2);
+  SetField(coarse, ObjectField::RefineId, other);
+  const ObjectId inner = engine::testing::AddBoxToPage(other, 300, 300, 100, 60);
+  const ObjectId under = NewPage();
+  SetField(under, ObjectField::ParentCoarseNode, inner);
+  const struct {
+    ObjectId node, destination;
+    const char* message;
+  } cases[] = {{port, other, "Cannot move a port node."},
+               {coarse, other, "Cannot make a page contain its own refinement."},
+               {coarse, under, "Cannot make a page contain its own refinement."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    win::ClearMessageBoxLog();
+    harness::AnswerMessageBox(c.message, win::IDOK, 1);
+    EXPECT_EQ(engine::MoveNodesToPage(page, 1, &c.node, c.destination, 0), 0);
+    ASSERT_FALSE(win::MessageBoxLog().empty());
+    EXPECT_EQ(win::MessageBoxLog().back().text, c.message);
+    EXPECT_EQ(PageOf(c.node), page);
+  }
+  EXPECT_EQ(engine::MoveNodesToPage(page, 1, &port, other, 1), 1) << "the checks can be skipped";
+}
+
+TEST_F(MoveToPageTest, ConnectorsAmongTheNodesGoAlongAndThoseLosingAnEndAreDeleted) {
+  const ObjectId a = AddBox(200, 200), b = AddBox(450, 200), c = AddBox(300, 450);
+  const ObjectId ab = ConnectBoxes(a, b), bc = ConnectBoxes(b, c);
+  static int16_t movedCount, connectorCount;
+  movedCount = connectorCount = -1;
+  store::SetAfterMoveToPageHook([](ObjectId*, int16_t n, ObjectId*, int16_t m) -> int16_t {
+    movedCount = n;
+    connectorCount = m;
+    return 1;
+  });
+  const ObjectId list[] = {a, b};
+  ASSERT_EQ(engine::MoveNodesToPage(page, 2, list, other, 0), 1);
+  EXPECT_EQ(PageOf(a), other);
+  EXPECT_EQ(PageOf(b), other);
+  EXPECT_EQ(PageOf(ab), other) << "the connector between them went along";
+  EXPECT_FALSE(store::IsValidObject(bc)) << "the one that lost its end is gone";
+  EXPECT_EQ(PageOf(c), page);
+  EXPECT_EQ(movedCount, 2);
+  EXPECT_EQ(connectorCount, 1);
+  EXPECT_TRUE(engine::IsObjectSelected(a) && engine::IsObjectSelected(b));
+  store::SetAfterMoveToPageHook(nullptr);
+}
+
+TEST_F(MoveToPageTest, ACycleOfParentPagesEndsTheClimb) {
+  // `other` lies under a node of `third`, and `third` under a node of
+  // `other`: a damaged file.
+  const ObjectId third = NewPage();
+  const ObjectId onOther = engine::testing::AddBoxToPage(other, 300, 300, 100, 60);
+  const ObjectId onThird = engine::testing::AddBoxToPage(third, 300, 300, 100, 60);
+  SetField(other, ObjectField::ParentCoarseNode, onThird);
+  SetField(third, ObjectField::ParentCoarseNode, onOther);
+  const ObjectId coarse = AddBox(200, 400);
+  store::SetObjectField(coarse, ObjectField::NodeState, 2);
+  SetField(coarse, ObjectField::RefineId, NewPage());
+  EXPECT_EQ(engine::MoveNodesToPage(page, 1, &coarse, other, 0), 1);
+  EXPECT_EQ(PageOf(coarse), other);
+}
+
+}  // namespace
