@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_objects.h"
 #include "engine/connector_editing.h"
 #include "resources/program_resources.h"
 #include "shell/settings_values.h"
@@ -26,21 +27,11 @@ using store::RoutePoint;
 
 constexpr int kPageConnectors = 10000;
 
-ObjectId Child(ObjectId parent, int32_t kind) {
-  ObjectId id = store::CreateChildObject(parent, store::kInsertLast);
-  store::SetObjectField(id, ObjectField::Kind, kind);
-  return id;
-}
+using bench::Child;
+using bench::Place;
 
-void Place(ObjectId o, int16_t cx, int16_t cy, int16_t w, int16_t h) {
-  store::SetObjectField(o, ObjectField::CenterX, store::IntToFixedCoord(cx));
-  store::SetObjectField(o, ObjectField::CenterY, store::IntToFixedCoord(cy));
-  store::SetObjectField(o, ObjectField::Width, store::IntToFixedCoord(w));
-  store::SetObjectField(o, ObjectField::Height, store::IntToFixedCoord(h));
-}
-
-struct Page {
-  ObjectId page = 0, nodes = 0, connectors = 0, hub = 0;
+struct Page : bench::BarePage {
+  ObjectId hub = 0;
 };
 
 ObjectId Connector(const Page& p, ObjectId from, ObjectId to, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
@@ -61,19 +52,8 @@ ObjectId Connector(const Page& p, ObjectId from, ObjectId to, int16_t x0, int16_
 // A page of 10,000 connectors between small boxes, hubCount of them ending
 // on the hub in the middle.
 Page MakePage(int hubCount) {
-  store::InitHandleLayer();
-  store::ResetObjectStore();
-  Child(1, 0);
-  ObjectId diagram = Child(1, store::ObjectKind::Diagram);
-  Child(1, 0);
-  Child(1, 0);
   Page p;
-  p.page = Child(diagram, store::ObjectKind::Page);
-  Child(p.page, 0);
-  p.nodes = Child(p.page, 0);
-  p.connectors = Child(p.page, 0);
-  Child(p.page, store::ObjectKind::RegionHead);
-  Place(p.page, 4000, 4000, 8000, 8000);
+  static_cast<bench::BarePage&>(p) = bench::MakeBarePage();
   p.hub = Child(p.nodes, store::ObjectKind::Node);
   store::SetObjectField(p.hub, ObjectField::Shape, store::ShapeCode::Box);
   Place(p.hub, 4000, 4000, 60, 60);
@@ -106,13 +86,6 @@ void MoveEndsPlainly(const Page& p, store::FixedCoord dy) {
   }
 }
 
-template <typename F>
-double Seconds(F f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 }  // namespace
 
 int main() {
@@ -126,8 +99,8 @@ int main() {
     double moved = 0, plain = 0;
     for (int r = 0; r < kRounds; ++r) {
       const auto y = static_cast<int16_t>(4000 + ((r % 2) ? 0 : 100));
-      moved += Seconds([&] { engine::MoveNodeTo(p.hub, store::IntToFixedCoord(4000), store::IntToFixedCoord(y)); });
-      plain += Seconds([&] { MoveEndsPlainly(p, (r % 2) ? -100 * 8192 : 100 * 8192); });
+      moved += bench::Seconds([&] { engine::MoveNodeTo(p.hub, store::IntToFixedCoord(4000), store::IntToFixedCoord(y)); });
+      plain += bench::Seconds([&] { MoveEndsPlainly(p, (r % 2) ? -100 * 8192 : 100 * 8192); });
     }
     const double perMoved = moved / kRounds / hubCount * 1e6, perPlain = plain / kRounds / hubCount * 1e6;
     std::printf("%10d %16.3f %16.3f %8.1f\n", hubCount, perMoved, perPlain, perMoved / perPlain);

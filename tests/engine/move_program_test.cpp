@@ -373,3 +373,30 @@ TEST_F(MoveToPageTest, ACycleOfParentPagesEndsTheClimb) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoveToPageTest, ATransferredCopyLeavesNoCopiedConnectorBehindButTakesHiddenOnes) {
+  const ObjectId a = AddBox(200, 200), b = AddBox(450, 200), hiddenEnd = AddBox(200, 450);
+  const ObjectId ab = ConnectBoxes(a, b);
+  const ObjectId hidden = ConnectBoxes(a, hiddenEnd);
+  store::SetObjectFlags(hidden, store::ObjectFlag::INVISIBLE, 1);
+  const size_t before = Children(store::GetConnectorHeader(page)).size();
+  ASSERT_EQ(engine::TransferObjectsToPage(page, 1, &a, other, store::IntToFixedCoord(-100), 0, 1), 1);
+  const std::vector<ObjectId> placed = Children(store::GetNodeHeader(other));
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(Centre(placed[0]), Pair(300, 200)) << "displaced by minus (dx, dy)";
+  EXPECT_EQ(Centre(a), Pair(200, 200)) << "the original stays";
+  EXPECT_EQ(Children(store::GetConnectorHeader(page)).size(), before)
+      << "no copy of the boundary connector stays on the source page";
+  ObjectId s = 0, d = 0;
+  store::GetConnectorEnds(ab, &s, &d);
+  EXPECT_EQ(std::make_pair(s, d), std::make_pair(a, b));
+  // The hidden connector counts as inner: its copy went with the node.
+  const std::vector<ObjectId> moved = Children(store::GetConnectorHeader(other));
+  ASSERT_EQ(moved.size(), 1u);
+  store::GetConnectorEnds(moved[0], &s, &d);
+  EXPECT_EQ(s, placed[0]);
+}
+
+}  // namespace
