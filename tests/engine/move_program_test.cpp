@@ -20,6 +20,7 @@
 #include "platform/user/input_feed.h"
 #include "platform/user/user_testing.h"
 #include "shell/drawing_context.h"
+#include "shell/scroll.h"
 #include "shell/settings_values.h"
 #include "store/hook_table.h"
 #include "store/object_fields.h"
@@ -146,6 +147,15 @@ TEST_F(MoveProgramTest, ACentreHeldAtTheLimitStillFollowsTheOtherAxis) {
   // The moves of 25 and 50 fit; at 75 the centre would pass 260.
   ExpectNear(Centre(box), {250, 250}, "held across, followed down");
   store::SetTrackDragOutlineHook(nullptr);
+  // Without the hook the limit is the page itself: its right edge, shown
+  // by scrolling the page to its end.
+  shell::ScrollPageView(window, -30000, 0, 1);
+  harness::PumpUntilIdle();
+  store::Rect extent{};
+  shell::GetPageWindowExtent(window, &extent);
+  const ObjectId edge = AddBox(static_cast<int16_t>(extent.right - 30), 300, 40, 40);
+  DragFromTo(extent.right - 30, 300, extent.right + 30, 350);
+  ExpectNear(Centre(edge), {extent.right, 350}, "held at the right edge, followed down");
 }
 
 enum class Ending { Drop, Escape, Space, RightButton, Quit };
@@ -193,6 +203,48 @@ TEST_F(MoveProgramTest, OnlyADropMovesACancelKeepsTheLastDisplacementAndAQuitIsH
     }
     engine::DeleteObjectTree(box);
   }
+}
+
+// Whether a vertical line through the page point is drawn there: some
+// point a unit or two around it, up to ten units down (a dotted line has
+// gaps), is not white.
+bool Inked(win::HWND window, win::POINT page) {
+  win::HDC dc = shell::TakePageWindowContext(window);
+  bool inked = false;
+  for (int dy = 0; dy <= 10; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      inked = inked || win::GetPixel(dc, page.x + dx, page.y + dy) != win::RGB(255, 255, 255);
+  return inked;
+}
+
+TEST_F(MoveProgramTest, TheOutlineFollowsThePointerAndLeavesNoTrace) {
+  AddBox(200, 400);
+  // The box's left edge, 50 units left of its centre, once displaced by
+  // (+60, +30); and the text box's left edge displaced by (+40, 0).
+  const win::POINT boxEdge{210, 430}, textEdge{140, 130};
+  bool boxShown = false, textShown = false;
+  MoveTo(260, 430);
+  harness::QueueInput([&, w = window, boxEdge, esc = win::VK_ESCAPE] {
+    boxShown = Inked(w, boxEdge);
+    win::FeedKey(win::WM_KEYDOWN, esc);
+  });
+  ReleaseAt(260, 430);
+  PressAt(200, 400);
+  EXPECT_TRUE(boxShown) << "the outline was drawn where the pointer took it";
+  EXPECT_FALSE(Inked(window, boxEdge)) << "and taken away";
+  // A text box's dotted outline is dragged the same way.
+  const store::Rect rect{100, 100, 160, 200};
+  store::Point start{130, 150}, end{};
+  MoveTo(190, 130);
+  harness::QueueInput([&, w = window, textEdge, p = Screen(190, 130)] {
+    textShown = Inked(w, textEdge);
+    win::FeedMouse(win::WM_LBUTTONUP, p);
+  });
+  EXPECT_EQ(engine::DragTextBoxOutline(0, rect, &start, &end), 1);
+  EXPECT_TRUE(textShown);
+  EXPECT_FALSE(Inked(window, textEdge));
+  EXPECT_NEAR(end.h, 190, 2);
+  EXPECT_NEAR(end.v, 130, 2);
 }
 
 TEST_F(MoveProgramTest, AMovedGroupTakesTheConnectorsOfItsMembers) {
