@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/bench_objects.h"
+#include "bench/bench_pages.h"
 #include "engine/connector_editing.h"
 #include "resources/program_resources.h"
 #include "shell/settings_values.h"
@@ -27,15 +27,19 @@ using store::RoutePoint;
 
 constexpr int kPageConnectors = 10000;
 
-using bench::Child;
-using bench::Place;
+void Place(ObjectId o, int16_t cx, int16_t cy, int16_t w, int16_t h) {
+  store::SetObjectField(o, ObjectField::CenterX, store::IntToFixedCoord(cx));
+  store::SetObjectField(o, ObjectField::CenterY, store::IntToFixedCoord(cy));
+  store::SetObjectField(o, ObjectField::Width, store::IntToFixedCoord(w));
+  store::SetObjectField(o, ObjectField::Height, store::IntToFixedCoord(h));
+}
 
-struct Page : bench::BarePage {
-  ObjectId hub = 0;
+struct Page {
+  ObjectId page = 0, nodes = 0, connectors = 0, hub = 0;
 };
 
 ObjectId Connector(const Page& p, ObjectId from, ObjectId to, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-  ObjectId c = Child(p.connectors, store::ObjectKind::Connector);
+  ObjectId c = bench::AddChild(p.connectors, store::ObjectKind::Connector);
   store::SetObjectField(c, ObjectField::Shape, store::ShapeCode::StraightConnector);
   store::SetObjectField(c, ObjectField::ConnectorFlags, 3);
   store::SetObjectField(c, ObjectField::SourceEnd, static_cast<int32_t>(from));
@@ -53,13 +57,16 @@ ObjectId Connector(const Page& p, ObjectId from, ObjectId to, int16_t x0, int16_
 // on the hub in the middle.
 Page MakePage(int hubCount) {
   Page p;
-  static_cast<bench::BarePage&>(p) = bench::MakeBarePage();
-  p.hub = Child(p.nodes, store::ObjectKind::Node);
+  p.page = bench::NewDocumentPage();
+  p.nodes = store::GetNodeHeader(p.page);
+  p.connectors = store::GetConnectorHeader(p.page);
+  Place(p.page, 4000, 4000, 8000, 8000);
+  p.hub = bench::AddChild(p.nodes, store::ObjectKind::Node);
   store::SetObjectField(p.hub, ObjectField::Shape, store::ShapeCode::Box);
   Place(p.hub, 4000, 4000, 60, 60);
   std::vector<ObjectId> boxes;
   for (int i = 0; i < 200; ++i) {
-    ObjectId n = Child(p.nodes, store::ObjectKind::Node);
+    ObjectId n = bench::AddChild(p.nodes, store::ObjectKind::Node);
     store::SetObjectField(n, ObjectField::Shape, store::ShapeCode::Box);
     Place(n, static_cast<int16_t>(200 + (i % 20) * 300), static_cast<int16_t>(200 + (i / 20) * 300), 40, 40);
     boxes.push_back(n);
@@ -86,6 +93,13 @@ void MoveEndsPlainly(const Page& p, store::FixedCoord dy) {
   }
 }
 
+template <typename F>
+double Seconds(F f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 }  // namespace
 
 int main() {
@@ -99,8 +113,8 @@ int main() {
     double moved = 0, plain = 0;
     for (int r = 0; r < kRounds; ++r) {
       const auto y = static_cast<int16_t>(4000 + ((r % 2) ? 0 : 100));
-      moved += bench::Seconds([&] { engine::MoveNodeTo(p.hub, store::IntToFixedCoord(4000), store::IntToFixedCoord(y)); });
-      plain += bench::Seconds([&] { MoveEndsPlainly(p, (r % 2) ? -100 * 8192 : 100 * 8192); });
+      moved += Seconds([&] { engine::MoveNodeTo(p.hub, store::IntToFixedCoord(4000), store::IntToFixedCoord(y)); });
+      plain += Seconds([&] { MoveEndsPlainly(p, (r % 2) ? -100 * 8192 : 100 * 8192); });
     }
     const double perMoved = moved / kRounds / hubCount * 1e6, perPlain = plain / kRounds / hubCount * 1e6;
     std::printf("%10d %16.3f %16.3f %8.1f\n", hubCount, perMoved, perPlain, perMoved / perPlain);

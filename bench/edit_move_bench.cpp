@@ -6,15 +6,20 @@
 // bitmap of the moved ids. Prints the time per page connector of both and
 // their ratio; the move should cost a constant number of baseline loops per
 // connector whatever the page's size (linear, not per moved node).
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "bench/bench_objects.h"
+#include "bench/bench_pages.h"
 #include "engine/object_moving.h"
 #include "resources/program_resources.h"
 #include "shell/settings_values.h"
+#include "store/geometry.h"
+#include "store/id_lists.h"
+#include "store/memory_blocks.h"
+#include "store/object_tree.h"
 
 namespace {
 
@@ -27,16 +32,23 @@ constexpr int kStill = 200;
 constexpr int kInner = 100;
 constexpr int kBoundary = 100;
 
-using bench::Child;
-using bench::Place;
+using bench::AddChild;
 
-struct Page : bench::BarePage {
+void Place(ObjectId o, int16_t cx, int16_t cy, int16_t w, int16_t h) {
+  store::SetObjectField(o, ObjectField::CenterX, store::IntToFixedCoord(cx));
+  store::SetObjectField(o, ObjectField::CenterY, store::IntToFixedCoord(cy));
+  store::SetObjectField(o, ObjectField::Width, store::IntToFixedCoord(w));
+  store::SetObjectField(o, ObjectField::Height, store::IntToFixedCoord(h));
+}
+
+struct Page {
+  ObjectId page = 0, nodes = 0, connectors = 0;
   std::vector<ObjectId> moved, still;
   std::vector<std::pair<ObjectId, ObjectId>> ends;  // the same ends, as an array
 };
 
 void Connector(Page* p, ObjectId from, ObjectId to) {
-  ObjectId c = Child(p->connectors, store::ObjectKind::Connector);
+  ObjectId c = AddChild(p->connectors, store::ObjectKind::Connector);
   store::SetObjectField(c, ObjectField::Shape, store::ShapeCode::StraightConnector);
   store::SetObjectField(c, ObjectField::ConnectorFlags, 3);
   store::SetObjectField(c, ObjectField::SourceEnd, static_cast<int32_t>(from));
@@ -51,10 +63,14 @@ void Connector(Page* p, ObjectId from, ObjectId to) {
 }
 
 Page MakePage(int connectors) {
+  store::InitScratchListPool();
   Page p;
-  static_cast<bench::BarePage&>(p) = bench::MakeBarePage();
+  p.page = bench::NewDocumentPage();
+  p.nodes = store::GetNodeHeader(p.page);
+  p.connectors = store::GetConnectorHeader(p.page);
+  Place(p.page, 4000, 4000, 8000, 8000);
   auto box = [&](int i, int16_t top) {
-    ObjectId n = Child(p.nodes, store::ObjectKind::Node);
+    ObjectId n = AddChild(p.nodes, store::ObjectKind::Node);
     store::SetObjectField(n, ObjectField::Shape, store::ShapeCode::Box);
     Place(n, static_cast<int16_t>(300 + (i % 20) * 300), static_cast<int16_t>(top + (i / 20) * 300), 40, 40);
     return n;
@@ -79,6 +95,13 @@ int PlainClassify(const Page& p, const std::vector<bool>& movedBit) {
   return follow;
 }
 
+template <typename F>
+double Seconds(F f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 }  // namespace
 
 int main() {
@@ -98,9 +121,9 @@ int main() {
       const int16_t step = (r % 2) ? -40 : 40;
       engine::SetLastDisplacement(store::IntToFixedCoord(step), 0);
       int16_t ok = 0;
-      moved += bench::Seconds([&] { ok = engine::MoveObjectList(p.page, kMoved, p.moved.data(), 0); });
+      moved += Seconds([&] { ok = engine::MoveObjectList(p.page, kMoved, p.moved.data(), 0); });
       if (!ok) std::printf("move failed\n");
-      plain += bench::Seconds([&] { sink = sink + PlainClassify(p, movedBit); });
+      plain += Seconds([&] { sink = sink + PlainClassify(p, movedBit); });
     }
     const double perMoved = moved / kRounds / connectors * 1e9, perPlain = plain / kRounds / connectors * 1e9;
     std::printf("%12d %16.1f %16.1f %8.1f\n", connectors, perMoved, perPlain, perMoved / perPlain);

@@ -495,14 +495,8 @@ int16_t MoveNodeTo(ObjectId node, FixedCoord x, FixedCoord y) {
 
 store::VisualAttributes DefaultConnectorVisuals(uint16_t shape) {
   store::VisualAttributes visuals{};
-  int32_t lineStyle = 1, thickness = 0x4000, fill = 0;
-  uint32_t colours = 0;
-  GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colours);
+  FillDefaultVisualAttributes(&visuals);
   visuals.shape = shape;
-  visuals.lineType = lineStyle;
-  visuals.thickness = thickness;
-  visuals.fill = static_cast<uint16_t>(fill);
-  visuals.color = colours;
   return visuals;
 }
 

@@ -3,12 +3,16 @@
 #include "engine/connector_geometry.h"
 #include "engine/connector_links.h"
 #include "engine/connector_settings.h"
+#include "engine/connector_tool.h"
+#include "engine/frame_picture.h"
 #include "engine/handle_dragging.h"
 #include "engine/node_creation.h"
 #include "engine/object_moving.h"
 #include "engine/palette_pick.h"
+#include "engine/node_resize.h"
 #include "engine/rendering.h"
 #include "engine/text_editing.h"
+#include "engine/view_helpers.h"
 #include "shell/settings_values.h"
 #include "shell/zoom.h"
 #include "store/utility.h"
@@ -103,16 +107,20 @@ store::ObjectId MakeToolObject(int16_t tool, int16_t interactive) {
     }
     case kToolArrow:
     case kToolCurvedTopArrow:
-    case kToolCurvedSideArrow:
-      if (!interactive) {
-        int16_t& shape = EditCurrentConnectorSettings()->shape;
-        const int16_t saved = shape;
-        if (tool != kToolArrow) shape = static_cast<int16_t>(tool == kToolCurvedTopArrow ? 21 : 22);
-        store::ObjectId connector = ConnectByPicking(page, 0);
-        shape = saved;
-        return connector;
-      }
-      return 0;
+    case kToolCurvedSideArrow: {
+      // The curved tools draw with their shape for the duration; the
+      // connector settings keep the user's own shape.
+      int16_t& shape = EditCurrentConnectorSettings()->shape;
+      const int16_t saved = shape;
+      if (tool != kToolArrow) shape = static_cast<int16_t>(tool == kToolCurvedTopArrow ? 21 : 22);
+      const store::ObjectId connector =
+          interactive ? DrawConnectorInteractively(page) : ConnectByPicking(page, 0);
+      shape = saved;
+      return connector;
+    }
+    case kToolPicture:
+      // Always framed with the mouse, Shift or not.
+      return CreatePictureOfFrame(page);
     default:
       return 0;
   }
@@ -164,6 +172,7 @@ int16_t dispatch_tool_create(int16_t tool, int16_t interactive) {
       (tool >= kToolCurvedTopArrow && tool <= kToolDiamond))
     return CreateObjectForTool(tool, interactive);
   if (tool == kToolDrag) return DragSelectionAction();
+  if (tool == kToolModifyPolygon) return ModifyPolygonClick();
   if (tool == kToolZoomToArea) {
     shell::ZoomToAreaAction();
     return 1;

@@ -6,7 +6,6 @@ namespace {
 
 // The texts of moving, duplicating and transferring objects, by string id.
 const win::StringResource kMoveStrings[] = {
-    {121, "Cannot classify arrows."},
     {126, "Cannot move nodes."},
     {129, "Cannot move a port node."},
     {130, "Cannot make a page contain its own refinement."},

@@ -1,6 +1,6 @@
 // What the start-up, the frame window and the shell commands call of code
 // that is not built yet: the menus and their state, the page windows with
-// scrolling and zoom, the bars, the recent-file list,
+// scrolling and zoom, the bars,
 // the text editor and the engine's tool state. Each function is
 // declared in the namespace of the code that will own it and has the least
 // body (startup_seams.cpp) that keeps the start-up and the commands whole;
@@ -19,12 +19,17 @@
 #include "engine/rendering.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
+#include "shell/recent_files.h"
 #include "shell/scroll.h"
 #include "shell/zoom.h"
 #include "store/document_files.h"
 #include "engine/text_clipboard.h"
 #include "engine/text_editing.h"
 #include "store/store_types.h"
+#include "method/grid_box.h"
+// PageStructureWindowProc and engine::ForgetNewPageMaster.
+#include "shell/page_attributes.h"
+#include "shell/page_structure.h"
 
 namespace shell {
 
@@ -52,15 +57,6 @@ int16_t GetBarButtonPressed(uint16_t command);
 // default font (1) after the printer and with it the font table changed.
 void FillFontCombo(int16_t combo, int16_t selectDefault);
 
-// ---- Recent files ----
-void LoadRecentFiles();
-void SaveAndRemoveRecentFiles();
-// The path of a recent-file item into `path` (128 bytes); 0 when none.
-int16_t GetRecentFile(uint16_t command, char* path);
-void AddRecentFilePath(const char* path);
-void RemoveRecentFile(uint16_t command);
-void MoveRecentFileToTop(uint16_t command);
-
 
 }  // namespace shell
 
@@ -70,16 +66,11 @@ namespace engine {
 // The text editor itself: engine/text_editing.h, engine/text_clipboard.h.
 // Refreshes a text variable on all pages (8: the file name).
 void RefreshTextVariable(int16_t variable);
-// Scrolls a page window so that the page rectangle shows (centred with
-// centre 1).
-void ScrollRectIntoView(const store::Rect* rect, win::HWND window, int16_t centre);
 
 
 // ---- Ribbon and new pages ----
 // The font controls of the ribbon.
 void ResetRibbonFontControls();
-// Forgets the master page new pages take.
-void ForgetNewPageMaster();
 
 }  // namespace engine
 
@@ -87,18 +78,12 @@ void ForgetNewPageMaster();
 
 namespace shell {
 // ---- Window classes of other parts ----
-win::LRESULT SplashWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-win::LRESULT PageStructureWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 // The bar buttons' classes and the apply-to control's class: 1.
 int16_t RegisterBarButtonClasses(win::HINSTANCE instance);
 }  // namespace shell
 
-namespace method {
-// The grid box control's class: 1.
-int16_t RegisterGridBoxClass(win::HINSTANCE instance);
-}  // namespace method
 
 namespace engine {
 // Takes the selection list from the scratch list pool: 1, 0 when none.

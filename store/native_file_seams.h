@@ -15,6 +15,9 @@
 #include "engine/text_editing.h"  // EndTextEdit
 #include "engine/text_layout.h"   // RedrawPage
 #include "shell/page_window.h"   // SetPageNameAndNumber
+#include "shell/page_attributes.h"
+#include "shell/page_structure.h"
+#include "shell/recent_files.h"  // AddRecentFile
 #include "store/store_types.h"
 
 namespace engine {
@@ -43,8 +46,6 @@ int16_t IsOleEmbedded(std::string* container);
 void RevokeOleDocument();
 void RegisterOleDocument(const char* title);
 void NotifyOleClosed();
-// Recent-file list.
-void AddRecentFile(const char* path);
 // Page windows: the open ones, bottom of the window order first; a window's
 // scroll origin and frame; reopening the windows a file listed (pages in
 // their stored order); the page's name and number (retitling its window).
@@ -53,17 +54,11 @@ void GetPageWindowPlacement(store::ObjectId page, store::Point* scroll, store::R
 // Opens the windows the file marked as open (at most MaxPageWindows, in
 // their stored order); 0 when there were none.
 int16_t ReopenPageWindows();
-// Page structure: lets the user pick a page with the prompt; 0 for none.
-store::ObjectId PickPageInStructure(uint16_t prompt);
-// Refreshes after a load: master-page texts, the ribbon, chart sizes; the
-// zoom command.
-void RefreshMasterPageTexts();
+// Refreshes after a load: the ribbon; the zoom command. (The page picker,
+// master-page texts, chart sizes and the current master page:
+// shell/page_structure.h, shell/page_attributes.h.)
 void RefreshRibbon();
-void RecomputeChartSizes();
 void RunZoomCommand(int16_t command);
-// The current master page.
-store::ObjectId GetCurrentMasterPage();
-void SetCurrentMasterPage(store::ObjectId page);
 
 // Printer set-up as the native files store it.
 struct StoredPrinterSetup {
