@@ -773,7 +773,7 @@ int16_t MoveToPageCommand(uint16_t) {
   }
   EndTextEdit();
   const ObjectId page = GetCurrentPage();
-  const ObjectId destination = shell::PickPage(0, kPromptReceivingPage);
+  const ObjectId destination = shell::PickPage(1, kPromptReceivingPage);
   if (destination == 0 || destination == page) return 0;
   if (GetSelectionCount() == 1 && !store::IsNode(GetSelectionList()[0])) return 0;
   std::vector<ObjectId> list;

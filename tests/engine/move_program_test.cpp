@@ -386,6 +386,38 @@ TEST_F(MoveToPageTest, PortNodesAndOwnRefinementsAreRefusedAndNothingMoves) {
   EXPECT_EQ(engine::MoveNodesToPage(page, 1, &port, other, 1), 1) << "the checks can be skipped";
 }
 
+TEST_F(MoveToPageTest, MoveToPageFromTheMenuSendsTheSelectionToThePickedPage) {
+  const ObjectId a = AddBox(200, 200), b = AddBox(450, 200);
+  const ObjectId ab = ConnectBoxes(a, b);
+  static ObjectId answer;
+  answer = other;
+  // The page picker answers as a person clicking the other page would.
+  store::SetOverridePagePickerHook([](int16_t, ObjectId* page) -> int16_t {
+    *page = answer;
+    return 0;
+  });
+  engine::SetCurrentObject(a, 0);
+  engine::AddToSelection(b);
+  engine::AddToSelection(ab);
+  harness::StepClock(400);
+  ASSERT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), 160));
+  EXPECT_EQ(PageOf(a), other);
+  EXPECT_EQ(PageOf(b), other);
+  EXPECT_EQ(PageOf(ab), other) << "the connector went with both its ends";
+  EXPECT_EQ(engine::GetSelectionCount(), 0);
+  ASSERT_TRUE(store::CanUndo());
+  store::Undo();
+  harness::PumpUntilIdle();
+  EXPECT_EQ(PageOf(a), page) << "one Undo step";
+  // Picking the page itself does nothing.
+  answer = page;
+  engine::SetCurrentObject(a, 0);
+  harness::StepClock(400);
+  ASSERT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), 160));
+  EXPECT_EQ(PageOf(a), page);
+  store::SetOverridePagePickerHook(nullptr);
+}
+
 TEST_F(MoveToPageTest, ConnectorsAmongTheNodesGoAlongAndThoseLosingAnEndAreDeleted) {
   const ObjectId a = AddBox(200, 200), b = AddBox(450, 200), c = AddBox(300, 450);
   const ObjectId ab = ConnectBoxes(a, b), bc = ConnectBoxes(b, c);
