@@ -279,7 +279,9 @@ int16_t TrackOutlineDrag(DragSubject* subject, const Rect& limit, Point start, b
           shell::AutoScrollStep(window, shell::kAutoScrollTimerId, 16);
           // The area scrolled in is painted now, before outlines return.
           win::UpdateWindow(window);
-          win::POINT client = msg.pt;
+          // Where the cursor is now: the tick itself carries no point here.
+          win::POINT client{};
+          win::GetCursorPos(&client);
           win::ScreenToClient(window, &client);
           place(SnappedPagePoint(window, client), (win::GetKeyState(win::VK_CONTROL) & 0x8000) != 0);
         }

@@ -17,6 +17,7 @@
 #include "engine/object_moving.h"
 #include "engine/tools.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/input_feed.h"
 #include "platform/user/user_testing.h"
 #include "shell/drawing_context.h"
@@ -245,6 +246,31 @@ TEST_F(MoveProgramTest, TheOutlineFollowsThePointerAndLeavesNoTrace) {
   EXPECT_FALSE(Inked(window, textEdge));
   EXPECT_NEAR(end.h, 190, 2);
   EXPECT_NEAR(end.v, 130, 2);
+}
+
+TEST_F(MoveProgramTest, APointerHeldBelowTheWindowScrollsThePageAndTheObjectFollows) {
+  const ObjectId box = AddBox(300, 200);
+  const win::RECT client = harness::ClientRect(window);
+  win::POINT below = Client(300, 260);
+  below.y = static_cast<int16_t>(client.bottom + 20);
+  auto pageY = [&](win::POINT c) {
+    win::DPtoLP(shell::TakePageWindowContext(window), &c, 1);
+    return static_cast<int>(c.y);
+  };
+  const int before = pageY(below);
+  win::POINT screen = below;
+  win::ClientToScreen(window, &screen);
+  MoveTo(300, 260);  // inside first, so that leaving starts the scrolling
+  harness::QueueInput([screen] { win::FeedMouse(win::WM_MOUSEMOVE, screen); });
+  for (int tick = 0; tick < 3; ++tick)
+    harness::QueueInput([] { win::AdvanceClock(250); });  // the scrolling timer comes due
+  harness::QueueInput([screen] { win::FeedMouse(win::WM_LBUTTONUP, screen); });
+  PressAt(300, 200);
+  const int after = pageY(below);
+  EXPECT_GT(after, before) << "the page scrolled up under the pointer";
+  // Within a pixel (a few units at this zoom).
+  EXPECT_NEAR(Centre(box).second, after, 6) << "the box followed to the point now under the pointer";
+  EXPECT_EQ(win::GetCapture(), win::HWND{0});
 }
 
 TEST_F(MoveProgramTest, AMovedGroupTakesTheConnectorsOfItsMembers) {
