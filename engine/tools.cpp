@@ -11,6 +11,7 @@
 #include "engine/palette_pick.h"
 #include "engine/node_resize.h"
 #include "engine/rendering.h"
+#include "engine/text_box_tool.h"
 #include "engine/text_editing.h"
 #include "engine/view_helpers.h"
 #include "shell/settings_values.h"
@@ -173,6 +174,7 @@ int16_t dispatch_tool_create(int16_t tool, int16_t interactive) {
     return CreateObjectForTool(tool, interactive);
   if (tool == kToolDrag) return DragSelectionAction();
   if (tool == kToolModifyPolygon) return ModifyPolygonClick();
+  if (tool == kToolModifyTextBox) return ModifyTextBoxClick(tool, interactive);
   if (tool == kToolZoomToArea) {
     shell::ZoomToAreaAction();
     return 1;
