@@ -413,4 +413,23 @@ TEST_F(ResizeProgramTest, ANewDiamondIsSizedAboutItsCentreAsItIsDrawn) {
   EXPECT_EQ(store::GetFirstChild(store::GetNodeHeader(page)), 0u) << "made and sized in one step";
 }
 
+TEST_F(ResizeProgramTest, ALabelGrowingAsItIsTypedTakesItsConnectorAlong) {
+  const ObjectId box = AddBox(900, 300, 100, 60);
+  ASSERT_TRUE(harness::ChooseMenu(frame(), engine::kToolLabel));
+  const win::POINT at = Client(300, 300);
+  harness::Click(window, at.x, at.y);
+  const ObjectId label = engine::GetCurrentObject();
+  ASSERT_TRUE(engine::IsLabelObject(label));
+  const ObjectId c = engine::testing::ConnectCentres(page, label, box);
+  ASSERT_NE(c, 0u);
+  std::vector<store::RoutePoint> route;
+  engine::ReadWholeRoute(c, &route);
+  const int endBefore = store::FixedCoordToInt(route.front().x);
+  EXPECT_NEAR(endBefore, BoxOf(label).right, 2) << "clipped to the label's right side";
+  harness::Type("a wider label");
+  ASSERT_GT(BoxOf(label).right, endBefore + 20) << "the label grew to the right";
+  engine::ReadWholeRoute(c, &route);
+  EXPECT_NEAR(store::FixedCoordToInt(route.front().x), BoxOf(label).right, 2) << "the end went with it";
+}
+
 }  // namespace
