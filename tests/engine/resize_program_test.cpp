@@ -14,6 +14,7 @@
 #include "engine/hit_testing.h"
 #include "engine/node_resize.h"
 #include "engine/object_creation.h"
+#include "engine/rendering.h"
 #include "engine/resize_tracking.h"
 #include "engine/shape_primitives.h"
 #include "engine/selection_state.h"
@@ -21,11 +22,14 @@
 #include "engine/text_editing.h"
 #include "engine/tools.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/input_feed.h"
 #include "platform/user/user_testing.h"
 #include "shell/drawing_context.h"
 #include "shell/frame_window.h"
+#include "shell/scroll.h"
 #include "shell/settings_values.h"
+#include "store/page_visibility.h"
 #include "store/memory_blocks.h"
 #include "store/object_fields.h"
 #include "store/polygons.h"
@@ -430,6 +434,41 @@ TEST_F(ResizeProgramTest, ALabelGrowingAsItIsTypedTakesItsConnectorAlong) {
   ASSERT_GT(BoxOf(label).right, endBefore + 20) << "the label grew to the right";
   engine::ReadWholeRoute(c, &route);
   EXPECT_NEAR(store::FixedCoordToInt(route.front().x), BoxOf(label).right, 2) << "the end went with it";
+}
+
+TEST_F(ResizeProgramTest, ACornerHeldBelowTheWindowScrollsAndGrowsTheBoxOnTheClock) {
+  shell::GetUserSettings().ObjectGrid = 0;
+  store::SetObjectField(page, ObjectField::CenterY, U(6000));
+  store::SetObjectField(page, ObjectField::Height, U(12000));
+  shell::UpdatePageScrollBars(window);
+  const ObjectId box = AddBox(300, 300, 200, 120);
+  const std::vector<store::Point> handles = Select(box);
+  win::RECT visible;
+  store::GetVisiblePageRect(window, &visible);
+  const win::POINT corner = Client(handles[4].h, handles[4].v);
+  win::POINT below{corner.x, static_cast<int16_t>(visible.bottom + 20)};
+  win::POINT lastShown{0, static_cast<int16_t>(visible.bottom - 1)};
+  win::DPtoLP(shell::TakePageWindowContext(window), &lastShown, 1);
+  win::POINT inside{corner.x, static_cast<int16_t>(corner.y + 10)};
+  win::ClientToScreen(window, &below);
+  win::ClientToScreen(window, &inside);
+  harness::QueueInput([inside] { win::FeedMouse(win::WM_MOUSEMOVE, inside); });
+  harness::QueueInput([below] { win::FeedMouse(win::WM_MOUSEMOVE, below); });
+  // The held mouse does nothing more while the clock runs on by a timer
+  // period at each look the loop takes at its queue.
+  int marksShown = 0;
+  for (int tick = 0; tick < 8; ++tick)
+    harness::QueueInput([&marksShown] {
+      marksShown += engine::AreSelectionMarksShown();
+      win::AdvanceClock(shell::kAutoScrollInterval);
+    });
+  harness::QueueInput([below] { win::FeedMouse(win::WM_LBUTTONUP, below); });
+  harness::MouseDown(window, corner.x, corner.y);
+  harness::PumpUntilIdle();
+  EXPECT_GT(BoxOf(box).bottom, lastShown.y + 100) << "the corner followed the view down";
+  EXPECT_EQ(BoxOf(box).top, 240);
+  EXPECT_EQ(marksShown, 0) << "no selection marks across the outline";
+  EXPECT_EQ(shell::IsAutoScrollTimerRunning(), 0);
 }
 
 }  // namespace
