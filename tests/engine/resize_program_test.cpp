@@ -255,6 +255,39 @@ TEST_F(ResizeProgramTest, AQuitDuringADragEndsItAndStillQuits) {
   EXPECT_GE(clip.right - clip.left, win::GetSystemMetrics(win::SM_CXSCREEN) - 1) << "the cursor is free again";
 }
 
+TEST_F(ResizeProgramTest, APaintDueDuringADragIsDoneThereAndTheOutlineStays) {
+  const ObjectId box = AddBox(300, 300, 200, 120);
+  const std::vector<store::Point> handles = Select(box);
+  const win::POINT a = Screen(440, 400), b = Screen(460, 400);
+  bool pendingAfter = true;
+  harness::QueueInput([this, a] {
+    win::InvalidateRect(window, nullptr, 0);
+    win::FeedMouse(win::WM_MOUSEMOVE, a);
+  });
+  // A look at the queue that brings no input finds the paint.
+  harness::QueueInput([] {});
+  win::COLORREF onOutline = 0xFFFFFF, beside = 0;
+  harness::QueueInput([this, b, &pendingAfter, &onOutline, &beside] {
+    win::RECT r{};
+    pendingAfter = win::GetUpdateRect(window, &r, 0) != 0;
+    // The outline's right side, the pixel column just inside x = 440,
+    // drawn again over the repaint.
+    win::HDC dc = shell::TakePageWindowContext(window);
+    onOutline = win::GetPixel(dc, 438, 320);
+
+    beside = win::GetPixel(dc, 430, 320);
+    win::FeedMouse(win::WM_MOUSEMOVE, b);
+  });
+  harness::QueueInput([b] { win::FeedMouse(win::WM_LBUTTONUP, b); });
+  const win::POINT at = Client(handles[4].h, handles[4].v);
+  harness::MouseDown(window, at.x, at.y);
+  harness::PumpUntilIdle();
+  EXPECT_FALSE(pendingAfter) << "the window was repainted while the drag went on";
+  EXPECT_EQ(onOutline & 0xFFFFFF, 0u) << "the outline is drawn again after the paint";
+  EXPECT_EQ(beside & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(BoxOf(box), (Box{200, 240, 460, 400}));
+}
+
 // ResizeNode: what follows a node that doubles its width.
 TEST_F(ResizeProgramTest, DescendantsScaleAndMoveByTheirFlags) {
   const ObjectId box = AddBox(300, 300, 100, 60);
