@@ -7,6 +7,7 @@
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
+#include "engine/tools.h"
 #include "shell/command_router.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
@@ -94,14 +95,7 @@ int16_t ModifyTextBoxClick(int16_t, int16_t snap) {
       return 1;
     }
   }
-  const ObjectId found = FindObjectAtPoint(GetCurrentPage(), at, kTextOwnerKinds, 0x1002, 0);
-  if (found && !IsLabelObject(found)) {
-    PushRecentObject(store::GetParent(found), found);
-    SetCurrentObject(found, 0);
-    return 1;
-  }
-  shell::ClearTools(1);
-  return 1;
+  return PickOrPutToolDown(at, kTextOwnerKinds, [](ObjectId o) { return !IsLabelObject(o); });
 }
 
 }  // namespace engine

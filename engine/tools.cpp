@@ -22,7 +22,9 @@
 #include "shell/command_router.h"
 #include "shell/command_table_seams.h"
 #include "shell/page_window.h"
+#include "shell/page_window_seams.h"  // FindObjectAtPoint by page point
 #include "store/hook_table.h"
+#include "store/object_tree.h"
 #include "store/undo.h"
 
 namespace engine {
@@ -195,6 +197,17 @@ void PrepareForCommand() {
   }
   shell::ClearTools(1);
   DropPalettePick();
+}
+
+int16_t PickOrPutToolDown(store::Point at, uint16_t kindMask, bool (*accept)(store::ObjectId)) {
+  const store::ObjectId found = FindObjectAtPoint(GetCurrentPage(), at, kindMask, 0x1002, 0);
+  if (found && (accept == nullptr || accept(found))) {
+    PushRecentObject(store::GetParent(found), found);
+    SetCurrentObject(found, 0);
+    return 1;
+  }
+  shell::ClearTools(1);
+  return 1;
 }
 
 }  // namespace engine
