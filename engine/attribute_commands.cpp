@@ -4,6 +4,7 @@
 
 #include "engine/connector_attributes.h"
 #include "shell/command_table_seams.h"
+#include "shell/user_settings.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ int16_t HandleAttributeDialogCommand(uint16_t command) {
     case 178: OpenNodeAttributesDialog(); break;
     case 179: ConnectorAttributesCommand(); break;
     case 180: OpenPageAttributesDialog(); break;
-    case 181: OpenUserSettingsDialog(); break;
+    case 181: shell::OpenUserSettingsDialog(); break;
     case 244: OpenColorsDialog(); break;
     case 246: OpenSaveSettingsDialog(); break;
     default: break;

@@ -10,7 +10,6 @@ int16_t OpenVisualAttributesDialog();
 int16_t OpenTextAttributesDialog();
 int16_t OpenNodeAttributesDialog();
 int16_t OpenPageAttributesDialog();
-int16_t OpenUserSettingsDialog();
 int16_t OpenColorsDialog();
 int16_t OpenSaveSettingsDialog();
 

@@ -27,6 +27,7 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, ConnectorResources());
   win::AddModuleResources(g_instance, PrintResources());
   win::AddModuleResources(g_instance, SplashResources());
+  win::AddModuleResources(g_instance, UserSettingsResources());
   return g_instance;
 }
 

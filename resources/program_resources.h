@@ -34,5 +34,6 @@ const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
 const win::ResourceTable& SplashResources();    // splash_pictures.cpp
+const win::ResourceTable& UserSettingsResources();  // user_settings_resources.cpp
 
 }  // namespace resources
