@@ -465,6 +465,8 @@ int16_t FilterDialogMessages(void* message) {
 
 int16_t OpenUserSettingsDialog() {
   if (g_dialog.main && win::IsWindow(g_dialog.main)) return 1;
+  // The main loop's filter serves one modeless dialog at a time.
+  if (store::GetFilterLoopMessageHook()) return 0;
   g_dialog = DialogState{};
   g_dialog.changes = static_cast<UserSettingsChanges*>(store::AllocFar(sizeof(UserSettingsChanges)));
   if (!g_dialog.changes) return 0;
