@@ -23,6 +23,7 @@ constexpr int16_t kToolCurvedSideArrow = 249;
 constexpr int16_t kToolDiamond = 250;
 constexpr int16_t kToolPlaceCopyBuffer = 113;
 constexpr int16_t kToolZoomToArea = 206;
+constexpr int16_t kToolModifyPolygon = 161;
 
 // Ends the current tool or text mode (Escape, the right button, the Escape
 // command): the marks erased, a label's typing step closed, text mode off,

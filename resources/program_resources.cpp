@@ -24,8 +24,12 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, CursorResources());
   win::AddModuleResources(g_instance, IconResources());
   win::AddModuleResources(g_instance, SelectResources());
+  win::AddModuleResources(g_instance, AlignResources());
+  win::AddModuleResources(g_instance, MoveResources());
   win::AddModuleResources(g_instance, ConnectorResources());
   win::AddModuleResources(g_instance, PrintResources());
+  win::AddModuleResources(g_instance, NodeDialogResources());
+  win::AddModuleResources(g_instance, PageStructureResources());
   win::AddModuleResources(g_instance, SplashResources());
   win::AddModuleResources(g_instance, UserSettingsResources());
   return g_instance;

@@ -31,8 +31,12 @@ const win::ResourceTable& CursorResources();    // cursor_resources.cpp
 const win::ResourceTable& IconResources();      // icon_resources.cpp
 const win::ResourceTable& ConnectorResources();  // connector_strings.cpp
 const win::ResourceTable& SelectResources();    // select_strings.cpp
+const win::ResourceTable& MoveResources();      // move_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
+const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
+const win::ResourceTable& AlignResources();     // align_strings.cpp
+const win::ResourceTable& PageStructureResources();  // page_structure_resources.cpp
 const win::ResourceTable& SplashResources();    // splash_pictures.cpp
 const win::ResourceTable& UserSettingsResources();  // user_settings_resources.cpp
 

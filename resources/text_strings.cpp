@@ -8,6 +8,8 @@ namespace {
 const win::StringResource kTextStrings[] = {
     {152, "Too Many Text Blocks (200 maximum)."},
     {153, "Text Block greater than 30,000 characters."},
+    {154, "Unable to find referenced text."},
+    {155, "Unable to find block number."},
     {156, "Destination is child of selected text."},
     {183, "Select Node or Region to receive selected text."},
     {204, "Unmatched open bracket. Try running importing text by block count."},

@@ -10,10 +10,6 @@
 
 namespace shell {
 
-// While a text is edited: the caret stands inside a text reference.
-int16_t MenuCaretInTextReference();
-// A text search has been made, so Find Next has a target.
-int16_t MenuFindDone();
 // A previous selection can be restored.
 int16_t MenuHavePreviousSelection();
 // The object is a free label.

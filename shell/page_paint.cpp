@@ -40,12 +40,6 @@ constexpr int16_t kToolDrag = 158;
 constexpr int16_t kToolModifyPolygon = 161;
 constexpr int16_t kToolModifyTextBox = 243;
 
-bool IsMasterPage(store::ObjectId page) {
-  return page && store::IsPage(page) &&
-         static_cast<int16_t>(store::GetObjectField(page, store::ObjectField::PageNumber)) >=
-             kFirstMasterPageNumber;
-}
-
 // Page rectangle <-> client pixels through a context.
 win::RECT PageRectToPixels(win::HDC dc, const store::Rect* rect) {
   win::POINT p[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};

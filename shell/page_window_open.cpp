@@ -3,9 +3,9 @@
 // MaxPageWindows are open, the page's stored window state, and the lists of
 // open pages and of pages to reopen after loading.
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
+#include "engine/date_time_text.h"
 #include "engine/selection_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/lparam_pointers.h"
@@ -383,7 +383,7 @@ store::ObjectId OpenPageWindow(const store::ObjectGeometry* geometry, const void
     (void)geometry;  // a new page always takes the printer's default geometry
     store::SetObjectField(page, store::ObjectField::Flags, GetDefaultPageFlags());
     SetPageNameFromString(page, kStringUnnamed);
-    const int32_t now = static_cast<int32_t>(std::time(nullptr));
+    const auto now = static_cast<int32_t>(engine::CurrentTimeStamp(nullptr));
     store::SetObjectField(page, store::ObjectField::PageCreated, now);
     store::SetObjectField(page, store::ObjectField::PageModified, now);
     store::SetObjectField(page, store::ObjectField::MasterPage,

@@ -1,7 +1,6 @@
 // The least bodies of what the page windows use from parts still to come
-// (see page_window_seams.h): no tool is selected, a resize handle sizes nothing,
-// the page picker is cancelled, pages are one letter-sized sheet, and no
-// bar or message strip exists.
+// (see page_window_seams.h): page text variables do nothing, and no bar or
+// message strip exists.
 #include "shell/command_router.h"
 #include "shell/page_window_seams.h"
 
@@ -20,8 +19,6 @@ namespace engine {
 int16_t GetCurrentTool() { return shell::GetCurrentTool(); }
 int16_t GetActiveTool() { return shell::GetActiveTool(); }
 int16_t IsTextModeOn() { return IsTextMode(); }
-void PickPaletteObject(win::HWND, win::POINT) {}
-int16_t HasPickedPaletteObject() { return 0; }
 
 store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
                                   uint32_t flagMask, uint32_t flagMask2) {
@@ -30,10 +27,6 @@ store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint
                     static_cast<uint16_t>(flagMask), static_cast<uint16_t>(flagMask2));
   return found;
 }
-int16_t ResizeGeometry(store::ObjectId, store::VisualAttributes*, int16_t, int16_t, int16_t, int16_t) {
-  return 0;
-}
-int16_t ResizeNode(store::ObjectId, const store::VisualAttributes*) { return 0; }
 int16_t GetHandlesLocked() { return 0; }
 void KeepSelectionCopy() { SavePreviousSelection(); }
 void DiscardSelectionCopy() { ForgetPreviousSelection(); }
@@ -69,27 +62,6 @@ void RefreshPageTextVariables(store::ObjectId) {}
 
 namespace shell {
 
-store::ObjectId PickPage(int16_t, uint16_t) { return 0; }
-
-void GetPageChartSize(store::ObjectId page, int16_t* across, int16_t* down) {
-  // A page is a whole number of sheets; page 0 asks for the defaults.
-  if (page == 0) {
-    uint16_t d = 1, a = 1;
-    if (!GetDefaultSheetCounts(&d, &a) || d == 0 || a == 0) d = a = 1;
-    *across = static_cast<int16_t>(a);
-    *down = static_cast<int16_t>(d);
-    return;
-  }
-  int16_t sheetWidth = 0, sheetHeight = 0;
-  GetPrinterSheetSize(&sheetWidth, &sheetHeight);
-  store::ObjectGeometry g;
-  store::ReadShapeGeometry(page, &g);
-  const int32_t width = store::FixedCoordToInt(g.width), height = store::FixedCoordToInt(g.height);
-  *across = static_cast<int16_t>(std::max<int32_t>(1, (width + sheetWidth - 1) / sheetWidth));
-  *down = static_cast<int16_t>(std::max<int32_t>(1, (height + sheetHeight - 1) / sheetHeight));
-}
-
-store::ObjectId GetDefaultMasterPage() { return 0; }
 win::HWND GetControlRibbonWindow() { return 0; }
 int16_t GetControlRibbonHeight() { return 0; }
 win::HWND GetIconBarWindow() { return 0; }

@@ -346,6 +346,12 @@ int16_t GetDefaultSheetCounts(uint16_t* down, uint16_t* across) {
   return 1;
 }
 
+void SetDefaultSheetCounts(uint16_t down, uint16_t across) {
+  if (!g_pageRecord) return;
+  g_pageRecord->defaultDown = down;
+  g_pageRecord->defaultAcross = across;
+}
+
 void GetPrinterSheetSize(int16_t* width, int16_t* height) {
   // Before the first computation: a letter sheet less half-inch margins.
   int32_t w = 2448 - 144, h = 3168 - 144;
@@ -413,7 +419,7 @@ void TakeChosenPrinter(win::HDC dialogContext) {
   const engine::FontTable old = table;
   table.rows = 0;
   engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
-  if (ComputePrinterPageMetrics()) RecomputeChartSizes();
+  if (ComputePrinterPageMetrics()) SetPageChartSize(0, 0, 0);
   store::ObjectId* pages = nullptr;
   int32_t count = 0;
   if (store::ListAllPages(&count, &pages) && pages) {

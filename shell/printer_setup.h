@@ -65,6 +65,8 @@ const PrinterPageRecord* GetPrinterPageRecord();
 // The chart size of new pages from the printer page record: sheets down and
 // across. 0 when there is no record yet.
 int16_t GetDefaultSheetCounts(uint16_t* down, uint16_t* across);
+// The chart of new pages (nothing before the first computation).
+void SetDefaultSheetCounts(uint16_t down, uint16_t across);
 // The printer's sheet in page units, margins taken off (a letter sheet
 // less the margins before the first computation).
 void GetPrinterSheetSize(int16_t* width, int16_t* height);

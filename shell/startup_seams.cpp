@@ -3,6 +3,8 @@
 #include "shell/startup_seams.h"
 
 #include "platform/user/user.h"
+#include "shell/page_structure.h"
+#include "shell/status_line.h"
 
 namespace shell {
 
@@ -15,14 +17,24 @@ void UpdateEditedTextScrollBar() {}
 
 void FillFontCombo(int16_t, int16_t) {}
 
-
+// The overview draws nothing yet; any key or mouse button closes it, so
+// that the capture it holds goes back.
 win::LRESULT PageOverviewWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
                                     win::LPARAM lParam) {
-  return win::DefWindowProc(hwnd, message, wParam, lParam);
-}
-win::LRESULT PageStructureWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
-                                     win::LPARAM lParam) {
-  return win::DefWindowProc(hwnd, message, wParam, lParam);
+  switch (message) {
+    case win::WM_NCLBUTTONDOWN:
+    case win::WM_NCRBUTTONDOWN:
+    case win::WM_KEYDOWN:
+    case win::WM_LBUTTONDOWN:
+    case win::WM_RBUTTONDOWN:
+      win::ReleaseCapture();
+      ForgetPageOverviewWindow();
+      win::DestroyWindow(hwnd);
+      ClearStatusText();
+      return 0;
+    default:
+      return win::DefWindowProc(hwnd, message, wParam, lParam);
+  }
 }
 win::LRESULT IconBarWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
                                win::LPARAM lParam) {
@@ -32,16 +44,11 @@ int16_t RegisterBarButtonClasses(win::HINSTANCE) { return 1; }
 
 }  // namespace shell
 
-namespace method {
-int16_t RegisterGridBoxClass(win::HINSTANCE) { return 1; }
-}  // namespace method
 
 namespace engine {
 
 void RefreshTextVariable(int16_t) {}
-void ScrollRectIntoView(const store::Rect*, win::HWND, int16_t) {}
 void ResetRibbonFontControls() {}
-void ForgetNewPageMaster() {}
 int16_t InitSelectionList() { return 1; }
 
 }  // namespace engine

@@ -26,6 +26,10 @@
 #include "engine/text_clipboard.h"
 #include "engine/text_editing.h"
 #include "store/store_types.h"
+#include "method/grid_box.h"
+// PageStructureWindowProc and engine::ForgetNewPageMaster.
+#include "shell/page_attributes.h"
+#include "shell/page_structure.h"
 
 namespace shell {
 
@@ -63,16 +67,11 @@ namespace engine {
 // The text editor itself: engine/text_editing.h, engine/text_clipboard.h.
 // Refreshes a text variable on all pages (8: the file name).
 void RefreshTextVariable(int16_t variable);
-// Scrolls a page window so that the page rectangle shows (centred with
-// centre 1).
-void ScrollRectIntoView(const store::Rect* rect, win::HWND window, int16_t centre);
 
 
 // ---- Ribbon and new pages ----
 // The font controls of the ribbon.
 void ResetRibbonFontControls();
-// Forgets the master page new pages take.
-void ForgetNewPageMaster();
 
 }  // namespace engine
 
@@ -81,16 +80,11 @@ void ForgetNewPageMaster();
 namespace shell {
 // ---- Window classes of other parts ----
 win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-win::LRESULT PageStructureWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 // The bar buttons' classes and the apply-to control's class: 1.
 int16_t RegisterBarButtonClasses(win::HINSTANCE instance);
 }  // namespace shell
 
-namespace method {
-// The grid box control's class: 1.
-int16_t RegisterGridBoxClass(win::HINSTANCE instance);
-}  // namespace method
 
 namespace engine {
 // Takes the selection list from the scratch list pool: 1, 0 when none.

@@ -17,7 +17,7 @@
 #include "shell/settings_values.h"
 #include "shell/startup_seams.h"
 #include "shell/user_settings.h"
-#include "store/native_file_seams.h"
+#include "shell/page_attributes.h"
 #include "store/undo.h"
 
 namespace shell {

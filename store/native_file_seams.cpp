@@ -53,10 +53,6 @@ void RefreshModificationVariables() {}
 
 namespace shell {
 
-namespace {
-store::ObjectId g_masterPage = 0;
-}  // namespace
-
 std::string GetFrameTitleText() {
   char buffer[256];
   FormatFrameTitle(buffer, store::GetDocumentFileTitle());
@@ -101,13 +97,8 @@ int16_t ReopenPageWindows() {
   return opened;
 }
 
-store::ObjectId PickPageInStructure(uint16_t) { return 0; }
-void RefreshMasterPageTexts() {}
 void RefreshRibbon() {}
-void RecomputeChartSizes() {}
 void RunZoomCommand(int16_t) {}
-store::ObjectId GetCurrentMasterPage() { return g_masterPage; }
-void SetCurrentMasterPage(store::ObjectId page) { g_masterPage = page; }
 
 
 }  // namespace shell

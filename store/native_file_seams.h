@@ -15,6 +15,8 @@
 #include "engine/text_editing.h"  // EndTextEdit
 #include "engine/text_layout.h"   // RedrawPage
 #include "shell/page_window.h"   // SetPageNameAndNumber
+#include "shell/page_attributes.h"
+#include "shell/page_structure.h"
 #include "shell/recent_files.h"  // AddRecentFile
 #include "store/store_types.h"
 
@@ -52,17 +54,11 @@ void GetPageWindowPlacement(store::ObjectId page, store::Point* scroll, store::R
 // Opens the windows the file marked as open (at most MaxPageWindows, in
 // their stored order); 0 when there were none.
 int16_t ReopenPageWindows();
-// Page structure: lets the user pick a page with the prompt; 0 for none.
-store::ObjectId PickPageInStructure(uint16_t prompt);
-// Refreshes after a load: master-page texts, the ribbon, chart sizes; the
-// zoom command.
-void RefreshMasterPageTexts();
+// Refreshes after a load: the ribbon; the zoom command. (The page picker,
+// master-page texts, chart sizes and the current master page:
+// shell/page_structure.h, shell/page_attributes.h.)
 void RefreshRibbon();
-void RecomputeChartSizes();
 void RunZoomCommand(int16_t command);
-// The current master page.
-store::ObjectId GetCurrentMasterPage();
-void SetCurrentMasterPage(store::ObjectId page);
 
 // Printer set-up as the native files store it.
 struct StoredPrinterSetup {

@@ -10,6 +10,7 @@
 
 #include "platform/commdlg/file_dialog.h"
 #include "platform/kernel/file_paths.h"
+#include "platform/user/input_feed.h"
 #include "shell/diagram_changed.h"
 #include "store/attribute_items.h"
 #include "store/native_file_format.h"
@@ -27,8 +28,11 @@ class MacintoshFileTest : public ProgramTest {
     ProgramTest::SetUp();
     StartAndRun("-nosplash");
   }
+  // The file keeps no open page window, so the page structure asks which
+  // page to show; Escape leaves it to the first page.
   void Open(const std::string& host) {
     win::AnswerFileDialog(win::ProgramPathOf(host));
+    harness::QueueInput([] { win::FeedKey(win::WM_KEYDOWN, win::VK_ESCAPE); });
     ASSERT_TRUE(harness::ChooseMenu(Frame(), 102));
     harness::PumpUntilIdle();
   }

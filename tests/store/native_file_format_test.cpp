@@ -19,6 +19,7 @@
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_box.h"
+#include "shell/page_attributes.h"
 #include "shell/settings_values.h"
 #include "store/attribute_items.h"
 #include "store/document_files.h"
@@ -469,6 +470,9 @@ TEST_F(NativeFormatTest, OtherByteOrderItemsReadAndSaveAsNativeOnes) {
     EXPECT_EQ(std::vector<uint8_t>(raw, raw + 3), (std::vector<uint8_t>{7, 8, 9}));
     EXPECT_EQ(GetHookTable().ConvertObjectData, nullptr) << "the program's rules leave no hook";
 
+    // The reload applies the printer the save stored and so fits every
+    // page to its chart; fitting them now compares like with like.
+    shell::SetPageChartSize(0, 0, 0);
     std::vector<ObjectImage> loaded = Snapshot();
     ASSERT_EQ(SaveAndReopen(host_), 0);
     EXPECT_FALSE(LastReadWasSwapped());
