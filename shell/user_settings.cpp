@@ -348,6 +348,10 @@ void ShowPage(win::HWND main, int index) {
   g_dialog.pageIndex = index;
   g_dialog.page = win::CreateDialog(GetProgramInstance(),
                                     win::MAKEINTRESOURCE(kFirstUserSettingsPage + index), main, PageProc);
+  // Above the empty area it covers, so that the mouse reaches its controls.
+  if (g_dialog.page)
+    win::SetWindowPos(g_dialog.page, win::HWND_TOP, 0, 0, 0, 0,
+                      win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
   if (!(c.visited & type.flag)) {
     c.visited |= type.flag;
     // A record that cannot be had leaves the page without values: its OK

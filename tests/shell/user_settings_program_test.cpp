@@ -301,6 +301,22 @@ TEST_F(UserSettingsTest, APageWhoseRecordCannotBeHadIsSkippedByOkAndSavedAsInFor
   EXPECT_EQ(shell::GetUserSettings().ShowGrid, grid);
 }
 
+TEST_F(UserSettingsTest, ThePagesControlsAreReachedWithTheMouse) {
+  Open();
+  win::HWND page = Page(2);
+  win::HWND box = win::GetDlgItem(page, shell::kGridShow);
+  ASSERT_TRUE(box);
+  win::RECT r{};
+  win::GetWindowRect(box, &r);
+  const win::POINT centre{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+  // The page lies over the main dialog's empty area, not under it.
+  EXPECT_EQ(win::WindowFromPoint(centre), box);
+  const int before = harness::Checked(page, shell::kGridShow);
+  harness::ClickScreen(centre.x, centre.y);
+  EXPECT_NE(harness::Checked(page, shell::kGridShow), before);
+  PressOnPage(win::IDCANCEL);
+}
+
 TEST_F(UserSettingsTest, MarginsReadAsInchesWithOrWithoutTheInchSign) {
   struct Case {
     const char* text;
