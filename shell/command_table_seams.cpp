@@ -7,7 +7,6 @@ int16_t UndoRedoCommand(uint16_t) { return 0; }
 int16_t EditCommand(uint16_t) { return 0; }
 store::ObjectId PlaceCopyBuffer(store::ObjectId, int16_t) { return 0; }
 int16_t SpreadCommand(uint16_t) { return 0; }
-int16_t ModifyTextBoxCommand(uint16_t) { return 0; }
 int16_t SameSizeCommand(uint16_t) { return 0; }
 int16_t HandleDecomposeCommand(uint16_t) { return 0; }
 int16_t HandleRefineCommand(uint16_t) { return 0; }

@@ -10,13 +10,14 @@
 
 // The built handlers the command table names beside these: AlignCommand;
 // AdjustSizeCommand, ModifyPolygonCommand, SameShapeCommand; DragCommand,
-// DisplaceCommand, MoveToPageCommand; TurnOnTextCommand, SelectCommand,
-// HideRegionsCommand; ShowPageCommand (207).
+// DisplaceCommand, MoveToPageCommand; ModifyTextBoxCommand; TurnOnTextCommand,
+// SelectCommand, HideRegionsCommand; ShowPageCommand (207).
 #include "engine/align.h"
 #include "engine/node_resize.h"
 #include "engine/object_deletion.h"
 #include "engine/object_moving.h"
 #include "engine/select_commands.h"
+#include "engine/text_box_tool.h"
 #include "shell/page_structure.h"
 
 namespace engine {
@@ -30,10 +31,6 @@ int16_t EditCommand(uint16_t command);
 store::ObjectId PlaceCopyBuffer(store::ObjectId page, int16_t keep);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).
 int16_t SpreadCommand(uint16_t command);
-// Modify Text Box (243). Adjust Size, Modify Polygon and Same Shape are
-// engine/node_resize.h's; Drag, Displace and Move To Page
-// engine/object_moving.h's.
-int16_t ModifyTextBoxCommand(uint16_t command);
 // Same Size (234-236).
 int16_t SameSizeCommand(uint16_t command);
 // Hierarchy and arrangement (162-170, 173-181, 242, 244, 246, 253).

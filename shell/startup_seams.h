@@ -38,8 +38,6 @@ namespace shell {
 void ShowEditedTextScrollBar();
 // Brings the scroll bar of the text being edited up to date.
 void UpdateEditedTextScrollBar();
-// Sets the grid flag of every page window from ShowGrid and redraws them.
-void RefreshPageGrids();
 
 // ---- Docked message strip ----
 // Places the strip below the MDI client when it exists.
@@ -51,6 +49,9 @@ int16_t CreateBars();
 // The pressed state of the bitmap button of a command on either bar: 1
 // pressed, 0 not, -1 when no button carries the command.
 int16_t GetBarButtonPressed(uint16_t command);
+// Shows or hides a bar (1 the control ribbon, 2 the icon bar) under its
+// name (null keeps the current one): 1, 0 when it cannot be shown.
+int16_t ShowBar(int16_t bar, int16_t show, const char* name);
 
 // ---- Ribbon text controls ----
 // Fills the ribbon's font combo (3) from the font table and selects the
