@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/bench_pages.h"
+#include "bench/bench_support.h"
 #include "engine/object_moving.h"
 #include "resources/program_resources.h"
 #include "shell/settings_values.h"
@@ -95,13 +95,6 @@ int PlainClassify(const Page& p, const std::vector<bool>& movedBit) {
   return follow;
 }
 
-template <typename F>
-double Seconds(F f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 }  // namespace
 
 int main() {
@@ -121,9 +114,9 @@ int main() {
       const int16_t step = (r % 2) ? -40 : 40;
       engine::SetLastDisplacement(store::IntToFixedCoord(step), 0);
       int16_t ok = 0;
-      moved += Seconds([&] { ok = engine::MoveObjectList(p.page, kMoved, p.moved.data(), 0); });
+      moved += bench::Seconds([&] { ok = engine::MoveObjectList(p.page, kMoved, p.moved.data(), 0); });
       if (!ok) std::printf("move failed\n");
-      plain += Seconds([&] { sink = sink + PlainClassify(p, movedBit); });
+      plain += bench::Seconds([&] { sink = sink + PlainClassify(p, movedBit); });
     }
     const double perMoved = moved / kRounds / connectors * 1e9, perPlain = plain / kRounds / connectors * 1e9;
     std::printf("%12d %16.1f %16.1f %8.1f\n", connectors, perMoved, perPlain, perMoved / perPlain);

@@ -19,6 +19,7 @@
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ using store::ObjectId;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRepetitions = 5;
-
-ObjectId Child(ObjectId parent, int32_t kind) {
-  ObjectId id = store::CreateChildObject(parent, store::kInsertLast);
-  store::SetObjectField(id, ObjectField::Kind, kind);
-  return id;
-}
 
 void Check(bool ok, const char* what) {
   if (!ok) {
@@ -54,25 +49,25 @@ struct Group {
 Group BuildGroup(int n) {
   store::InitHandleLayer();
   store::ResetObjectStore();
-  Child(1, 0);
-  ObjectId diagram = Child(1, store::ObjectKind::Diagram);
-  Child(1, 0);
-  Child(1, 0);
-  ObjectId page = Child(diagram, store::ObjectKind::Page);
-  for (int i = 0; i < 3; ++i) Child(page, 0);
-  Child(page, store::ObjectKind::RegionHead);
+  bench::AddChild(1, 0);
+  ObjectId diagram = bench::AddChild(1, store::ObjectKind::Diagram);
+  bench::AddChild(1, 0);
+  bench::AddChild(1, 0);
+  ObjectId page = bench::AddChild(diagram, store::ObjectKind::Page);
+  for (int i = 0; i < 3; ++i) bench::AddChild(page, 0);
+  bench::AddChild(page, store::ObjectKind::RegionHead);
   store::SetObjectField(page, ObjectField::Width, U(16000));
   store::SetObjectField(page, ObjectField::Height, U(16000));
-  Group g{Child(store::GetNodeHeader(page), store::ObjectKind::Node), {}};
+  Group g{bench::AddChild(store::GetNodeHeader(page), store::ObjectKind::Node), {}};
   Check(g.node != 0, "no group node");
   store::ObjectGeometry box{U(4000), U(4000), U(6000), U(6000)};
   store::SetObjectField(g.node, ObjectField::Shape, store::ShapeCode::Box);
   store::WriteShapeGeometry(g.node, &box);
   store::SetObjectField(g.node, ObjectField::Flags, static_cast<int32_t>(store::ObjectFlag::GROUP));
-  const ObjectId head = Child(g.node, 0);
+  const ObjectId head = bench::AddChild(g.node, 0);
   const int side = 100;
   for (int i = 0; i < n; ++i) {
-    ObjectId m = Child(head, store::ObjectKind::Node);
+    ObjectId m = bench::AddChild(head, store::ObjectKind::Node);
     Check(m != 0, "no object id free");
     store::ObjectGeometry mg{U(1100 + (i % side) * 58), U(1100 + (i / side) * 58), U(30), U(50)};
     store::SetObjectField(m, ObjectField::Shape, store::ShapeCode::Box);
@@ -83,18 +78,6 @@ Group BuildGroup(int n) {
     g.members.push_back(mg);
   }
   return g;
-}
-
-template <typename F>
-double BestNanos(F f) {
-  double best = 1e300;
-  for (int r = 0; r < kRepetitions; ++r) {
-    auto start = Clock::now();
-    f();
-    auto end = Clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
-  }
-  return best;
 }
 
 struct Figures {
@@ -115,14 +98,14 @@ Figures Measure(int n) {
   Figures f{};
   // Each run grows the group by a tenth and shrinks it back: two resizes.
   const FixedCoord centre = U(4000), small = U(6000), large = U(6600);
-  f.resizeNs = BestNanos([&] {
+  f.resizeNs = bench::BestNanos(kRepetitions, [&] {
                  Check(engine::ResizeNode(g.node, centre, centre, large, large, 0) == 1, "resize failed");
                  Check(engine::ResizeNode(g.node, centre, centre, small, small, 0) == 1, "resize failed");
                }) /
                (2.0 * n);
   const int32_t up = engine::ScaleFactor(large, small), down = engine::ScaleFactor(small, large);
   std::vector<store::ObjectGeometry> rects = g.members;
-  f.baseNs = BestNanos([&] {
+  f.baseNs = bench::BestNanos(kRepetitions, [&] {
                for (store::ObjectGeometry& r : rects) MapGeometry(&r, centre, centre, up);
                for (store::ObjectGeometry& r : rects) MapGeometry(&r, centre, centre, down);
              }) /

@@ -24,6 +24,7 @@
 #include "store/native_file_format.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 double Nanos(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::nano>(b - a).count();
-}
-
-ObjectId Child(ObjectId parent, int32_t kind) {
-  ObjectId id = CreateChildObject(parent, kInsertLast);
-  SetObjectField(id, ObjectField::Kind, kind);
-  return id;
 }
 
 void SetText(ObjectId object, const char* text) {
@@ -61,16 +56,16 @@ int BuildDocument(int objects, int pages) {
   int perPage = objects / pages;
   int made = 5;
   for (int p = 0; p < pages; ++p) {
-    ObjectId page = Child(diagram, ObjectKind::Page);
+    ObjectId page = bench::AddChild(diagram, ObjectKind::Page);
     SetObjectField(page, ObjectField::PageNumber, p + 1);
-    Child(page, 0);
-    ObjectId nodes = Child(page, 0);
-    ObjectId connectors = Child(page, 0);
-    Child(page, ObjectKind::RegionHead);
+    bench::AddChild(page, 0);
+    ObjectId nodes = bench::AddChild(page, 0);
+    ObjectId connectors = bench::AddChild(page, 0);
+    bench::AddChild(page, ObjectKind::RegionHead);
     made += 5;
     ObjectId previous = 0;
     for (int i = 0; i < (perPage - 5) / 2; ++i) {
-      ObjectId node = Child(nodes, ObjectKind::Node);
+      ObjectId node = bench::AddChild(nodes, ObjectKind::Node);
       SetObjectField(node, ObjectField::Shape, ShapeCode::Box);
       SetObjectField(node, ObjectField::CenterX, (i * 40) << 13);
       SetObjectField(node, ObjectField::Width, 30 << 13);
@@ -78,7 +73,7 @@ int BuildDocument(int objects, int pages) {
       SetAttributeItem(node, 40001, "12345678", 8);
       ++made;
       if (previous) {
-        ObjectId c = Child(connectors, ObjectKind::Connector);
+        ObjectId c = bench::AddChild(connectors, ObjectKind::Connector);
         SetObjectField(c, ObjectField::Shape, ShapeCode::StraightConnector);
         SetObjectField(c, ObjectField::SourceEnd, static_cast<int32_t>(previous));
         SetObjectField(c, ObjectField::DestinationEnd, static_cast<int32_t>(node));
