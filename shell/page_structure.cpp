@@ -12,6 +12,7 @@
 #include "engine/drawing_resources.h"
 #include "engine/object_deletion.h"
 #include "engine/selection_state.h"
+#include "engine/text_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/user/message_box.h"
@@ -39,8 +40,7 @@ constexpr uint16_t kStringPagePrefix = 37;
 constexpr int kStructureWindowId = -5;
 constexpr int16_t kPrintFontSize = 48;
 
-// The last layout: kept until the next replaces it, so that repaints can
-// still draw it.
+// The layout of the running pick or print, drawn by the window's repaints.
 struct LayoutState {
   store::DataHandle table = 0;
   int32_t count = 0;
@@ -326,6 +326,17 @@ bool HitsEntry(const PageTreeEntry& e, int32_t index, const PageTreeEntry* table
   return win::PtInRect(&r, p) != 0;
 }
 
+// A mouse message's point in the window's client coordinates: client
+// messages carry it in their own window's, non-client ones on the screen.
+win::POINT MessagePoint(const win::MSG& msg, win::HWND window) {
+  win::POINT p{static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(msg.lParam))),
+               static_cast<int16_t>(win::HIWORD(static_cast<win::DWORD>(msg.lParam)))};
+  const bool client = msg.message >= win::WM_MOUSEFIRST && msg.message <= win::WM_MOUSELAST;
+  if (client && msg.hwnd) win::ClientToScreen(msg.hwnd, &p);
+  win::ScreenToClient(window, &p);
+  return p;
+}
+
 store::ObjectId RunPagePickLoop(int32_t count, PageTreeEntry* table) {
   win::HWND window = g_structureWindow;
   ResetAutoScroll(window);
@@ -352,8 +363,7 @@ store::ObjectId RunPagePickLoop(int32_t count, PageTreeEntry* table) {
       case win::WM_NCLBUTTONDOWN:
       case win::WM_NCRBUTTONDOWN:
       case win::WM_LBUTTONDOWN: {
-        win::POINT p = msg.pt;
-        win::ScreenToClient(window, &p);
+        const win::POINT p = MessagePoint(msg, window);
         win::RECT client{};
         win::GetClientRect(window, &client);
         if (!win::PtInRect(&client, p)) return cancel();
@@ -368,14 +378,11 @@ store::ObjectId RunPagePickLoop(int32_t count, PageTreeEntry* table) {
         if (msg.hwnd == window) AutoScrollStep(window, static_cast<win::UINT>(msg.wParam), 10);
         break;
       case win::WM_MOUSEMOVE: {
-        win::POINT p = msg.pt;
-        win::ScreenToClient(window, &p);
-        TrackAutoScroll(window, p);
+        TrackAutoScroll(window, MessagePoint(msg, window));
         break;
       }
       case win::WM_LBUTTONUP: {
-        win::POINT p = msg.pt;
-        win::ScreenToClient(window, &p);
+        win::POINT p = MessagePoint(msg, window);
         if (win::HDC dc = win::GetDC(window)) win::DPtoLP(dc, &p, 1);
         for (int32_t i = 0; i < count; ++i) {
           if (HitsEntry(table[i], i, table, p)) {
@@ -546,7 +553,8 @@ store::ObjectId PickPage(int16_t show, uint16_t prompt) {
   if (show) {
     if (!CreatePageStructureWindow(&lineHeight, &width, &height)) return 0;
   } else {
-    printer = GetDrawingContext();
+    // Drawing without the window is for a print job's last sheet only.
+    printer = engine::IsPrintingText() ? GetDrawingContext() : 0;
     const PrinterPageRecord* record = GetPrinterPageRecord();
     if (!printer || !record) return 0;
     g_layout.printerDC = printer;
@@ -571,9 +579,6 @@ store::ObjectId PickPage(int16_t show, uint16_t prompt) {
   store::ObjectId picked = 0;
   int32_t count = 1;
   for (store::ObjectId p = store::GetFirstChild(store::GetPageListHeader(1)); p; p = store::GetNextSibling(p)) ++count;
-  if (g_layout.table) store::FreeDataBlock(g_layout.table);
-  g_layout.table = 0;
-  g_layout.count = 0;
   PageTreeEntry* table = nullptr;
   if (count <= kMaxPageTreeEntries)
     g_layout.table = store::AllocDataBlock(static_cast<uint32_t>(count) * sizeof(PageTreeEntry));
@@ -606,6 +611,11 @@ store::ObjectId PickPage(int16_t show, uint16_t prompt) {
   }
   if (table) store::UnlockDataBlock(g_layout.table);
   if (show) DestroyPageStructureWindow();
+  // Only the window's repaints draw the table again, and the window is
+  // gone: a table kept longer could outlive the document's blocks.
+  if (g_layout.table) store::FreeDataBlock(g_layout.table);
+  g_layout.table = 0;
+  g_layout.count = 0;
   if (printer) {
     win::SelectObject(printer, win::GetStockObject(win::SYSTEM_FONT));
     engine::ForgetPenAndBrush();
