@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/text_block.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
@@ -28,17 +29,9 @@
 namespace {
 
 using namespace store;
-using Clock = std::chrono::steady_clock;
-
-double Nanos(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::nano>(b - a).count();
-}
-
-ObjectId Child(ObjectId parent, int32_t kind) {
-  ObjectId id = CreateChildObject(parent, kInsertLast);
-  SetObjectField(id, ObjectField::Kind, kind);
-  return id;
-}
+using bench::Child;
+using bench::Clock;
+using bench::Nanos;
 
 void SetText(ObjectId object, const char* text) {
   Rect r{0, 0, 20, 100};

@@ -514,9 +514,10 @@ std::string FitEntryLabel(const char* name, int16_t maxChars) {
 }
 
 void SortPagesByNumber(store::ObjectId root) {
-  // A stable sort gives what exchanging neighbours would, without its
-  // square number of moves; pages are relinked only from the first one out
-  // of place.
+  // A stable sort gives what exchanging neighbours would. The pages from
+  // the first one out of place on are linked again in one pass, each link
+  // written as moving a page writes it, so that long lists do not pay a
+  // walk of the chain for every page moved.
   const store::ObjectId head = store::GetPageListHeader(root);
   std::vector<store::ObjectId> pages;
   for (store::ObjectId p = store::GetFirstChild(head); p; p = store::GetNextSibling(p)) pages.push_back(p);
@@ -525,7 +526,14 @@ void SortPagesByNumber(store::ObjectId root) {
                    [](store::ObjectId a, store::ObjectId b) { return NumberOf(a) < NumberOf(b); });
   size_t first = 0;
   while (first < pages.size() && pages[first] == sorted[first]) ++first;
-  for (size_t i = first; i < sorted.size(); ++i) engine::MoveObjectInTree(sorted[i], head, store::kInsertLast);
+  if (first == pages.size()) return;
+  if (first == 0) store::SetObjectField(head, store::ObjectField::Child, static_cast<int32_t>(sorted[0]));
+  else store::SetObjectField(sorted[first - 1], store::ObjectField::Next, static_cast<int32_t>(sorted[first]));
+  for (size_t i = first; i < sorted.size(); ++i) {
+    const store::ObjectId next = i + 1 < sorted.size() ? sorted[i + 1] : 0;
+    if (store::GetNextSibling(sorted[i]) != next)
+      store::SetObjectField(sorted[i], store::ObjectField::Next, static_cast<int32_t>(next));
+  }
 }
 
 void FindTreeEntryPosition(int32_t count, const PageTreeEntry* table, store::ObjectId page, int32_t* x,
