@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/object_deletion.h"
+#include "platform/commdlg/print_dialog.h"
+#include "platform/gdi/gdi_print.h"
+#include "shell/page_window_seams.h"
 #include "platform/user/input_feed.h"
 #include "shell/frame_window.h"
 #include "shell/status_line.h"
@@ -255,6 +258,34 @@ TEST_F(PageStructureTest, ShowPageTakesThePageOrTheSheetAspect) {
     EXPECT_EQ(shell::GetPageOverviewWindow(), 0);
     EXPECT_FALSE(win::IsWindow(w));
   }
+}
+
+TEST_F(PageStructureTest, APrintJobEndsWithThePageStructure) {
+  const std::string output = startup_test::WindowsDirectory() + "/structure.pdf";
+  win::SetPdfPrinterOutput(output.c_str());
+  shell::DocumentSettings& d = shell::GetDocumentSettings();
+  d.PrintPgStruct = 1;
+  d.PrintFormat = 1;
+  // Pages without windows, enough for an outline of several sheets.
+  for (int n = 2; n <= 45; ++n) {
+    store::ObjectGeometry g;
+    shell::GetDefaultPageGeometry(&g);
+    store::PageData data{};
+    store::ObjectId page = engine::CreatePage(1, &g, &data);
+    shell::SetPageNameAndNumber(page, "Page", static_cast<int16_t>(n));
+  }
+  // An outline longer than a sheet goes on over the next.
+  shell::GetUserSettings().PageStructureOutline = 1;
+  win::AnswerPrintDlg([](win::PRINTDLG* pd) {
+    pd->Flags = (pd->Flags & ~win::PD_SELECTION) | win::PD_PAGENUMS;
+    pd->nFromPage = pd->nToPage = 1;
+    return 1;
+  });
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 106));
+  harness::PumpUntilIdle();
+  // Lines of 72 units on sheets of 2880: 38 entries a sheet.
+  EXPECT_EQ(win::LastPrintedPageCount(), 3) << "page 1, then the outline over two sheets";
+  win::SetPdfPrinterOutput(nullptr);
 }
 
 }  // namespace

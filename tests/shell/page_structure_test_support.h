@@ -32,6 +32,8 @@ class PagesTest : public startup_test::ProgramTest {
     shell::DocumentSettings& d = shell::GetDocumentSettings();
     d.MarginLeft = d.MarginRight = d.MarginTop = d.MarginBottom = 144;
     shell::ComputePrinterPageMetrics();
+    // The new document's page was made for the sheets before these margins.
+    shell::SetPageChartSize(0, 1, 1);
   }
   static store::ObjectId FirstPage() { return store::GetFirstChild(store::GetPageListHeader(1)); }
   // The pages in page-list order.
