@@ -43,7 +43,6 @@ constexpr int16_t kPrintFontSize = 48;
 // The layout of the running pick or print, drawn by the window's repaints.
 struct LayoutState {
   store::DataHandle table = 0;
-  int32_t count = 0;
   PageLayoutContext context{};
   int16_t levelCounts[kPageTreeLevels] = {};
   store::ScaleFactor spacings[kPageTreeLevels] = {};
@@ -171,7 +170,6 @@ int16_t Fail(uint16_t message) {
 
 struct DrawData {
   win::HDC dc;
-  int32_t firstIndex;
 };
 
 void DrawEntry(PageTreeEntry* table, int32_t index, win::HDC dc) {
@@ -234,7 +232,7 @@ int16_t DrawPageTreeEntry(PageTreeEntry* table, int32_t index, void* data) {
 }
 
 void DrawPageTree(PageTreeEntry* table, int32_t root, win::HDC dc) {
-  DrawData d{dc, root};
+  DrawData d{dc};
   WalkPageTree(table, root, DrawPageTreeEntry, &d);
 }
 
@@ -425,6 +423,7 @@ int16_t LayoutPageTree(store::ObjectId root, int32_t* count, PageTreeEntry* tabl
   const auto n = static_cast<int32_t>(pages.size());
   context->rootIndex = -1;
   std::unordered_map<store::ObjectId, int32_t> indexOf;
+  indexOf.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     table[i] = PageTreeEntry{pages[static_cast<size_t>(i)], -1, -1, -1, 0, 0, 0, 0};
     indexOf.emplace(table[i].page, i);  // the first entry of a page stands
@@ -596,10 +595,8 @@ store::ObjectId PickPage(int16_t show, uint16_t prompt) {
   } else if (!LayoutPageTree(1, &count, table, kPageTreeLevels, g_layout.levelCounts, g_layout.spacings, width,
                              height, &context)) {
     pending = kStringCannotGenerateStructure;
-    g_layout.count = 0;
     context.rootIndex = -1;
   } else {
-    g_layout.count = count;
     if (show) {
       store::ObjectId start = engine::GetCurrentPage();
       if (!start || !store::IsValidObject(start)) start = store::GetFirstChild(store::GetPageListHeader(1));
@@ -623,7 +620,6 @@ store::ObjectId PickPage(int16_t show, uint16_t prompt) {
   // gone: a table kept longer could outlive the document's blocks.
   if (g_layout.table) store::FreeDataBlock(g_layout.table);
   g_layout.table = 0;
-  g_layout.count = 0;
   if (printer) {
     win::SelectObject(printer, win::GetStockObject(win::SYSTEM_FONT));
     engine::ForgetPenAndBrush();
