@@ -171,6 +171,22 @@ TEST_F(PageAttributesTest, AllPagesOnAMasterSizesItAndThePagesUsingIt) {
   EXPECT_EQ(Width(other), 2160);
 }
 
+TEST_F(PageAttributesTest, FuturePagesTakeTheChartAndTheBorder) {
+  store::ObjectId page = FirstPage();
+  RunDialog(page, [](win::HWND d) {
+    harness::ClickButton(d, 1040);  // not the existing pages
+    harness::ClickButton(d, 1041);  // the pages to come
+    harness::ClickButton(d, 1042);  // no border
+    ClickCell(d, 1, 1);
+  });
+  EXPECT_EQ(Width(page), 2160) << "the existing page is left alone";
+  EXPECT_EQ(store::GetObjectField(page, store::ObjectField::Flags) & shell::kPageFlagNoBorder, 0);
+  store::ObjectId added = AddPage(2);
+  EXPECT_EQ(Width(added), 2 * 2160);
+  EXPECT_EQ(store::FixedCoordToInt(store::GetObjectField(added, store::ObjectField::Height)), 2 * 2880);
+  EXPECT_NE(store::GetObjectField(added, store::ObjectField::Flags) & shell::kPageFlagNoBorder, 0);
+}
+
 TEST_F(PageAttributesTest, MasterPagesAreFoundByTheNumberAfterTheirLabel) {
   struct Case {
     const char* label;
