@@ -5,21 +5,34 @@
 // parent indexes, levels and per-level counters over arrays; the order as
 // std::stable_sort of the numbers; the renumbering as its two passes over
 // an array of numbers. Per-page times should stay flat for the layout and
-// the renumbering and grow like log n for the sort.
+// the renumbering and grow like log n for the sort. Then print jobs of 10,
+// 100 and 1,000 one-sheet pages against drawing the same sheets plainly.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <random>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "engine/object_creation.h"
 #include "engine/object_deletion.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_print.h"
 #include "platform/user/message_box.h"
 #include "resources/program_resources.h"
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
 #include "shell/page_window.h"
+#include "shell/page_window_seams.h"
+#include "shell/print_job.h"
+#include "shell/printer_context.h"
+#include "shell/printer_setup.h"
+#include "shell/settings_values.h"
 #include "store/document_files.h"
+#include "store/geometry.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
@@ -98,6 +111,67 @@ int PlainRenumber(std::vector<int32_t>& numbers, size_t m, bool up) {
   return numbers[m];
 }
 
+// Print jobs of one-sheet pages, each with a box, into the PDF printer;
+// the baseline draws the same box on as many sheets of the same context.
+int PrintJobs() {
+  char folder[] = "/tmp/page_structure_bench_XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  // The printer's profile entries are read from a Windows directory of
+  // the run's own unless one is given.
+  setenv("QUORVEL_WINDIR", folder, 0);
+  const std::string output = std::string(folder) + "/job.pdf";
+  win::SetPdfPrinterOutput(output.c_str());
+  shell::ResetSettingsToDefaults();
+  if (!shell::OpenDefaultPrinter()) return 1;
+  shell::ComputePrinterPageMetrics();
+  std::printf("%7s %11s %11s %7s\n", "sheets", "print us", "base us", "ratio");
+  double first = 0, last = 0;
+  for (int n : {10, 100, 1000}) {
+    ResetObjectStore();
+    ClearDiagram();
+    std::vector<ObjectId> pages;
+    for (int i = 0; i < n; ++i) {
+      ObjectGeometry g;
+      shell::GetDefaultPageGeometry(&g);
+      PageData data{};
+      ObjectId page = engine::CreatePage(1, &g, &data);
+      SetObjectField(page, ObjectField::PageNumber, i + 1);
+      VisualAttributes v{};
+      MakeGeometry(&v.geometry, IntToFixedCoord(500), IntToFixedCoord(500), IntToFixedCoord(400), IntToFixedCoord(300));
+      v.shape = ShapeCode::Box;
+      v.lineType = 1;
+      v.thickness = 0x4000;
+      engine::AllocateNode(page, &v, nullptr, 0, 0, nullptr, 0);
+      pages.push_back(page);
+    }
+    win::HDC dc = 0;
+    if (!shell::CreatePrinterDC(&dc, shell::GetPrinterSetup())) return 1;
+    win::DOCINFO info{static_cast<int16_t>(sizeof(win::DOCINFO)), "bench", nullptr};
+    auto t0 = Clock::now();
+    win::StartDoc(dc, &info);
+    for (ObjectId page : pages) shell::PrintPage(dc, page);
+    win::EndDoc(dc);
+    auto t1 = Clock::now();
+    win::StartDoc(dc, &info);
+    for (int i = 0; i < n; ++i) {
+      win::StartPage(dc);
+      win::Rectangle(dc, 300, 350, 700, 650);
+      win::EndPage(dc);
+    }
+    win::EndDoc(dc);
+    auto t2 = Clock::now();
+    win::DeleteDC(dc);
+    const double job = Nanos(t0, t1) / n / 1000, base = Nanos(t1, t2) / n / 1000;
+    std::printf("%7d %11.0f %11.0f %7.2f\n", n, job, base, job / base);
+    if (n == 10) first = job;
+    last = job;
+  }
+  std::printf("print per sheet, 1,000 against 10 sheets: %.2f (linear: about 1)\n", last / first);
+  win::SetPdfPrinterOutput(nullptr);
+  std::filesystem::remove_all(folder);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -174,5 +248,5 @@ int main() {
   }
   std::printf("layout per page, 10,000 against 100 pages: %.2f (linear: about 1)\n", lastLayout / firstLayout);
   std::printf("sort per page, 10,000 against 100 pages: %.2f (n log n: about 2)\n", lastSort / firstSort);
-  return 0;
+  return PrintJobs();
 }
