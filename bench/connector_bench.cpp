@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_pages.h"
 #include "engine/connector_editing.h"
 #include "resources/program_resources.h"
 #include "shell/settings_values.h"
@@ -26,12 +27,6 @@ using store::RoutePoint;
 
 constexpr int kPageConnectors = 10000;
 
-ObjectId Child(ObjectId parent, int32_t kind) {
-  ObjectId id = store::CreateChildObject(parent, store::kInsertLast);
-  store::SetObjectField(id, ObjectField::Kind, kind);
-  return id;
-}
-
 void Place(ObjectId o, int16_t cx, int16_t cy, int16_t w, int16_t h) {
   store::SetObjectField(o, ObjectField::CenterX, store::IntToFixedCoord(cx));
   store::SetObjectField(o, ObjectField::CenterY, store::IntToFixedCoord(cy));
@@ -44,7 +39,7 @@ struct Page {
 };
 
 ObjectId Connector(const Page& p, ObjectId from, ObjectId to, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-  ObjectId c = Child(p.connectors, store::ObjectKind::Connector);
+  ObjectId c = bench::AddChild(p.connectors, store::ObjectKind::Connector);
   store::SetObjectField(c, ObjectField::Shape, store::ShapeCode::StraightConnector);
   store::SetObjectField(c, ObjectField::ConnectorFlags, 3);
   store::SetObjectField(c, ObjectField::SourceEnd, static_cast<int32_t>(from));
@@ -61,25 +56,17 @@ ObjectId Connector(const Page& p, ObjectId from, ObjectId to, int16_t x0, int16_
 // A page of 10,000 connectors between small boxes, hubCount of them ending
 // on the hub in the middle.
 Page MakePage(int hubCount) {
-  store::InitHandleLayer();
-  store::ResetObjectStore();
-  Child(1, 0);
-  ObjectId diagram = Child(1, store::ObjectKind::Diagram);
-  Child(1, 0);
-  Child(1, 0);
   Page p;
-  p.page = Child(diagram, store::ObjectKind::Page);
-  Child(p.page, 0);
-  p.nodes = Child(p.page, 0);
-  p.connectors = Child(p.page, 0);
-  Child(p.page, store::ObjectKind::RegionHead);
+  p.page = bench::NewDocumentPage();
+  p.nodes = store::GetNodeHeader(p.page);
+  p.connectors = store::GetConnectorHeader(p.page);
   Place(p.page, 4000, 4000, 8000, 8000);
-  p.hub = Child(p.nodes, store::ObjectKind::Node);
+  p.hub = bench::AddChild(p.nodes, store::ObjectKind::Node);
   store::SetObjectField(p.hub, ObjectField::Shape, store::ShapeCode::Box);
   Place(p.hub, 4000, 4000, 60, 60);
   std::vector<ObjectId> boxes;
   for (int i = 0; i < 200; ++i) {
-    ObjectId n = Child(p.nodes, store::ObjectKind::Node);
+    ObjectId n = bench::AddChild(p.nodes, store::ObjectKind::Node);
     store::SetObjectField(n, ObjectField::Shape, store::ShapeCode::Box);
     Place(n, static_cast<int16_t>(200 + (i % 20) * 300), static_cast<int16_t>(200 + (i / 20) * 300), 40, 40);
     boxes.push_back(n);

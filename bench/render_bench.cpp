@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_pages.h"
 #include "engine/connector_drawing.h"
 #include "engine/drawing_resources.h"
 #include "engine/hit_testing.h"
@@ -43,12 +44,6 @@ constexpr int kSpacing = 120;  // page units between box centres
 constexpr int kPoints = 10000;
 constexpr int kRepetitions = 5;
 
-ObjectId Child(ObjectId parent, int32_t kind) {
-  ObjectId id = store::CreateChildObject(parent, store::kInsertLast);
-  store::SetObjectField(id, ObjectField::Kind, kind);
-  return id;
-}
-
 void Check(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "render_bench: %s\n", what);
@@ -75,20 +70,12 @@ void SetBlockText(store::BlockHandle block, const std::string& text) {
 }
 
 Page BuildPage(int n) {
-  store::InitHandleLayer();
-  store::ResetObjectStore();
-  Child(1, 0);
-  ObjectId diagram = Child(1, store::ObjectKind::Diagram);
-  Child(1, 0);
-  Child(1, 0);
-  ObjectId page = Child(diagram, store::ObjectKind::Page);
-  for (int i = 0; i < 3; ++i) Child(page, 0);
-  Child(page, store::ObjectKind::RegionHead);
+  ObjectId page = bench::NewDocumentPage();
   int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   Page built{page, side, {}, {}};
   ObjectId nodes = store::GetNodeHeader(page);
   for (int i = 0; i < n; ++i) {
-    ObjectId node = Child(nodes, store::ObjectKind::Node);
+    ObjectId node = bench::AddChild(nodes, store::ObjectKind::Node);
     Check(node != 0, "no object id free");
     int cx = 60 + (i % side) * kSpacing, cy = 60 + (i / side) * kSpacing;
     store::SetObjectField(node, ObjectField::Shape, store::ShapeCode::Box);
@@ -266,7 +253,7 @@ Figures Measure(int n) {
 constexpr int kCell = 100;
 
 ObjectId RoutedConnector(ObjectId header, const std::vector<store::RoutePoint>& route) {
-  ObjectId c = Child(header, store::ObjectKind::Connector);
+  ObjectId c = bench::AddChild(header, store::ObjectKind::Connector);
   Check(c != 0, "no object id free");
   store::SetObjectField(c, ObjectField::Shape, store::ShapeCode::StraightConnector);
   store::SetObjectField(c, ObjectField::LineType, 1);

@@ -3,8 +3,10 @@
 #include "engine/attribute_commands.h"
 
 #include "engine/connector_attributes.h"
+#include "engine/node_attributes_dialog.h"
 #include "shell/command_table_seams.h"
 #include "shell/page_attributes.h"
+#include "shell/user_settings.h"
 
 namespace engine {
 
@@ -12,12 +14,12 @@ int16_t HandleAttributeDialogCommand(uint16_t command) {
   switch (command) {
     case 176: OpenVisualAttributesDialog(); break;
     case 177: OpenTextAttributesDialog(); break;
-    case 178: OpenNodeAttributesDialog(); break;
+    case 178: NodeAttributesCommand(); break;
     case 179: ConnectorAttributesCommand(); break;
     case 180: shell::PageAttributesCommand(command); break;
-    case 181: OpenUserSettingsDialog(); break;
+    case 181: shell::OpenUserSettingsDialog(); break;
     case 244: OpenColorsDialog(); break;
-    case 246: OpenSaveSettingsDialog(); break;
+    case 246: SaveSettingsCommand(); break;
     default: break;
   }
   return 1;

@@ -8,9 +8,6 @@ namespace engine {
 
 int16_t OpenVisualAttributesDialog();
 int16_t OpenTextAttributesDialog();
-int16_t OpenNodeAttributesDialog();
-int16_t OpenUserSettingsDialog();
 int16_t OpenColorsDialog();
-int16_t OpenSaveSettingsDialog();
 
 }  // namespace engine

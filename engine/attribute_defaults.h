@@ -1,18 +1,22 @@
-// The default visual attributes of new objects, kept by the engine.
+// The default visual attributes of new objects, kept by the engine: line
+// style, fill style, line thickness and colour word.
 #pragma once
 
-#include <cstdint>
+#include "store/object_table.h"
 
 namespace engine {
 
-// Rebuilds the defaults from the Document Settings (LineStyle, LineThick,
-// FillStyle, and the colour word of LineColor, FillColor and FontColor).
-void RebuildDefaultVisualAttributes();
+// The defaults in force (geometry and shape unused). The Visual Attributes
+// dialog's future scope merges its changes into this record.
+store::VisualAttributes& DefaultVisualAttributes();
 
-// The defaults in force: line style, thickness (FixedCoord), fill style and
-// colour word (byte 3 line, byte 2 fill, byte 1 text colour index, byte 0
-// the drawing mode). 0 when the engine keeps none of its own yet.
-int16_t GetDefaultVisualAttributeValues(int32_t* lineStyle, int32_t* lineThick,
-                                        int32_t* fillStyle, uint32_t* colourWord);
+// Puts the default line style, fill style, thickness and colour word into
+// the record; its geometry and shape stay.
+void FillDefaultVisualAttributes(store::VisualAttributes* record);
+
+// The same four from the Document Settings: FillStyle, LineStyle, LineThick
+// and a colour word of drawing mode 8 with the FontColor, FillColor and
+// LineColor indexes (byte 1 text, byte 2 fill, byte 3 line).
+void DefaultVisualAttributesFromSettings(store::VisualAttributes* record);
 
 }  // namespace engine

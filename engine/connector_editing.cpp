@@ -91,7 +91,6 @@ void RecomputeAndCarry(ObjectId connector, const RoutePoint& oldCentre) {
   MoveSubtreesBy(&connector, 1, dx, dy);
 }
 
-FixedCoord g_lastDx = 0, g_lastDy = 0;
 
 bool SameRoute(const std::vector<RoutePoint>& a, const std::vector<RoutePoint>& b) {
   return a.size() == b.size() &&
@@ -460,7 +459,7 @@ void MapConnectorsWithNodes(const ObjectId* oneEnd, int32_t oneEndCount, const i
 }
 
 int16_t MoveNodeTo(ObjectId node, FixedCoord x, FixedCoord y) {
-  g_lastDx = g_lastDy = 0;
+  SetLastDisplacement(0, 0);
   if (!store::IsValidObject(node)) return 1;
   const RoutePoint before = CentreOf(node);
   MoveObjectsBy(0, 1, &node, Minus(before.x, x), Minus(before.y, y), 0, 1);
@@ -469,8 +468,7 @@ int16_t MoveNodeTo(ObjectId node, FixedCoord x, FixedCoord y) {
   // move that happened.
   const RoutePoint after = CentreOf(node);
   const FixedCoord dx = Minus(before.x, after.x), dy = Minus(before.y, after.y);
-  g_lastDx = dx;
-  g_lastDy = dy;
+  SetLastDisplacement(dx, dy);
   if (dx == 0 && dy == 0) return 1;
   std::vector<ObjectId> attached;
   CollectConnectorsOf(node, &attached);
@@ -493,23 +491,12 @@ int16_t MoveNodeTo(ObjectId node, FixedCoord x, FixedCoord y) {
   return 1;
 }
 
-void GetLastDisplacement(FixedCoord* dx, FixedCoord* dy) {
-  *dx = g_lastDx;
-  *dy = g_lastDy;
-}
-
 // ---- Connecting ----
 
 store::VisualAttributes DefaultConnectorVisuals(uint16_t shape) {
   store::VisualAttributes visuals{};
-  int32_t lineStyle = 1, thickness = 0x4000, fill = 0;
-  uint32_t colours = 0;
-  GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colours);
+  FillDefaultVisualAttributes(&visuals);
   visuals.shape = shape;
-  visuals.lineType = lineStyle;
-  visuals.thickness = thickness;
-  visuals.fill = static_cast<uint16_t>(fill);
-  visuals.color = colours;
   return visuals;
 }
 

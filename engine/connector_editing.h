@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/connector_settings.h"
+#include "engine/object_moving.h"
 #include "store/object_table.h"
 #include "store/store_types.h"
 
@@ -79,10 +80,9 @@ int16_t BuildConnectorGeometry(const store::VisualAttributes& visuals,
 
 // ---- Following nodes ----
 // Moves the node so that its centre lies at (x, y), with its sub-objects
-// and the connectors attached to it. 1.
+// and the connectors attached to it. 1. How far it moved (old centre minus
+// new) becomes the displacement of the last move (GetLastDisplacement).
 int16_t MoveNodeTo(store::ObjectId node, store::FixedCoord x, store::FixedCoord y);
-// How far the last MoveNodeTo moved its node (old centre minus new).
-void GetLastDisplacement(store::FixedCoord* dx, store::FixedCoord* dy);
 // Translates whole connectors by (-dx, -dy), their texts and sub-objects
 // along.
 void MoveConnectorsBy(const store::ObjectId* connectors, int32_t count, store::FixedCoord dx,

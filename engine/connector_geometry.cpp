@@ -415,17 +415,7 @@ ObjectId CreateLineFromPoints(ObjectId page, const win::POINT* points, int32_t c
     return 0;
   }
   store::VisualAttributes v{};
-  int32_t lineStyle = 1, thickness = kStandardThickness, fill = 0;
-  uint32_t colour = 0;
-  if (GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colour)) {
-    v.lineType = lineStyle;
-    v.thickness = thickness;
-    v.fill = static_cast<uint16_t>(fill);
-    v.color = colour;
-  } else {
-    v.lineType = 1;
-    v.thickness = kStandardThickness;
-  }
+  FillDefaultVisualAttributes(&v);
   v.shape = store::ShapeCode::Polyline;
   ComputePointListBounds(static_cast<int32_t>(kept.size()), kept.data(), &v.geometry.width,
                          &v.geometry.height, &v.geometry.centerX, &v.geometry.centerY);

@@ -10,26 +10,26 @@
 
 namespace engine {
 
-int16_t GetDefaultTextFont() { return GetTextAttributes().font; }
-void SetDefaultTextFont(int16_t index) { GetTextAttributes().font = index; }
+int16_t GetDefaultTextFont() { return DefaultTextAttributes().font; }
+void SetDefaultTextFont(int16_t index) { DefaultTextAttributes().font = index; }
 
 void ResetDefaultTextAttributes() {
-  TextAttributes& a = GetTextAttributes();
+  TextAttributes& a = DefaultTextAttributes();
   int16_t index = FindFont("Arial");
   a.font = index >= 0 ? index : CurrentFontTable().defaultIndex;
   const shell::DocumentSettings& settings = shell::GetDocumentSettings();
   int16_t size = settings.FontSize > 0 ? settings.FontSize : 40;
   a.justification = settings.FontJust;
-  a.style = settings.FontStyle;
-  a.style2 = 0;
+  a.clearStyle = static_cast<uint8_t>(settings.FontStyle);
+  a.setStyle = 0;
   a.colour = 1;
   win::HDC dc = shell::GetPrinterIC();
   win::TEXTMETRIC tm{};
   if (dc != 0 && SelectMeasuringFont(dc, a.font, 0, size) != 0 && win::GetTextMetrics(dc, &tm)) {
     a.lineHeight = static_cast<int16_t>(tm.tmHeight + tm.tmExternalLeading);
-    a.charHeight = static_cast<int16_t>(tm.tmHeight - tm.tmInternalLeading);
+    a.pointSize = static_cast<int16_t>(tm.tmHeight - tm.tmInternalLeading);
   } else {
-    a.charHeight = size;
+    a.pointSize = size;
     a.lineHeight = static_cast<int16_t>(size + size / 6);
   }
 }

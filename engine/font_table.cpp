@@ -330,6 +330,61 @@ int16_t FontTablesEqual(store::DataHandle a, store::DataHandle b) {
 
 // ---- Text metrics ----
 
+namespace {
+
+// A document's texts use a handful of fonts, and reading one measures every
+// text: the measurements of the last fonts asked for are kept for as long
+// as the printer context stays the same.
+struct MeasuredFont {
+  win::LOGFONT font;
+  win::TEXTMETRIC metrics;
+};
+constexpr size_t kMeasuredFonts = 16;
+std::vector<MeasuredFont> g_measured;
+size_t g_nextMeasured = 0;
+win::HDC g_measuredOn = 0;
+uint32_t g_measuredSerial = 0;
+
+bool SameFont(const win::LOGFONT& a, const win::LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfWeight == b.lfWeight &&
+         a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline &&
+         a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::strncmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
+}
+
+win::BOOL MeasurePrinterFont(win::HDC dc, const win::LOGFONT& lf, win::TEXTMETRIC* tm) {
+  const uint32_t serial = shell::GetPrinterICSerial();
+  if (dc != g_measuredOn || serial != g_measuredSerial) {
+    g_measured.clear();
+    g_nextMeasured = 0;
+    g_measuredOn = dc;
+    g_measuredSerial = serial;
+  }
+  for (const MeasuredFont& m : g_measured) {
+    if (SameFont(m.font, lf)) {
+      *tm = m.metrics;
+      return 1;
+    }
+  }
+  win::HFONT font = win::CreateFontIndirect(&lf);
+  if (font == 0) return 0;
+  win::HGDIOBJ previous = win::SelectObject(dc, font);
+  win::BOOL measured = win::GetTextMetrics(dc, tm);
+  if (previous != 0) win::SelectObject(dc, previous);
+  win::DeleteObject(font);
+  if (!measured) return 0;
+  if (g_measured.size() < kMeasuredFonts) {
+    g_measured.push_back({lf, *tm});
+  } else {
+    g_measured[g_nextMeasured] = {lf, *tm};
+    g_nextMeasured = (g_nextMeasured + 1) % kMeasuredFonts;
+  }
+  return 1;
+}
+
+}  // namespace
+
 int16_t UpdateTextMetrics(store::BlockHandle textBlock) {
   if (textBlock == 0) return 0;
   FontEntry row{};
@@ -354,14 +409,8 @@ int16_t UpdateTextMetrics(store::BlockHandle textBlock) {
   lf.lfOutPrecision = (row.flags & (kFontDevice | kFontRaster)) ? 1 : 0;
   lf.lfPitchAndFamily = static_cast<win::BYTE>(row.pitchAndFamily & 0xF0);
   std::memcpy(lf.lfFaceName, row.face, kFontFaceSize);
-  win::HFONT font = win::CreateFontIndirect(&lf);
-  if (font == 0) return 0;
-  win::HGDIOBJ previous = win::SelectObject(dc, font);
   win::TEXTMETRIC tm{};
-  win::BOOL measured = win::GetTextMetrics(dc, &tm);
-  if (previous != 0) win::SelectObject(dc, previous);
-  win::DeleteObject(font);
-  if (!measured) return 0;
+  if (!MeasurePrinterFont(dc, lf, &tm)) return 0;
   int16_t lineHeight = static_cast<int16_t>(tm.tmHeight + tm.tmExternalLeading);
   SetTextBlockField(textBlock, TextBlockField::FontLineHeight, lineHeight);
   SetTextBlockField(textBlock, TextBlockField::LineHeight, lineHeight);

@@ -9,12 +9,14 @@
 #include "engine/connector_geometry.h"
 #include "engine/connector_links.h"
 #include "engine/hit_testing.h"
+#include "engine/node_resize.h"
 #include "engine/object_geometry.h"
 #include "engine/object_paths.h"
 #include "engine/object_utilities.h"
 #include "engine/page_extent.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
+#include "engine/resize_tracking.h"
 #include "engine/selection_state.h"
 #include "engine/shape_primitives.h"
 #include "platform/gdi/gdi.h"
@@ -652,10 +654,10 @@ int16_t DragObjectHandle(ObjectId object, int16_t handle, int16_t option) {
   store::VisualAttributes visuals{};
   store::ReadObjectVisuals(object, &visuals);
   store::SetObjectFlags(object, store::ObjectFlag::OMIT, 1);
-  const int16_t poly = shape == store::ShapeCode::Polyline || shape == store::ShapeCode::Polygon ? 1 : 0;
-  const int16_t result = ResizeGeometry(object, &visuals, handle, option, 1, poly);
+  const int16_t result = ResizeGeometry(store::GetPageOfObject(object), object, &visuals, handle, option, 1);
   if (result) {
-    ResizeNode(object, &visuals);
+    const store::ObjectGeometry& g = visuals.geometry;
+    ResizeNode(object, g.centerX, g.centerY, g.width, g.height, 1);
     if (handle != -2)
       store::CallAfterObjectResizedHook(object, visuals.geometry.centerX, visuals.geometry.centerY,
                                         visuals.geometry.height, visuals.geometry.width);

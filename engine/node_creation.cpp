@@ -10,6 +10,7 @@
 #include "engine/object_creation.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
+#include "engine/resize_tracking.h"
 #include "engine/shape_primitives.h"
 #include "engine/selection_state.h"
 #include "engine/text_objects.h"
@@ -31,18 +32,10 @@ constexpr uint16_t kIdClickToSetVertex = 182;
 constexpr int16_t kPolygonVertexLimit = 61;
 int16_t g_interactiveSizing = 1;
 
-// The current default visual attributes, or the Document Settings ones
-// while the engine keeps none of its own.
+// The current default visual attributes with the shape.
 void DefaultVisuals(store::VisualAttributes* v, uint16_t shape) {
-  const shell::DocumentSettings& d = shell::GetDocumentSettings();
-  int32_t lineStyle = d.LineStyle, thickness = d.LineThick, fill = d.FillStyle;
-  uint32_t colours = 0;
-  GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colours);
+  FillDefaultVisualAttributes(v);
   v->shape = shape;
-  v->fill = static_cast<uint16_t>(fill);
-  v->lineType = lineStyle;
-  v->thickness = thickness;
-  v->color = colours;
 }
 
 // Steps 2 and 3 of every creation: placed by the mouse or by the page's
@@ -50,7 +43,7 @@ void DefaultVisuals(store::VisualAttributes* v, uint16_t shape) {
 store::ObjectId MakeNode(store::ObjectId page, store::VisualAttributes* v, store::NodeData* data,
                          int16_t interactive, int16_t pointCount,
                          const store::RoutePoint* points) {
-  if (interactive && !PlaceAtCursor(page, &v->geometry)) return 0;
+  if (interactive && !PlaceAtCursor(page, v, data)) return 0;
   store::ObjectId node =
       AllocateNode(page, v, data, interactive ? 0 : 1, pointCount, points, kRedrawNewNode);
   if (node) ResetTextPlacement(node, static_cast<int16_t>(v->shape));
@@ -248,26 +241,17 @@ store::ObjectId CreateLabel(store::Point point, int16_t interactive) {
   return label;
 }
 
-int16_t PlaceAtCursor(store::ObjectId page, store::ObjectGeometry* geometry) {
-  (void)page;
+int16_t PlaceAtCursor(store::ObjectId page, store::VisualAttributes* visuals,
+                      const store::NodeData* shapeData) {
   store::Point cursor{};
   shell::GetCursorPagePoint(&cursor, 1, 1);
-  const int16_t w = store::FixedCoordToInt(geometry->width);
-  const int16_t h = store::FixedCoordToInt(geometry->height);
-  geometry->centerX = store::IntToFixedCoord(cursor.h) + geometry->width / 2;
-  geometry->centerY = store::IntToFixedCoord(cursor.v) + geometry->height / 2;
+  store::ObjectGeometry& g = visuals->geometry;
+  g.centerX = store::IntToFixedCoord(cursor.h) + g.width / 2;
+  g.centerY = store::IntToFixedCoord(cursor.v) + g.height / 2;
   if (!g_interactiveSizing) return 1;
-  store::Rect r{cursor.v, cursor.h, static_cast<int16_t>(cursor.v + h),
-                static_cast<int16_t>(cursor.h + w)};
-  if (!TrackRubberRect(&r, kRubberRectSizing, 1)) return 0;
-  // The sides moved in whole units; the node keeps the fraction of its size.
-  const store::FixedCoord dw = store::IntToFixedCoord(static_cast<int16_t>(r.right - r.left - w));
-  const store::FixedCoord dh = store::IntToFixedCoord(static_cast<int16_t>(r.bottom - r.top - h));
-  geometry->width += dw;
-  geometry->height += dh;
-  geometry->centerX = store::IntToFixedCoord(r.left) + geometry->width / 2;
-  geometry->centerY = store::IntToFixedCoord(r.top) + geometry->height / 2;
-  return 1;
+  // The bottom-right corner is dragged out, snapped, the aspect free; a
+  // click without a drag leaves the default size.
+  return ResizeGeometry(page, 0, visuals, kHandleBottomRight, 0, 1, shapeData);
 }
 
 }  // namespace engine

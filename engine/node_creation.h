@@ -51,8 +51,10 @@ void PointsToFixed(int16_t count, const win::POINT* points, store::RoutePoint* o
 store::ObjectId CreateLabel(store::Point point, int16_t interactive);
 
 // Puts the geometry's top-left corner on the snapped cursor and lets the
-// user drag its bottom-right corner; 0 when cancelled.
-int16_t PlaceAtCursor(store::ObjectId page, store::ObjectGeometry* geometry);
+// user drag its bottom-right corner with the shape's outline (corners or
+// angles from shapeData); 0 when cancelled.
+int16_t PlaceAtCursor(store::ObjectId page, store::VisualAttributes* visuals,
+                      const store::NodeData* shapeData = nullptr);
 // The interactive sizing of new nodes (on unless the method layer turns it
 // off): without it PlaceAtCursor only places.
 void SetInteractiveSizing(int16_t on);

@@ -13,6 +13,7 @@
 #include "engine/text_block.h"
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
+#include "engine/text_references.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
 #include "shell/page_window.h"
@@ -108,7 +109,7 @@ void RemoveReferenceFromParent(ObjectId child) {
   if (!t.data) return;
   ObjectId id = 0;
   int32_t start = 0, end = 0;
-  for (int32_t from = 0; FindNextTextReference(t.data, t.length, from, &id, &start, &end);
+  for (int32_t from = 0; FindTextReference(t.data, from, t.length, &id, &start, &end);
        from = end) {
     if (id != child) continue;
     store::RecordUndoSnapshot(parent, store::kSnapshotOwnedDataChanging);
@@ -123,7 +124,7 @@ void RemoveReferenceFromParent(ObjectId child) {
     t = ReadTextBytes(block);
     break;
   }
-  if (!FindNextTextReference(t.data, t.length, 0, &id, &start, &end))
+  if (!FindTextReference(t.data, 0, t.length, &id, &start, &end))
     store::SetObjectFlags(parent, Flag::TEXTCHILD, 0);
 }
 
@@ -191,6 +192,8 @@ void InstallObjectTextServices() {
   s.pickTextDestination = PickTextDestination;
   s.getSelection = SelectionForText;
   s.createBox = [] { return CreateBox(GetCurrentPage(), 0); };
+  // A program that starts again starts with no search behind it.
+  ResetFindState();
 }
 
 void SetDeleteAttachedConnectors(int16_t on) { g_deleteAttachedConnectors = on ? 1 : 0; }
@@ -199,30 +202,6 @@ void SetKeepPortNodes(int16_t on) { g_keepPortNodes = on ? 1 : 0; }
 int16_t GetKeepPortNodes() { return g_keepPortNodes; }
 void SetBulkDiscardMode(int16_t on) { g_bulkDiscard = on ? 1 : 0; }
 int16_t GetBulkDiscardMode() { return g_bulkDiscard; }
-
-int16_t FindNextTextReference(const uint8_t* text, int32_t length, int32_t from, ObjectId* id,
-                              int32_t* start, int32_t* end) {
-  if (!text) return 0;
-  for (int32_t i = from < 0 ? 0 : from; i + 1 < length; ++i) {
-    if (text[i] != 0xAB || text[i + 1] != 0xAB) continue;
-    int32_t j = i + 2;
-    uint64_t value = 0;
-    int digits = 0;
-    while (j < length && text[j] >= '0' && text[j] <= '9' && digits < 10) {
-      value = value * 10 + static_cast<uint64_t>(text[j] - '0');
-      ++j;
-      ++digits;
-    }
-    if (digits == 0 || j + 1 >= length || text[j] != 0xBB || text[j + 1] != 0xBB ||
-        value > 0xFFFFFFFFu)
-      continue;
-    *id = static_cast<ObjectId>(value);
-    *start = i;
-    *end = j + 2;
-    return 1;
-  }
-  return 0;
-}
 
 // ---- Unlinking and freeing ----
 
@@ -292,7 +271,7 @@ int16_t FreeObjectData(ObjectId object) {
       TextBytes t = ReadTextBytes(block);
       ObjectId id = 0;
       int32_t start = 0, end = 0;
-      for (int32_t from = 0; FindNextTextReference(t.data, t.length, from, &id, &start, &end);
+      for (int32_t from = 0; FindTextReference(t.data, from, t.length, &id, &start, &end);
            from = end)
         if (store::IsValidObject(id) && id != object) store::SetObjectFlags(id, Flag::TEXTPARENT, 0);
     }

@@ -71,10 +71,4 @@ int16_t GetKeepPortNodes();
 void SetBulkDiscardMode(int16_t on);
 int16_t GetBulkDiscardMode();
 
-// Text references: the bytes 0xAB 0xAB, the object id in decimal, 0xBB
-// 0xBB. Finds the next one at or after `from` in the first `length` bytes;
-// 1 with its id and the range [start, end).
-int16_t FindNextTextReference(const uint8_t* text, int32_t length, int32_t from,
-                              store::ObjectId* id, int32_t* start, int32_t* end);
-
 }  // namespace engine

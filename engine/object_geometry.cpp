@@ -27,6 +27,7 @@ int16_t GetObjectDimensions(store::ObjectId object, store::FixedCoord* width,
 }
 
 int16_t SetObjectCenter(store::ObjectId object, store::FixedCoord x, store::FixedCoord y) {
+  if (object == 0) return 0;
   store::SetObjectField(object, ObjectField::CenterX, x);
   store::SetObjectField(object, ObjectField::CenterY, y);
   return 1;

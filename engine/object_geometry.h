@@ -1,6 +1,5 @@
-// An object's centre and size as FixedCoord values (fields 8, 9 and 11, 10).
-// The align and attribute code that owns these arrives later; the bodies
-// already keep its contract.
+// An object's centre and size as FixedCoord values (fields 8, 9 and 11, 10),
+// as the edit operations read and write them.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,7 @@ int16_t GetObjectCenterPoint(store::ObjectId object, store::FixedCoord* x, store
 // 1 and width and height; 0 for an invalid object.
 int16_t GetObjectDimensions(store::ObjectId object, store::FixedCoord* width,
                             store::FixedCoord* height);
-// Writes fields 8 and 9.
+// Writes fields 8 and 9; 0 for the null id.
 int16_t SetObjectCenter(store::ObjectId object, store::FixedCoord x, store::FixedCoord y);
 // Writes fields 11 and 10 of a valid object, with no layout; 0 otherwise.
 int16_t SetObjectExtent(store::ObjectId object, store::FixedCoord width,

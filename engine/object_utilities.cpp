@@ -9,6 +9,7 @@
 #include "engine/attribute_defaults.h"
 #include "engine/arrowheads.h"
 #include "engine/connector_settings.h"
+#include "engine/node_resize.h"
 #include "engine/object_copy.h"
 #include "engine/object_paths.h"
 #include "engine/shape_primitives.h"
@@ -19,6 +20,8 @@
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
 #include "engine/object_creation.h"
+#include "engine/node_creation.h"
+#include "shell/command_router.h"
 #include "platform/user/user.h"
 #include "shell/drawing_context.h"
 #include "shell/page_window.h"
@@ -236,15 +239,12 @@ void FreeShapeData(ObjectId object, uint16_t shape) {
   }
 }
 
-// Sizes an object about its centre and lays its shape data out anew (the
-// edit commands' node resize does the same with the method's adjustments).
+// Sizes an object about its centre with everything it carries; its shape
+// data is laid out anew.
 void ResizeAboutCentre(ObjectId object, store::FixedCoord width, store::FixedCoord height) {
-  SetObjectExtent(object, width, height);
-  store::FitPointListToGeometry(object);
-  RelayoutObject(object, 0);
-  // Rebuilding the outline takes the size from the points' rounded bounds:
-  // the size asked for stands.
-  SetObjectExtent(object, width, height);
+  store::FixedCoord x = 0, y = 0;
+  GetObjectCenterPoint(object, &x, &y);
+  ResizeNode(object, x, y, width, height, 1);
 }
 
 }  // namespace
@@ -603,20 +603,17 @@ int16_t AttachPageToNode(ObjectId node, ObjectId page, int16_t portCount, const 
 namespace {
 
 constexpr uint16_t kMessageCreateParentNode = 272;
-constexpr win::UINT kAutoScrollTimer = 1;
-
-store::Point WindowPointToPage(win::HWND window, win::LPARAM lParam) {
-  win::POINT p{static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(lParam))),
-               static_cast<int16_t>(win::HIWORD(static_cast<win::DWORD>(lParam)))};
-  if (win::HDC dc = shell::GetPageWindowContext(window)) win::DPtoLP(dc, &p, 1);
-  return store::Point{p.y, p.x};
-}
+constexpr int16_t kToolBox = 131;
+constexpr int16_t kToolEllipse = 133;
 
 }  // namespace
 
 ObjectId PickParentNodeLocation(ObjectId page, int16_t kind) {
   win::HWND window = shell::FindPageWindow(page);
   if (window == 0 || (kind != 1 && kind != 2)) return 0;
+  // The tool's cursor tells the user what a click will make.
+  shell::ClearTools(0);
+  shell::SetCurrentTool(kind == 1 ? kToolBox : kToolEllipse);
   store::Rect extent{};
   shell::GetPageWindowExtent(window, &extent);
   shell::ClipCursorToPageRect(&extent);
@@ -624,7 +621,6 @@ ObjectId PickParentNodeLocation(ObjectId page, int16_t kind) {
   shell::ResetAutoScroll(window);
   shell::ShowStatusText(kMessageCreateParentNode);
   bool accepted = false;
-  store::Point at{0, 0};
   win::MSG msg{};
   for (bool done = false; !done;) {
     if (!win::GetMessage(&msg, 0, 0, 0)) {
@@ -639,25 +635,28 @@ ObjectId PickParentNodeLocation(ObjectId page, int16_t kind) {
         done = true;
         break;
       case win::WM_TIMER:
-        if (msg.hwnd == window && msg.wParam == kAutoScrollTimer) {
-          shell::AutoScrollStep(window, kAutoScrollTimer, 16);
-        } else {
-          win::DispatchMessage(&msg);
-        }
+        // Only the auto-scroll tick is served: the frame's own would draw
+        // selection marks and run the timer hook in the middle of the pick.
+        if (msg.hwnd == window && msg.wParam == shell::kAutoScrollTimerId)
+          shell::AutoScrollStep(window, shell::kAutoScrollTimerId, 16);
         break;
       case win::WM_MOUSEMOVE:
         if (msg.hwnd == window) {
           win::POINT p{static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(msg.lParam))),
                        static_cast<int16_t>(win::HIWORD(static_cast<win::DWORD>(msg.lParam)))};
           shell::TrackAutoScroll(window, p);
+          shell::UpdateHoverCursor(window, win::HTCLIENT, win::WM_MOUSEMOVE);
         }
         break;
       case win::WM_LBUTTONDOWN:
         if (msg.hwnd == window) {
-          at = WindowPointToPage(window, msg.lParam);
           accepted = true;
           done = true;
         }
+        break;
+      case win::WM_PAINT:
+        // Nothing is drawn by inversion here: the window may paint.
+        win::DispatchMessage(&msg);
         break;
       default:
         break;  // the loop reads without dispatching
@@ -666,25 +665,11 @@ ObjectId PickParentNodeLocation(ObjectId page, int16_t kind) {
   shell::StopAutoScrollTimer(window);
   win::ReleaseCapture();
   win::ClipCursor(nullptr);
+  shell::ClearTools(1);
+  // Pressed where the node goes: it is placed there, and sized while the
+  // button stays down, as the Box and Ellipse tools do.
   ObjectId node = 0;
-  if (accepted) {
-    // The node is placed at the click with the default size of its shape.
-    const shell::DocumentSettings& d = shell::GetDocumentSettings();
-    store::VisualAttributes v{};
-    int32_t lineStyle = 1, thickness = 0x4000, fill = 0;
-    uint32_t colours = 0;
-    GetDefaultVisualAttributeValues(&lineStyle, &thickness, &fill, &colours);
-    v.shape = kind == 1 ? store::ShapeCode::Box : store::ShapeCode::Ellipse;
-    v.fill = static_cast<uint16_t>(fill);
-    v.lineType = lineStyle;
-    v.thickness = thickness;
-    v.color = colours;
-    v.geometry.centerX = store::IntToFixedCoord(at.h);
-    v.geometry.centerY = store::IntToFixedCoord(at.v);
-    v.geometry.width = kind == 1 ? d.RectW : d.EllipW;
-    v.geometry.height = kind == 1 ? d.RectH : d.EllipH;
-    node = AllocateNode(page, &v, nullptr, 0, 0, nullptr, 2);
-  }
+  if (accepted) node = kind == 1 ? CreateBox(page, 1) : CreateEllipse(page, 1);
   shell::ClearStatusText();
   return node;
 }

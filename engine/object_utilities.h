@@ -90,10 +90,11 @@ store::ObjectId GetNodeRefinement(store::ObjectId node);
 // refinement: "Unable to remove subpage." or "Unable to remove refine id in
 // node." and 0 on failure.
 int16_t RemoveSubpage(store::ObjectId page, store::ObjectId node);
-// Lets the user click where the parent node of a coarsening goes (status
-// line "Create parent node for COARSEN."; Escape or the right button
-// cancels), then creates a box (kind 1) or an ellipse (kind 2) there of the
-// default size for new boxes or ellipses. The node, or 0.
+// Lets the user press where the parent node of a coarsening goes (the Box
+// or Ellipse tool's cursor, status line "Create parent node for
+// COARSEN."; Escape or the right button cancels), then creates a box (kind
+// 1) or an ellipse (kind 2) there with the mouse as the tools do: its
+// top-left corner at the snapped press, sized by dragging. The node, or 0.
 store::ObjectId PickParentNodeLocation(store::ObjectId page, int16_t kind);
 // Shows the message and deletes the object with its subtree (0 allowed).
 void ReportAndDelete(uint16_t messageId, store::ObjectId object);

@@ -211,9 +211,9 @@ int16_t GrowPageToContain(const ObjectId* objects, int16_t count) {
   return 1;
 }
 
-int16_t TransferObjectsToPage(ObjectId reference, ObjectId page, int16_t nodeCount,
-                              const ObjectId* nodes, int16_t connectorCount,
-                              const ObjectId* connectors) {
+int16_t MoveIntoPageLists(ObjectId reference, ObjectId page, int16_t nodeCount,
+                          const ObjectId* nodes, int16_t connectorCount,
+                          const ObjectId* connectors) {
   ObjectId nodeList = store::GetNodeHeader(page);
   ObjectId connectorList = store::GetConnectorHeader(page);
   if (nodeList == 0 || connectorList == 0) return 0;

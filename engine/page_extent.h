@@ -39,8 +39,8 @@ int16_t GrowPageToContain(const store::ObjectId* objects, int16_t count);
 // recent objects; on another page than the reference object's, the moved
 // objects are forgotten from the old lists' recent objects. 0 when a list is
 // missing or a move fails.
-int16_t TransferObjectsToPage(store::ObjectId reference, store::ObjectId page, int16_t nodeCount,
-                              const store::ObjectId* nodes, int16_t connectorCount,
-                              const store::ObjectId* connectors);
+int16_t MoveIntoPageLists(store::ObjectId reference, store::ObjectId page, int16_t nodeCount,
+                          const store::ObjectId* nodes, int16_t connectorCount,
+                          const store::ObjectId* connectors);
 
 }  // namespace engine

@@ -94,16 +94,7 @@ int16_t CollectInRectCallback(store::ObjectId object, void* data);
 int32_t GetDistance(store::FixedCoord x1, store::FixedCoord y1, store::FixedCoord x2,
                     store::FixedCoord y2);
 
-// The rubber band: lets the user drag the rectangle's bottom-right corner
-// in the active page window. 1 and the rectangle when the left button is
-// released, 0 when Escape or the right button cancels. Mode
-// kRubberRectSizing sizes a new node: the release point is not taken (a
-// click keeps the size given) and each side keeps at least one unit.
-constexpr int16_t kRubberRectSizing = 1;
-int16_t TrackRubberRect(store::Rect* rect, int16_t mode, int16_t snap);
-// The drag tracker's mode and its Shift and Ctrl switches.
-int16_t SetTrackingMode(int16_t mode);  // the previous mode
-void SetTrackerModifierSwitches(int16_t on);
+// The rubber band, its tracking mode and switches: engine/resize_tracking.h.
 
 
 }  // namespace engine

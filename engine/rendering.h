@@ -79,14 +79,6 @@ int16_t AreSelectionMarksEnabled();
 
 int16_t IsZeroRect(const store::Rect* rect);
 
-// ---- View helpers of the page windows ----
-// Scrolls the page's window so that the rectangle is visible: centred, or
-// by the least amount with a margin of 2 units.
-void ScrollRectIntoView(const store::Rect* rect, int16_t centre, store::ObjectId page);
-// Scrolls the object's page window so that it becomes visible (not on
-// palette pages).
-void ScrollToObject(store::ObjectId object);
-
 }  // namespace engine
 
 namespace engine {

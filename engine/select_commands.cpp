@@ -1,7 +1,5 @@
 #include "engine/select_commands.h"
 
-#include <string>
-
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
 #include "engine/selection.h"
@@ -10,6 +8,8 @@
 #include "engine/text_block.h"
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
+#include "engine/text_references.h"
+#include "engine/text_search.h"
 #include "shell/command_router.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
@@ -63,28 +63,10 @@ void SelectTextParent() {
   auto block = static_cast<store::BlockHandle>(store::GetObjectField(parent, ObjectField::Text));
   if (!block) return;
   SetTextBlockSelection(0, 0, block);
-  // The child's id in decimal followed by the closing marker.
-  std::string marker = std::to_string(child) + "\xBB\xBB";
-  const uint8_t* text = TextChars(block);
-  int32_t length = GetTextBlockField(block, TextBlockField::Length);
-  if (!text || length <= 0) return;
-  std::string haystack(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
-  size_t at = haystack.find(marker);
-  if (at == std::string::npos) return;
-  // The whole reference: back over the opening marker before the id.
-  size_t start = at >= 2 ? at - 2 : at;
-  SetTextBlockSelection(static_cast<int16_t>(start), static_cast<int16_t>(at + marker.size()), block);
-  ScrollToCaret(parent, block);
-}
-
-// While a text is edited: the text child referenced at the caret.
-void SelectTextChild() {
-  store::BlockHandle block = GetActiveTextBlock();
   int16_t start = 0, end = 0;
-  ObjectId child = 0;
-  if (!FindReferenceAround(block, GetTextBlockField(block, TextBlockField::SelStart), &start, &end, &child))
-    return;
-  if (store::IsValidObject(child)) MakeCurrentOnItsPage(child);
+  if (!FindReferenceTo(block, child, 0, &start, &end)) return;
+  SetTextBlockSelection(start, end, block);
+  ScrollToCaret(parent, block);
 }
 
 // Outside a text edit: a region's container, else the node that the
@@ -114,7 +96,7 @@ void SelectParent() {
 // object's first region.
 void SelectChild() {
   if (GetActiveTextBlock()) {
-    SelectTextChild();
+    GoToReferencedObject(GetActiveTextBlock());
     return;
   }
   ObjectId current = GetCurrentObject();
@@ -133,6 +115,20 @@ void SelectChild() {
   ObjectId head = store::GetFirstChild(current);
   if (!head || (FlagsOf(head) & store::ObjectFlag::OMIT)) return;
   if (ObjectId region = store::GetFirstChild(head)) SetCurrentObject(region, 0);
+}
+
+// In the text in edit, or in every selected object's text: the selection
+// runs from the bracket at its start to the one that closes it.
+void SelectToMatchingBrackets() {
+  if (store::BlockHandle block = GetActiveTextBlock()) {
+    HideTextSelection(block);
+    SelectToMatchingBracket(block);
+    ShowTextSelection(block);
+    return;
+  }
+  const ObjectId* list = GetSelectionList();
+  for (int16_t i = 0; i < GetSelectionCount(); ++i)
+    SelectToMatchingBracket(GetTextBlock(list[i]));
 }
 
 // The whole text of the block in edit, or of every selected object's.
@@ -193,7 +189,9 @@ int16_t SelectCommand(uint16_t command) {
     case 184:  // Set Selectability...: the engine dialogs'
     case 187:  // Set Selection Domain...: the engine dialogs'
     case 195:  // Select To...: its dialog is the engine dialogs'
-    case 196:  // Select to Matching Bracket: the text editor's bracket search
+      return 1;
+    case kCommandSelectToMatchingBracket:
+      SelectToMatchingBrackets();
       return 1;
     default:
       return 0;

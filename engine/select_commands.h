@@ -17,6 +17,7 @@ constexpr int16_t kCommandRestorePreviousSelection = 186;
 constexpr int16_t kCommandSelectParent = 188;
 constexpr int16_t kCommandSelectChild = 189;
 constexpr int16_t kCommandSelectPage = 190;
+constexpr int16_t kCommandSelectToMatchingBracket = 196;
 constexpr int16_t kCommandSelectAllText = 241;
 
 // Runs one of the commands above (the command table's handler); 1 when the

@@ -9,6 +9,7 @@
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
+#include "engine/view_helpers.h"
 #include "shell/page_window.h"
 #include "store/geometry.h"
 #include "store/hook_table.h"
@@ -74,6 +75,7 @@ int16_t DetachNode(ObjectId node) {
 
 void RemoveMasterObjectCopies(ObjectId) {}
 void ClearMasterPageCopies(ObjectId) {}
+int16_t RebuildCopiesOfMasterObject(ObjectId) { return 0; }
 
 int16_t MakeRegion(ObjectId object, ObjectId container) {
   if (!object || !container || object == container) return 0;

@@ -35,6 +35,9 @@ int16_t DetachNode(store::ObjectId node);
 // Master-page copies of text variables.
 void RemoveMasterObjectCopies(store::ObjectId object);
 void ClearMasterPageCopies(store::ObjectId page);
+// Rebuilds the copies of a master page's text variable on the open pages
+// after its text was laid out again; 1 when the object is one.
+int16_t RebuildCopiesOfMasterObject(store::ObjectId object);
 // Makes an object a region of a container; 1 done.
 int16_t MakeRegion(store::ObjectId object, store::ObjectId container);
 

@@ -1,5 +1,7 @@
-// The default attributes of new text: font index, size, style, colour,
-// line heights and justification, copied into every new text block.
+// Text attributes: the record that carries font, style, line height,
+// justification, colour and point size, both as the defaults for new text
+// and as a change record for existing texts (where -2 in a 16-bit field
+// leaves that attribute as it is).
 #pragma once
 
 #include <cstdint>
@@ -8,22 +10,31 @@
 
 namespace engine {
 
+// -2 in a 16-bit field of a change record: the attribute stays.
+constexpr int16_t kTextUnchanged = -2;
+
 struct TextAttributes {
-  int16_t font;            // index into the font table
-  int16_t charHeight;      // point size: the character height in page units
-  int16_t style;           // first style byte: 1 bold, 2 italic, 4 underline, 0x80 strike-out
-  int16_t style2;          // second style byte, 0
-  int16_t colour;          // text colour index
-  int16_t lineHeight;      // the font's line height (height plus external leading)
-  int16_t justification;   // 0 left, 1 centre, -1 right
+  int16_t font;           // index into the font table
+  uint8_t clearStyle;     // style bits to clear: 1 bold, 2 italic, 4 underline, 0x80 strike-out
+  uint8_t setStyle;       // style bits to set
+  int16_t lineHeight;     // the font's line height (height plus external leading)
+  int16_t justification;  // 0 left, 1 centre, -1 right
+  int16_t colour;         // palette index
+  int16_t pointSize;      // the character height in page units
 };
 
-// The record for new text (read-write: the attribute dialogs change it).
-TextAttributes& GetTextAttributes();
+// The record for new text. Its first style byte is the style new text takes;
+// the attribute operations keep both bytes equal.
+TextAttributes& DefaultTextAttributes();
 
-// Copies the defaults into a block: font, style, colour, both line heights,
-// justification and character height.
-void ApplyTextAttributes(store::BlockHandle block, const TextAttributes& attributes);
+// Copies a record into a block: font, style (the first style byte), colour,
+// both line heights, justification and character height. A field holding
+// -2 leaves the block's value, so "unchanged" never reaches a text.
+void CopyTextAttributesToBlock(store::BlockHandle block, const TextAttributes& attributes);
+
+// The object's text attributes in the read form (both style bytes the
+// style), or the defaults for new text when it has no text. 1.
+int16_t GetTextAttributes(store::ObjectId object, TextAttributes* out);
 
 // Font index, size (quarter points, which are page units), style bits and
 // justification of new text; 1.

@@ -295,7 +295,7 @@ store::BlockHandle GetOrCreateTextBlock(store::ObjectId object) {
   if (block == 0) return 0;
   store::GetObjectFieldForEdit(object, store::ObjectField::Text, 1);
   store::SetObjectField(object, store::ObjectField::Text, static_cast<int32_t>(block));
-  ApplyTextAttributes(block, GetTextAttributes());
+  CopyTextAttributesToBlock(block, DefaultTextAttributes());
   SetTextBlockField(block, TextBlockField::Window,
                     static_cast<int16_t>(shell::FindObjectPageWindow(object)));
   SetTextBlockField(block, TextBlockField::Dc, static_cast<int16_t>(shell::GetDrawingContext()));

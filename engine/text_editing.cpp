@@ -9,6 +9,7 @@
 #include "engine/text_drawing.h"
 #include "engine/text_layout.h"
 #include "engine/text_objects.h"
+#include "engine/text_references.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "shell/diagram_changed.h"
@@ -575,20 +576,9 @@ void TextClick(store::Point point, int16_t extend) {
   if (g_active != 0) TrackTextSelection(point, extend != 0, g_active);
 }
 
-int16_t IsSelectionInReference() {
-  if (g_active == 0) return 0;
-  int16_t start = 0;
-  for (int16_t at : {Field(g_active, F::SelStart), Field(g_active, F::SelEnd)}) {
-    if (FindReferenceAround(g_active, at, &start, nullptr, nullptr) && start < at) return 1;
-  }
-  return 0;
-}
-
 int16_t IsSelectionStartInReference() {
   if (g_active == 0) return 0;
-  int16_t start = 0;
-  int16_t at = Field(g_active, F::SelStart);
-  return FindReferenceAround(g_active, at, &start, nullptr, nullptr) && start < at ? 1 : 0;
+  return ReferenceEnclosingOffset(g_active, Field(g_active, F::SelStart)) != 0 ? 1 : 0;
 }
 
 void MarkTextTyped() { g_typed = true; }

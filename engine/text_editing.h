@@ -84,8 +84,7 @@ int16_t GetTextViewRect(store::Rect* view);
 void SelectTextFontAndColors();
 // A click into the text in edit: the mouse selection.
 void TextClick(store::Point point, int16_t extend);
-// 1 when the selection (start or end) / its start lies inside a reference.
-int16_t IsSelectionInReference();
+// 1 when the caret (the selection's start) lies inside a text reference.
 int16_t IsSelectionStartInReference();
 // The user changed the text during this edit.
 void MarkTextTyped();

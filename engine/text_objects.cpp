@@ -7,14 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/groups.h"
+#include "engine/node_resize.h"
+#include "engine/page_extent.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
 #include "engine/text_clipboard.h"
 #include "engine/text_drawing.h"
 #include "engine/text_editing.h"
 #include "engine/text_layout.h"
+#include "engine/text_references.h"
+#include "engine/text_search.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "shell/find_replace_dialog.h"
 #include "shell/page_window.h"
 #include "shell/scroll.h"
 #include "shell/settings_values.h"
@@ -52,49 +58,13 @@ struct Reference {
   store::ObjectId object;
 };
 
-// The reference that starts at `at`, when a well-formed one does.
-bool ReferenceAt(const uint8_t* text, int32_t length, int32_t at, Reference* out) {
-  if (at < 0 || at + 5 > length || text[at] != kRefOpen || text[at + 1] != kRefOpen) return false;
-  int32_t i = at + 2;
-  uint64_t id = 0;
-  int32_t digits = 0;
-  while (i < length && text[i] >= '0' && text[i] <= '9' && digits < 10) {
-    id = id * 10 + (text[i] - '0');
-    ++i, ++digits;
-  }
-  if (digits == 0 || id > UINT32_MAX || i + 2 > length || text[i] != kRefClose ||
-      text[i + 1] != kRefClose)
-    return false;
-  *out = Reference{at, i + 2, static_cast<store::ObjectId>(id)};
-  return true;
-}
-
 std::vector<Reference> ReferencesIn(const uint8_t* text, int32_t from, int32_t to) {
   std::vector<Reference> refs;
-  for (int32_t i = std::max(from, 0); i < to; ++i) {
-    Reference r{};
-    if (ReferenceAt(text, to, i, &r)) {
-      refs.push_back(r);
-      i = r.end - 1;
-    }
-  }
+  Reference r{};
+  for (int32_t at = std::max(from, 0); FindTextReference(text, at, to, &r.object, &r.start, &r.end);
+       at = r.end)
+    refs.push_back(r);
   return refs;
-}
-
-// Every object the block's references lead to, at any depth.
-void CollectReferenced(store::ObjectId object, std::vector<store::ObjectId>* seen) {
-  store::BlockHandle block = GetTextBlock(object);
-  if (block == 0) return;
-  for (const Reference& r : ReferencesIn(TextChars(block), 0, Field(block, F::Length))) {
-    if (!store::IsValidObject(r.object)) continue;
-    if (std::find(seen->begin(), seen->end(), r.object) != seen->end()) continue;
-    seen->push_back(r.object);
-    CollectReferenced(r.object, seen);
-  }
-}
-
-bool Contains(const std::vector<store::ObjectId>& ids, store::ObjectId id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 void InvalidateObject(store::ObjectId object) {
@@ -125,22 +95,6 @@ int16_t FormatTextReference(store::ObjectId object, uint8_t* out) {
   std::memcpy(out + 2, digits, static_cast<size_t>(n));
   out[2 + n] = out[3 + n] = kRefClose;
   return static_cast<int16_t>(n + 4);
-}
-
-int16_t FindReferenceAround(store::BlockHandle block, int16_t position, int16_t* start,
-                            int16_t* end, store::ObjectId* object) {
-  const uint8_t* text = TextChars(block);
-  int32_t length = Field(block, F::Length);
-  for (int32_t s = position; s >= std::max(0, position - 8); --s) {
-    Reference r{};
-    if (ReferenceAt(text, length, s, &r) && r.end > position) {
-      if (start) *start = static_cast<int16_t>(r.start);
-      if (end) *end = static_cast<int16_t>(r.end);
-      if (object) *object = r.object;
-      return 1;
-    }
-  }
-  return 0;
 }
 
 // ---- Mouse selection ----
@@ -333,12 +287,21 @@ int16_t FitLabelToText(store::ObjectId label, store::BlockHandle block, uint8_t 
   return 1;
 }
 
-void AfterLabelResize(store::ObjectId label, store::FixedCoord, store::FixedCoord,
-                      store::FixedCoord, store::FixedCoord) {
-  // Sub-objects and connectors follow through the engine's move code once
-  // it is installed; the label itself is redrawn and the hook told.
-  InvalidateObject(label);
-  Box box = ReadBox(label);
+void AfterLabelResize(store::ObjectId label, store::FixedCoord oldCenterX, store::FixedCoord oldCenterY,
+                      store::FixedCoord oldWidth, store::FixedCoord oldHeight) {
+  // The label's sub-objects and the connectors at it or at its group
+  // members follow the label's new box.
+  const Box box = ReadBox(label);
+  std::vector<store::ObjectId> list{label};
+  CollectGroupMembers(&label, 1, &list);
+  for (size_t i = 1; i < list.size(); ++i) InvalidateObject(list[i]);
+  ScaleRecord change;
+  change.map = PointTransform{oldCenterX, oldCenterY, box.cx, box.cy, ScaleFactor(box.width, oldWidth),
+                              ScaleFactor(box.height, oldHeight)};
+  ScaleSubObjects(label, change);
+  FollowConnectors(store::GetPageOfObject(label), list.data(), static_cast<int32_t>(list.size()), change.map);
+  for (store::ObjectId o : list) InvalidateObject(o);
+  GrowPageToContain(list.data(), static_cast<int16_t>(std::min<size_t>(list.size(), INT16_MAX)));
   store::CallAfterObjectResizedHook(label, box.cx, box.cy, box.width, box.height);
 }
 
@@ -482,8 +445,7 @@ void AdoptReferences(store::BlockHandle block, store::ObjectId parent) {
 }
 
 bool InsideReference(store::BlockHandle block, int16_t position) {
-  int16_t start = 0;
-  return FindReferenceAround(block, position, &start, nullptr, nullptr) && start < position;
+  return ReferenceEnclosingOffset(block, position) != 0;
 }
 
 }  // namespace
@@ -497,11 +459,7 @@ store::ObjectId MoveTextToChild(store::ObjectId page, store::BlockHandle ownerBl
       store::ShowErrorMessage(1058);
       return 0;
     }
-    if (flags & kTextChildFlag) {
-      std::vector<store::ObjectId> seen;
-      CollectReferenced(target, &seen);
-      if (owner == target || Contains(seen, owner)) return 0;
-    }
+    if ((flags & kTextChildFlag) && ReferenceTreeContains(target, owner)) return 0;
   }
   if (InsideReference(ownerBlock, Field(ownerBlock, F::SelStart))) return 0;
   if (target != 0) {
@@ -546,7 +504,7 @@ int16_t DissolveTextReference(store::BlockHandle ownerBlock, store::ObjectId own
   if (ownerBlock == 0) return 0;
   int16_t refStart = 0, refEnd = 0;
   store::ObjectId child = 0;
-  if (!FindReferenceAround(ownerBlock, Field(ownerBlock, F::SelStart), &refStart, &refEnd, &child))
+  if (!ReferenceAround(ownerBlock, Field(ownerBlock, F::SelStart), &refStart, &refEnd, &child))
     return 0;
   SetField(ownerBlock, F::SelStart, refStart);
   SetField(ownerBlock, F::SelEnd, refEnd);
@@ -595,13 +553,8 @@ int16_t MoveSelectedTextTo(store::BlockHandle ownerBlock, store::ObjectId owner)
   if (destination == 0) return 0;
   uint32_t flags = static_cast<uint32_t>(store::GetObjectField(destination, store::ObjectField::Flags));
   if (flags & kTextParentFlag) {
-    std::vector<store::ObjectId> seen;
     for (const Reference& r : ReferencesIn(TextChars(ownerBlock), start, end)) {
-      if (!store::IsValidObject(r.object) || Contains(seen, r.object)) continue;
-      seen.push_back(r.object);
-      CollectReferenced(r.object, &seen);
-    }
-    if (Contains(seen, destination)) {
+      if (!ReferenceTreeContains(r.object, destination)) continue;
       store::ShowErrorMessage(156);
       return 0;
     }
@@ -614,7 +567,7 @@ int16_t MoveSelectedTextTo(store::BlockHandle ownerBlock, store::ObjectId owner)
   RefreshTextChildFlag(owner);
   int16_t at = Field(destBlock, F::SelStart);
   int16_t refStart = 0;
-  if (FindReferenceAround(destBlock, at, &refStart, nullptr, nullptr)) at = refStart;
+  if (ReferenceAround(destBlock, at, &refStart, nullptr, nullptr)) at = refStart;
   SetField(destBlock, F::SelStart, at);
   SetField(destBlock, F::SelEnd, at);
   PasteTextScrap(destBlock);
@@ -781,14 +734,19 @@ void Store(char* slot, const char* text) {
   slot[127] = '\0';
 }
 
-// Runs the search and shows what it found.
-store::ObjectId SearchAndShow(int16_t scope, store::ObjectId start, const char* shownText) {
-  if (g_services.findText == nullptr) return 0;
-  int16_t ok = 0;
-  store::ObjectId found = g_services.findText(scope, g_find.text, g_find.root, start,
-                                              g_find.action, g_find.replace, &ok);
+// Runs the search, beeping when it finds nothing, and shows what it found.
+// Replacing changes texts: that runs in one undo step.
+store::ObjectId SearchAndShow(int16_t scope, store::ObjectId start, const char* shownText,
+                              int16_t* count = nullptr) {
+  const bool replacing = g_find.action == kFindActionReplace || g_find.action == kFindActionReplaceAll;
+  if (replacing) store::OpenUndoStep(0);
+  int16_t show = 0, handled = 0;
+  store::ObjectId found = FindAndReplace(scope, g_find.text, g_find.root, start, g_find.action,
+                                         g_find.replace, &show, 1, &handled);
+  if (replacing) store::CloseUndoStep();
+  if (count) *count = handled;
   g_find.lastFound = found;
-  if (found != 0 && ok) ShowFoundText(found, shownText);
+  if (found != 0 && show) ShowFoundText(found, shownText);
   return found;
 }
 
@@ -802,17 +760,21 @@ bool HasSelectionOrCurrent() {
 
 int16_t GetFindMatchCase() { return g_find.matchCase; }
 void SetFindMatchCase(int16_t on) { g_find.matchCase = on; }
-bool HasLastFound() { return g_find.lastFound != 0; }
+// An object deleted, or a document closed, since the last search leaves no
+// target.
+bool HasLastFound() { return g_find.lastFound != 0 && store::IsValidObject(g_find.lastFound); }
+void ResetFindState() { g_find = FindState{}; }
 
 int16_t FindCommand() {
   g_find.matchCase = 0;
   if (!HasSelectionOrCurrent()) return 0;
-  if (g_services.promptFindReplace == nullptr) return 0;
   char text[128], replace[128];
   Store(text, g_find.text);
   Store(replace, g_find.replace);
   int16_t action = g_find.action, scope = g_find.scope;
-  if (!g_services.promptFindReplace(text, replace, &action, &scope)) return 0;
+  if (!shell::PromptFindReplace(text, replace, &action, &scope)) return 0;
+  // Nothing to search until a scope has been chosen once.
+  if (scope < kFindScopeObject || scope > kFindScopeHypertext) return 0;
   Store(g_find.text, text);
   Store(g_find.replace, replace);
   g_find.action = action;
@@ -825,7 +787,7 @@ int16_t FindCommand() {
 }
 
 int16_t FindNextCommand() {
-  if (!HasSelectionOrCurrent() || g_find.scope == 0) return 0;
+  if (!HasSelectionOrCurrent() || g_find.scope == 0 || !HasLastFound()) return 0;
   store::ObjectId found = SearchAndShow(g_find.scope, g_find.lastFound,
                                         g_find.action == 2 ? g_find.replace : g_find.text);
   return found != 0 ? 1 : 0;
@@ -840,13 +802,16 @@ int16_t FindTextRequest(const char* text, const char* replace, int16_t action, i
   g_find.root = root;
   Store(g_find.text, text);
   Store(g_find.replace, replace);
-  store::ObjectId found = SearchAndShow(scope, start, action == 2 ? g_find.replace : text);
-  if (count) *count = found != 0 ? 1 : 0;
+  store::ObjectId found = SearchAndShow(scope, start, action == 2 ? g_find.replace : text, count);
   return found != 0 ? 1 : 0;
 }
 
+int16_t FindCommand(uint16_t command) {
+  return command == kCommandFindNext ? FindNextCommand() : FindCommand();
+}
+
 int16_t FindNextRequest() {
-  if (g_find.scope == 0) return 0;
+  if (g_find.scope == 0 || !HasLastFound()) return 0;
   store::ObjectId found = SearchAndShow(4, g_find.lastFound,
                                         g_find.action == 2 ? g_find.replace : g_find.text);
   return found != 0 ? 1 : 0;

@@ -4,8 +4,9 @@
 // marker) with the operations that make, dissolve and move them, the split
 // of an imported text into text boxes at delimiters, and Find.
 //
-// A text reference is the bytes 0xAB 0xAB, the referenced object's id in
-// decimal, and 0xBB 0xBB.
+// Text references are written here as the bytes 0xAB 0xAB, the referenced
+// object's id in decimal, and 0xBB 0xBB; what a reference may hold when it
+// is read is text_references.h's.
 #pragma once
 
 #include <cstdint>
@@ -31,24 +32,13 @@ struct TextObjectServices {
   store::ObjectId (*pickTextDestination)();
   // The selection: the count, and the ids (the selection's own list).
   int16_t (*getSelection)(const store::ObjectId** ids);
-  // Searches the texts (scope, text, root, start, action, replace text);
-  // returns the object found or 0, ok set when it may be shown.
-  store::ObjectId (*findText)(int16_t scope, const char* text, store::ObjectId root,
-                              store::ObjectId start, int16_t action, const char* replace,
-                              int16_t* ok);
-  // The Find and Replace dialog: edits text, replace text, action and scope;
-  // 0 for Cancel.
-  int16_t (*promptFindReplace)(char* text, char* replace, int16_t* action, int16_t* scope);
 };
 TextObjectServices& GetTextObjectServices();
 
 // ---- References ----
-// Writes the reference text of an object ("%s%ld%s"); its length.
+// Writes the reference text of an object ("%s%ld%s"); its length. Reading
+// references is text_references.h's.
 int16_t FormatTextReference(store::ObjectId object, uint8_t* out);
-// The reference that encloses a position (begins at most 8 characters
-// before it and ends after it): 1 with its bounds and object, else 0.
-int16_t FindReferenceAround(store::BlockHandle block, int16_t position, int16_t* start,
-                            int16_t* end, store::ObjectId* object);
 
 // ---- Mouse selection ----
 // Sets (or with extend, extends) the selection with the mouse; without
@@ -92,8 +82,12 @@ void ReplaceRangeByReference(store::BlockHandle text, int32_t from, int32_t to, 
                              store::ObjectId object);
 
 // ---- Find ----
+constexpr uint16_t kCommandFind = 193;
+constexpr uint16_t kCommandFindNext = 194;
 int16_t FindCommand();
 int16_t FindNextCommand();
+// The command table's entry for Find (193) and Find Next (194).
+int16_t FindCommand(uint16_t command);
 int16_t FindTextRequest(const char* text, const char* replace, int16_t action, int16_t scope,
                         int16_t matchCase, store::ObjectId root, store::ObjectId start,
                         int16_t* count);
@@ -103,7 +97,10 @@ int16_t FindInObjectTexts(int16_t count, const store::ObjectId* list, const char
                           int16_t forward);
 int16_t SelectNextOccurrence(store::ObjectId object, store::BlockHandle block, const char* text,
                              int16_t forward);
+// A search found an object that still exists, so Find Next has a target.
 bool HasLastFound();
+// Forgets the texts, scope and targets of the last search.
+void ResetFindState();
 // The match-case switch of the searches (0: letters match regardless of case).
 int16_t GetFindMatchCase();
 void SetFindMatchCase(int16_t on);

@@ -3,18 +3,28 @@
 #include "engine/connector_geometry.h"
 #include "engine/connector_links.h"
 #include "engine/connector_settings.h"
+#include "engine/connector_tool.h"
+#include "engine/frame_picture.h"
 #include "engine/handle_dragging.h"
 #include "engine/node_creation.h"
+#include "engine/object_moving.h"
+#include "engine/palette_pick.h"
+#include "engine/node_resize.h"
 #include "engine/rendering.h"
+#include "engine/text_box_tool.h"
 #include "engine/text_editing.h"
+#include "engine/view_helpers.h"
 #include "shell/settings_values.h"
 #include "shell/zoom.h"
 #include "store/utility.h"
 #include "platform/user/user_types.h"
 #include "engine/selection_state.h"
 #include "shell/command_router.h"
+#include "shell/command_table_seams.h"
 #include "shell/page_window.h"
+#include "shell/page_window_seams.h"  // FindObjectAtPoint by page point
 #include "store/hook_table.h"
+#include "store/object_tree.h"
 #include "store/undo.h"
 
 namespace engine {
@@ -29,6 +39,7 @@ void CancelCurrentMode() {
   }
   SetTextMode(0);
   shell::ClearTools(1);
+  DropPalettePick();
   if (GetSelectionCount() > 0) {
     if (GetSelectionCount() > 1) SavePreviousSelection();
     SetCurrentObject(GetCurrentObject(), kCurrentEvenIfCurrent);
@@ -68,6 +79,9 @@ store::ObjectId MakeToolObject(int16_t tool, int16_t interactive) {
   switch (tool) {
     case kToolLabel:
       return MakeLabel(interactive);
+    case kToolPlaceCopyBuffer:
+      // The palette's pick stays in the buffer for the next placement.
+      return PlaceCopyBuffer(page, 1);
     case kToolLine:
     case kToolSegmentedLine:
       // A line is always drawn with the mouse, Shift or not.
@@ -96,16 +110,20 @@ store::ObjectId MakeToolObject(int16_t tool, int16_t interactive) {
     }
     case kToolArrow:
     case kToolCurvedTopArrow:
-    case kToolCurvedSideArrow:
-      if (!interactive) {
-        int16_t& shape = EditCurrentConnectorSettings()->shape;
-        const int16_t saved = shape;
-        if (tool != kToolArrow) shape = static_cast<int16_t>(tool == kToolCurvedTopArrow ? 21 : 22);
-        store::ObjectId connector = ConnectByPicking(page, 0);
-        shape = saved;
-        return connector;
-      }
-      return 0;
+    case kToolCurvedSideArrow: {
+      // The curved tools draw with their shape for the duration; the
+      // connector settings keep the user's own shape.
+      int16_t& shape = EditCurrentConnectorSettings()->shape;
+      const int16_t saved = shape;
+      if (tool != kToolArrow) shape = static_cast<int16_t>(tool == kToolCurvedTopArrow ? 21 : 22);
+      const store::ObjectId connector =
+          interactive ? DrawConnectorInteractively(page) : ConnectByPicking(page, 0);
+      shape = saved;
+      return connector;
+    }
+    case kToolPicture:
+      // Always framed with the mouse, Shift or not.
+      return CreatePictureOfFrame(page);
     default:
       return 0;
   }
@@ -156,6 +174,9 @@ int16_t dispatch_tool_create(int16_t tool, int16_t interactive) {
   if (tool == kToolPlaceCopyBuffer || (tool >= kToolArrow && tool <= kToolLabel) ||
       (tool >= kToolCurvedTopArrow && tool <= kToolDiamond))
     return CreateObjectForTool(tool, interactive);
+  if (tool == kToolDrag) return DragSelectionAction();
+  if (tool == kToolModifyPolygon) return ModifyPolygonClick();
+  if (tool == kToolModifyTextBox) return ModifyTextBoxClick(tool, interactive);
   if (tool == kToolZoomToArea) {
     shell::ZoomToAreaAction();
     return 1;
@@ -175,6 +196,18 @@ void PrepareForCommand() {
     SetTextUndoOpen(0);
   }
   shell::ClearTools(1);
+  DropPalettePick();
+}
+
+int16_t PickOrPutToolDown(store::Point at, uint16_t kindMask, bool (*accept)(store::ObjectId)) {
+  const store::ObjectId found = FindObjectAtPoint(GetCurrentPage(), at, kindMask, 0x1002, 0);
+  if (found && (accept == nullptr || accept(found))) {
+    PushRecentObject(store::GetParent(found), found);
+    SetCurrentObject(found, 0);
+    return 1;
+  }
+  shell::ClearTools(1);
+  return 1;
 }
 
 }  // namespace engine

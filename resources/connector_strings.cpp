@@ -5,12 +5,14 @@ namespace resources {
 namespace {
 
 // The texts of connecting, editing and deleting connectors and of dragging
-// line vertices, by string id, and the Connector Attributes dialog.
+// line vertices, of classifying connectors against moved, sized or
+// restyled objects, by string id, and the Connector Attributes dialog.
 const win::StringResource kConnectorStrings[] = {
     {74, "Polygon must have at least three vertices."},
     {75, "Exceeded maximum number of vertices allowed."},
     {103, "Cannot update arrow."},
     {112, "Cannot remove the arrow."},
+    {121, "Cannot classify arrows."},
     {147, "Cannot locate last two nodes."},
     {148, "Cannot allocate arrow."},
     {150, "Cannot allocate connector head."},

@@ -4,6 +4,8 @@
 // platform for the program's module.
 #pragma once
 
+#include <span>
+
 #include "platform/kernel/kernel.h"
 
 namespace resources {
@@ -14,6 +16,12 @@ win::HINSTANCE InstallProgramResources();
 
 // The instance handle given by InstallProgramResources, 0 before it.
 win::HINSTANCE ProgramInstance();
+
+// Every table InstallProgramResources registers, in registration order. A
+// string id or data resource named by two tables would silently give the
+// later one's text, so each is meant to be named once.
+using ResourceTableGetter = const win::ResourceTable& (*)();
+std::span<const ResourceTableGetter> ProgramResourceTables();
 
 // The tables, one per area (each defined in its own file).
 const win::ResourceTable& StoreResources();     // store_strings.cpp
@@ -31,8 +39,13 @@ const win::ResourceTable& CursorResources();    // cursor_resources.cpp
 const win::ResourceTable& IconResources();      // icon_resources.cpp
 const win::ResourceTable& ConnectorResources();  // connector_strings.cpp
 const win::ResourceTable& SelectResources();    // select_strings.cpp
+const win::ResourceTable& MoveResources();      // move_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
+const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
+const win::ResourceTable& AlignResources();     // align_strings.cpp
 const win::ResourceTable& PageStructureResources();  // page_structure_resources.cpp
+const win::ResourceTable& SplashResources();    // splash_pictures.cpp
+const win::ResourceTable& UserSettingsResources();  // user_settings_resources.cpp
 
 }  // namespace resources

@@ -12,12 +12,14 @@ namespace {
 const win::StringResource kRenderStrings[] = {
     {49, "Some group member shapes could not be changed."},
     {50, "Object shape cannot be changed."},
+    {52, "Picture cannot be taken. No objects in frame."},
     {53, "Polygon removed; fewer than 3 vertices."},
     {79, "Subpage has been removed."},
     {182, "Click to set vertex; double click to end."},
     {100, "Unable to remove subpage."},
     {101, "Unable to remove refine id in node."},
     {205, "No subpage to detach."},
+    {252, "Picture too big for available memory"},
     {272, "Create parent node for COARSEN."},
 };
 

@@ -8,8 +8,6 @@ namespace {
 const win::StringResource kStartupStrings[] = {
     {149, "There is insufficient memory to run Quorvel!"},
     {168, "Cannot create page. Maximum number of objects already created."},
-    {197, "Select active page by clicking in page window."},
-    {300, "Quorvel"},
 };
 
 }  // namespace

@@ -5,15 +5,8 @@ namespace engine {
 
 int16_t UndoRedoCommand(uint16_t) { return 0; }
 int16_t EditCommand(uint16_t) { return 0; }
-int16_t AlignCommand(uint16_t) { return 0; }
+store::ObjectId PlaceCopyBuffer(store::ObjectId, int16_t) { return 0; }
 int16_t SpreadCommand(uint16_t) { return 0; }
-int16_t AdjustSizeCommand(uint16_t) { return 0; }
-int16_t DragCommand(uint16_t) { return 0; }
-int16_t DisplaceCommand(uint16_t) { return 0; }
-int16_t MoveToPageCommand(uint16_t) { return 0; }
-int16_t ModifyPolygonCommand(uint16_t) { return 0; }
-int16_t ModifyTextBoxCommand(uint16_t) { return 0; }
-int16_t SameShapeCommand(uint16_t) { return 0; }
 int16_t SameSizeCommand(uint16_t) { return 0; }
 int16_t HandleDecomposeCommand(uint16_t) { return 0; }
 int16_t HandleRefineCommand(uint16_t) { return 0; }
@@ -26,7 +19,6 @@ int16_t HandleUnmakeRegionsCommand(uint16_t) { return 0; }
 int16_t HandleMergeCommand(uint16_t) { return 0; }
 int16_t HandleFrontBackCommand(uint16_t) { return 0; }
 int16_t NextPreviousCommand(uint16_t) { return 0; }
-int16_t FindCommand(uint16_t) { return 0; }
 
 }  // namespace engine
 

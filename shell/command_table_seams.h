@@ -8,31 +8,29 @@
 
 #include <cstdint>
 
-// ShowPageCommand (207).
-#include "shell/page_structure.h"
-
-// TurnOnTextCommand, SelectCommand and HideRegionsCommand.
+// The built handlers the command table names beside these: AlignCommand;
+// AdjustSizeCommand, ModifyPolygonCommand, SameShapeCommand; DragCommand,
+// DisplaceCommand, MoveToPageCommand; ModifyTextBoxCommand; TurnOnTextCommand,
+// SelectCommand, HideRegionsCommand; ShowPageCommand (207).
+#include "engine/align.h"
+#include "engine/node_resize.h"
 #include "engine/object_deletion.h"
+#include "engine/object_moving.h"
 #include "engine/select_commands.h"
+#include "engine/text_box_tool.h"
+#include "shell/page_structure.h"
 
 namespace engine {
 // Undo and Redo (120, 121).
 int16_t UndoRedoCommand(uint16_t command);
 // Cut, Copy, Paste, Delete, Duplicate, Copy Page (122-126, 265).
 int16_t EditCommand(uint16_t command);
-// The Align commands (142-154, 240).
-int16_t AlignCommand(uint16_t command);
+// Puts the copy buffer's objects on the page at the mouse (Paste, and the
+// placing tool of palette picks, which keeps the buffer filled). The first
+// placed object; 0 when the buffer holds no page.
+store::ObjectId PlaceCopyBuffer(store::ObjectId page, int16_t keep);
 // Spread Horizontal, Vertical, Diagonal (155, 156, 233).
 int16_t SpreadCommand(uint16_t command);
-// Adjust Size, Drag, Displace, Move To Page, Modify Polygon, Modify Text
-// Box, Same Shape (157-161, 243, 239).
-int16_t AdjustSizeCommand(uint16_t command);
-int16_t DragCommand(uint16_t command);
-int16_t DisplaceCommand(uint16_t command);
-int16_t MoveToPageCommand(uint16_t command);
-int16_t ModifyPolygonCommand(uint16_t command);
-int16_t ModifyTextBoxCommand(uint16_t command);
-int16_t SameShapeCommand(uint16_t command);
 // Same Size (234-236).
 int16_t SameSizeCommand(uint16_t command);
 // Hierarchy and arrangement (162-170, 173-181, 242, 244, 246, 253).
@@ -49,8 +47,6 @@ int16_t HandleFrontBackCommand(uint16_t command);
 int16_t HandleAttributeDialogCommand(uint16_t command);
 // Next, Previous (191, 192).
 int16_t NextPreviousCommand(uint16_t command);
-// Find, Find Next (193, 194).
-int16_t FindCommand(uint16_t command);
 }  // namespace engine
 
 namespace shell {

@@ -311,7 +311,7 @@ int16_t OpenDroppedFile(const char* dropped) {
     }
   } else {
     SetFrameTitle(DocumentTitle());
-    AddRecentFilePath(path);
+    AddRecentFile(path);
   }
   return 1;
 }

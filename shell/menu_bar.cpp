@@ -248,7 +248,7 @@ int16_t SetMenuBar(uint16_t resourceId) {
 
   if (frame) SetMenu(frame, newBar);
   g_bar.menu = newBar;
-  AddRecentFilesToMenu(newBar);
+  LoadRecentFiles();
   if (ReadSettingInt(kSectionDebug, kKeyExamine, 0) != 0) {
     if (HMENU first = GetSubMenu(newBar, 0))
       AppendMenu(first, MF_STRING, kExamineCommand, "Examine");

@@ -4,13 +4,7 @@
 
 namespace shell {
 
-// The recent-file list does not exist yet: nothing to put in.
-void AddRecentFilesToMenu(win::HMENU) {}
-
-// References, searches and the saved selection arrive with the engine;
-// until then nothing is found or saved.
-int16_t MenuCaretInTextReference() { return 0; }
-int16_t MenuFindDone() { return 0; }
+// The saved selection arrives with the engine; until then nothing is saved.
 int16_t MenuHavePreviousSelection() { return 0; }
 int16_t MenuIsLabelObject(store::ObjectId) { return 0; }
 

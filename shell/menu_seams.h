@@ -10,14 +10,6 @@
 
 namespace shell {
 
-// Recent files: put the list into the File popup of a bar (taking it out
-// of the old bar is SaveAndRemoveRecentFiles of the start-up's seams).
-void AddRecentFilesToMenu(win::HMENU bar);
-
-// While a text is edited: the caret stands inside a text reference.
-int16_t MenuCaretInTextReference();
-// A text search has been made, so Find Next has a target.
-int16_t MenuFindDone();
 // A previous selection can be restored.
 int16_t MenuHavePreviousSelection();
 // The object is a free label.

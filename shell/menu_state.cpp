@@ -2,6 +2,8 @@
 
 #include "engine/selection.h"
 #include "engine/selection_state.h"
+#include "engine/text_editing.h"
+#include "engine/text_objects.h"
 #include "platform/user/user.h"
 #include "shell/command_router.h"
 #include "shell/diagram_changed.h"
@@ -60,14 +62,14 @@ void RefreshMenuStateRecord(MenuStateRecord* r) {
   r->pageHasParent = page && store::FindPageParentNode(page) != 0 ? 1 : 0;
   r->selectionCount = engine::GetSelectionCount();
   r->textEdit = engine::GetActiveTextBlock() != 0 ? 1 : 0;
-  r->caretInReference = r->textEdit ? MenuCaretInTextReference() : 0;
+  r->caretInReference = r->textEdit ? engine::IsSelectionStartInReference() : 0;
   r->changed = GetDiagramChanged();
   r->pageId = page;
   r->currentTool = page ? GetCurrentTool() : 0;
   r->canPaste = CanPaste(page != 0, r->textEdit != 0);
   r->canUndo = store::CanUndo();
   r->canRedo = store::CanRedo();
-  r->findDone = MenuFindDone();
+  r->findDone = engine::HasLastFound() ? 1 : 0;
 
   ObjectId object = engine::GetCurrentObject();
   r->objectId = object;

@@ -11,6 +11,8 @@
 #include "engine/text_layout.h"
 #include "engine/selection.h"
 #include "engine/selection_state.h"
+#include "engine/text_editing.h"
+#include "engine/text_references.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/lparam_pointers.h"
 #include "platform/user/user.h"
@@ -433,7 +435,7 @@ void PageCharInput(win::HWND window, win::WPARAM character, win::LPARAM keyData)
       return;
   }
   if (IsTextInEdit()) {
-    if (engine::IsSelectionInReference()) return;
+    if (engine::TypingTouchesReference(engine::ActiveTextBlock(), engine::ActiveTextObject())) return;
     engine::MarkTextTyped();
     store::ObjectId object = engine::GetCurrentObject();
     if (!g_typingUndoMark) {

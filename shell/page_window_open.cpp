@@ -3,9 +3,9 @@
 // MaxPageWindows are open, the page's stored window state, and the lists of
 // open pages and of pages to reopen after loading.
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
+#include "engine/date_time_text.h"
 #include "engine/selection_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/lparam_pointers.h"
@@ -157,6 +157,29 @@ int16_t EnumPageWindows(PageWindowCallback callback, void* data) {
   }
   return 1;
 }
+
+void SetPageWindowsStyleBit(uint32_t bit, int16_t on) {
+  struct Change {
+    uint32_t bit;
+    int16_t on;
+  } change{bit, on};
+  EnumPageWindows(
+      [](win::HWND w, void* data) -> int16_t {
+        const auto& c = *static_cast<const Change*>(data);
+        const store::ObjectId page = GetPageWindowPage(w);
+        // Palette pages never show the grid or the sheets' boundaries.
+        const bool palette =
+            page && (store::GetObjectField(page, store::ObjectField::Flags) & kPageFlagTemplate);
+        win::DWORD style = static_cast<win::DWORD>(win::GetWindowLong(w, win::GWL_STYLE));
+        style = (c.on && !palette) ? (style | c.bit) : (style & ~c.bit);
+        win::SetWindowLong(w, win::GWL_STYLE, static_cast<win::LONG>(style));
+        win::InvalidateRect(w, nullptr, win::TRUE);
+        return 1;
+      },
+      &change);
+}
+
+void RefreshPageGrids() { SetPageWindowsStyleBit(kPageStyleGrid, GetUserSettings().ShowGrid); }
 
 win::HWND FindPageWindow(store::ObjectId page) {
   if (!page) return 0;
@@ -360,7 +383,7 @@ store::ObjectId OpenPageWindow(const store::ObjectGeometry* geometry, const void
     (void)geometry;  // a new page always takes the printer's default geometry
     store::SetObjectField(page, store::ObjectField::Flags, GetDefaultPageFlags());
     SetPageNameFromString(page, kStringUnnamed);
-    const int32_t now = static_cast<int32_t>(std::time(nullptr));
+    const auto now = static_cast<int32_t>(engine::CurrentTimeStamp(nullptr));
     store::SetObjectField(page, store::ObjectField::PageCreated, now);
     store::SetObjectField(page, store::ObjectField::PageModified, now);
     store::SetObjectField(page, store::ObjectField::MasterPage,

@@ -1,6 +1,6 @@
 // The least bodies of what the page windows use from parts still to come
-// (see page_window_seams.h): no tool is selected, a resize handle sizes nothing,
-// and no bar or message strip exists.
+// (see page_window_seams.h): page text variables do nothing, and no bar or
+// message strip exists.
 #include "shell/command_router.h"
 #include "shell/page_window_seams.h"
 
@@ -19,8 +19,6 @@ namespace engine {
 int16_t GetCurrentTool() { return shell::GetCurrentTool(); }
 int16_t GetActiveTool() { return shell::GetActiveTool(); }
 int16_t IsTextModeOn() { return IsTextMode(); }
-void PickPaletteObject(win::HWND, win::POINT) {}
-int16_t HasPickedPaletteObject() { return 0; }
 
 store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
                                   uint32_t flagMask, uint32_t flagMask2) {
@@ -29,10 +27,6 @@ store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint
                     static_cast<uint16_t>(flagMask), static_cast<uint16_t>(flagMask2));
   return found;
 }
-int16_t ResizeGeometry(store::ObjectId, store::VisualAttributes*, int16_t, int16_t, int16_t, int16_t) {
-  return 0;
-}
-int16_t ResizeNode(store::ObjectId, const store::VisualAttributes*) { return 0; }
 int16_t GetHandlesLocked() { return 0; }
 void KeepSelectionCopy() { SavePreviousSelection(); }
 void DiscardSelectionCopy() { ForgetPreviousSelection(); }

@@ -1,7 +1,7 @@
 // What the page windows use of parts of the program that are not built yet:
 // the engine's tools, handle dragging, page creation and text variables; the
 // shell's bars and the message strip. Each has the least body that keeps the
-// page windows working: no tool is selected, a resize handle sizes nothing.
+// page windows working.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@
 // and PushRecentObject.
 #include "engine/selection.h"
 #include "engine/selection_state.h"
+// PickPaletteObject and HasPickedPaletteObject.
+#include "engine/palette_pick.h"
 // PickPage, GetPageChartSize and GetDefaultMasterPage.
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
@@ -26,19 +28,10 @@ namespace engine {
 int16_t GetCurrentTool();
 int16_t GetActiveTool();
 int16_t IsTextModeOn();
-// The palette pick on a palette window at a screen point; posts 1030 with
-// the picked object to the active page window.
-void PickPaletteObject(win::HWND window, win::POINT screenPoint);
-int16_t HasPickedPaletteObject();
 
 // ---- Hit testing and selection ----
 store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint16_t kindMask,
                                   uint32_t flagMask, uint32_t flagMask2);
-// The resize tracking of a handle drag and the applying of its result (the
-// object then keeps its size).
-int16_t ResizeGeometry(store::ObjectId object, store::VisualAttributes* visuals, int16_t handle,
-                       int16_t option, int16_t one, int16_t polyline);
-int16_t ResizeNode(store::ObjectId object, const store::VisualAttributes* visuals);
 int16_t GetHandlesLocked();
 void KeepSelectionCopy();
 void DiscardSelectionCopy();

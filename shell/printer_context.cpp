@@ -11,6 +11,9 @@ namespace shell {
 
 namespace {
 win::HDC g_printerIC = 0;
+// Bumped whenever the context is replaced or deleted, so measurements made
+// on an old one are known to be stale even when a handle is reused.
+uint32_t g_printerICSerial = 1;
 
 // Makes a context of the set-up's printer with its device mode.
 template <class Make>
@@ -50,12 +53,16 @@ void DeletePrinterIC() {
   if (g_printerIC == 0) return;
   DeleteDeviceContext(g_printerIC);
   g_printerIC = 0;
+  ++g_printerICSerial;
 }
+
+uint32_t GetPrinterICSerial() { return g_printerICSerial; }
 
 int16_t SetPrinterIC(win::HDC dc) {
   if (dc != g_printerIC) DeletePrinterIC();
   if (dc == 0) return 0;
   SetPageUnitMapping(dc);
+  if (dc != g_printerIC) ++g_printerICSerial;
   g_printerIC = dc;
   return 1;
 }

@@ -12,6 +12,8 @@ namespace shell {
 
 // The context, made when there is none; 0 when none can be made.
 win::HDC GetPrinterIC();
+// Changes whenever the printer context is replaced or deleted.
+uint32_t GetPrinterICSerial();
 // Deletes the context; the next GetPrinterIC makes a new one.
 void DeletePrinterIC();
 // Takes a context as the printer's (the old one deleted) and gives it the

@@ -119,7 +119,7 @@ void ReadDocumentSettings() {
                 static_cast<uint16_t>(kBracketDefaultsFirstId + 3 + 2 * i));
   }
 
-  engine::RebuildDefaultVisualAttributes();
+  engine::DefaultVisualAttributesFromSettings(&engine::DefaultVisualAttributes());
   engine::InvalidateConnectorSettings();
   SetPageBorderVisible(-1, d.PageVisBorder);
 }
@@ -143,16 +143,14 @@ void CaptureDocumentSettings() {
   d.ConnTxtH = engine::QuartersToPoints(c.labelHeight);
   d.ConnCurve = c.curvature;
 
-  int32_t lineStyle, lineThick, fillStyle;
-  uint32_t colourWord;
-  if (engine::GetDefaultVisualAttributeValues(&lineStyle, &lineThick, &fillStyle, &colourWord)) {
-    d.LineStyle = lineStyle;
-    d.LineThick = lineThick;
-    d.FillStyle = fillStyle;
-    d.LineColor = static_cast<int16_t>((colourWord >> 24) & 0xFF);
-    d.FillColor = static_cast<int16_t>((colourWord >> 16) & 0xFF);
-    d.FontColor = static_cast<int16_t>((colourWord >> 8) & 0xFF);
-  }
+  store::VisualAttributes visuals{};
+  engine::FillDefaultVisualAttributes(&visuals);
+  d.LineStyle = visuals.lineType;
+  d.LineThick = visuals.thickness;
+  d.FillStyle = visuals.fill;
+  d.LineColor = static_cast<int16_t>((visuals.color >> 24) & 0xFF);
+  d.FillColor = static_cast<int16_t>((visuals.color >> 16) & 0xFF);
+  d.FontColor = static_cast<int16_t>((visuals.color >> 8) & 0xFF);
 
   int16_t font, size, style, just;
   if (engine::GetDefaultTextAttributeValues(&font, &size, &style, &just)) {

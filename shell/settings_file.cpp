@@ -1,6 +1,7 @@
 // The settings file as a whole: creating it from the default text, the
 // user settings read at start-up, the help-file path and the memory needed
 // to start.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -86,7 +87,10 @@ void ReadUserSettings() {
       ReadSettingInt(kSectionImportExport, kKeyIncludeAttachments, def.IncludeAttachments);
 
   u.ShowList = ReadSettingInt(kSectionMruList, kKeyShowList, def.ShowList);
-  u.MaxItems = ReadSettingInt(kSectionMruList, kKeyMaxItems, def.MaxItems);
+  // More items than the nine recent-file commands would give the tenth
+  // the id of the command after them.
+  u.MaxItems = std::clamp<int16_t>(
+      ReadSettingInt(kSectionMruList, kKeyMaxItems, def.MaxItems), 1, 9);
 
   u.ShowIconBar = ReadSettingInt(kSectionIconBarPreferences, kKeyShowIconBar, def.ShowIconBar);
   u.ShowControlRibbon =

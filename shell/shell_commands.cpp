@@ -22,6 +22,7 @@
 #include "shell/splash.h"
 #include "shell/startup.h"
 #include "engine/rendering.h"
+#include "engine/view_helpers.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
 #include "shell/scroll.h"
@@ -114,7 +115,7 @@ int16_t HandleSaveCommand(uint16_t command) {
       SetDiagramChanged(0);
       if (!embedded) {
         SetFrameTitle(DocumentTitle());
-        AddRecentFilePath(path);
+        AddRecentFile(path);
         engine::RefreshTextVariable(kFileNameVariable);
       }
       result = 1;
@@ -356,7 +357,8 @@ store::ObjectId GetFirstChildObject(store::ObjectId object) { return store::GetF
 
 int16_t RecentreAfterZoom(const store::Rect* rect, win::HWND pageWindow) {
   int16_t needed = UpdatePageScrollBars(pageWindow);
-  if (GetUserSettings().ScrollBars && needed) engine::ScrollRectIntoView(rect, pageWindow, 1);
+  if (GetUserSettings().ScrollBars && needed)
+    engine::ScrollRectIntoView(rect, 1, GetPageWindowPage(pageWindow));
   return needed;
 }
 

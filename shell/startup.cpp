@@ -362,7 +362,7 @@ int16_t FinishStartup(win::HWND frame) {
   store::CallOnStartupHook(const_cast<char*>(g_commandLine.c_str()));
   method::DispatchMethodRequest(method::kRequestInstall, kMethodMenuBar, 0);
 
-  engine::RebuildDefaultVisualAttributes();
+  engine::DefaultVisualAttributesFromSettings(&engine::DefaultVisualAttributes());
   win::ShowWindow(frame, win::SW_HIDE);
 
   if (g_commandLineResult.fileGiven) {

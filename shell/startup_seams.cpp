@@ -11,27 +11,12 @@ namespace shell {
 void PlaceMessageStrip() {}
 int16_t CreateBars() { return 1; }
 int16_t GetBarButtonPressed(uint16_t) { return -1; }
+int16_t ShowBar(int16_t, int16_t, const char*) { return 1; }
 void ShowEditedTextScrollBar() {}
 void UpdateEditedTextScrollBar() {}
-void RefreshPageGrids() {}
 
 void FillFontCombo(int16_t, int16_t) {}
 
-void LoadRecentFiles() {}
-void SaveAndRemoveRecentFiles() {}
-int16_t GetRecentFile(uint16_t, char* path) {
-  path[0] = '\0';
-  return 0;
-}
-void AddRecentFilePath(const char*) {}
-void RemoveRecentFile(uint16_t) {}
-void MoveRecentFileToTop(uint16_t) {}
-
-
-win::LRESULT SplashWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
-                              win::LPARAM lParam) {
-  return win::DefWindowProc(hwnd, message, wParam, lParam);
-}
 // The overview draws nothing yet; any key or mouse button closes it, so
 // that the capture it holds goes back.
 win::LRESULT PageOverviewWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
@@ -63,7 +48,6 @@ int16_t RegisterBarButtonClasses(win::HINSTANCE) { return 1; }
 namespace engine {
 
 void RefreshTextVariable(int16_t) {}
-void ScrollRectIntoView(const store::Rect*, win::HWND, int16_t) {}
 void ResetRibbonFontControls() {}
 int16_t InitSelectionList() { return 1; }
 

@@ -1,6 +1,6 @@
 // What the start-up, the frame window and the shell commands call of code
 // that is not built yet: the menus and their state, the page windows with
-// scrolling and zoom, the bars, the recent-file list,
+// scrolling and zoom, the bars,
 // the text editor and the engine's tool state. Each function is
 // declared in the namespace of the code that will own it and has the least
 // body (startup_seams.cpp) that keeps the start-up and the commands whole;
@@ -19,6 +19,7 @@
 #include "engine/rendering.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
+#include "shell/recent_files.h"
 #include "shell/scroll.h"
 #include "shell/zoom.h"
 #include "store/document_files.h"
@@ -37,8 +38,6 @@ namespace shell {
 void ShowEditedTextScrollBar();
 // Brings the scroll bar of the text being edited up to date.
 void UpdateEditedTextScrollBar();
-// Sets the grid flag of every page window from ShowGrid and redraws them.
-void RefreshPageGrids();
 
 // ---- Docked message strip ----
 // Places the strip below the MDI client when it exists.
@@ -50,20 +49,14 @@ int16_t CreateBars();
 // The pressed state of the bitmap button of a command on either bar: 1
 // pressed, 0 not, -1 when no button carries the command.
 int16_t GetBarButtonPressed(uint16_t command);
+// Shows or hides a bar (1 the control ribbon, 2 the icon bar) under its
+// name (null keeps the current one): 1, 0 when it cannot be shown.
+int16_t ShowBar(int16_t bar, int16_t show, const char* name);
 
 // ---- Ribbon text controls ----
 // Fills the ribbon's font combo (3) from the font table and selects the
 // default font (1) after the printer and with it the font table changed.
 void FillFontCombo(int16_t combo, int16_t selectDefault);
-
-// ---- Recent files ----
-void LoadRecentFiles();
-void SaveAndRemoveRecentFiles();
-// The path of a recent-file item into `path` (128 bytes); 0 when none.
-int16_t GetRecentFile(uint16_t command, char* path);
-void AddRecentFilePath(const char* path);
-void RemoveRecentFile(uint16_t command);
-void MoveRecentFileToTop(uint16_t command);
 
 
 }  // namespace shell
@@ -74,9 +67,6 @@ namespace engine {
 // The text editor itself: engine/text_editing.h, engine/text_clipboard.h.
 // Refreshes a text variable on all pages (8: the file name).
 void RefreshTextVariable(int16_t variable);
-// Scrolls a page window so that the page rectangle shows (centred with
-// centre 1).
-void ScrollRectIntoView(const store::Rect* rect, win::HWND window, int16_t centre);
 
 
 // ---- Ribbon and new pages ----
@@ -89,7 +79,6 @@ void ResetRibbonFontControls();
 
 namespace shell {
 // ---- Window classes of other parts ----
-win::LRESULT SplashWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 // The bar buttons' classes and the apply-to control's class: 1.

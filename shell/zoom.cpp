@@ -8,6 +8,7 @@
 #include "shell/command_router.h"
 #include "engine/tools.h"
 #include "engine/rendering.h"
+#include "engine/view_helpers.h"
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "platform/gdi/gdi.h"

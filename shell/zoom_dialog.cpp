@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/rendering.h"
+#include "engine/view_helpers.h"
 #include "engine/selection_state.h"
 #include "platform/user/user.h"
 #include "resources/program_resources.h"

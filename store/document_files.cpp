@@ -3,9 +3,11 @@
 // and the object text file.
 #include "store/document_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -111,20 +113,29 @@ void EnsureDocumentRoot() {
   if (diagram) SetRecordField(GetObjectRecord(diagram), ObjectField::Kind, ObjectKind::Diagram);
 }
 
+// A file's bytes in memory. The buffer is not cleared first: the read
+// fills what is used, and clearing a large diagram's buffer costs as much
+// as a tenth of its load.
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+
 // The whole file into memory: 0 or a file code.
-int16_t ReadWholeFile(win::HFILE file, std::vector<uint8_t>* bytes) {
+int16_t ReadWholeFile(win::HFILE file, FileBytes* bytes) {
   int32_t length = 0;
   int16_t r = FileGetLength(file, &length);
   if (r != 0) return r;
   if (length < 0 || length > kMaxFileBytes) return kFileIoError;
   r = FileSetPosition(file, kSeekFromStart, 0);
   if (r != 0) return r;
-  bytes->resize(static_cast<size_t>(length));
+  bytes->data = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(length) + 1);
+  bytes->size = 0;
   int32_t count = length;
   if (length > 0) {
-    r = FileReadBlock(file, &count, bytes->data());
+    r = FileReadBlock(file, &count, bytes->data.get());
     if (r != 0) return r;
-    bytes->resize(static_cast<size_t>(count));
+    bytes->size = static_cast<size_t>(std::clamp(count, 0, length));
   }
   return 0;
 }
@@ -298,7 +309,7 @@ int16_t LoadDiagramFile(const char* path, win::HFILE* file, int16_t loadType) {
 }
 
 int16_t load_diagram(win::HFILE file, int16_t loadType) {
-  std::vector<uint8_t> bytes;
+  FileBytes bytes;
   int16_t r = ReadWholeFile(file, &bytes);
   if (r != 0) {
     ShowFileReadError(r);
@@ -309,8 +320,8 @@ int16_t load_diagram(win::HFILE file, int16_t loadType) {
     g_loadClearedDiagram = true;
   }
   NativeReader reader;
-  reader.data = bytes.data();
-  reader.size = bytes.size();
+  reader.data = bytes.data.get();
+  reader.size = bytes.size;
   int16_t expected = loadType == kLoadPageFile ? kExpectPageFile : kExpectDiagram;
   int16_t version = 0;
   r = CheckFileHeader(&reader, &version, &expected);

@@ -273,7 +273,7 @@ int16_t ReadSettingsBlock(NativeReader* reader, int16_t version, int16_t inserti
   if (f.swapped) d.FontMaxChars = kSwappedMaxChars;
   // Applied only once the whole block was read.
   shell::GetDocumentSettings() = d;
-  engine::RebuildDefaultVisualAttributes();
+  engine::DefaultVisualAttributesFromSettings(&engine::DefaultVisualAttributes());
   shell::SetPageBorderVisible(-1, d.PageVisBorder);
   return 0;
 }
@@ -339,7 +339,7 @@ int16_t ReadOldSettingsBlock(NativeReader* reader, int16_t version, int16_t inse
   d.MarginLeft = d.MarginRight = d.MarginTop = d.MarginBottom = 72;
   shell::GetDocumentSettings() = d;
   shell::GetUserSettings() = u;
-  engine::RebuildDefaultVisualAttributes();
+  engine::DefaultVisualAttributesFromSettings(&engine::DefaultVisualAttributes());
   return 0;
 }
 
@@ -379,7 +379,7 @@ int16_t ReadOldDefaultsBlock(NativeReader* reader, int16_t, int16_t inserting) {
   }
   shell::GetDocumentSettings() = d;
   shell::GetBracketSettings() = br;
-  engine::RebuildDefaultVisualAttributes();
+  engine::DefaultVisualAttributesFromSettings(&engine::DefaultVisualAttributes());
   return 0;
 }
 

@@ -68,7 +68,6 @@ void RegisterOleDocument(const char* title) {
   shell::RegisterOleDocument(GetOleServerRecord(), title);
 }
 void NotifyOleClosed() {}
-void AddRecentFile(const char* path) { AddRecentFilePath(path); }
 
 std::vector<store::ObjectId> ListOpenPageWindows() {
   store::ObjectId* list = nullptr;

@@ -17,6 +17,7 @@
 #include "shell/page_window.h"   // SetPageNameAndNumber
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
+#include "shell/recent_files.h"  // AddRecentFile
 #include "store/store_types.h"
 
 namespace engine {
@@ -45,8 +46,6 @@ int16_t IsOleEmbedded(std::string* container);
 void RevokeOleDocument();
 void RegisterOleDocument(const char* title);
 void NotifyOleClosed();
-// Recent-file list.
-void AddRecentFile(const char* path);
 // Page windows: the open ones, bottom of the window order first; a window's
 // scroll origin and frame; reopening the windows a file listed (pages in
 // their stored order); the page's name and number (retitling its window).

@@ -1,6 +1,7 @@
 #include "store/selection_rect.h"
 
 #include "engine/picking.h"
+#include "engine/resize_tracking.h"
 #include "engine/selection_domain.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"

@@ -46,6 +46,15 @@ std::deque<size_t>& FreeTable() {
 }
 constexpr size_t kMaxSlots = 0xFFFF / 4;
 
+// The slots holding device contexts. Deleting any object asks every DC
+// whether it has it selected; with thousands of fonts, pens and brushes in
+// the table, walking the whole table for the few DCs made each deletion
+// cost as much as a text's layout.
+std::vector<size_t>& DcSlots() {
+  static auto& dcSlots = *new std::vector<size_t>;
+  return dcSlots;
+}
+
 }  // namespace
 
 HGDIOBJ NewObject(ObjKind kind) {
@@ -62,6 +71,7 @@ HGDIOBJ NewObject(ObjKind kind) {
   }
   table[index] = std::make_unique<GdiObject>();
   table[index]->kind = kind;
+  if (kind == ObjKind::Dc) DcSlots().push_back(index);
   return static_cast<HGDIOBJ>(index * 4);
 }
 
@@ -89,6 +99,14 @@ void FreeObject(HGDIOBJ handle) {
     held[2] = st.font;
     held[3] = st.bitmap;
   }
+  if (o->kind == ObjKind::Dc) {
+    auto& dcSlots = DcSlots();
+    auto at = std::find(dcSlots.begin(), dcSlots.end(), handle / 4);
+    if (at != dcSlots.end()) {
+      *at = dcSlots.back();
+      dcSlots.pop_back();
+    }
+  }
   Table()[handle / 4].reset();
   FreeTable().push_back(handle / 4);
   for (HGDIOBJ h : held) ReleaseIfPending(h);
@@ -103,8 +121,13 @@ Dc::Dc() = default;
 Dc::~Dc() = default;
 
 std::vector<Dc*> AllDcs() {
+  // In slot order, as the callers met them when they walked the table.
+  std::vector<size_t> dcSlots = DcSlots();
+  std::sort(dcSlots.begin(), dcSlots.end());
   std::vector<Dc*> out;
-  for (auto& slot : Table()) {
+  auto& table = Table();
+  for (size_t i : dcSlots) {
+    const auto& slot = table[i];
     if (slot && slot->kind == ObjKind::Dc && slot->dc) out.push_back(slot->dc.get());
   }
   return out;

@@ -74,7 +74,9 @@ void FillMenu(QMenu* qm, HMENU menu, HWND owner, bool system) {
   for (int i = 0; i < count; ++i) {
     UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
     if (state == 0xFFFF) continue;
-    if (state & MF_SEPARATOR) {
+    // A popup's state carries its item count in the high byte, which may
+    // hold the separator bit: only a plain item is a separator.
+    if ((state & MF_SEPARATOR) && !(state & MF_POPUP)) {
       qm->addSeparator();
       continue;
     }

@@ -56,12 +56,6 @@ class NodeCreationProgramTest : public engine::testing::PageProgramTest {
     win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
     return q;
   }
-  std::vector<ObjectId> Nodes() {
-    std::vector<ObjectId> out;
-    for (ObjectId n = store::GetFirstChild(store::GetNodeHeader(page)); n; n = store::GetNextSibling(n))
-      out.push_back(n);
-    return out;
-  }
   void Key(int key) {
     harness::QueueInput([key] {
       win::FeedKey(win::WM_KEYDOWN, key);

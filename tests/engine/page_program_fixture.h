@@ -3,6 +3,8 @@
 // Box tool leaves them.
 #pragma once
 
+#include <vector>
+
 #include "engine/connector_editing.h"
 #include "engine/object_creation.h"
 #include "engine/object_geometry.h"
@@ -56,6 +58,15 @@ class PageProgramTest : public startup_test::ProgramTest {
     store::ObjectId box = AddBoxToPage(page, cx, cy, w, h);
     harness::PumpUntilIdle();
     return box;
+  }
+
+  // The page's nodes and connectors in list order.
+  std::vector<store::ObjectId> Nodes() { return Children(store::GetNodeHeader(page)); }
+  std::vector<store::ObjectId> Connectors() { return Children(store::GetConnectorHeader(page)); }
+  static std::vector<store::ObjectId> Children(store::ObjectId head) {
+    std::vector<store::ObjectId> out;
+    for (store::ObjectId o = store::GetFirstChild(head); o; o = store::GetNextSibling(o)) out.push_back(o);
+    return out;
   }
 
   store::ObjectId page = 0;

@@ -39,7 +39,7 @@ class TextBlockFixture : public ::testing::Test {
   store::BlockHandle Block(const std::string& text, int16_t width, int16_t wrap = 1) {
     store::BlockHandle b = NewTextBlock(store::Rect{0, 0, frameHeight_, width},
                                         store::Rect{0, 0, frameHeight_, width});
-    ApplyTextAttributes(b, GetTextAttributes());
+    CopyTextAttributesToBlock(b, DefaultTextAttributes());
     SetTextBlockField(b, TextBlockField::WrapMode, wrap);
     SetTextBlockField(b, TextBlockField::Justification, 0);
     SetTextBlockText(b, reinterpret_cast<const uint8_t*>(text.data()),

@@ -201,7 +201,7 @@ TEST_F(TextLayoutTest, ALongTextsFrameIsClampedInsteadOfWrappingAround) {
 TEST_F(TextLayoutTest, AFrameWithoutWidthIsRepaired) {
   BlockHandle b = NewTextBlock(Rect{0, 0, 0, 0}, Rect{0, 0, 0, 0});
   blocks_.push_back(b);
-  ApplyTextAttributes(b, GetTextAttributes());
+  CopyTextAttributesToBlock(b, DefaultTextAttributes());
   RewrapTextBlock(b);
   Rect frame = GetTextBlockFrame(b);
   EXPECT_EQ(frame.right - frame.left, 112);

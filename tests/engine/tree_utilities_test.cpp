@@ -244,7 +244,7 @@ TEST_F(TreeUtilitiesTest, ObjectsMoveToAnotherPageAndLeaveItsRecentSlots) {
   ObjectId c = Child(store::GetConnectorHeader(page_), store::ObjectKind::Connector);
   MakeRecent(store::GetNodeHeader(page_), {b, a});
   const ObjectId nodes[2] = {a, b};
-  ASSERT_EQ(TransferObjectsToPage(a, other, 2, nodes, 1, &c), 1);
+  ASSERT_EQ(MoveIntoPageLists(a, other, 2, nodes, 1, &c), 1);
   EXPECT_EQ(store::GetParent(a), store::GetNodeHeader(other));
   EXPECT_EQ(store::GetNextSibling(a), b);
   EXPECT_EQ(store::GetParent(c), store::GetConnectorHeader(other));

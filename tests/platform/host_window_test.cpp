@@ -241,6 +241,12 @@ TEST_F(Host, ShowsTheMdiProgramWithItsMenusAndPages) {
   EXPECT_EQ(ht::MenuBarTitles(frame).back(), "&Tools");
   EXPECT_EQ(ht::OpenMenuBarPopup(frame, 2),
             (std::vector<std::string>{"&Spread", "Turn On &Text\tF2", "&Zoom\tCtrl+Z"}));
+  // A cascade of eight or more items shows as the cascade, not as the
+  // separator its item count's bit would read as.
+  HMENU cascade = CreatePopupMenu();
+  for (UINT i = 0; i < 14; ++i) AppendMenu(cascade, MF_STRING, 600 + i, "Item");
+  AppendMenu(extra, MF_POPUP, cascade, "&Align");
+  EXPECT_EQ(ht::OpenMenuBarPopup(frame, 2).back(), "&Align");
 
   // A screenshot of the frame as PNG.
   std::filesystem::path png = std::filesystem::path(getenv("QUORVEL_WINDIR")) / "frame.png";

@@ -23,14 +23,8 @@ namespace {
 
 using startup_test::ProgramTest;
 using startup_test::Requests;
+using startup_test::ReadFile;
 using startup_test::WindowsDirectory;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> g_log;
 
@@ -60,11 +54,13 @@ TEST_F(StartupTest, TheSettingsFileIsWrittenWhenMissingAndKeptWhenPresent) {
   StartAndRun();
   std::string ini = ReadFile(WindowsDirectory() + "/quorvel.ini");
   EXPECT_NE(ini.find("[Startup]"), std::string::npos);
+  // The frame's clean-up writes the recent-file list, so the file is
+  // replaced once the first run has ended.
+  Restart();
   {
     std::ofstream out(WindowsDirectory() + "/quorvel.ini", std::ios::binary);
     out << "[Grid]\r\nShowGrid=0\r\n";
   }
-  Restart();
   StartAndRun();
   EXPECT_EQ(ReadFile(WindowsDirectory() + "/quorvel.ini"), "[Grid]\r\nShowGrid=0\r\n");
 }
@@ -125,6 +121,9 @@ TEST_F(StartupTest, EmbeddingKeepsTheFrameHiddenForTheClient) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
     StartAndRun(c.commandLine);
+    // Past the splash's first tick after four seconds: the frame is shown
+    // and enabled by now unless an OLE client is to show it.
+    harness::StepClock(5100);
     EXPECT_EQ(harness::Visible(Frame()), c.shown);
     EXPECT_EQ(harness::Enabled(Frame()), c.shown);
     EXPECT_EQ(shell::GetCommandLineResult().embedding, c.embedding);

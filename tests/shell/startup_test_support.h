@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,14 @@ inline std::vector<method::MethodRequestRecord>& Requests() {
   return r;
 }
 inline void RecordRequest(const method::MethodRequestRecord& r) { Requests().push_back(r); }
+
+// A file's whole contents, empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // The Windows directory of the running test, as the host sees it.
 inline std::string WindowsDirectory() {
