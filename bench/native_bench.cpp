@@ -29,7 +29,7 @@
 namespace {
 
 using namespace store;
-using bench::Child;
+constexpr auto Child = bench::AddChild;
 using bench::Clock;
 using bench::Nanos;
 
