@@ -41,6 +41,12 @@ inline store::ObjectId NewDocumentPage() {
   return page;
 }
 
+using Clock = std::chrono::steady_clock;
+
+inline double Nanos(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::nano>(b - a).count();
+}
+
 // The seconds one run of the work takes.
 template <typename F>
 double Seconds(F f) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/text_block.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
@@ -24,16 +25,12 @@
 #include "store/native_file_format.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
-#include "bench/bench_support.h"
 
 namespace {
 
 using namespace store;
-using Clock = std::chrono::steady_clock;
-
-double Nanos(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::nano>(b - a).count();
-}
+using bench::Clock;
+using bench::Nanos;
 
 void SetText(ObjectId object, const char* text) {
   Rect r{0, 0, 20, 100};
