@@ -27,6 +27,8 @@ win::HINSTANCE InstallProgramResources() {
   win::AddModuleResources(g_instance, ConnectorResources());
   win::AddModuleResources(g_instance, PrintResources());
   win::AddModuleResources(g_instance, NodeDialogResources());
+  win::AddModuleResources(g_instance, BarResources());
+  win::AddModuleResources(g_instance, BarPictureResources());
   return g_instance;
 }
 

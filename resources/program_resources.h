@@ -34,5 +34,7 @@ const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
 const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
+const win::ResourceTable& BarResources();       // bar_resources.cpp
+const win::ResourceTable& BarPictureResources();  // bar_pictures.cpp
 
 }  // namespace resources

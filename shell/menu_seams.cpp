@@ -14,7 +14,4 @@ int16_t MenuFindDone() { return 0; }
 int16_t MenuHavePreviousSelection() { return 0; }
 int16_t MenuIsLabelObject(store::ObjectId) { return 0; }
 
-// The bars have no buttons yet.
-void MenuRefreshBarStates() {}
-
 }  // namespace shell

@@ -90,10 +90,6 @@ void GetPageChartSize(store::ObjectId page, int16_t* across, int16_t* down) {
 }
 
 store::ObjectId GetDefaultMasterPage() { return 0; }
-win::HWND GetControlRibbonWindow() { return 0; }
-int16_t GetControlRibbonHeight() { return 0; }
-win::HWND GetIconBarWindow() { return 0; }
-int16_t GetIconBarWidth() { return 0; }
 win::HWND GetMessageStripWindow() { return 0; }
 
 }  // namespace shell

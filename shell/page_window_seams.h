@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "shell/bars.h"
 #include "engine/text_block.h"
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
@@ -65,11 +66,8 @@ store::ObjectId PickPage(int16_t mode, uint16_t promptId);
 // Sheets across and down of a page's chart.
 void GetPageChartSize(store::ObjectId page, int16_t* across, int16_t* down);
 store::ObjectId GetDefaultMasterPage();
-// The bars and the docked message strip (0 when they do not exist).
-win::HWND GetControlRibbonWindow();
-int16_t GetControlRibbonHeight();
-win::HWND GetIconBarWindow();
-int16_t GetIconBarWidth();
+// The docked message strip (0 when it does not exist); the bars' windows
+// and sizes: shell/bars.h.
 win::HWND GetMessageStripWindow();
 
 }  // namespace shell

@@ -7,11 +7,8 @@
 namespace shell {
 
 void PlaceMessageStrip() {}
-int16_t CreateBars() { return 1; }
-int16_t GetBarButtonPressed(uint16_t) { return -1; }
 void ShowEditedTextScrollBar() {}
 void UpdateEditedTextScrollBar() {}
-void RefreshPageGrids() {}
 
 void FillFontCombo(int16_t, int16_t) {}
 
@@ -38,11 +35,6 @@ win::LRESULT PageStructureWindowProc(win::HWND hwnd, win::UINT message, win::WPA
                                      win::LPARAM lParam) {
   return win::DefWindowProc(hwnd, message, wParam, lParam);
 }
-win::LRESULT IconBarWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
-                               win::LPARAM lParam) {
-  return win::DefWindowProc(hwnd, message, wParam, lParam);
-}
-int16_t RegisterBarButtonClasses(win::HINSTANCE) { return 1; }
 
 }  // namespace shell
 
