@@ -1,5 +1,6 @@
 #include "shell/bars.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -706,16 +707,6 @@ void RefreshBarStates() {
   engine::SyncRibbonHeads();
 }
 
-int16_t GetBarButtonPressed(uint16_t command) {
-  for (const Bar& bar : S().bars) {
-    if (!bar.window) continue;
-    for (const BarCell& cell : bar.cells)
-      if (cell.data && cell.type == kCellBitmapButton && cell.data->bitmap.command == command)
-        return SendMessage(cell.data->bitmap.window, kButtonGetState, 0, 0) ? 1 : 0;
-  }
-  return -1;
-}
-
 HWND FindBarControl(uint16_t command) {
   for (const Bar& bar : S().bars) {
     if (!bar.window) continue;
@@ -730,6 +721,106 @@ HWND FindBarControl(uint16_t command) {
   }
   return 0;
 }
+
+int16_t AddBarCell(uint16_t which, int16_t gridForm, int16_t a, int16_t b,
+                   const BarCellDefinition& def) {
+  if (which != kBarRibbon && which != kBarIconBar) return 0;
+  const bool makeable = def.type == kCellBitmapButton || def.type == kCellStateButton ||
+                        def.type == kCellText || IsBarComboType(def.type);
+  Bar& bar = BarOf(which);
+  if (!makeable || !bar.window) return 0;
+  char key[32];
+  std::snprintf(key, sizeof key, gridForm ? "%d:%d" : "%d,%d", a, b);
+  BarCell cell;
+  RECT rect{};
+  if (!ParseBarCellKey(key, S().layout, &cell.x, &cell.y)) return 0;
+  cell.type = def.type;
+  if (!MakeCell(&bar, &cell, def, &rect)) return 0;
+  Unite(&bar.extent, rect, bar.cells.empty() || bar.extent.right == 0);
+  if (HWND control = CellControl(cell)) ShowWindow(control, SW_SHOWNA);
+  bar.cells.push_back(std::move(cell));
+  InvalidateRect(bar.window, nullptr, 1);
+  return 1;
+}
+
+int16_t RemoveBarCell(uint16_t which, uint16_t type) {
+  if (which != kBarRibbon && which != kBarIconBar) return 0;
+  Bar& bar = BarOf(which);
+  for (auto it = bar.cells.begin(); it != bar.cells.end(); ++it) {
+    if (it->type != type || !it->data) continue;
+    // Drop the one cell through the same path as a whole table.
+    Bar one;
+    one.cells.push_back(std::move(*it));
+    bar.cells.erase(it);
+    DropCells(&one, true);
+    if (bar.window) InvalidateRect(bar.window, nullptr, 1);
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+HWND ButtonWindow(uint16_t type, uint16_t command) {
+  for (const Bar& bar : S().bars) {
+    if (!bar.window) continue;
+    for (const BarCell& cell : bar.cells) {
+      if (!cell.data || cell.type != type) continue;
+      if (type == kCellBitmapButton && cell.data->bitmap.command == command)
+        return cell.data->bitmap.window;
+      if (type == kCellStateButton && cell.data->state.command == command)
+        return cell.data->state.window;
+    }
+  }
+  return 0;
+}
+int16_t Ask(uint16_t type, uint16_t command, UINT message) {
+  HWND w = ButtonWindow(type, command);
+  return w ? static_cast<int16_t>(SendMessage(w, message, 0, 0)) : 0;
+}
+void Tell(uint16_t type, uint16_t command, UINT message, int16_t value) {
+  if (HWND w = ButtonWindow(type, command)) SendMessage(w, message, static_cast<WPARAM>(value), 0);
+}
+int16_t Enabled(uint16_t type, uint16_t command) {
+  HWND w = ButtonWindow(type, command);
+  return w && IsWindowEnabled(w) ? 1 : 0;
+}
+void Enable(uint16_t type, uint16_t command, int16_t enable) {
+  if (HWND w = ButtonWindow(type, command)) EnableWindow(w, enable != 0);
+}
+}  // namespace
+
+int16_t GetBarButtonPressed(uint16_t command) {
+  HWND w = ButtonWindow(kCellBitmapButton, command);
+  if (!w) return -1;
+  return SendMessage(w, kButtonGetState, 0, 0) ? 1 : 0;
+}
+
+void EnableBarBitmapButton(uint16_t command, int16_t enable) {
+  Enable(kCellBitmapButton, command, enable);
+}
+void SetBarBitmapButtonChecked(uint16_t command, int16_t checked) {
+  Tell(kCellBitmapButton, command, kButtonSetState, checked ? 1 : 0);
+}
+int16_t GetBarBitmapButtonChecked(uint16_t command) {
+  return Ask(kCellBitmapButton, command, kButtonGetState);
+}
+int16_t IsBarBitmapButtonEnabled(uint16_t command) { return Enabled(kCellBitmapButton, command); }
+void EnableBarStateButton(uint16_t command, int16_t enable) {
+  Enable(kCellStateButton, command, enable);
+}
+void SetBarStateButtonState(uint16_t command, int16_t state) {
+  Tell(kCellStateButton, command, kButtonSetState, state);
+}
+int16_t GetBarStateButtonState(uint16_t command) {
+  return Ask(kCellStateButton, command, kButtonGetState);
+}
+void SetBarStateButtonMixed(uint16_t command, int16_t mixed) {
+  Tell(kCellStateButton, command, kButtonSetMixed, mixed ? 1 : 0);
+}
+int16_t GetBarStateButtonMixed(uint16_t command) {
+  return Ask(kCellStateButton, command, kButtonGetMixed);
+}
+int16_t IsBarStateButtonEnabled(uint16_t command) { return Enabled(kCellStateButton, command); }
 
 HWND GetControlRibbonWindow() { return S().bars[0].window; }
 int16_t GetControlRibbonHeight() { return S().bars[0].window ? S().bars[0].extent.bottom : 0; }

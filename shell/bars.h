@@ -110,6 +110,30 @@ int16_t GetBarButtonPressed(uint16_t command);
 // combo whose type equals it; 0 when none.
 win::HWND FindBarControl(uint16_t command);
 
+// ---- Run-time cells for the method layer (bars 1 and 2 only) ----
+struct BarCellDefinition;
+// Appends one cell at a pixel position (gridForm 0) or at column a, row b
+// (gridForm 1) and makes its control: bitmap and state buttons, text
+// cells and combos. 1; 0 for another type or bar, a bar not shown, or a
+// control that cannot be made (the table then stays as it was).
+int16_t AddBarCell(uint16_t bar, int16_t gridForm, int16_t a, int16_t b,
+                   const BarCellDefinition& cell);
+// Destroys the control of the first cell of the type and removes the cell:
+// 1, 0 when the bar has none.
+int16_t RemoveBarCell(uint16_t bar, uint16_t type);
+// Per command, on the bitmap button (checked) or the state button (state,
+// mixed flag) carrying it; the readers give 0 when there is none.
+void EnableBarBitmapButton(uint16_t command, int16_t enable);
+void SetBarBitmapButtonChecked(uint16_t command, int16_t checked);
+int16_t GetBarBitmapButtonChecked(uint16_t command);
+int16_t IsBarBitmapButtonEnabled(uint16_t command);
+void EnableBarStateButton(uint16_t command, int16_t enable);
+void SetBarStateButtonState(uint16_t command, int16_t state);
+int16_t GetBarStateButtonState(uint16_t command);
+void SetBarStateButtonMixed(uint16_t command, int16_t mixed);
+int16_t GetBarStateButtonMixed(uint16_t command);
+int16_t IsBarStateButtonEnabled(uint16_t command);
+
 // The bars' windows (0 while a bar is not shown) and the room they take.
 win::HWND GetControlRibbonWindow();
 int16_t GetControlRibbonHeight();

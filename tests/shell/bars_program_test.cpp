@@ -18,6 +18,7 @@
 #include "shell/bar_definitions.h"
 #include "shell/bars.h"
 #include "shell/command_router.h"
+#include "shell/menu_state.h"
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "shell/status_line.h"
@@ -335,6 +336,70 @@ TEST_F(BarsProgramTest, NullHidesABarAndAMissingDefinitionDestroysIt) {
   EXPECT_EQ(CountCells(shell::kBarIconBar, shell::kCellMaskAll), 0);
   // The ribbon is still there and still walked.
   EXPECT_EQ(CountCells(shell::kBarRibbon, shell::kCellMaskText), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BarsProgramTest, TheMethodLayerAddsRemovesAndSetsCells) {
+  shell::BarCellDefinition align, menu, missing;
+  ASSERT_TRUE(shell::ParseBarCellValue("1,142,0,49,26,8205,IDALIGNHORIZONTAL", &align));
+  ASSERT_TRUE(shell::ParseBarCellValue("4,10001,10001,49,26,12291,PLACEBOX", &menu));
+  ASSERT_TRUE(shell::ParseBarCellValue("1,142,0,49,26,8205,NoSuchPicture", &missing));
+  EXPECT_EQ(shell::AddBarCell(3, 1, 1, 13, align), 0);
+  EXPECT_EQ(shell::AddBarCell(shell::kBarIconBar, 1, 1, 13, menu), 0);
+  EXPECT_EQ(shell::AddBarCell(shell::kBarIconBar, 1, 1, 13, missing), 0);
+  EXPECT_EQ(CountCells(shell::kBarIconBar, shell::kCellMaskAll), 12);
+
+  ASSERT_EQ(shell::AddBarCell(shell::kBarIconBar, 1, 1, 13, align), 1);
+  EXPECT_EQ(CountCells(shell::kBarIconBar, shell::kCellMaskAll), 13);
+  win::HWND added = Button(142);
+  ASSERT_NE(added, 0);
+  EXPECT_TRUE(harness::Visible(added));
+  EXPECT_EQ(harness::PlacementInParent(added).top, 12 * 25 + 2);
+  harness::MouseDown(added, 5, 5);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(shell::GetStatusLineState().drawnText, "Aligns objects horizontally");
+  harness::MouseUp(added, 40, 40);
+  harness::PumpUntilIdle();
+
+  // The first bitmap button (Create Activity Box) goes.
+  ASSERT_NE(Button(10002), 0);
+  EXPECT_EQ(shell::RemoveBarCell(shell::kBarIconBar, shell::kCellBitmapButton), 1);
+  EXPECT_EQ(Button(10002), 0);
+  EXPECT_EQ(CountCells(shell::kBarIconBar, shell::kCellMaskAll), 12);
+  EXPECT_EQ(shell::RemoveBarCell(shell::kBarIconBar, shell::kCellFontName), 0);
+
+  shell::EnableBarBitmapButton(128, 0);
+  EXPECT_EQ(shell::IsBarBitmapButtonEnabled(128), 0);
+  shell::SetBarBitmapButtonChecked(128, 1);
+  EXPECT_EQ(shell::GetBarBitmapButtonChecked(128), 1);
+  shell::EnableBarStateButton(219, 1);
+  EXPECT_EQ(shell::IsBarStateButtonEnabled(219), 1);
+  shell::SetBarStateButtonState(219, 1);
+  EXPECT_EQ(shell::GetBarStateButtonState(219), 1);
+  shell::SetBarStateButtonMixed(219, 1);
+  EXPECT_EQ(shell::GetBarStateButtonMixed(219), 1);
+  shell::SetBarStateButtonState(219, 0);  // held by the mixed flag
+  EXPECT_EQ(shell::GetBarStateButtonState(219), 1);
+}
+
+TEST_F(BarsProgramTest, TheBarsHandTheFocusBackToThePage) {
+  win::HWND page = shell::GetActivePageWindow();
+  ASSERT_NE(page, 0);
+  win::SetFocus(shell::GetIconBarWindow());
+  harness::Click(shell::GetIconBarWindow(), 20, 600);
+  EXPECT_EQ(win::GetFocus(), page);
+  // A combo's list closing gives the focus back as well; Escape in it asks
+  // for a refresh of the shown values.
+  win::HWND combo = shell::FindBarControl(shell::kCellLineStyle);
+  ASSERT_NE(combo, 0);
+  win::SetFocus(combo);
+  shell::CheckMenuState();
+  harness::PressKey(win::VK_ESCAPE);
+  EXPECT_EQ(win::GetFocus(), page);
+  EXPECT_EQ(shell::CheckMenuState(), 1);
 }
 
 }  // namespace
