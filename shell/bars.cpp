@@ -623,9 +623,8 @@ int16_t InitBars() {
   s.layout.shadowWidth = ReadSettingInt(kSectionIconBarPreferences, kKeyShadowWidth, 2);
   s.layout.cellWidth = ReadSettingInt(kSectionIconBarPreferences, kKeyCellWidth, 25);
   s.layout.cellHeight = ReadSettingInt(kSectionIconBarPreferences, kKeyCellHeight, 25);
-  UserSettings& user = GetUserSettings();
-  user.ShowControlRibbon = ReadSettingInt(kSectionIconBarPreferences, kKeyShowControlRibbon, 1);
-  user.ShowIconBar = ReadSettingInt(kSectionIconBarPreferences, kKeyShowIconBar, 1);
+  // The show settings were read with the user settings.
+  const UserSettings& user = GetUserSettings();
   char name[kSettingStringSize];
   ReadSettingString(name, kSectionIconBarPreferences, kKeyControlRibbonStartup, 0);
   if (!ShowBar(kBarRibbon, user.ShowControlRibbon, name)) return 0;
@@ -739,6 +738,10 @@ int16_t AddBarCell(uint16_t which, int16_t gridForm, int16_t a, int16_t b,
   Unite(&bar.extent, rect, bar.cells.empty() || bar.extent.right == 0);
   if (HWND control = CellControl(cell)) ShowWindow(control, SW_SHOWNA);
   bar.cells.push_back(std::move(cell));
+  if (IsBarComboType(def.type)) {
+    FillRibbonAttributeCombos(bar.window);
+    engine::FillRibbonHeadCombos(bar.window);
+  }
   InvalidateRect(bar.window, nullptr, 1);
   return 1;
 }

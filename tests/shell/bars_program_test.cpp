@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connector_settings.h"
 #include "engine/tools.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_bitmap.h"
@@ -20,6 +21,8 @@
 #include "shell/command_router.h"
 #include "shell/menu_state.h"
 #include "shell/page_window.h"
+#include "shell/setting_ids.h"
+#include "shell/settings.h"
 #include "shell/settings_values.h"
 #include "shell/status_line.h"
 #include "shell/system_colors.h"
@@ -400,6 +403,61 @@ TEST_F(BarsProgramTest, TheBarsHandTheFocusBackToThePage) {
   harness::PressKey(win::VK_ESCAPE);
   EXPECT_EQ(win::GetFocus(), page);
   EXPECT_EQ(shell::CheckMenuState(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BarsProgramTest, AMissingRibbonDefinitionLeavesBothBarsOff) {
+  Restart();
+  ASSERT_NE(shell::WriteSettingString("nosuch", shell::kSectionIconBarPreferences,
+                                      shell::kKeyControlRibbonStartup),
+            0);
+  StartAndRun("-nosplash");
+  EXPECT_EQ(shell::GetControlRibbonWindow(), 0);
+  // The icon bar is not tried.
+  EXPECT_EQ(shell::GetIconBarWindow(), 0);
+  const win::RECT client = harness::PlacementInParent(shell::GetMDIClientWindow());
+  EXPECT_EQ(client.left, 0);
+  EXPECT_EQ(client.top, 0);
+  // Without a status cell the status line paints nowhere and remembers.
+  shell::UpdateStatusLine(shell::kStatusRefresh, nullptr);
+  EXPECT_EQ(shell::DrawStatusText("text", nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int>& RibbonChanges() {
+  static std::vector<int> c;
+  return c;
+}
+int16_t RecordRibbonChange(int16_t control) {
+  RibbonChanges().push_back(control);
+  return 1;
+}
+
+TEST_F(BarsProgramTest, AHeadComboOnTheRibbonSetsTheHeadOfNewConnectors) {
+  shell::BarCellDefinition head;
+  ASSERT_TRUE(shell::ParseBarCellValue("22,35,200", &head));
+  ASSERT_EQ(shell::AddBarCell(shell::kBarRibbon, 0, 650, 2, head), 1);
+  win::HWND combo = shell::FindBarControl(shell::kCellSourceHead);
+  ASSERT_NE(combo, 0);
+  ASSERT_GT(harness::ListItems(combo).size(), 2u);
+  RibbonChanges().clear();
+  store::SetAfterRibbonChangeHook(RecordRibbonChange);
+  engine::ConnectorSettings before{};
+  engine::GetCurrentConnectorSettings(&before);
+  const int pick = before.headAtSource == 0 ? 2 : 0;
+  harness::PickComboItem(shell::GetControlRibbonWindow(), shell::kCellSourceHead, pick);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(RibbonChanges(), (std::vector<int>{shell::kCellSourceHead}));
+  engine::ConnectorSettings after{};
+  engine::GetCurrentConnectorSettings(&after);
+  EXPECT_NE(after.headAtSource, before.headAtSource);
+  EXPECT_EQ(win::GetFocus(), shell::GetActivePageWindow());
 }
 
 }  // namespace
