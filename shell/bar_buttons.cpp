@@ -486,7 +486,9 @@ ButtonPicturePlacement LayoutButtonPicture(int cx, int cy, int pictureWidth, int
 }
 
 int16_t RegisterBarButtonClasses(HINSTANCE instance) {
+  // A new start: brushes of an earlier window system are gone with it.
   g_instance = instance;
+  for (HBRUSH& brush : g_greyBrush) brush = 0;
   const struct {
     const char* name;
     WNDPROC proc;

@@ -461,3 +461,37 @@ TEST_F(BarsProgramTest, AHeadComboOnTheRibbonSetsTheHeadOfNewConnectors) {
 }
 
 }  // namespace
+
+namespace {
+
+int16_t CollectY(uint16_t, int16_t, int16_t y, void*, void* out) {
+  static_cast<std::vector<int>*>(out)->push_back(y);
+  return 1;
+}
+
+TEST_F(BarsProgramTest, AKeyCutByTheKeyListMakesNoCell) {
+  // 500 keys of 9 characters with their terminators: more than the 4,096
+  // the key list holds.
+  char section[64];
+  shell::BarSectionName(shell::kBarIconBar, "long", section, sizeof section);
+  std::string file = shell::SettingsFileName();
+  for (int i = 1000; i < 1500; ++i) {
+    const std::string key = "100," + std::to_string(i);
+    ASSERT_TRUE(win::WritePrivateProfileString(section, key.c_str(), "3,10,10,1,8,Face",
+                                               file.c_str()));
+  }
+  // A malformed value among them makes no cell; the rest is built.
+  ASSERT_TRUE(win::WritePrivateProfileString(section, "100,1000", "3,10,0,1,8,Face", file.c_str()));
+  ASSERT_EQ(shell::LoadBars(shell::kBarIconBar, "long"), 1);
+  std::vector<int> ys;
+  shell::ForEachBarCell(shell::kBarIconBar, shell::kCellMaskText, CollectY, &ys);
+  EXPECT_GT(ys.size(), 400u);
+  EXPECT_LT(ys.size(), 455u);  // 4,096 / 9
+  // Only whole keys: every cell lies where one of the written keys puts it.
+  for (int y : ys) {
+    EXPECT_GE(y, 1001 + 2);
+    EXPECT_LT(y, 1500 + 2);
+  }
+}
+
+}  // namespace
