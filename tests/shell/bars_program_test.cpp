@@ -14,6 +14,7 @@
 #include "engine/tools.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_bitmap.h"
+#include "platform/gdi/gdi_text.h"
 #include "platform/kernel/kernel.h"
 #include "shell/bar_buttons.h"
 #include "shell/bar_definitions.h"
@@ -458,6 +459,24 @@ TEST_F(BarsProgramTest, AHeadComboOnTheRibbonSetsTheHeadOfNewConnectors) {
   engine::GetCurrentConnectorSettings(&after);
   EXPECT_NE(after.headAtSource, before.headAtSource);
   EXPECT_EQ(win::GetFocus(), shell::GetActivePageWindow());
+
+  // Enter in the combo applies what it shows and gives the focus back.
+  win::SetFocus(combo);
+  win::SendMessage(combo, win::CB_SETCURSEL, 1, 0);
+  harness::PressKey(win::VK_RETURN);
+  EXPECT_EQ(RibbonChanges().size(), 2u);
+  engine::GetCurrentConnectorSettings(&after);
+  EXPECT_NE(after.headAtSource, before.headAtSource == 0 ? 2 : 0);
+  EXPECT_EQ(win::GetFocus(), shell::GetActivePageWindow());
+  // Its items are as high as the bar font's lines, and one more pixel.
+  win::HDC dc = win::GetDC(combo);
+  win::HGDIOBJ old = win::SelectObject(dc, shell::GetBarFont());
+  win::TEXTMETRIC tm{};
+  win::GetTextMetrics(dc, &tm);
+  win::SelectObject(dc, old);
+  win::ReleaseDC(combo, dc);
+  EXPECT_EQ(win::SendMessage(combo, win::CB_GETITEMHEIGHT, 0, 0),
+            tm.tmHeight + tm.tmExternalLeading + 1);
 }
 
 }  // namespace
