@@ -1,12 +1,8 @@
 #include "shell/bar_definitions.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "shell/setting_ids.h"
-#include "shell/string_loader.h"
 
 namespace shell {
 
@@ -172,11 +168,6 @@ bool ParseBarCellValue(const char* value, BarCellDefinition* cell) {
   }
   *cell = c;
   return true;
-}
-
-void BarSectionName(uint16_t bar, const char* name, char* out, int size) {
-  std::string section = LoadResString(bar == 1 ? kSectionControlRibbon : kSectionIconBar);
-  std::snprintf(out, static_cast<size_t>(size), "%s %s", section.c_str(), name ? name : "");
 }
 
 }  // namespace shell

@@ -63,8 +63,4 @@ bool ParseBarCellKey(const char* key, const BarLayout& layout, int16_t* x, int16
 // first blank and is cut at 31 characters.
 bool ParseBarCellValue(const char* value, BarCellDefinition* cell);
 
-// The section of a definition: "Control Ribbon <name>" (bar 1) or "Icon
-// Bar <name>" (bar 2), from the string resources.
-void BarSectionName(uint16_t bar, const char* name, char* out, int size);
-
 }  // namespace shell

@@ -825,6 +825,11 @@ int16_t GetBarStateButtonMixed(uint16_t command) {
 }
 int16_t IsBarStateButtonEnabled(uint16_t command) { return Enabled(kCellStateButton, command); }
 
+void BarSectionName(uint16_t bar, const char* name, char* out, int size) {
+  std::string section = LoadResString(bar == kBarRibbon ? kSectionControlRibbon : kSectionIconBar);
+  std::snprintf(out, static_cast<size_t>(size), "%s %s", section.c_str(), name ? name : "");
+}
+
 HWND GetControlRibbonWindow() { return S().bars[0].window; }
 int16_t GetControlRibbonHeight() { return S().bars[0].window ? S().bars[0].extent.bottom : 0; }
 HWND GetIconBarWindow() { return S().bars[1].window; }

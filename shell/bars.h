@@ -139,6 +139,9 @@ win::HWND GetControlRibbonWindow();
 int16_t GetControlRibbonHeight();
 win::HWND GetIconBarWindow();
 int16_t GetIconBarWidth();
+// The section of a definition: "Control Ribbon <name>" (bar 1) or "Icon
+// Bar <name>" (bar 2).
+void BarSectionName(uint16_t bar, const char* name, char* out, int size);
 // The bar's current definition name and the union of its cells.
 const char* GetBarName(uint16_t bar);
 win::RECT GetBarExtent(uint16_t bar);
