@@ -31,6 +31,8 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &PageStructureResources,
       &SplashResources,
       &UserSettingsResources,
+      &BarResources,
+      &BarPictureResources,
   };
   return kTables;
 }

@@ -9,9 +9,6 @@
 namespace shell {
 
 void PlaceMessageStrip() {}
-int16_t CreateBars() { return 1; }
-int16_t GetBarButtonPressed(uint16_t) { return -1; }
-int16_t ShowBar(int16_t, int16_t, const char*) { return 1; }
 void ShowEditedTextScrollBar() {}
 void UpdateEditedTextScrollBar() {}
 
@@ -36,11 +33,6 @@ win::LRESULT PageOverviewWindowProc(win::HWND hwnd, win::UINT message, win::WPAR
       return win::DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
-win::LRESULT IconBarWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
-                               win::LPARAM lParam) {
-  return win::DefWindowProc(hwnd, message, wParam, lParam);
-}
-int16_t RegisterBarButtonClasses(win::HINSTANCE) { return 1; }
 
 }  // namespace shell
 

@@ -12,6 +12,7 @@
 
 #include "platform/win_types.h"
 #include "shell/apply_to.h"
+#include "shell/bars.h"
 #include "shell/dialog_runner.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_state.h"
@@ -43,15 +44,7 @@ void UpdateEditedTextScrollBar();
 // Places the strip below the MDI client when it exists.
 void PlaceMessageStrip();
 
-// ---- Bars ----
-// Creates the icon bar and the control ribbon from [Icon Bar Preferences].
-int16_t CreateBars();
-// The pressed state of the bitmap button of a command on either bar: 1
-// pressed, 0 not, -1 when no button carries the command.
-int16_t GetBarButtonPressed(uint16_t command);
-// Shows or hides a bar (1 the control ribbon, 2 the icon bar) under its
-// name (null keeps the current one): 1, 0 when it cannot be shown.
-int16_t ShowBar(int16_t bar, int16_t show, const char* name);
+// ---- Bars: shell/bars.h ----
 
 // ---- Ribbon text controls ----
 // Fills the ribbon's font combo (3) from the font table and selects the
@@ -80,9 +73,6 @@ void ResetRibbonFontControls();
 namespace shell {
 // ---- Window classes of other parts ----
 win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-// The bar buttons' classes and the apply-to control's class: 1.
-int16_t RegisterBarButtonClasses(win::HINSTANCE instance);
 }  // namespace shell
 
 
