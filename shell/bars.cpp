@@ -584,18 +584,6 @@ void RefreshCell(const BarCell& cell) {
   }
 }
 
-int16_t SetPageGrid(HWND window, void*) {
-  const store::ObjectId page = GetPageWindowPage(window);
-  if (page && (store::GetObjectField(page, store::ObjectField::Flags) & kPageFlagTemplate))
-    return 1;
-  LONG style = GetWindowLong(window, GWL_STYLE);
-  LONG wanted = GetUserSettings().ShowGrid ? (style | static_cast<LONG>(kPageStyleGrid))
-                                           : (style & ~static_cast<LONG>(kPageStyleGrid));
-  if (wanted != style) SetWindowLong(window, GWL_STYLE, wanted);
-  InvalidateRect(window, nullptr, 1);
-  return 1;
-}
-
 }  // namespace
 
 uint16_t BarCellTypeMask(uint16_t type) {
@@ -836,8 +824,6 @@ HWND GetIconBarWindow() { return S().bars[1].window; }
 int16_t GetIconBarWidth() { return S().bars[1].window ? S().bars[1].extent.right : 0; }
 const char* GetBarName(uint16_t bar) { return BarOf(bar).name.c_str(); }
 RECT GetBarExtent(uint16_t bar) { return BarOf(bar).extent; }
-
-void RefreshPageGrids() { EnumPageWindows(SetPageGrid, nullptr); }
 
 LRESULT IconBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Bar* bar = BarOfWindow(hwnd);

@@ -146,9 +146,6 @@ void BarSectionName(uint16_t bar, const char* name, char* out, int size);
 const char* GetBarName(uint16_t bar);
 win::RECT GetBarExtent(uint16_t bar);
 
-// The grid flag of every page window but those of palette pages from the
-// ShowGrid setting; the windows redrawn.
-void RefreshPageGrids();
 
 win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 
