@@ -30,6 +30,8 @@
 // PageStructureWindowProc and engine::ForgetNewPageMaster.
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
+// PageOverviewWindowProc, the class "ShowPage".
+#include "engine/peek_window.h"
 
 namespace shell {
 
@@ -79,7 +81,6 @@ void ResetRibbonFontControls();
 
 namespace shell {
 // ---- Window classes of other parts ----
-win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 // The bar buttons' classes and the apply-to control's class: 1.
 int16_t RegisterBarButtonClasses(win::HINSTANCE instance);
