@@ -146,7 +146,6 @@ void BarSectionName(uint16_t bar, const char* name, char* out, int size);
 const char* GetBarName(uint16_t bar);
 win::RECT GetBarExtent(uint16_t bar);
 
-
 win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 
 // Draws a sunken bevel `width` lines wide just inside the rectangle: the

@@ -1,6 +1,9 @@
 // The least bodies of the engine's and the shell's later command handlers.
 #include "shell/command_table_seams.h"
 
+#include "engine/groups.h"
+#include "engine/selection_state.h"
+
 namespace engine {
 
 int16_t UndoRedoCommand(uint16_t) { return 0; }
@@ -12,13 +15,20 @@ int16_t HandleDecomposeCommand(uint16_t) { return 0; }
 int16_t HandleRefineCommand(uint16_t) { return 0; }
 int16_t HandleAttachCommand(uint16_t) { return 0; }
 int16_t HandleDetachCommand(uint16_t) { return 0; }
-int16_t HandleGroupCommand(uint16_t) { return 0; }
 int16_t HandleMakeRegionCommand(uint16_t) { return 0; }
 int16_t HandleUnmakeRegionCommand(uint16_t) { return 0; }
 int16_t HandleUnmakeRegionsCommand(uint16_t) { return 0; }
 int16_t HandleMergeCommand(uint16_t) { return 0; }
 int16_t HandleFrontBackCommand(uint16_t) { return 0; }
-int16_t NextPreviousCommand(uint16_t) { return 0; }
+// In text mode on a group member, Next and Previous step through the
+// group; the rest of the two commands is still to come.
+int16_t NextPreviousCommand(uint16_t command) {
+  if (IsTextMode()) {
+    if (command == 191) NextGroupMember();
+    else PreviousGroupMember();
+  }
+  return 0;
+}
 
 }  // namespace engine
 

@@ -11,8 +11,9 @@
 // The built handlers the command table names beside these: AlignCommand;
 // AdjustSizeCommand, ModifyPolygonCommand, SameShapeCommand; DragCommand,
 // DisplaceCommand, MoveToPageCommand; ModifyTextBoxCommand; TurnOnTextCommand,
-// SelectCommand, HideRegionsCommand; ShowPageCommand (207).
+// SelectCommand, HideRegionsCommand; ShowPageCommand (207); HandleGroupCommand.
 #include "engine/align.h"
+#include "engine/groups.h"
 #include "engine/node_resize.h"
 #include "engine/object_deletion.h"
 #include "engine/object_moving.h"
@@ -38,7 +39,6 @@ int16_t HandleDecomposeCommand(uint16_t command);
 int16_t HandleRefineCommand(uint16_t command);
 int16_t HandleAttachCommand(uint16_t command);
 int16_t HandleDetachCommand(uint16_t command);
-int16_t HandleGroupCommand(uint16_t command);
 int16_t HandleMakeRegionCommand(uint16_t command);
 int16_t HandleUnmakeRegionCommand(uint16_t command);
 int16_t HandleUnmakeRegionsCommand(uint16_t command);

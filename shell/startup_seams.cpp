@@ -3,8 +3,6 @@
 #include "shell/startup_seams.h"
 
 #include "platform/user/user.h"
-#include "shell/page_structure.h"
-#include "shell/status_line.h"
 
 namespace shell {
 
@@ -14,28 +12,7 @@ void UpdateEditedTextScrollBar() {}
 
 void FillFontCombo(int16_t, int16_t) {}
 
-// The overview draws nothing yet; any key or mouse button closes it, so
-// that the capture it holds goes back.
-win::LRESULT PageOverviewWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
-                                    win::LPARAM lParam) {
-  switch (message) {
-    case win::WM_NCLBUTTONDOWN:
-    case win::WM_NCRBUTTONDOWN:
-    case win::WM_KEYDOWN:
-    case win::WM_LBUTTONDOWN:
-    case win::WM_RBUTTONDOWN:
-      win::ReleaseCapture();
-      ForgetPageOverviewWindow();
-      win::DestroyWindow(hwnd);
-      ClearStatusText();
-      return 0;
-    default:
-      return win::DefWindowProc(hwnd, message, wParam, lParam);
-  }
-}
-
 }  // namespace shell
-
 
 namespace engine {
 

@@ -31,6 +31,8 @@
 // PageStructureWindowProc and engine::ForgetNewPageMaster.
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
+// PageOverviewWindowProc, the class "ShowPage".
+#include "engine/peek_window.h"
 
 namespace shell {
 
@@ -72,7 +74,6 @@ void ResetRibbonFontControls();
 
 namespace shell {
 // ---- Window classes of other parts ----
-win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
 }  // namespace shell
 
 
