@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/bench_pages.h"
+#include "bench/bench_support.h"
 #include "engine/connector_editing.h"
 #include "resources/program_resources.h"
 #include "shell/settings_values.h"
@@ -93,13 +93,6 @@ void MoveEndsPlainly(const Page& p, store::FixedCoord dy) {
   }
 }
 
-template <typename F>
-double Seconds(F f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 }  // namespace
 
 int main() {
@@ -113,8 +106,8 @@ int main() {
     double moved = 0, plain = 0;
     for (int r = 0; r < kRounds; ++r) {
       const auto y = static_cast<int16_t>(4000 + ((r % 2) ? 0 : 100));
-      moved += Seconds([&] { engine::MoveNodeTo(p.hub, store::IntToFixedCoord(4000), store::IntToFixedCoord(y)); });
-      plain += Seconds([&] { MoveEndsPlainly(p, (r % 2) ? -100 * 8192 : 100 * 8192); });
+      moved += bench::Seconds([&] { engine::MoveNodeTo(p.hub, store::IntToFixedCoord(4000), store::IntToFixedCoord(y)); });
+      plain += bench::Seconds([&] { MoveEndsPlainly(p, (r % 2) ? -100 * 8192 : 100 * 8192); });
     }
     const double perMoved = moved / kRounds / hubCount * 1e6, perPlain = plain / kRounds / hubCount * 1e6;
     std::printf("%10d %16.3f %16.3f %8.1f\n", hubCount, perMoved, perPlain, perMoved / perPlain);

@@ -25,6 +25,7 @@
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -45,13 +46,6 @@ void Check(bool ok, const char* what) {
   }
 }
 
-ObjectId Child(ObjectId parent, int32_t kind) {
-  ObjectId id = store::CreateChildObject(parent, store::kInsertLast);
-  Check(id != 0, "no object id free");
-  store::SetObjectField(id, ObjectField::Kind, kind);
-  return id;
-}
-
 store::RoutePoint CentreOf(ObjectId node) {
   return {store::GetObjectField(node, ObjectField::CenterX), store::GetObjectField(node, ObjectField::CenterY)};
 }
@@ -65,18 +59,18 @@ Page BuildPage(int connectors) {
   store::InitHandleLayer();
   store::ResetObjectStore();
   Check(store::InitScratchListPool() != 0, "no scratch lists");
-  Child(1, 0);
-  ObjectId diagram = Child(1, store::ObjectKind::Diagram);
-  Child(1, 0);
-  Child(1, 0);
-  ObjectId page = Child(diagram, store::ObjectKind::Page);
-  for (int i = 0; i < 3; ++i) Child(page, 0);
-  Child(page, store::ObjectKind::RegionHead);
+  bench::AddChild(1, 0);
+  ObjectId diagram = bench::AddChild(1, store::ObjectKind::Diagram);
+  bench::AddChild(1, 0);
+  bench::AddChild(1, 0);
+  ObjectId page = bench::AddChild(diagram, store::ObjectKind::Page);
+  for (int i = 0; i < 3; ++i) bench::AddChild(page, 0);
+  bench::AddChild(page, store::ObjectKind::RegionHead);
   const int boxes = kListed + kOthers;
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes))));
   std::vector<ObjectId> nodes;
   for (int i = 0; i < boxes; ++i) {
-    ObjectId node = Child(store::GetNodeHeader(page), store::ObjectKind::Node);
+    ObjectId node = bench::AddChild(store::GetNodeHeader(page), store::ObjectKind::Node);
     const auto cx = static_cast<int16_t>(50 + (i % side) * kSpacing);
     const auto cy = static_cast<int16_t>(50 + (i / side) * kSpacing);
     store::SetObjectField(node, ObjectField::Shape, store::ShapeCode::Box);
@@ -102,7 +96,7 @@ Page BuildPage(int connectors) {
       from = nodes[static_cast<size_t>(kListed + i % kOthers)];
       to = nodes[static_cast<size_t>(kListed + (i * 7 + 1) % kOthers)];
     }
-    ObjectId c = Child(header, store::ObjectKind::Connector);
+    ObjectId c = bench::AddChild(header, store::ObjectKind::Connector);
     store::SetObjectField(c, ObjectField::Shape, store::ShapeCode::StraightConnector);
     store::SetObjectField(c, ObjectField::LineType, 1);
     store::SetObjectField(c, ObjectField::Thickness, 0x4000);
@@ -122,18 +116,6 @@ Page BuildPage(int connectors) {
   return out;
 }
 
-template <typename F>
-double BestNanos(F f) {
-  double best = 1e300;
-  for (int r = 0; r < kRepetitions; ++r) {
-    auto start = Clock::now();
-    f(r);
-    auto end = Clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
-  }
-  return best;
-}
-
 // A fill and line colour change, a different one on every repetition so
 // that each call writes.
 VisualAttributes Change(int repetition) {
@@ -150,14 +132,14 @@ struct Figures {
 
 Figures Measure(int connectors) {
   Page p = BuildPage(connectors);
-  const double apply = BestNanos([&](int r) {
+  const double apply = bench::BestNanos(kRepetitions, [&](int r) {
     Check(engine::ApplyVisualAttributes(p.listed.data(), kListed, Change(r)) == 1,
           "the connectors could not be classified");
   });
   // The baseline: the listed visual blocks merged by hand, and one walk of
   // the connector list testing both ends against the sorted listed ids.
   long touching = 0;
-  const double baseline = BestNanos([&](int r) {
+  const double baseline = bench::BestNanos(kRepetitions, [&](int r) {
     const VisualAttributes change = Change(r);
     for (ObjectId id : p.listed) {
       VisualAttributes v{};

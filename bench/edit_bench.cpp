@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_pages.h"
+#include "bench/bench_support.h"
 #include "engine/default_text_font.h"
 #include "engine/font_table.h"
 #include "engine/text_attributes.h"
@@ -44,13 +44,6 @@ void Check(bool ok, const char* what) {
     std::fprintf(stderr, "edit_bench: %s\n", what);
     std::exit(1);
   }
-}
-
-template <typename F>
-double Seconds(F f) {
-  const auto t0 = Clock::now();
-  f();
-  return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
 // ---- Find and replace ----
@@ -139,22 +132,22 @@ FindFigures MeasureFindAndReplace(int n) {
     const char* from = words[r % 2];
     const char* to = words[(r + 1) % 2];
     int16_t count = 0, show = 0;
-    replace = std::min(replace, Seconds([&] {
+    replace = std::min(replace, bench::Seconds([&] {
       engine::FindAndReplace(engine::kFindScopePage, from, p.page, p.page, engine::kFindActionReplaceAll, to,
                              &show, 0, &count);
     }));
     Check(count == static_cast<int16_t>(n) || n > INT16_MAX, "Replace All missed a match");
     size_t plain = 0;
-    replacePlain = std::min(replacePlain, Seconds([&] { plain = ReplaceAllPlainly(texts, from, to); }));
+    replacePlain = std::min(replacePlain, bench::Seconds([&] { plain = ReplaceAllPlainly(texts, from, to); }));
     Check(plain == static_cast<size_t>(n), "the plain replace missed a match");
     ObjectId found = 1;
-    find = std::min(find, Seconds([&] {
+    find = std::min(find, bench::Seconds([&] {
       found = engine::FindAndReplace(engine::kFindScopePage, "absent", p.page, p.page, engine::kFindActionFind, "",
                                      &show, 0, &count);
     }));
     Check(found == 0, "Find matched");
     size_t hits = 1;
-    findPlain = std::min(findPlain, Seconds([&] { hits = MemmemAll(texts, "absent"); }));
+    findPlain = std::min(findPlain, bench::Seconds([&] { hits = MemmemAll(texts, "absent"); }));
     Check(hits == 0, "memmem matched");
   }
   const double per = 1e6 / n;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/text_block.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
@@ -28,17 +29,8 @@
 namespace {
 
 using namespace store;
-using Clock = std::chrono::steady_clock;
-
-double Nanos(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::nano>(b - a).count();
-}
-
-ObjectId Child(ObjectId parent, int32_t kind) {
-  ObjectId id = CreateChildObject(parent, kInsertLast);
-  SetObjectField(id, ObjectField::Kind, kind);
-  return id;
-}
+using bench::Clock;
+using bench::Nanos;
 
 void SetText(ObjectId object, const char* text) {
   Rect r{0, 0, 20, 100};
@@ -61,16 +53,16 @@ int BuildDocument(int objects, int pages) {
   int perPage = objects / pages;
   int made = 5;
   for (int p = 0; p < pages; ++p) {
-    ObjectId page = Child(diagram, ObjectKind::Page);
+    ObjectId page = bench::AddChild(diagram, ObjectKind::Page);
     SetObjectField(page, ObjectField::PageNumber, p + 1);
-    Child(page, 0);
-    ObjectId nodes = Child(page, 0);
-    ObjectId connectors = Child(page, 0);
-    Child(page, ObjectKind::RegionHead);
+    bench::AddChild(page, 0);
+    ObjectId nodes = bench::AddChild(page, 0);
+    ObjectId connectors = bench::AddChild(page, 0);
+    bench::AddChild(page, ObjectKind::RegionHead);
     made += 5;
     ObjectId previous = 0;
     for (int i = 0; i < (perPage - 5) / 2; ++i) {
-      ObjectId node = Child(nodes, ObjectKind::Node);
+      ObjectId node = bench::AddChild(nodes, ObjectKind::Node);
       SetObjectField(node, ObjectField::Shape, ShapeCode::Box);
       SetObjectField(node, ObjectField::CenterX, (i * 40) << 13);
       SetObjectField(node, ObjectField::Width, 30 << 13);
@@ -78,7 +70,7 @@ int BuildDocument(int objects, int pages) {
       SetAttributeItem(node, 40001, "12345678", 8);
       ++made;
       if (previous) {
-        ObjectId c = Child(connectors, ObjectKind::Connector);
+        ObjectId c = bench::AddChild(connectors, ObjectKind::Connector);
         SetObjectField(c, ObjectField::Shape, ShapeCode::StraightConnector);
         SetObjectField(c, ObjectField::SourceEnd, static_cast<int32_t>(previous));
         SetObjectField(c, ObjectField::DestinationEnd, static_cast<int32_t>(node));

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_pages.h"
+#include "bench/bench_support.h"
 #include "engine/connector_drawing.h"
 #include "engine/drawing_resources.h"
 #include "engine/hit_testing.h"
@@ -111,18 +111,6 @@ struct Figures {
   double baseHitNsPerPointPerObject;
 };
 
-template <typename F>
-double BestNanos(F f) {
-  double best = 1e300;
-  for (int r = 0; r < kRepetitions; ++r) {
-    auto start = Clock::now();
-    f();
-    auto end = Clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
-  }
-  return best;
-}
-
 // The same boxes in device pixels (a third of a page unit), filled in the
 // palette colours their records name.
 std::vector<win::gdi_reference::ColouredBox> ReferenceBoxes(const Page& p) {
@@ -181,14 +169,14 @@ Figures Measure(int n) {
   Figures f{};
   // One paint first: texts are wrapped and fonts made when first drawn.
   engine::PaintObject(p.page);
-  f.paintNsPerObject = BestNanos([&] {
+  f.paintNsPerObject = bench::BestNanos(kRepetitions, [&] {
                          engine::ForgetPenAndBrush();
                          engine::PaintObject(p.page);
                        }) /
                        n;
   std::vector<win::gdi_reference::ColouredBox> boxes = ReferenceBoxes(p);
   uint32_t sink = win::gdi_reference::PaintBoxes(pixels, pixels, boxes.data(), n);
-  f.basePaintNsPerObject = BestNanos([&] {
+  f.basePaintNsPerObject = bench::BestNanos(kRepetitions, [&] {
                              sink += win::gdi_reference::PaintBoxes(pixels, pixels, boxes.data(), n);
                            }) /
                            n;
@@ -199,7 +187,7 @@ Figures Measure(int n) {
   for (store::Point& pt : points)
     pt = store::Point{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
   long hits = 0;
-  f.hitNsPerPointPerObject = BestNanos([&] {
+  f.hitNsPerPointPerObject = bench::BestNanos(kRepetitions, [&] {
                                hits = 0;
                                for (const store::Point& pt : points) {
                                  store::DataHandle list = 0;
@@ -218,7 +206,7 @@ Figures Measure(int n) {
   std::vector<uint32_t> found;
   found.reserve(64);
   f.baseHitNsPerPointPerObject =
-      BestNanos([&] {
+      bench::BestNanos(kRepetitions, [&] {
         baseHits = 0;
         for (const store::Point& pt : points) {
           found.clear();

@@ -6,6 +6,7 @@
 #include "engine/node_attributes_dialog.h"
 #include "shell/command_table_seams.h"
 #include "shell/page_attributes.h"
+#include "shell/user_settings.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ int16_t HandleAttributeDialogCommand(uint16_t command) {
     case 178: NodeAttributesCommand(); break;
     case 179: ConnectorAttributesCommand(); break;
     case 180: shell::PageAttributesCommand(command); break;
-    case 181: OpenUserSettingsDialog(); break;
+    case 181: shell::OpenUserSettingsDialog(); break;
     case 244: OpenColorsDialog(); break;
     case 246: SaveSettingsCommand(); break;
     default: break;

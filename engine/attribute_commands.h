@@ -8,7 +8,6 @@ namespace engine {
 
 int16_t OpenVisualAttributesDialog();
 int16_t OpenTextAttributesDialog();
-int16_t OpenUserSettingsDialog();
 int16_t OpenColorsDialog();
 
 }  // namespace engine

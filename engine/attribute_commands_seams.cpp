@@ -6,7 +6,6 @@ namespace engine {
 
 int16_t OpenVisualAttributesDialog() { return 0; }
 int16_t OpenTextAttributesDialog() { return 0; }
-int16_t OpenUserSettingsDialog() { return 0; }
 int16_t OpenColorsDialog() { return 0; }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/connector_links.h"
 #include "engine/copy_buffer_placement.h"
 #include "engine/edit_commands_seams.h"
+#include "engine/groups.h"
 #include "engine/node_resize.h"
 #include "engine/object_geometry.h"
 #include "engine/object_moving.h"

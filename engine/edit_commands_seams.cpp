@@ -3,8 +3,6 @@
 
 namespace engine {
 
-int16_t NextGroupMember() { return 0; }
-int16_t PreviousGroupMember() { return 0; }
 int16_t RecreateMasterObjectCopies(store::ObjectId) { return 1; }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/connector_links.h"
 #include "engine/groups.h"
 #include "engine/handle_dragging.h"
+#include "engine/tools.h"
 #include "engine/hit_testing.h"
 #include "engine/object_geometry.h"
 #include "engine/object_utilities.h"
@@ -291,14 +292,9 @@ int16_t ModifyPolygonClick() {
     store::CloseUndoStep();
     return 1;
   }
-  const ObjectId found = FindObjectAtPoint(GetCurrentPage(), at, kPolygonPickKinds, 0x1002, 0);
-  if (found && store::GetObjectField(found, ObjectField::Shape) == store::ShapeCode::Polygon) {
-    PushRecentObject(store::GetParent(found), found);
-    SetCurrentObject(found, 0);
-    return 1;
-  }
-  shell::ClearTools(1);
-  return 1;
+  return PickOrPutToolDown(at, kPolygonPickKinds, [](ObjectId o) {
+    return store::GetObjectField(o, ObjectField::Shape) == store::ShapeCode::Polygon;
+  });
 }
 
 }  // namespace engine

@@ -279,7 +279,9 @@ int16_t TrackOutlineDrag(DragSubject* subject, const Rect& limit, Point start, b
           shell::AutoScrollStep(window, shell::kAutoScrollTimerId, 16);
           // The area scrolled in is painted now, before outlines return.
           win::UpdateWindow(window);
-          win::POINT client = msg.pt;
+          // Where the cursor is now: the tick itself carries no point here.
+          win::POINT client{};
+          win::GetCursorPos(&client);
           win::ScreenToClient(window, &client);
           place(SnappedPagePoint(window, client), (win::GetKeyState(win::VK_CONTROL) & 0x8000) != 0);
         }
@@ -436,16 +438,14 @@ void DrawTextBoxOutline(const Rect& rect, Point start, Point current) {
 }
 
 namespace {
-// Holds p back on each axis on which the centre, moved by p - start, would
-// leave the limit.
-bool HoldCentre(Point centre, const Rect& limit, Point previous, Point start, Point* p, bool* h,
-                bool* v) {
-  const int32_t x = centre.h + (p->h - start.h), y = centre.v + (p->v - start.v);
+// Marks each axis on which the centre, moved by p - start, would leave the
+// limit (borders included).
+void MarkHeldAxes(Point centre, const Rect& limit, Point start, const Point& p, bool* h, bool* v) {
+  const int32_t x = centre.h + (p.h - start.h), y = centre.v + (p.v - start.v);
   if (x < limit.left || x > limit.right) *h = true;
   if (y < limit.top || y > limit.bottom) *v = true;
-  (void)previous;
-  return *h || *v;
 }
+// The held axes take the previous point's coordinate.
 int16_t ApplyHold(Point previous, Point* p, bool h, bool v) {
   if (h) p->h = previous.h;
   if (v) p->v = previous.v;
@@ -458,7 +458,7 @@ int16_t ClampDragToPage(const ObjectId* list, int16_t count, const Rect& limit, 
   bool h = false, v = false;
   for (int16_t i = 0; list && i < count; ++i)
     if (store::IsValidObject(list[i]) && !(FlagsOf(list[i]) & kFlagStays))
-      HoldCentre(CentreUnits(list[i]), limit, previous, start, point, &h, &v);
+      MarkHeldAxes(CentreUnits(list[i]), limit, start, *point, &h, &v);
   return ApplyHold(previous, point, h, v);
 }
 
@@ -467,7 +467,7 @@ int16_t ClampTextBoxToPage(const Rect& rect, const Rect& limit, Point previous, 
   bool h = false, v = false;
   const Point centre{static_cast<int16_t>((rect.top + rect.bottom) / 2),
                      static_cast<int16_t>((rect.left + rect.right) / 2)};
-  HoldCentre(centre, limit, previous, start, point, &h, &v);
+  MarkHeldAxes(centre, limit, start, *point, &h, &v);
   return ApplyHold(previous, point, h, v);
 }
 
@@ -773,7 +773,7 @@ int16_t MoveToPageCommand(uint16_t) {
   }
   EndTextEdit();
   const ObjectId page = GetCurrentPage();
-  const ObjectId destination = shell::PickPage(0, kPromptReceivingPage);
+  const ObjectId destination = shell::PickPage(1, kPromptReceivingPage);
   if (destination == 0 || destination == page) return 0;
   if (GetSelectionCount() == 1 && !store::IsNode(GetSelectionList()[0])) return 0;
   std::vector<ObjectId> list;

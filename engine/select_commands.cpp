@@ -146,7 +146,7 @@ void SelectAllText() {
 
 void SelectPage() {
   constexpr uint16_t kIdClickOnDesiredPage = 191;
-  ObjectId page = shell::PickPage(0, kIdClickOnDesiredPage);
+  ObjectId page = shell::PickPage(1, kIdClickOnDesiredPage);
   if (store::IsPage(page)) shell::ShowPageWindow(page);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/groups.h"
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
@@ -262,7 +263,7 @@ void SetTextMode(int16_t on) {
   s.textMode = on;
   if (on) {
     if (s.count > 0 && (FlagsOf(s.current) & Flag::GROUP)) {
-      ObjectId member = store::GetFirstChild(store::GetFirstChild(s.current));
+      ObjectId member = FirstGroupMember(s.current);
       if (member) s.current = member;
     }
     if (s.count > 1 && s.current) SelectOnly(s.current);

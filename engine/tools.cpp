@@ -12,6 +12,7 @@
 #include "engine/palette_pick.h"
 #include "engine/node_resize.h"
 #include "engine/rendering.h"
+#include "engine/text_box_tool.h"
 #include "engine/text_editing.h"
 #include "engine/view_helpers.h"
 #include "shell/settings_values.h"
@@ -22,7 +23,9 @@
 #include "shell/command_router.h"
 #include "shell/command_table_seams.h"
 #include "shell/page_window.h"
+#include "shell/page_window_seams.h"  // FindObjectAtPoint by page point
 #include "store/hook_table.h"
+#include "store/object_tree.h"
 #include "store/undo.h"
 
 namespace engine {
@@ -174,6 +177,7 @@ int16_t dispatch_tool_create(int16_t tool, int16_t interactive) {
     return CreateObjectForTool(tool, interactive);
   if (tool == kToolDrag) return DragSelectionAction();
   if (tool == kToolModifyPolygon) return ModifyPolygonClick();
+  if (tool == kToolModifyTextBox) return ModifyTextBoxClick(tool, interactive);
   if (tool == kToolZoomToArea) {
     shell::ZoomToAreaAction();
     return 1;
@@ -194,6 +198,17 @@ void PrepareForCommand() {
   }
   shell::ClearTools(1);
   DropPalettePick();
+}
+
+int16_t PickOrPutToolDown(store::Point at, uint16_t kindMask, bool (*accept)(store::ObjectId)) {
+  const store::ObjectId found = FindObjectAtPoint(GetCurrentPage(), at, kindMask, 0x1002, 0);
+  if (found && (accept == nullptr || accept(found))) {
+    PushRecentObject(store::GetParent(found), found);
+    SetCurrentObject(found, 0);
+    return 1;
+  }
+  shell::ClearTools(1);
+  return 1;
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "store/store_types.h"
+
 namespace engine {
 
 // Tool ids of the Draw menu that make objects.
@@ -45,5 +47,11 @@ int16_t CreateObjectForTool(int16_t tool, int16_t interactive);
 // Before every command but the caret and scroll keys: a chosen tool is put
 // down unless a text is being edited.
 void PrepareForCommand();
+
+// The end of an editing tool's press that met none of its handles: the
+// object under the point (of the kind mask, and taken by accept when given)
+// is made the most recent of its list and current; with none the tool goes
+// back to the pointer. 1.
+int16_t PickOrPutToolDown(store::Point at, uint16_t kindMask, bool (*accept)(store::ObjectId));
 
 }  // namespace engine

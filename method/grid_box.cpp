@@ -337,7 +337,8 @@ int16_t RegisterGridBoxClass(win::HINSTANCE instance) {
 
 win::HWND CreateGridBox(win::HWND parent, uint16_t styleLow, uint16_t styleHigh, int x, int y, int width,
                         int height) {
-  const win::DWORD style = (static_cast<win::DWORD>(styleHigh) << 16) | win::WS_VISIBLE | win::WS_BORDER | styleLow;
+  const win::DWORD style =
+      (static_cast<win::DWORD>(styleHigh) << 16) | win::WS_CHILD | win::WS_VISIBLE | win::WS_BORDER | styleLow;
   win::HINSTANCE instance = parent ? static_cast<win::HINSTANCE>(win::GetWindowWord(parent, win::GWW_HINSTANCE)) : 0;
   return win::CreateWindow(kGridBoxClassName, "", style, x, y, width, height, parent, 0, instance, nullptr);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "resources/dib_bytes.h"
 #include "resources/program_resources.h"
 
 namespace resources {
@@ -22,12 +23,6 @@ constexpr int kClear = -1;
 // Colour indexes of the standard palette.
 constexpr int kBlack = 0, kDarkBlue = 4, kGray = 7, kDarkGray = 8, kRed = 9, kYellow = 11,
               kBlue = 12, kCyan = 14, kWhite = 15;
-
-const uint8_t kPalette[16][3] = {  // red, green, blue
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
 
 struct Picture {
   int px[kSize][kSize];  // [y][x]: a colour index or kClear
@@ -43,15 +38,7 @@ struct Picture {
       for (int x = l; x <= r; ++x) Plot(x, y, c);
   }
   void Line(int x0, int y0, int x1, int y1, int c) {
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
-    for (;;) {
-      Plot(x0, y0, c);
-      if (x0 == x1 && y0 == y1) break;
-      int e2 = 2 * err;
-      if (e2 >= dy) { err += dy; x0 += sx; }
-      if (e2 <= dx) { err += dx; y0 += sy; }
-    }
+    ForEachLinePixel(x0, y0, x1, y1, [this, c](int x, int y) { Plot(x, y, c); });
   }
   // A box with a drop shadow, filled and framed.
   void Box(int l, int t, int r, int b, int fill) {
@@ -109,15 +96,6 @@ Picture PageIcon() {
   return p;
 }
 
-void Word(std::vector<uint8_t>* out, uint32_t w) {
-  out->push_back(static_cast<uint8_t>(w));
-  out->push_back(static_cast<uint8_t>(w >> 8));
-}
-void Long(std::vector<uint8_t>* out, uint32_t v) {
-  Word(out, v & 0xFFFF);
-  Word(out, v >> 16);
-}
-
 std::vector<uint8_t> IconImage(const Picture& p) {
   std::vector<uint8_t> out;
   Long(&out, 40);
@@ -128,12 +106,7 @@ std::vector<uint8_t> IconImage(const Picture& p) {
   Long(&out, 0);
   Long(&out, kSize * kSize / 2 + kSize * 4);
   for (int i = 0; i < 4; ++i) Long(&out, 0);
-  for (const auto& c : kPalette) {
-    out.push_back(c[2]);
-    out.push_back(c[1]);
-    out.push_back(c[0]);
-    out.push_back(0);
-  }
+  PutStandardPalette(&out);
   for (int y = kSize - 1; y >= 0; --y)
     for (int x = 0; x < kSize; x += 2) {
       int a = p.px[y][x] < 0 ? 0 : p.px[y][x];

@@ -30,6 +30,9 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &NodeDialogResources,
       &PageStructureResources,
       &SplashResources,
+      &UserSettingsResources,
+      &BarResources,
+      &BarPictureResources,
   };
   return kTables;
 }

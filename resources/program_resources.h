@@ -46,5 +46,8 @@ const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
 const win::ResourceTable& AlignResources();     // align_strings.cpp
 const win::ResourceTable& PageStructureResources();  // page_structure_resources.cpp
 const win::ResourceTable& SplashResources();    // splash_pictures.cpp
+const win::ResourceTable& UserSettingsResources();  // user_settings_resources.cpp
+const win::ResourceTable& BarResources();       // bar_resources.cpp
+const win::ResourceTable& BarPictureResources();  // bar_pictures.cpp
 
 }  // namespace resources

@@ -222,7 +222,7 @@ void ApplyMenuState(const MenuStateRecord& s) {
     ClearPopupsChanged();
     if (win::HWND frame = GetMenuFrameWindow()) win::DrawMenuBar(frame);
   }
-  MenuRefreshBarStates();
+  RefreshBarStates();
 }
 
 void UpdateMenuStateNow() { RecomputeMenuState(); }

@@ -3,12 +3,10 @@
 
 namespace engine {
 
-int16_t ModifyTextBoxCommand(uint16_t) { return 0; }
 int16_t HandleDecomposeCommand(uint16_t) { return 0; }
 int16_t HandleRefineCommand(uint16_t) { return 0; }
 int16_t HandleAttachCommand(uint16_t) { return 0; }
 int16_t HandleDetachCommand(uint16_t) { return 0; }
-int16_t HandleGroupCommand(uint16_t) { return 0; }
 int16_t HandleMakeRegionCommand(uint16_t) { return 0; }
 int16_t HandleUnmakeRegionCommand(uint16_t) { return 0; }
 int16_t HandleUnmakeRegionsCommand(uint16_t) { return 0; }

@@ -9,30 +9,27 @@
 #include <cstdint>
 
 // The built handlers the command table names beside these: AlignCommand;
-// UndoRedoCommand, EditCommand, SpreadCommand, SameSizeCommand,
-// NextPreviousCommand;
 // AdjustSizeCommand, ModifyPolygonCommand, SameShapeCommand; DragCommand,
-// DisplaceCommand, MoveToPageCommand; TurnOnTextCommand, SelectCommand,
-// HideRegionsCommand; ShowPageCommand (207).
+// DisplaceCommand, MoveToPageCommand; ModifyTextBoxCommand; TurnOnTextCommand,
+// SelectCommand, HideRegionsCommand; ShowPageCommand (207); HandleGroupCommand;
+// UndoRedoCommand, EditCommand, SpreadCommand, SameSizeCommand,
+// NextPreviousCommand.
 #include "engine/align.h"
 #include "engine/edit_commands.h"
+#include "engine/groups.h"
 #include "engine/node_resize.h"
 #include "engine/object_deletion.h"
 #include "engine/object_moving.h"
 #include "engine/select_commands.h"
+#include "engine/text_box_tool.h"
 #include "shell/page_structure.h"
 
 namespace engine {
-// Modify Text Box (243). Adjust Size, Modify Polygon and Same Shape are
-// engine/node_resize.h's; Drag, Displace and Move To Page
-// engine/object_moving.h's.
-int16_t ModifyTextBoxCommand(uint16_t command);
 // Hierarchy and arrangement (162-170, 173-181, 242, 244, 246, 253).
 int16_t HandleDecomposeCommand(uint16_t command);
 int16_t HandleRefineCommand(uint16_t command);
 int16_t HandleAttachCommand(uint16_t command);
 int16_t HandleDetachCommand(uint16_t command);
-int16_t HandleGroupCommand(uint16_t command);
 int16_t HandleMakeRegionCommand(uint16_t command);
 int16_t HandleUnmakeRegionCommand(uint16_t command);
 int16_t HandleUnmakeRegionsCommand(uint16_t command);

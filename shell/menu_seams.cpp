@@ -8,7 +8,4 @@ namespace shell {
 int16_t MenuHavePreviousSelection() { return 0; }
 int16_t MenuIsLabelObject(store::ObjectId) { return 0; }
 
-// The bars have no buttons yet.
-void MenuRefreshBarStates() {}
-
 }  // namespace shell

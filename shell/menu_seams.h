@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "shell/bars.h"
 #include "store/store_types.h"
 
 namespace shell {
@@ -14,7 +15,5 @@ namespace shell {
 int16_t MenuHavePreviousSelection();
 // The object is a free label.
 int16_t MenuIsLabelObject(store::ObjectId object);
-// The bars' buttons and combo boxes take their states from the table.
-void MenuRefreshBarStates();
 
 }  // namespace shell

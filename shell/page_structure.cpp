@@ -12,6 +12,7 @@
 #include "engine/drawing_resources.h"
 #include "engine/object_deletion.h"
 #include "engine/selection_state.h"
+#include "engine/text_drawing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/user/message_box.h"
@@ -39,11 +40,9 @@ constexpr uint16_t kStringPagePrefix = 37;
 constexpr int kStructureWindowId = -5;
 constexpr int16_t kPrintFontSize = 48;
 
-// The last layout: kept until the next replaces it, so that repaints can
-// still draw it.
+// The layout of the running pick or print, drawn by the window's repaints.
 struct LayoutState {
   store::DataHandle table = 0;
-  int32_t count = 0;
   PageLayoutContext context{};
   int16_t levelCounts[kPageTreeLevels] = {};
   store::ScaleFactor spacings[kPageTreeLevels] = {};
@@ -171,7 +170,6 @@ int16_t Fail(uint16_t message) {
 
 struct DrawData {
   win::HDC dc;
-  int32_t firstIndex;
 };
 
 void DrawEntry(PageTreeEntry* table, int32_t index, win::HDC dc) {
@@ -234,7 +232,7 @@ int16_t DrawPageTreeEntry(PageTreeEntry* table, int32_t index, void* data) {
 }
 
 void DrawPageTree(PageTreeEntry* table, int32_t root, win::HDC dc) {
-  DrawData d{dc, root};
+  DrawData d{dc};
   WalkPageTree(table, root, DrawPageTreeEntry, &d);
 }
 
@@ -326,6 +324,17 @@ bool HitsEntry(const PageTreeEntry& e, int32_t index, const PageTreeEntry* table
   return win::PtInRect(&r, p) != 0;
 }
 
+// A mouse message's point in the window's client coordinates: client
+// messages carry it in their own window's, non-client ones on the screen.
+win::POINT MessagePoint(const win::MSG& msg, win::HWND window) {
+  win::POINT p{static_cast<int16_t>(win::LOWORD(static_cast<win::DWORD>(msg.lParam))),
+               static_cast<int16_t>(win::HIWORD(static_cast<win::DWORD>(msg.lParam)))};
+  const bool client = msg.message >= win::WM_MOUSEFIRST && msg.message <= win::WM_MOUSELAST;
+  if (client && msg.hwnd) win::ClientToScreen(msg.hwnd, &p);
+  win::ScreenToClient(window, &p);
+  return p;
+}
+
 store::ObjectId RunPagePickLoop(int32_t count, PageTreeEntry* table) {
   win::HWND window = g_structureWindow;
   ResetAutoScroll(window);
@@ -352,8 +361,7 @@ store::ObjectId RunPagePickLoop(int32_t count, PageTreeEntry* table) {
       case win::WM_NCLBUTTONDOWN:
       case win::WM_NCRBUTTONDOWN:
       case win::WM_LBUTTONDOWN: {
-        win::POINT p = msg.pt;
-        win::ScreenToClient(window, &p);
+        const win::POINT p = MessagePoint(msg, window);
         win::RECT client{};
         win::GetClientRect(window, &client);
         if (!win::PtInRect(&client, p)) return cancel();
@@ -368,14 +376,11 @@ store::ObjectId RunPagePickLoop(int32_t count, PageTreeEntry* table) {
         if (msg.hwnd == window) AutoScrollStep(window, static_cast<win::UINT>(msg.wParam), 10);
         break;
       case win::WM_MOUSEMOVE: {
-        win::POINT p = msg.pt;
-        win::ScreenToClient(window, &p);
-        TrackAutoScroll(window, p);
+        TrackAutoScroll(window, MessagePoint(msg, window));
         break;
       }
       case win::WM_LBUTTONUP: {
-        win::POINT p = msg.pt;
-        win::ScreenToClient(window, &p);
+        win::POINT p = MessagePoint(msg, window);
         if (win::HDC dc = win::GetDC(window)) win::DPtoLP(dc, &p, 1);
         for (int32_t i = 0; i < count; ++i) {
           if (HitsEntry(table[i], i, table, p)) {
@@ -418,6 +423,7 @@ int16_t LayoutPageTree(store::ObjectId root, int32_t* count, PageTreeEntry* tabl
   const auto n = static_cast<int32_t>(pages.size());
   context->rootIndex = -1;
   std::unordered_map<store::ObjectId, int32_t> indexOf;
+  indexOf.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     table[i] = PageTreeEntry{pages[static_cast<size_t>(i)], -1, -1, -1, 0, 0, 0, 0};
     indexOf.emplace(table[i].page, i);  // the first entry of a page stands
@@ -507,9 +513,10 @@ std::string FitEntryLabel(const char* name, int16_t maxChars) {
 }
 
 void SortPagesByNumber(store::ObjectId root) {
-  // A stable sort gives what exchanging neighbours would, without its
-  // square number of moves; pages are relinked only from the first one out
-  // of place.
+  // A stable sort gives what exchanging neighbours would. The pages from
+  // the first one out of place on are linked again in one pass, each link
+  // written as moving a page writes it, so that long lists do not pay a
+  // walk of the chain for every page moved.
   const store::ObjectId head = store::GetPageListHeader(root);
   std::vector<store::ObjectId> pages;
   for (store::ObjectId p = store::GetFirstChild(head); p; p = store::GetNextSibling(p)) pages.push_back(p);
@@ -518,7 +525,14 @@ void SortPagesByNumber(store::ObjectId root) {
                    [](store::ObjectId a, store::ObjectId b) { return NumberOf(a) < NumberOf(b); });
   size_t first = 0;
   while (first < pages.size() && pages[first] == sorted[first]) ++first;
-  for (size_t i = first; i < sorted.size(); ++i) engine::MoveObjectInTree(sorted[i], head, store::kInsertLast);
+  if (first == pages.size()) return;
+  if (first == 0) store::SetObjectField(head, store::ObjectField::Child, static_cast<int32_t>(sorted[0]));
+  else store::SetObjectField(sorted[first - 1], store::ObjectField::Next, static_cast<int32_t>(sorted[first]));
+  for (size_t i = first; i < sorted.size(); ++i) {
+    const store::ObjectId next = i + 1 < sorted.size() ? sorted[i + 1] : 0;
+    if (store::GetNextSibling(sorted[i]) != next)
+      store::SetObjectField(sorted[i], store::ObjectField::Next, static_cast<int32_t>(next));
+  }
 }
 
 void FindTreeEntryPosition(int32_t count, const PageTreeEntry* table, store::ObjectId page, int32_t* x,
@@ -546,7 +560,8 @@ store::ObjectId PickPage(int16_t show, uint16_t prompt) {
   if (show) {
     if (!CreatePageStructureWindow(&lineHeight, &width, &height)) return 0;
   } else {
-    printer = GetDrawingContext();
+    // Drawing without the window is for a print job's last sheet only.
+    printer = engine::IsPrintingText() ? GetDrawingContext() : 0;
     const PrinterPageRecord* record = GetPrinterPageRecord();
     if (!printer || !record) return 0;
     g_layout.printerDC = printer;
@@ -571,9 +586,6 @@ store::ObjectId PickPage(int16_t show, uint16_t prompt) {
   store::ObjectId picked = 0;
   int32_t count = 1;
   for (store::ObjectId p = store::GetFirstChild(store::GetPageListHeader(1)); p; p = store::GetNextSibling(p)) ++count;
-  if (g_layout.table) store::FreeDataBlock(g_layout.table);
-  g_layout.table = 0;
-  g_layout.count = 0;
   PageTreeEntry* table = nullptr;
   if (count <= kMaxPageTreeEntries)
     g_layout.table = store::AllocDataBlock(static_cast<uint32_t>(count) * sizeof(PageTreeEntry));
@@ -583,10 +595,8 @@ store::ObjectId PickPage(int16_t show, uint16_t prompt) {
   } else if (!LayoutPageTree(1, &count, table, kPageTreeLevels, g_layout.levelCounts, g_layout.spacings, width,
                              height, &context)) {
     pending = kStringCannotGenerateStructure;
-    g_layout.count = 0;
     context.rootIndex = -1;
   } else {
-    g_layout.count = count;
     if (show) {
       store::ObjectId start = engine::GetCurrentPage();
       if (!start || !store::IsValidObject(start)) start = store::GetFirstChild(store::GetPageListHeader(1));
@@ -606,6 +616,10 @@ store::ObjectId PickPage(int16_t show, uint16_t prompt) {
   }
   if (table) store::UnlockDataBlock(g_layout.table);
   if (show) DestroyPageStructureWindow();
+  // Only the window's repaints draw the table again, and the window is
+  // gone: a table kept longer could outlive the document's blocks.
+  if (g_layout.table) store::FreeDataBlock(g_layout.table);
+  g_layout.table = 0;
   if (printer) {
     win::SelectObject(printer, win::GetStockObject(win::SYSTEM_FONT));
     engine::ForgetPenAndBrush();

@@ -102,6 +102,12 @@ store::ObjectId CloseBottomPageWindow();
 using PageWindowCallback = int16_t (*)(win::HWND window, void* data);
 int16_t EnumPageWindows(PageWindowCallback callback, void* data);
 bool IsPageWindow(win::HWND window);
+// Sets (on) or clears a style bit (kPageStylePageBreaks, kPageStyleGrid) of
+// every page window but those of palette pages, which never have it, and
+// redraws them.
+void SetPageWindowsStyleBit(uint32_t bit, int16_t on);
+// The grid bit of every page window from [Grid] ShowGrid.
+void RefreshPageGrids();
 store::ObjectId GetPageWindowPage(win::HWND window);
 win::HWND FindPageWindow(store::ObjectId page);
 win::HWND FindObjectPageWindow(store::ObjectId object);

@@ -158,6 +158,29 @@ int16_t EnumPageWindows(PageWindowCallback callback, void* data) {
   return 1;
 }
 
+void SetPageWindowsStyleBit(uint32_t bit, int16_t on) {
+  struct Change {
+    uint32_t bit;
+    int16_t on;
+  } change{bit, on};
+  EnumPageWindows(
+      [](win::HWND w, void* data) -> int16_t {
+        const auto& c = *static_cast<const Change*>(data);
+        const store::ObjectId page = GetPageWindowPage(w);
+        // Palette pages never show the grid or the sheets' boundaries.
+        const bool palette =
+            page && (store::GetObjectField(page, store::ObjectField::Flags) & kPageFlagTemplate);
+        win::DWORD style = static_cast<win::DWORD>(win::GetWindowLong(w, win::GWL_STYLE));
+        style = (c.on && !palette) ? (style | c.bit) : (style & ~c.bit);
+        win::SetWindowLong(w, win::GWL_STYLE, static_cast<win::LONG>(style));
+        win::InvalidateRect(w, nullptr, win::TRUE);
+        return 1;
+      },
+      &change);
+}
+
+void RefreshPageGrids() { SetPageWindowsStyleBit(kPageStyleGrid, GetUserSettings().ShowGrid); }
+
 win::HWND FindPageWindow(store::ObjectId page) {
   if (!page) return 0;
   struct Search {

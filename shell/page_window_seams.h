@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "shell/bars.h"
 #include "engine/text_block.h"
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
@@ -55,11 +56,8 @@ void RefreshPageTextVariables(store::ObjectId page);
 
 namespace shell {
 
-// The bars and the docked message strip (0 when they do not exist).
-win::HWND GetControlRibbonWindow();
-int16_t GetControlRibbonHeight();
-win::HWND GetIconBarWindow();
-int16_t GetIconBarWidth();
+// The docked message strip (0 when it does not exist); the bars' windows
+// and sizes: shell/bars.h.
 win::HWND GetMessageStripWindow();
 
 }  // namespace shell

@@ -12,6 +12,8 @@
 #include "engine/text_drawing.h"
 #include "engine/text_layout.h"
 #include "method/method_dispatch.h"
+#include "shell/bar_buttons.h"
+#include "shell/bars.h"
 #include "shell/document_names.h"
 #include "shell/frame_window.h"
 #include "shell/ole_server.h"
@@ -340,7 +342,7 @@ int16_t FinishStartup(win::HWND frame) {
 
   CreateFrameResources();
   SetFrameDrawingObjects(GetBarFont(), GetGridPen(), GetWindowBrush(), GetWorkspaceBrush());
-  CreateBars();
+  InitBars();
   win::GetClientRect(frame, &rc);
   LayoutFrameChildren(static_cast<int16_t>(rc.right - rc.left),
                       static_cast<int16_t>(rc.bottom - rc.top));

@@ -12,6 +12,7 @@
 
 #include "platform/win_types.h"
 #include "shell/apply_to.h"
+#include "shell/bars.h"
 #include "shell/dialog_runner.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_state.h"
@@ -30,6 +31,8 @@
 // PageStructureWindowProc and engine::ForgetNewPageMaster.
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
+// PageOverviewWindowProc, the class "ShowPage".
+#include "engine/peek_window.h"
 
 namespace shell {
 
@@ -38,19 +41,12 @@ namespace shell {
 void ShowEditedTextScrollBar();
 // Brings the scroll bar of the text being edited up to date.
 void UpdateEditedTextScrollBar();
-// Sets the grid flag of every page window from ShowGrid and redraws them.
-void RefreshPageGrids();
 
 // ---- Docked message strip ----
 // Places the strip below the MDI client when it exists.
 void PlaceMessageStrip();
 
-// ---- Bars ----
-// Creates the icon bar and the control ribbon from [Icon Bar Preferences].
-int16_t CreateBars();
-// The pressed state of the bitmap button of a command on either bar: 1
-// pressed, 0 not, -1 when no button carries the command.
-int16_t GetBarButtonPressed(uint16_t command);
+// ---- Bars: shell/bars.h ----
 
 // ---- Ribbon text controls ----
 // Fills the ribbon's font combo (3) from the font table and selects the
@@ -78,10 +74,6 @@ void ResetRibbonFontControls();
 
 namespace shell {
 // ---- Window classes of other parts ----
-win::LRESULT PageOverviewWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-win::LRESULT IconBarWindowProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-// The bar buttons' classes and the apply-to control's class: 1.
-int16_t RegisterBarButtonClasses(win::HINSTANCE instance);
 }  // namespace shell
 
 

@@ -5,6 +5,7 @@
 
 #include "engine/selection_state.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
 #include "shell/bars.h"
 #include "shell/string_loader.h"
 #include "shell/system_colors.h"
@@ -43,9 +44,12 @@ uint16_t KindNameId(store::ObjectId object) {
 }
 
 // The bar window's device context, 0 while the bar window is missing or
-// hidden. Bar windows arrive with the window layer.
-win::HDC GetVisibleBarDC(win::HWND /*bar*/) { return 0; }
-void ReleaseBarDC(win::HWND /*bar*/, win::HDC /*dc*/) {}
+// hidden.
+win::HDC GetVisibleBarDC(win::HWND bar) {
+  if (!win::IsWindow(bar) || !win::IsWindowVisible(bar)) return 0;
+  return win::GetDC(bar);
+}
+void ReleaseBarDC(win::HWND bar, win::HDC dc) { win::ReleaseDC(bar, dc); }
 
 int16_t FindFirstTextCell(uint16_t, int16_t, int16_t, void* cellData, void* callerData) {
   *static_cast<const TextCell**>(callerData) = static_cast<const TextCell*>(cellData);

@@ -1,4 +1,6 @@
 // The GDI handle table, device contexts, their saved states and mapping.
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -21,6 +23,10 @@ void EnsureGui() {
   static char name[] = "quorvel";
   static char* argv[] = {name, nullptr};
   static QGuiApplication* app = new QGuiApplication(argc, argv);
+  // The font cache's per-thread storage is made now, before the exit
+  // handler below: made later (by the first text a program draws, which
+  // may be on a printer) it would be gone when the application is deleted.
+  (void)QFontMetrics(QFont()).height();
   // Qt is shut down at exit so it releases what it holds in fontconfig.
   std::atexit([] { delete app; });
 }

@@ -296,6 +296,13 @@ void OnActive(HWND active) {
   ++h->syncing;
   h->widget->raise();
   h->widget->activateWindow();
+  // Topmost windows (the splash) stay above whatever becomes active.
+  for (HWND other : win::detail::AllWindows()) {
+    win::detail::WindowRecord* r = win::detail::Find(other);
+    if (other == active || !r || !(r->exStyle & WS_EX_TOPMOST)) continue;
+    if (HostWindow* top = Host(other); top && top->kind == Kind::Frame && top->widget->isVisible())
+      top->widget->raise();
+  }
   --h->syncing;
 }
 

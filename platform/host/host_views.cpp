@@ -369,6 +369,12 @@ QWidget* MakeFrame(HWND hwnd, HostWindow* h) {
   Qt::WindowFlags flags = owner ? Qt::Dialog : Qt::Window;
   if (w && (w->style & WS_CAPTION) != WS_CAPTION && (w->style & WS_POPUP))
     flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+  // A topmost window (the splash, the about box) stays above the windows
+  // shown after it and takes the keys when it has the focus.
+  if (w && (w->exStyle & WS_EX_TOPMOST)) {
+    flags |= Qt::WindowStaysOnTopHint;
+    flags &= ~Qt::WindowFlags(Qt::WindowDoesNotAcceptFocus);
+  }
   // Not a Qt child of its owner: Windows disables the owner while a
   // modal dialog runs, and Qt would disable the dialog with it. The owner
   // is the window system's transient parent instead.

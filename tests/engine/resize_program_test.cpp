@@ -14,6 +14,7 @@
 #include "engine/hit_testing.h"
 #include "engine/node_resize.h"
 #include "engine/object_creation.h"
+#include "engine/rendering.h"
 #include "engine/resize_tracking.h"
 #include "engine/shape_primitives.h"
 #include "engine/selection_state.h"
@@ -21,11 +22,14 @@
 #include "engine/text_editing.h"
 #include "engine/tools.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/clock.h"
 #include "platform/user/input_feed.h"
 #include "platform/user/user_testing.h"
 #include "shell/drawing_context.h"
 #include "shell/frame_window.h"
+#include "shell/scroll.h"
 #include "shell/settings_values.h"
+#include "store/page_visibility.h"
 #include "store/memory_blocks.h"
 #include "store/object_fields.h"
 #include "store/polygons.h"
@@ -251,6 +255,39 @@ TEST_F(ResizeProgramTest, AQuitDuringADragEndsItAndStillQuits) {
   EXPECT_GE(clip.right - clip.left, win::GetSystemMetrics(win::SM_CXSCREEN) - 1) << "the cursor is free again";
 }
 
+TEST_F(ResizeProgramTest, APaintDueDuringADragIsDoneThereAndTheOutlineStays) {
+  const ObjectId box = AddBox(300, 300, 200, 120);
+  const std::vector<store::Point> handles = Select(box);
+  const win::POINT a = Screen(440, 400), b = Screen(460, 400);
+  bool pendingAfter = true;
+  harness::QueueInput([this, a] {
+    win::InvalidateRect(window, nullptr, 0);
+    win::FeedMouse(win::WM_MOUSEMOVE, a);
+  });
+  // A look at the queue that brings no input finds the paint.
+  harness::QueueInput([] {});
+  win::COLORREF onOutline = 0xFFFFFF, beside = 0;
+  harness::QueueInput([this, b, &pendingAfter, &onOutline, &beside] {
+    win::RECT r{};
+    pendingAfter = win::GetUpdateRect(window, &r, 0) != 0;
+    // The outline's right side, the pixel column just inside x = 440,
+    // drawn again over the repaint.
+    win::HDC dc = shell::TakePageWindowContext(window);
+    onOutline = win::GetPixel(dc, 438, 320);
+
+    beside = win::GetPixel(dc, 430, 320);
+    win::FeedMouse(win::WM_MOUSEMOVE, b);
+  });
+  harness::QueueInput([b] { win::FeedMouse(win::WM_LBUTTONUP, b); });
+  const win::POINT at = Client(handles[4].h, handles[4].v);
+  harness::MouseDown(window, at.x, at.y);
+  harness::PumpUntilIdle();
+  EXPECT_FALSE(pendingAfter) << "the window was repainted while the drag went on";
+  EXPECT_EQ(onOutline & 0xFFFFFF, 0u) << "the outline is drawn again after the paint";
+  EXPECT_EQ(beside & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(BoxOf(box), (Box{200, 240, 460, 400}));
+}
+
 // ResizeNode: what follows a node that doubles its width.
 TEST_F(ResizeProgramTest, DescendantsScaleAndMoveByTheirFlags) {
   const ObjectId box = AddBox(300, 300, 100, 60);
@@ -411,6 +448,60 @@ TEST_F(ResizeProgramTest, ANewDiamondIsSizedAboutItsCentreAsItIsDrawn) {
   store::Undo();
   harness::PumpUntilIdle();
   EXPECT_EQ(store::GetFirstChild(store::GetNodeHeader(page)), 0u) << "made and sized in one step";
+}
+
+TEST_F(ResizeProgramTest, ALabelGrowingAsItIsTypedTakesItsConnectorAlong) {
+  const ObjectId box = AddBox(900, 300, 100, 60);
+  ASSERT_TRUE(harness::ChooseMenu(frame(), engine::kToolLabel));
+  const win::POINT at = Client(300, 300);
+  harness::Click(window, at.x, at.y);
+  const ObjectId label = engine::GetCurrentObject();
+  ASSERT_TRUE(engine::IsLabelObject(label));
+  const ObjectId c = engine::testing::ConnectCentres(page, label, box);
+  ASSERT_NE(c, 0u);
+  std::vector<store::RoutePoint> route;
+  engine::ReadWholeRoute(c, &route);
+  const int endBefore = store::FixedCoordToInt(route.front().x);
+  EXPECT_NEAR(endBefore, BoxOf(label).right, 2) << "clipped to the label's right side";
+  harness::Type("a wider label");
+  ASSERT_GT(BoxOf(label).right, endBefore + 20) << "the label grew to the right";
+  engine::ReadWholeRoute(c, &route);
+  EXPECT_NEAR(store::FixedCoordToInt(route.front().x), BoxOf(label).right, 2) << "the end went with it";
+}
+
+TEST_F(ResizeProgramTest, ACornerHeldBelowTheWindowScrollsAndGrowsTheBoxOnTheClock) {
+  shell::GetUserSettings().ObjectGrid = 0;
+  store::SetObjectField(page, ObjectField::CenterY, U(6000));
+  store::SetObjectField(page, ObjectField::Height, U(12000));
+  shell::UpdatePageScrollBars(window);
+  const ObjectId box = AddBox(300, 300, 200, 120);
+  const std::vector<store::Point> handles = Select(box);
+  win::RECT visible;
+  store::GetVisiblePageRect(window, &visible);
+  const win::POINT corner = Client(handles[4].h, handles[4].v);
+  win::POINT below{corner.x, static_cast<int16_t>(visible.bottom + 20)};
+  win::POINT lastShown{0, static_cast<int16_t>(visible.bottom - 1)};
+  win::DPtoLP(shell::TakePageWindowContext(window), &lastShown, 1);
+  win::POINT inside{corner.x, static_cast<int16_t>(corner.y + 10)};
+  win::ClientToScreen(window, &below);
+  win::ClientToScreen(window, &inside);
+  harness::QueueInput([inside] { win::FeedMouse(win::WM_MOUSEMOVE, inside); });
+  harness::QueueInput([below] { win::FeedMouse(win::WM_MOUSEMOVE, below); });
+  // The held mouse does nothing more while the clock runs on by a timer
+  // period at each look the loop takes at its queue.
+  int marksShown = 0;
+  for (int tick = 0; tick < 8; ++tick)
+    harness::QueueInput([&marksShown] {
+      marksShown += engine::AreSelectionMarksShown();
+      win::AdvanceClock(shell::kAutoScrollInterval);
+    });
+  harness::QueueInput([below] { win::FeedMouse(win::WM_LBUTTONUP, below); });
+  harness::MouseDown(window, corner.x, corner.y);
+  harness::PumpUntilIdle();
+  EXPECT_GT(BoxOf(box).bottom, lastShown.y + 100) << "the corner followed the view down";
+  EXPECT_EQ(BoxOf(box).top, 240);
+  EXPECT_EQ(marksShown, 0) << "no selection marks across the outline";
+  EXPECT_EQ(shell::IsAutoScrollTimerRunning(), 0);
 }
 
 }  // namespace

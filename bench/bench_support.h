@@ -1,0 +1,77 @@
+// What the benchmarks share: the document they build their pages in (an
+// empty object store whose root has its four children, the diagram object
+// second, and one page under the diagram object with its node, connector
+// and region list heads) and their clocks.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
+
+#include "store/memory_blocks.h"
+#include "store/object_table.h"
+#include "store/object_tree.h"
+
+namespace bench {
+
+// A new last child of the parent with the kind given.
+inline store::ObjectId AddChild(store::ObjectId parent, int32_t kind) {
+  store::ObjectId id = store::CreateChildObject(parent, store::kInsertLast);
+  if (id == 0) {
+    std::fprintf(stderr, "bench: no object id free\n");
+    std::exit(1);
+  }
+  store::SetObjectField(id, store::ObjectField::Kind, kind);
+  return id;
+}
+
+// A fresh store holding one empty page; the page.
+inline store::ObjectId NewDocumentPage() {
+  store::InitHandleLayer();
+  store::ResetObjectStore();
+  AddChild(1, 0);
+  const store::ObjectId diagram = AddChild(1, store::ObjectKind::Diagram);
+  AddChild(1, 0);
+  AddChild(1, 0);
+  const store::ObjectId page = AddChild(diagram, store::ObjectKind::Page);
+  for (int i = 0; i < 3; ++i) AddChild(page, 0);
+  AddChild(page, store::ObjectKind::RegionHead);
+  return page;
+}
+
+using Clock = std::chrono::steady_clock;
+
+inline double Nanos(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::nano>(b - a).count();
+}
+
+// The seconds one run of the work takes.
+template <typename F>
+double Seconds(F f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The fastest of the runs, in nanoseconds: the least disturbed by the
+// scheduler and the other work on the machine. The work is given the run's
+// number when it takes one.
+template <typename F>
+double BestNanos(int repetitions, F f) {
+  double best = 1e300;
+  for (int r = 0; r < repetitions; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    if constexpr (std::is_invocable_v<F&, int>) {
+      f(r);
+    } else {
+      f();
+    }
+    const auto end = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
+  }
+  return best;
+}
+
+}  // namespace bench
