@@ -30,6 +30,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &NodeDialogResources,
       &PageStructureResources,
       &SplashResources,
+      &TextVariableResources,
   };
   return kTables;
 }

@@ -47,7 +47,6 @@ int16_t RegisterBarButtonClasses(win::HINSTANCE) { return 1; }
 
 namespace engine {
 
-void RefreshTextVariable(int16_t) {}
 void ResetRibbonFontControls() {}
 int16_t InitSelectionList() { return 1; }
 
