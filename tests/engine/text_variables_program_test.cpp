@@ -224,6 +224,14 @@ TEST_F(TextVariablesProgramTest, EditingOrDeletingAMasterVariableRemovesAndRemak
   const ObjectId again = AddMasterText("<P>", 200, 100);
   engine::RecreateMasterObjectCopies(again);
   ASSERT_NE(CopyOf(other, again), 0u);
+  // Dropping the master page takes the copies; restoring gives the default
+  // master page (number 10000) and its copies back.
+  EXPECT_EQ(engine::DropOrRestoreMasterPage(other, 0), 1);
+  EXPECT_EQ(store::GetObjectField(other, ObjectField::MasterPage), 0);
+  EXPECT_TRUE(Copies(other).empty());
+  EXPECT_EQ(engine::DropOrRestoreMasterPage(other, 1), 1);
+  EXPECT_EQ(engine::GetMasterPage(other), master);
+  EXPECT_EQ(TextOf(CopyOf(other, again)), "4");
   // Deleting the master page leaves its pages without master and copies.
   engine::MakePageCurrent(master, -1);
   harness::AnswerMessageBox("delete this page", win::IDOK, 1);
@@ -282,6 +290,13 @@ TEST_F(TextVariablesProgramTest, TheMethodLayerResolvesOtherNamesAndDrawsPicture
   EXPECT_EQ(engine::IsPictureVariableCopy(picture), 1);
   EXPECT_EQ(TextOf(picture), "logo");
   EXPECT_EQ(TextOf(CopyOf(other, unknown)), std::string(511, 'v'));
+  // The method layer rebuilds its own variables by name; built-in names
+  // and names not on the page find nothing.
+  g_calls.answer = 7;  // a type of its own: the master's text stays
+  const ObjectId rebuilt = engine::RebuildVariableByName(other, "UNKNOWN");
+  ASSERT_NE(rebuilt, 0u);
+  EXPECT_EQ(TextOf(rebuilt), "<Unknown>");
+  EXPECT_EQ(engine::RebuildVariableByName(other, "Absent"), 0u);
   bool cut = false;
   for (const std::string& n : g_calls.names) cut |= n == std::string(511, 'n');
   EXPECT_TRUE(cut);
