@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/bench_text.h"
 #include "engine/default_text_font.h"
 #include "engine/font_table.h"
 #include "engine/text_attributes.h"
@@ -173,17 +174,8 @@ void ReportFindAndReplace() {
 }  // namespace
 
 int main() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  char dir[] = "/tmp/quorvel-edit-bench-XXXXXX";
-  if (mkdtemp(dir)) setenv("QUORVEL_WINDIR", dir, 0);
-  resources::InstallProgramResources();
-  shell::ResetSettingsToDefaults();
-  engine::FontTable& t = engine::CurrentFontTable();
-  Check(engine::BuildFontTable(shell::GetPrinterIC(), &t.rows, &t.count, &t.defaultIndex) == 1, "no font table");
-  engine::ForgetSelectedTextFont();
-  engine::InitLineCache();
-  engine::ResetDefaultTextAttributes();
+  bench::StartTextEngine("edit-bench");
   ReportFindAndReplace();
-  engine::FreeFontTable();
+  bench::FinishTextEngine();
   return 0;
 }

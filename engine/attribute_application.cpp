@@ -8,6 +8,7 @@
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
+#include "engine/text_variables.h"
 #include "engine/text_editing.h"
 #include "engine/text_layout.h"
 #include "engine/text_objects.h"
@@ -154,7 +155,7 @@ void RelayoutText(ObjectId object, store::BlockHandle block) {
       static_cast<int16_t>(store::GetObjectField(page, ObjectField::PageNumber)) <
           shell::kFirstMasterPageNumber)
     return;
-  if (IsMasterTextVariable(object)) {
+  if (IsVariableText(object)) {
     RebuildCopiesOfMasterObject(object);
   } else {
     const store::Rect view = GetTextBlockView(block);

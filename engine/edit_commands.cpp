@@ -8,7 +8,7 @@
 #include "engine/connector_geometry.h"
 #include "engine/connector_links.h"
 #include "engine/copy_buffer_placement.h"
-#include "engine/edit_commands_seams.h"
+#include "engine/text_variables.h"
 #include "engine/groups.h"
 #include "engine/node_resize.h"
 #include "engine/object_geometry.h"

@@ -14,6 +14,7 @@
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
 #include "engine/text_references.h"
+#include "engine/text_variables.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
 #include "shell/page_window.h"
@@ -46,7 +47,6 @@ constexpr uint16_t kIdDeleteRegionQuestion = 173;
 constexpr uint16_t kIdContainRegionPrompt = 188;
 constexpr uint16_t kIdDeletePageCaption = 229;
 constexpr uint16_t kIdDeletePageQuestion = 230;
-constexpr int16_t kMasterPageNumber = 10000;
 constexpr int kMaxClimb = 1000;
 
 int16_t g_deleteAttachedConnectors = 1;
@@ -405,18 +405,7 @@ int16_t DeletePageAt(ObjectId page, int16_t confirm, int16_t withSubpages, int d
         if (store::IsAttachedNode(n) && IdField(n, ObjectField::AttachId) == page) DetachNode(n);
     store::FreeIdList(pages);
   }
-  if (static_cast<int16_t>(store::GetObjectField(page, ObjectField::PageNumber)) >= kMasterPageNumber) {
-    ObjectId* pages = nullptr;
-    int32_t pageCount = 0;
-    store::ListAllPages(&pageCount, &pages);
-    for (int32_t p = 0; p < pageCount; ++p) {
-      if (IdField(pages[p], ObjectField::MasterPage) != page) continue;
-      ClearMasterPageCopies(pages[p]);
-      store::SetObjectField(pages[p], ObjectField::MasterPage, 0);
-      if (win::HWND w = shell::FindObjectPageWindow(pages[p])) shell::InvalidatePageWindow(w, nullptr);
-    }
-    store::FreeIdList(pages);
-  }
+  if (IsMasterPage(page)) store::ForEachPage(DetachFromMasterPage, &page);
   for (int16_t i = 0; i < subCount; ++i) {
     ObjectId sub = subpages[i];
     if (!store::IsPage(sub)) continue;

@@ -13,6 +13,7 @@
 #include "engine/text_block.h"
 #include "engine/text_drawing.h"
 #include "engine/text_layout.h"
+#include "engine/text_variables.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -45,9 +46,6 @@ constexpr uint32_t kFlagSkipOwnDrawing = 1u << 26;
 constexpr uint32_t kFlagSkipChildren = 1u << 27;
 constexpr int16_t kHighestFillStyle = 115;
 constexpr int16_t kModifyTextBoxTool = 243;
-constexpr int16_t kFirstMasterPageNumber = 10000;
-constexpr uint8_t kLeftGuillemet = 171;
-constexpr uint8_t kRightGuillemet = 187;
 
 int16_t g_masterDrawing = 0;
 ObjectId g_pickTarget = 0;
@@ -81,24 +79,6 @@ int16_t PenWidthOf(ObjectId object) {
   FixedCoord t = store::GetObjectField(object, ObjectField::Thickness);
   return t == kStandardThickness ? 0 : static_cast<int16_t>(std::abs(store::FixedCoordToInt(t)));
 }
-bool IsMasterPage(ObjectId page) {
-  return page != 0 && store::GetObjectKind(page) == store::ObjectKind::Page &&
-         Field16(page, ObjectField::PageNumber) >= kFirstMasterPageNumber;
-}
-
-// The text block's first and last characters, bounded by its buffer.
-bool TextEnds(ObjectId object, uint8_t* first, uint8_t* last) {
-  store::BlockHandle block = GetObjectTextBlockHandle(object);
-  if (block == 0) return false;
-  int16_t length = ObjectTextLength(object);
-  store::BlockHandle buffer = GetTextBuffer(block);
-  const auto* text = buffer ? static_cast<const uint8_t*>(store::GetHandleData(buffer)) : nullptr;
-  if (text == nullptr || length <= 0) return false;
-  *first = text[0];
-  *last = text[length - 1];
-  return true;
-}
-
 void DrawChildren(ObjectId object) {
   const bool overlay = shell::GetDocumentSettings().NodesOverlay != 0 &&
                        store::GetObjectKind(object) == store::ObjectKind::Page;
@@ -153,8 +133,8 @@ void DrawOwnPart(ObjectId object, win::HDC dc, const Rect& paint, const Rect& ge
     store::DrawObjectShape(0, shape, &geometry, a, b, object);
     // Heads and decorations that follow use the real line.
     if (noBound) SelectPen(dc, realLineType, lineColor, width);
-    if (!g_masterDrawing && IsPictureVariableNode(object)) {
-      DrawPictureVariable(object);
+    if (!g_masterDrawing && IsPictureVariableCopy(object)) {
+      DrawVariablePictureFor(object);
     } else {
       store::CallDrawObjectExtrasHook(object);
     }
@@ -196,24 +176,6 @@ int16_t IsZeroRect(const Rect* rect) {
              : 0;
 }
 
-int16_t IsMasterTextVariable(ObjectId object) {
-  if (!store::IsValidObject(object) || !IsMasterPage(store::GetPageOfObject(object))) return 0;
-  uint8_t first = 0, last = 0;
-  if (!TextEnds(object, &first, &last)) return 0;
-  return (first == '<' || first == kLeftGuillemet) && (last == '>' || last == kRightGuillemet) ? 1
-                                                                                                : 0;
-}
-
-int16_t IsPictureVariableNode(ObjectId node) {
-  if (!store::IsValidObject(node) || store::GetObjectKind(node) != store::ObjectKind::Node) return 0;
-  // The variable type first: it rules out nearly every node without the
-  // climb to the page that every painted node would otherwise pay for.
-  if (Field16(node, ObjectField::VariableType) != 2) return 0;
-  ObjectId page = store::GetPageOfObject(node);
-  ObjectId regions = page ? store::GetRegionHeader(page) : 0;
-  return regions != 0 && store::GetParent(node) == regions ? 1 : 0;
-}
-
 void DrawObjectTree(ObjectId object) {
   if (object == 0 || !store::IsValidObject(object)) return;
   // One lookup of the record for the fields read here.
@@ -221,7 +183,8 @@ void DrawObjectTree(ObjectId object) {
   const auto flags = static_cast<uint32_t>(store::GetRecordField(record, ObjectField::Flags));
   if (flags & ObjectFlag::OMIT) return;
   const int32_t kind = store::GetRecordField(record, ObjectField::Kind);
-  if (g_masterDrawing && kind == store::ObjectKind::Node && IsMasterTextVariable(object)) return;
+  // Behind a page, the master's variables give way to the page's copies.
+  if (g_masterDrawing && kind == store::ObjectKind::Node && IsMasterNodeVariable(object)) return;
   Rect geometry{};
   store::GetRecordGeometryRect(record, &geometry);
   const bool skipOwn = kind == 0 || (flags & ObjectFlag::HIDE) || (flags & kFlagSkipOwnDrawing) ||
@@ -283,9 +246,10 @@ void InvalidateObject(ObjectId object) {
   }
   Rect grown = Grow(area, 4);
   shell::InvalidatePageRect(window, dc, &grown);
-  // Master text variables re-resolve on each page with the text variables;
+  // A master variable shows on the pages as its copies, which follow it;
   // every other master object shows on the pages that use the master.
-  if (onMaster && !IsMasterTextVariable(object)) shell::InvalidateMasterPageViews(&grown);
+  if (onMaster && IsVariableText(object)) RebuildCopiesOfMasterObject(object);
+  if (onMaster && !IsMasterNodeVariable(object)) shell::InvalidateMasterPageViews(&grown);
   const int32_t kind = store::GetObjectKind(object);
   if (kind & 0x1C) {
     // The first sub-list: the members under the object's first list head.

@@ -35,12 +35,6 @@ int16_t GetMasterDrawing();
 void SetCrossPagePickTarget(store::ObjectId object);
 store::ObjectId GetCrossPagePickTarget();
 
-// A node on a master page whose text begins with "<" or « and ends with ">"
-// or »: each page draws its own resolved copy of it.
-int16_t IsMasterTextVariable(store::ObjectId object);
-// A node directly in its page's region list whose variable type is 2.
-int16_t IsPictureVariableNode(store::ObjectId node);
-
 // ---- Invalidating and laying out ----
 // Invalidates the object's drawn area in its page window (and its texts,
 // master-page views and first sub-list); sets the document-changed flag.
@@ -78,14 +72,5 @@ int16_t AreSelectionMarksShown();
 int16_t AreSelectionMarksEnabled();
 
 int16_t IsZeroRect(const store::Rect* rect);
-
-}  // namespace engine
-
-namespace engine {
-
-// ---- What the renderer takes from parts built later ----
-// Draws a picture-type text variable through the DrawVariablePicture hook
-// (the text variables); nothing until they land.
-void DrawPictureVariable(store::ObjectId node);
 
 }  // namespace engine

@@ -73,9 +73,6 @@ int16_t DetachNode(ObjectId node) {
   return 1;
 }
 
-void RemoveMasterObjectCopies(ObjectId) {}
-void ClearMasterPageCopies(ObjectId) {}
-int16_t RebuildCopiesOfMasterObject(ObjectId) { return 0; }
 
 int16_t MakeRegion(ObjectId object, ObjectId container) {
   if (!object || !container || object == container) return 0;

@@ -1,8 +1,8 @@
 // The selection's links to the rest of the engine and the shell: the menu
 // refresh request, the block in edit (the text editor's), showing a page
 // and scrolling an object into view (the page windows' and the renderer's),
-// and the seams of parts not built yet: port nodes for connectors, release of refinements and attachments,
-// master-page copies and region making. Each seam has the least body that
+// and the seams of parts not built yet: port nodes for connectors, release of refinements and attachments
+// and region making. Each seam has the least body that
 // keeps selection and deletion sound; the parts that own them replace it.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "engine/connector_editing.h"
 #include "engine/connector_links.h"
+#include "engine/text_variables.h"
 #include "store/store_types.h"
 
 namespace engine {
@@ -32,12 +33,7 @@ int16_t CreatePortNodesForConnectors(store::ObjectId refinement, store::ObjectId
                                      int16_t count, const store::ObjectId* connectors);
 // Releases a coarse node's refinement or an attached node's attachment.
 int16_t DetachNode(store::ObjectId node);
-// Master-page copies of text variables.
-void RemoveMasterObjectCopies(store::ObjectId object);
-void ClearMasterPageCopies(store::ObjectId page);
-// Rebuilds the copies of a master page's text variable on the open pages
-// after its text was laid out again; 1 when the object is one.
-int16_t RebuildCopiesOfMasterObject(store::ObjectId object);
+// The copies of master-page text variables: engine/text_variables.h.
 // Makes an object a region of a container; 1 done.
 int16_t MakeRegion(store::ObjectId object, store::ObjectId container);
 

@@ -10,6 +10,7 @@
 #include "engine/text_layout.h"
 #include "engine/text_objects.h"
 #include "engine/text_references.h"
+#include "engine/text_variables.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "shell/diagram_changed.h"
@@ -107,6 +108,8 @@ void ActivateTextBlock(store::BlockHandle block, store::ObjectId object) {
   g_activeObject = object;
   SetField(block, F::Active, 1);
   ShowTextSelection(block);
+  // While a master variable is edited its copies would show a stale value.
+  if (IsVariableText(object)) RemoveMasterObjectCopies(object);
 }
 
 void DeactivateTextBlock(store::BlockHandle block) {
@@ -154,6 +157,7 @@ int16_t EndTextEdit() {
   g_active = 0;
   g_activeObject = 0;
   g_typed = false;
+  if (IsVariableText(object)) RecreateMasterObjectCopies(object);
   return 0;
 }
 

@@ -33,6 +33,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &UserSettingsResources,
       &BarResources,
       &BarPictureResources,
+      &TextVariableResources,
   };
   return kTables;
 }

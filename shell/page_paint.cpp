@@ -6,6 +6,7 @@
 
 #include "engine/rendering.h"
 #include "engine/text_layout.h"
+#include "engine/text_variables.h"
 #include "engine/selection_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -240,7 +241,7 @@ void PaintPageWindow(win::HWND window) {
   }
   const store::ObjectId master =
       static_cast<store::ObjectId>(store::GetObjectField(page, store::ObjectField::MasterPage));
-  if (master && IsMasterPage(master) && GetDocumentSettings().ShowMasterPage) {
+  if (engine::IsMasterPage(master) && GetDocumentSettings().ShowMasterPage) {
     engine::SetMasterDrawing(1);
     engine::PaintObject(master);
     engine::SetMasterDrawing(0);
@@ -299,7 +300,7 @@ void InvalidateMasterPageViews(const store::Rect* pageRect) {
         store::ObjectId page = GetPageWindowPage(w);
         store::ObjectId master =
             static_cast<store::ObjectId>(store::GetObjectField(page, store::ObjectField::MasterPage));
-        if (master && IsMasterPage(master)) InvalidatePageWindow(w, static_cast<const store::Rect*>(d));
+        if (engine::IsMasterPage(master)) InvalidatePageWindow(w, static_cast<const store::Rect*>(d));
         return 1;
       },
       const_cast<store::Rect*>(pageRect));

@@ -1,5 +1,5 @@
 // The least bodies of what the page windows use from parts still to come
-// (see page_window_seams.h): page text variables do nothing, and no bar or
+// (see page_window_seams.h): no bar or
 // message strip exists.
 #include "shell/command_router.h"
 #include "shell/page_window_seams.h"
@@ -54,9 +54,6 @@ store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* ge
   return CreatePage(root, &visuals, static_cast<const store::PageData*>(pageData));
 }
 
-void InstantiateMasterVariables(store::ObjectId) {}
-void ClearMasterCopies(store::ObjectId) {}
-void RefreshPageTextVariables(store::ObjectId) {}
 
 }  // namespace engine
 

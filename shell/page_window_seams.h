@@ -1,5 +1,5 @@
 // What the page windows use of parts of the program that are not built yet:
-// the engine's tools, handle dragging, page creation and text variables; the
+// the engine's tools, handle dragging and page creation; the
 // shell's bars and the message strip. Each has the least body that keeps the
 // page windows working.
 #pragma once
@@ -11,6 +11,8 @@
 #include "engine/text_block.h"
 #include "engine/text_editing.h"
 #include "engine/text_objects.h"
+// InstantiateMasterVariables, ClearMasterCopies and RefreshPageTextVariables.
+#include "engine/text_variables.h"
 #include "store/object_table.h"
 #include "store/store_types.h"
 // IsObjectSelected, AddToSelection, RemoveFromSelection, ClearSelection
@@ -48,9 +50,6 @@ int16_t TrackSelectionRect(store::Rect* out);
 // ---- Pages ----
 store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* geometry,
                            const void* pageData);
-void InstantiateMasterVariables(store::ObjectId page);
-void ClearMasterCopies(store::ObjectId page);
-void RefreshPageTextVariables(store::ObjectId page);
 
 }  // namespace engine
 

@@ -16,7 +16,6 @@ void FillFontCombo(int16_t, int16_t) {}
 
 namespace engine {
 
-void RefreshTextVariable(int16_t) {}
 void ResetRibbonFontControls() {}
 int16_t InitSelectionList() { return 1; }
 

@@ -26,6 +26,7 @@
 #include "store/document_files.h"
 #include "engine/text_clipboard.h"
 #include "engine/text_editing.h"
+#include "engine/text_variables.h"
 #include "store/store_types.h"
 #include "method/grid_box.h"
 // PageStructureWindowProc and engine::ForgetNewPageMaster.
@@ -60,8 +61,7 @@ namespace engine {
 
 // ---- Text editor ----
 // The text editor itself: engine/text_editing.h, engine/text_clipboard.h.
-// Refreshes a text variable on all pages (8: the file name).
-void RefreshTextVariable(int16_t variable);
+// RefreshTextVariable: engine/text_variables.h.
 
 
 // ---- Ribbon and new pages ----

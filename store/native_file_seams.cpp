@@ -47,8 +47,6 @@ int16_t MoveObjectsBy(store::ObjectId, int32_t count, const store::ObjectId* lis
   return 1;
 }
 
-void RefreshModificationVariables() {}
-
 }  // namespace engine
 
 namespace shell {

@@ -14,6 +14,7 @@
 #include "engine/orthogonal_route.h"    // SnapRouteToUnits, AlignRouteSegments
 #include "engine/text_editing.h"  // EndTextEdit
 #include "engine/text_layout.h"   // RedrawPage
+#include "engine/text_variables.h"  // RefreshModificationVariables
 #include "shell/page_window.h"   // SetPageNameAndNumber
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
@@ -26,9 +27,6 @@ namespace engine {
 int16_t MoveObjectsBy(store::ObjectId header, int32_t count, const store::ObjectId* list,
                       store::FixedCoord dx, store::FixedCoord dy, int16_t reparent,
                       int16_t invalidate);
-// Refreshes the text variables of the modification date and time on the
-// open pages.
-void RefreshModificationVariables();
 
 }  // namespace engine
 
