@@ -2,6 +2,8 @@
 // numbering of pages.
 #include "shell/page_attributes.h"
 
+#include "engine/text_variables.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "engine/object_deletion.h"
 #include "engine/rendering.h"
 #include "engine/selection_state.h"
+#include "engine/text_variables.h"
 #include "platform/user/lparam_pointers.h"
 #include "platform/user/user.h"
 #include "store/id_lists.h"
@@ -72,9 +75,7 @@ void SheetSize(int32_t* width, int32_t* height) {
 
 }  // namespace
 
-bool IsMasterPage(store::ObjectId page) {
-  return page && store::IsValidObject(page) && store::IsPage(page) && NumberOf(page) >= kFirstMasterPageNumber;
-}
+bool IsMasterPage(store::ObjectId page) { return engine::IsMasterPage(page) != 0; }
 
 int16_t GetPageBasicType(store::ObjectId page) {
   if (FlagsOf(page) & kPageFlagTemplate) return kPageTypePalette;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/object_deletion.h"
+#include "engine/text_variables.h"
 #include "engine/selection_state.h"
 #include "method/grid_box.h"
 #include "platform/user/lparam_pointers.h"
@@ -173,18 +174,6 @@ void EndPageAttributesDialog(win::HWND dialog, int result) {
   win::EndDialog(dialog, result);
 }
 
-struct MasterUse {
-  store::ObjectId master;
-};
-int16_t DetachFromMaster(store::ObjectId page, void* data) {
-  const store::ObjectId master = static_cast<MasterUse*>(data)->master;
-  if (static_cast<store::ObjectId>(store::GetObjectField(page, store::ObjectField::MasterPage)) == master) {
-    store::ObjectId none = 0;
-    ApplyMasterPage(page, &none);
-  }
-  return 1;
-}
-
 void ApplyPageAttributes(store::ObjectId page, const PageAttributesRecord& r, const PageAttributesRecord& old) {
   PageAttributesRecord rec = r;
   if (rec.existingPages) {
@@ -215,8 +204,8 @@ void ApplyPageAttributes(store::ObjectId page, const PageAttributesRecord& r, co
     SetPageChartSize(rec.allPages ? 0 : static_cast<int32_t>(page), rec.across, rec.down);
     // 5. A master page no more: its pages lose it.
     if (old.type == kPageTypeMaster && !IsMasterPage(page)) {
-      MasterUse use{page};
-      store::ForEachPage(DetachFromMaster, &use);
+      store::ObjectId formerMaster = page;
+      store::ForEachPage(engine::DetachFromMasterPage, &formerMaster);
     }
     // 6. The master page.
     if (rec.allPages) store::ForEachPage(ApplyMasterPage, &rec.masterPage);
