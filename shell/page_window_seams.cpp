@@ -66,6 +66,5 @@ win::HWND GetControlRibbonWindow() { return 0; }
 int16_t GetControlRibbonHeight() { return 0; }
 win::HWND GetIconBarWindow() { return 0; }
 int16_t GetIconBarWidth() { return 0; }
-win::HWND GetMessageStripWindow() { return 0; }
 
 }  // namespace shell

@@ -21,6 +21,7 @@
 // PickPage, GetPageChartSize and GetDefaultMasterPage.
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
+#include "shell/message_strip.h"
 
 namespace engine {
 
@@ -55,11 +56,11 @@ void RefreshPageTextVariables(store::ObjectId page);
 
 namespace shell {
 
-// The bars and the docked message strip (0 when they do not exist).
+// The bars (0 when they do not exist); the strip's window is the strip's
+// own (message_strip.h).
 win::HWND GetControlRibbonWindow();
 int16_t GetControlRibbonHeight();
 win::HWND GetIconBarWindow();
 int16_t GetIconBarWidth();
-win::HWND GetMessageStripWindow();
 
 }  // namespace shell

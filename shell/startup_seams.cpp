@@ -8,7 +8,6 @@
 
 namespace shell {
 
-void PlaceMessageStrip() {}
 int16_t CreateBars() { return 1; }
 int16_t GetBarButtonPressed(uint16_t) { return -1; }
 int16_t ShowBar(int16_t, int16_t, const char*) { return 1; }

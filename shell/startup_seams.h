@@ -16,6 +16,7 @@
 #include "shell/menu_bar.h"
 #include "shell/menu_state.h"
 #include "shell/menu_tables.h"
+#include "shell/message_strip.h"
 #include "engine/rendering.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
@@ -38,10 +39,6 @@ namespace shell {
 void ShowEditedTextScrollBar();
 // Brings the scroll bar of the text being edited up to date.
 void UpdateEditedTextScrollBar();
-
-// ---- Docked message strip ----
-// Places the strip below the MDI client when it exists.
-void PlaceMessageStrip();
 
 // ---- Bars ----
 // Creates the icon bar and the control ribbon from [Icon Bar Preferences].
