@@ -17,6 +17,7 @@
 #include "engine/text_variables.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
+#include "shell/engine_dialogs.h"
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "shell/status_line.h"
@@ -45,8 +46,6 @@ constexpr uint16_t kIdCannotRemoveRegion = 115;
 constexpr uint16_t kIdDeleteNodeQuestion = 171;
 constexpr uint16_t kIdDeleteRegionQuestion = 173;
 constexpr uint16_t kIdContainRegionPrompt = 188;
-constexpr uint16_t kIdDeletePageCaption = 229;
-constexpr uint16_t kIdDeletePageQuestion = 230;
 constexpr int kMaxClimb = 1000;
 
 int16_t g_deleteAttachedConnectors = 1;
@@ -153,21 +152,6 @@ int16_t CollectSubpages(ObjectId page, ObjectId* list) {
     list[n++] = sub;
   }
   return n;
-}
-
-// The Delete Page question: 1 to go on, with *withSubpages answered.
-int16_t AskDeletePage(int16_t hasSubpages, int16_t* withSubpages) {
-  // The dialog that also asks about the subpages is the dialog layer's;
-  // until it exists the plain question keeps the page's subpages ("this page
-  // only", that dialog's own default).
-  (void)hasSubpages;
-  std::string caption = shell::LoadResString(kIdDeletePageCaption);
-  std::string text = shell::LoadResString(kIdDeletePageQuestion);
-  int answer = win::MessageBox(win::GetFocus(), text.c_str(), caption.c_str(),
-                               win::MB_OKCANCEL | win::MB_ICONQUESTION);
-  if (answer != win::IDOK) return 0;
-  *withSubpages = 0;
-  return 1;
 }
 
 int16_t DeletePageAt(ObjectId page, int16_t confirm, int16_t withSubpages, int depth);
@@ -388,7 +372,7 @@ int16_t DeletePageAt(ObjectId page, int16_t confirm, int16_t withSubpages, int d
   int32_t attachCount = store::GetObjectField(page, ObjectField::AttachCount);
   ObjectId subpages[store::kScratchListCapacity];
   int16_t subCount = CollectSubpages(page, subpages);
-  if (confirm && !AskDeletePage(subCount > 0, &withSubpages)) return 0;
+  if (confirm && !shell::ConfirmDeletePage(subCount > 0 ? 1 : 0, &withSubpages)) return 0;
 
   win::HCURSOR previous = win::SetCursor(win::LoadCursor(0, win::IDC_WAIT));
   store::ClearUndoHistory();

@@ -1,5 +1,7 @@
 #include "engine/select_commands.h"
 
+#include <vector>
+
 #include "engine/object_deletion.h"
 #include "engine/picking.h"
 #include "engine/selection.h"
@@ -11,6 +13,7 @@
 #include "engine/text_references.h"
 #include "engine/text_search.h"
 #include "shell/command_router.h"
+#include "shell/engine_dialogs.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
 #include "shell/status_line.h"
@@ -144,6 +147,32 @@ void SelectAllText() {
   }
 }
 
+// Asks for a text and extends the selection in every selected object's
+// text from its start to the end of the next occurrence.
+void SelectTo() {
+  const int16_t count = GetSelectionCount();
+  if (count <= 0) return;
+  char text[shell::kDialogStringMax + 1] = {};
+  if (!shell::PromptSelectTo(text, sizeof text) || !text[0]) return;
+  std::vector<int16_t> starts;
+  const ObjectId* list = GetSelectionList();
+  for (int16_t i = 0; i < count; ++i) {
+    store::BlockHandle block = GetTextBlock(list[i]);
+    starts.push_back(block ? GetTextBlockField(block, TextBlockField::SelStart) : 0);
+  }
+  store::BlockHandle active = GetActiveTextBlock();
+  if (active) HideTextSelection(active);
+  FindInObjectTexts(count, list, text, 1);
+  // The search selects the occurrence alone; its start goes back to where
+  // the selection began (a text without one keeps its selection as it was).
+  for (int16_t i = 0; i < count; ++i) {
+    store::BlockHandle block = GetTextBlock(list[i]);
+    if (block) SetTextBlockSelection(starts[static_cast<size_t>(i)],
+                                     GetTextBlockField(block, TextBlockField::SelEnd), block);
+  }
+  if (active) ShowTextSelection(active);
+}
+
 void SelectPage() {
   constexpr uint16_t kIdClickOnDesiredPage = 191;
   ObjectId page = shell::PickPage(1, kIdClickOnDesiredPage);
@@ -186,9 +215,12 @@ int16_t SelectCommand(uint16_t command) {
     case kCommandSelectAllText:
       SelectAllText();
       return 1;
-    case 184:  // Set Selectability...: the engine dialogs'
-    case 187:  // Set Selection Domain...: the engine dialogs'
-    case 195:  // Select To...: its dialog is the engine dialogs'
+    case kCommandSetSelectability:
+      return shell::SetSelectability();
+    case kCommandSetSelectionDomain:
+      return shell::SetSelectionDomain();
+    case kCommandSelectTo:
+      SelectTo();
       return 1;
     case kCommandSelectToMatchingBracket:
       SelectToMatchingBrackets();

@@ -12,11 +12,14 @@ namespace engine {
 constexpr int16_t kCommandTurnOnText = 140;
 constexpr int16_t kCommandSelectAll = 182;
 constexpr int16_t kCommandSelectOne = 183;
+constexpr int16_t kCommandSetSelectability = 184;
 constexpr int16_t kCommandFormMultipleSelection = 185;
 constexpr int16_t kCommandRestorePreviousSelection = 186;
+constexpr int16_t kCommandSetSelectionDomain = 187;
 constexpr int16_t kCommandSelectParent = 188;
 constexpr int16_t kCommandSelectChild = 189;
 constexpr int16_t kCommandSelectPage = 190;
+constexpr int16_t kCommandSelectTo = 195;
 constexpr int16_t kCommandSelectToMatchingBracket = 196;
 constexpr int16_t kCommandSelectAllText = 241;
 

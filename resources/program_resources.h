@@ -50,5 +50,6 @@ const win::ResourceTable& SplashResources();    // splash_pictures.cpp
 const win::ResourceTable& UserSettingsResources();  // user_settings_resources.cpp
 const win::ResourceTable& BarResources();       // bar_resources.cpp
 const win::ResourceTable& BarPictureResources();  // bar_pictures.cpp
+const win::ResourceTable& EngineDialogResources();  // engine_dialog_resources.cpp
 
 }  // namespace resources

@@ -13,7 +13,7 @@
 // DisplaceCommand, MoveToPageCommand; ModifyTextBoxCommand; TurnOnTextCommand,
 // SelectCommand, HideRegionsCommand; ShowPageCommand (207); HandleGroupCommand;
 // UndoRedoCommand, EditCommand, SpreadCommand, SameSizeCommand,
-// NextPreviousCommand.
+// NextPreviousCommand; RibbonDomainCommand (216, 217, 255).
 #include "engine/align.h"
 #include "engine/edit_commands.h"
 #include "engine/groups.h"
@@ -22,6 +22,7 @@
 #include "engine/object_moving.h"
 #include "engine/select_commands.h"
 #include "engine/text_box_tool.h"
+#include "shell/engine_dialogs.h"
 #include "shell/page_structure.h"
 
 namespace engine {
@@ -41,9 +42,7 @@ int16_t HandleAttributeDialogCommand(uint16_t command);
 namespace shell {
 // Import and Export of text and pictures (109, 110).
 int16_t ImportExportCommand(uint16_t command);
-// The ribbon's selection-domain buttons (216, 217, 255) and text buttons
-// (218-220).
-int16_t RibbonDomainCommand(uint16_t command);
+// The ribbon's text buttons (218-220).
 int16_t RibbonTextCommand(uint16_t command);
 // Examine (245).
 int16_t ExamineCommand(uint16_t command);

@@ -59,6 +59,5 @@ store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* ge
 
 namespace shell {
 
-win::HWND GetMessageStripWindow() { return 0; }
 
 }  // namespace shell

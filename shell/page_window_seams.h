@@ -24,6 +24,7 @@
 // PickPage, GetPageChartSize and GetDefaultMasterPage.
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
+#include "shell/message_strip.h"
 
 namespace engine {
 
@@ -55,8 +56,7 @@ store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* ge
 
 namespace shell {
 
-// The docked message strip (0 when it does not exist); the bars' windows
-// and sizes: shell/bars.h.
-win::HWND GetMessageStripWindow();
+// The bars' windows and sizes: shell/bars.h; the docked message strip's:
+// shell/message_strip.h.
 
 }  // namespace shell

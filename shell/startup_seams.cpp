@@ -6,7 +6,6 @@
 
 namespace shell {
 
-void PlaceMessageStrip() {}
 void ShowEditedTextScrollBar() {}
 void UpdateEditedTextScrollBar() {}
 

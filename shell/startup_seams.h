@@ -17,6 +17,7 @@
 #include "shell/menu_bar.h"
 #include "shell/menu_state.h"
 #include "shell/menu_tables.h"
+#include "shell/message_strip.h"
 #include "engine/rendering.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
@@ -43,11 +44,7 @@ void ShowEditedTextScrollBar();
 // Brings the scroll bar of the text being edited up to date.
 void UpdateEditedTextScrollBar();
 
-// ---- Docked message strip ----
-// Places the strip below the MDI client when it exists.
-void PlaceMessageStrip();
-
-// ---- Bars: shell/bars.h ----
+// ---- Bars: shell/bars.h; the docked message strip: shell/message_strip.h ----
 
 // ---- Ribbon text controls ----
 // Fills the ribbon's font combo (3) from the font table and selects the

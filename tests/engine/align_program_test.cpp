@@ -14,7 +14,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/input_feed.h"
 #include "shell/command_router.h"
-#include "shell/engine_dialogs.h"
+#include "platform/user/dialog_answers.h"
+#include "platform/user/message_box.h"
 #include "shell/frame_window.h"
 #include "shell/page_window.h"
 #include "shell/status_line.h"
@@ -41,10 +42,6 @@ class AlignProgramTest : public engine::testing::PageProgramTest {
     PageProgramTest::SetUp();
     ASSERT_TRUE(window);
     harness::StepClock(400);
-  }
-  void TearDown() override {
-    shell::AnswerRadialAnglePrompt(0, 0);
-    PageProgramTest::TearDown();
   }
   static Centre CentreOf(ObjectId object) {
     Centre c{};
@@ -91,6 +88,22 @@ class AlignProgramTest : public engine::testing::PageProgramTest {
     bool chosen = harness::ChooseMenu(shell::GetFrameWindow(), command);
     harness::PumpUntilIdle();
     return chosen;
+  }
+  // Radial Align from the menu with its dialog answered: the angle typed
+  // (nothing typed keeps the proposed one), then OK or Cancel. The text the
+  // edit proposed.
+  std::string Radial(const char* typed, int button) {
+    std::string proposed;
+    int shown = 0;
+    harness::AnswerDialog(win::MAKEINTRESOURCE(675), [&](win::HWND dlg) {
+      ++shown;
+      proposed = harness::ItemText(dlg, 1152);
+      if (typed) harness::SetText(dlg, 1152, typed);
+      harness::Press(dlg, button);
+    }, 1);
+    EXPECT_TRUE(Choose(154));
+    EXPECT_EQ(shown, 1);
+    return proposed;
   }
   // The menu's command for a pick: the item is enabled, and its WM_COMMAND
   // is posted ahead of the queued clicks, which the pick loops then read
@@ -217,21 +230,46 @@ TEST_F(AlignProgramTest, BetweenCentresTheOthersAndAnEscapedPickMovesNothing) {
 
 // Radial at 90 degrees puts an object straight above the reference at its
 // old distance, at 0 degrees straight to the right; whole units go back to
-// FixedCoord by 8191. Cancel moves nothing.
+// FixedCoord by 8191. Cancel moves nothing, and the dialog proposes the
+// angle last used.
 TEST_F(AlignProgramTest, RadialTurnsTheOthersAroundTheReference) {
   ObjectId ref = AddBox(400, 400), s = AddBox(600, 400, 40, 40);
   SelectByClicks({s, ref});
-  ASSERT_TRUE(Choose(154));  // Cancel
+  Radial("45", win::IDCANCEL);
   EXPECT_EQ(CentreOf(s), (Centre{U(600), U(400)}));
 
-  shell::AnswerRadialAnglePrompt(1, 90);
-  ASSERT_TRUE(Choose(154));
+  Radial("90", win::IDOK);
   EXPECT_EQ(CentreOf(s), (Centre{U(400), U(400) - 200 * 8191}));
 
   engine::MoveNodeTo(s, U(400), U(250));
-  shell::AnswerRadialAnglePrompt(1, 0);
-  ASSERT_TRUE(Choose(154));
+  EXPECT_EQ(Radial("0", win::IDOK), "90");
   EXPECT_EQ(CentreOf(s), (Centre{U(400) + 150 * 8191, U(400)}));
+  EXPECT_EQ(Radial(nullptr, win::IDCANCEL), "0");
+}
+
+// Only a decimal whole number that fits 16 bits is an angle: anything else
+// shows "Invalid Angle" and keeps the dialog open with nothing moved.
+TEST_F(AlignProgramTest, RadialRefusesAnAngleThatIsNotASixteenBitNumber) {
+  ObjectId ref = AddBox(400, 400), s = AddBox(600, 400, 40, 40);
+  SelectByClicks({s, ref});
+  for (const char* typed : {"70000", "12x", "", "-40000"}) {
+    win::ClearMessageBoxLog();
+    harness::AnswerMessageBox("Invalid Angle", win::IDOK, 1);
+    bool stillOpen = false;
+    harness::AnswerDialog(win::MAKEINTRESOURCE(675), [&](win::HWND dlg) {
+      harness::SetText(dlg, 1152, typed);
+      harness::Press(dlg, win::IDOK);
+      stillOpen = win::IsWindow(dlg) && harness::Visible(dlg);
+      harness::Press(dlg, win::IDCANCEL);
+    }, 1);
+    ASSERT_TRUE(Choose(154));
+    EXPECT_TRUE(stillOpen) << typed;
+    ASSERT_EQ(win::MessageBoxLog().size(), 1u) << typed;
+    EXPECT_EQ(win::MessageBoxLog()[0].text, "Invalid Angle");
+    EXPECT_EQ(CentreOf(s), (Centre{U(600), U(400)})) << typed;
+  }
+  Radial("-32768", win::IDOK);
+  EXPECT_NE(CentreOf(s), (Centre{U(600), U(400)}));
 }
 
 }  // namespace

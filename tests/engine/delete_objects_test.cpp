@@ -8,6 +8,7 @@
 #include "store/id_lists.h"
 #include "store/undo.h"
 #include "tests/engine/selection_fixture_test.h"
+#include "tests/harness/harness.h"
 
 namespace engine::testing {
 namespace {
@@ -211,7 +212,15 @@ class DeletePageTest : public DeleteTest {
 };
 
 TEST_F(DeletePageTest, KeptSubpagesBecomeIndependent) {
-  win::AnswerMessageBox(Text(230), win::IDOK, 1);
+  // With subpages the question is the Delete Page dialog, "This page only"
+  // proposed.
+  std::string caption;
+  int proposed = -1;
+  win::AnswerDialog(win::MAKEINTRESOURCE(615), [&](win::HWND dlg) {
+    caption = harness::Text(dlg);
+    proposed = static_cast<int>(win::IsDlgButtonChecked(dlg, 1056));
+    harness::Press(dlg, win::IDOK);
+  }, 1);
   store::ConfigureUndo(5, 1);
   store::OpenUndoStep(1);
   AddNode(600, 600, 10, 10);
@@ -226,12 +235,13 @@ TEST_F(DeletePageTest, KeptSubpagesBecomeIndependent) {
   EXPECT_EQ(store::GetObjectField(sub_, ObjectField::ParentCoarseNode), 0);
   EXPECT_EQ(store::CanUndo(), 0);  // a page deletion cannot be undone
   EXPECT_EQ(GetCurrentPage(), 0u);
-  EXPECT_EQ(win::MessageBoxLog()[0].caption, "Delete Page");
+  EXPECT_EQ(caption, "Delete Page");
+  EXPECT_EQ(proposed, 1);
   store::ConfigureUndo(0, 0);
 }
 
 TEST_F(DeletePageTest, CancelDeletesNothing) {
-  win::AnswerMessageBox(Text(230), win::IDCANCEL, 1);
+  win::AnswerDialog(win::MAKEINTRESOURCE(615), [](win::HWND dlg) { harness::Press(dlg, win::IDCANCEL); }, 1);
   EXPECT_EQ(DeletePage(page_, 1, 1), 0);
   EXPECT_TRUE(store::IsValidObject(page_));
   EXPECT_EQ(store::GetNodeState(port_), store::NodeState::Port);
