@@ -22,6 +22,7 @@
 #include "shell/diagram_changed.h"
 #include "shell/document_names.h"
 #include "shell/page_window.h"
+#include "shell/printer_setup.h"
 #include "shell/status_line.h"
 #include "shell/string_loader.h"
 #include "store/document_files_testing.h"
@@ -298,6 +299,9 @@ int16_t LoadDiagramFile(const char* path, win::HFILE* file, int16_t loadType) {
   }
   int16_t closed = CloseFile(*file);
   if (r == 0 && closed != 0) ShowErrorMessage(70);
+  // A document read whole starts printing from its first page, as a new one
+  // does; a range left from the last document could name pages it lacks.
+  if (r == 0 && loadType == kLoadWholeDiagram) shell::ResetPrintRange();
   if (r == 0)
     SetDocumentChanged(
         (loadType != kLoadWholeDiagram || LastReadWasSwapped() || LastReadCutAttributeLists() ||

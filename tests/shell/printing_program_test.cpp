@@ -16,6 +16,7 @@
 #include "platform/commdlg/dialog_forms.h"
 #include "platform/commdlg/print_dialog.h"
 #include "platform/gdi/gdi_print.h"
+#include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/memory_testing.h"
 #include "platform/user/message_box.h"
@@ -25,6 +26,8 @@
 #include "shell/printer_context.h"
 #include "shell/printer_setup.h"
 #include "shell/settings_values.h"
+#include "store/document_files.h"
+#include "store/native_file_format.h"
 #include "store/hook_table.h"
 #include "store/memory_blocks.h"
 #include "store/native_file_seams.h"
@@ -412,6 +415,21 @@ TEST_F(PrintingTest, RangeIsOrderedAndBorderFlagsSurviveAPrint) {
   store::FreeHandle(list);
   EXPECT_EQ(numbers, (std::vector<int32_t>{1, 8}));
   EXPECT_EQ(store::GetObjectField(FirstPage(), store::ObjectField::Flags), before);
+}
+
+TEST_F(PrintingTest, AnOpenedDocumentPrintsFromItsFirstPageAgain) {
+  const std::string host = WindowsDirectory() + "/range.qvd";
+  char path[128], title[128] = {}, dir[128] = {};
+  std::strcpy(path, win::ProgramPathOf(host).c_str());
+  ASSERT_NE(store::SaveFileAs(store::kSaveWholeDiagram, nullptr, path, title, dir, 0, nullptr, 0), 0);
+  shell::GetPrintRange() = shell::PrintRange{3, 5, 0, 1};
+  win::HFILE file = 0;
+  ASSERT_EQ(store::LoadDiagramFile(path, &file, store::kLoadWholeDiagram), 0);
+  const shell::PrintRange r = shell::GetPrintRange();
+  EXPECT_EQ(r.from, 1);
+  EXPECT_EQ(r.to, 999);
+  EXPECT_EQ(r.all, 1);
+  EXPECT_EQ(r.current, 0);
 }
 
 TEST_F(PrintingTest, CancelStopsTheJobWithoutEndingTheDocument) {
