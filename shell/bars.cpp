@@ -1,5 +1,6 @@
 #include "shell/bars.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -91,10 +92,20 @@ struct Bar {
 struct BarsState {
   Bar bars[2];
   BarLayout layout;
+  // Commands whose button was clicked and whose delayed command has not
+  // been sent yet: their buttons have stepped already, and a state refresh
+  // in between must not step them back before the command reads them.
+  std::vector<uint16_t> pendingCommands;
 };
+
 BarsState& S() {
   static BarsState s;
   return s;
+}
+
+bool IsCommandPending(uint16_t command) {
+  const auto& p = S().pendingCommands;
+  return std::find(p.begin(), p.end(), command) != p.end();
 }
 
 Bar& BarOf(uint16_t bar) { return S().bars[bar == kBarRibbon ? 0 : 1]; }
@@ -410,6 +421,7 @@ uint16_t HelpId(const BarCell& cell) {
 void SendBarCommand(HWND bar, uint16_t command) {
   // One timer per command: a second click before it fires starts it again.
   SetTimer(bar, command, 100, nullptr);
+  if (!IsCommandPending(command)) S().pendingCommands.push_back(command);
 }
 
 void HandleBarButtonNotice(HWND hwnd, Bar* bar, uint16_t command, HWND button, uint16_t code) {
@@ -561,6 +573,7 @@ void RefreshCell(const BarCell& cell) {
     case kCellStateButton: {
       const StateButtonCell& s = d.state;
       EnableWindow(s.window, IsCommandEnabled(s.command) != 0);
+      if (IsCommandPending(s.command)) break;
       const int16_t state = StateFromProgram(s.command);
       if (state != -1) SendMessage(s.window, kButtonSetMixed, 0, 0);
       if (static_cast<int16_t>(SendMessage(s.window, kButtonGetState, 0, 0)) != state)
@@ -805,6 +818,7 @@ void SetBarStateButtonState(uint16_t command, int16_t state) {
 int16_t GetBarStateButtonState(uint16_t command) {
   return Ask(kCellStateButton, command, kButtonGetState);
 }
+HWND FindBarStateButton(uint16_t command) { return ButtonWindow(kCellStateButton, command); }
 void SetBarStateButtonMixed(uint16_t command, int16_t mixed) {
   Tell(kCellStateButton, command, kButtonSetMixed, mixed ? 1 : 0);
 }
@@ -851,10 +865,14 @@ LRESULT IconBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         HandleBarButtonNotice(hwnd, bar, wParam, from, code);
       return 0;
     }
-    case WM_TIMER:
+    case WM_TIMER: {
       KillTimer(hwnd, wParam);
+      auto& pending = S().pendingCommands;
+      pending.erase(std::remove(pending.begin(), pending.end(), static_cast<uint16_t>(wParam)),
+                    pending.end());
       if (HWND frame = GetFrameWindow()) PostMessage(frame, WM_COMMAND, wParam, 0);
       return 0;
+    }
     case WM_MEASUREITEM: {
       auto* item = LParamTo<MEASUREITEMSTRUCT>(lParam);
       if (!item) return 0;

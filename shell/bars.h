@@ -130,6 +130,8 @@ int16_t IsBarBitmapButtonEnabled(uint16_t command);
 void EnableBarStateButton(uint16_t command, int16_t enable);
 void SetBarStateButtonState(uint16_t command, int16_t state);
 int16_t GetBarStateButtonState(uint16_t command);
+// The window of the state button with the command; 0 when no bar holds one.
+win::HWND FindBarStateButton(uint16_t command);
 void SetBarStateButtonMixed(uint16_t command, int16_t mixed);
 int16_t GetBarStateButtonMixed(uint16_t command);
 int16_t IsBarStateButtonEnabled(uint16_t command);

@@ -1,5 +1,7 @@
 #include "shell/engine_dialogs.h"
 
+#include "shell/bars.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -263,8 +265,10 @@ int16_t ToggleSelectionDomain(uint16_t command) {
     case 255: bits = 0xC; break;
     default: return 1;
   }
-  const int16_t state = GetBarButtonPressed(command);
-  if (state < 0) return 1;
+  // The button has stepped already when its command runs: its new state
+  // says whether the kinds are taken.
+  if (!FindBarStateButton(command)) return 1;
+  const int16_t state = GetBarStateButtonState(command);
   int16_t domain = engine::GetSelectionDomainBits();
   domain = static_cast<int16_t>(state == 1 ? (domain | bits) : (domain & ~bits));
   engine::SetSelectionDomainBits(domain);

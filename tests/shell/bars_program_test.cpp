@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/connector_settings.h"
+#include "engine/selection_domain.h"
 #include "engine/tools.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_bitmap.h"
@@ -299,6 +300,31 @@ TEST_F(BarsProgramTest, AToolButtonStaysDownWhileItsToolIsActive) {
   EXPECT_EQ(shell::GetBarButtonPressed(128), 0);
   // The Escape button shows that no tool is active.
   EXPECT_EQ(win::SendMessage(Button(247), shell::kButtonGetState, 0, 0), 1);
+}
+
+// The ribbon's ND, CN and RG buttons switch the kinds multiple selection
+// takes: a press sets the button's bits, the next one clears them.
+TEST_F(BarsProgramTest, TheDomainButtonsSwitchTheSelectionDomain) {
+  const struct {
+    uint16_t command;
+    int16_t bits;
+  } buttons[] = {{216, 0x1}, {217, 0x2}, {255, 0xC}};
+  shell::RefreshBarStates();  // the buttons show the domain, as after any command
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.command);
+    if (Button(b.command) == 0) continue;  // not on every ribbon
+    const int16_t before = engine::GetSelectionDomainBits();
+    const bool wasOn = (before & b.bits) == b.bits;
+    for (bool on : {!wasOn, wasOn}) {
+      ClickButton(b.command);
+      EXPECT_EQ(Commands().back(), b.command);
+      const int16_t now = engine::GetSelectionDomainBits();
+      EXPECT_EQ((now & b.bits) == b.bits, on);
+      EXPECT_EQ((now & b.bits) == 0, !on);
+      EXPECT_EQ(now & ~b.bits, before & ~b.bits) << "the other kinds stay";
+    }
+  }
+  EXPECT_NE(Button(255), 0) << "the default ribbon carries the region button";
 }
 
 TEST_F(BarsProgramTest, TheGridButtonTogglesTheGridOfThePageWindows) {

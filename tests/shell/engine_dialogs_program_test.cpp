@@ -16,6 +16,7 @@
 #include "platform/user/dialog_answers.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
+#include "shell/bars.h"
 #include "shell/engine_dialogs.h"
 #include "shell/frame_window.h"
 #include "shell/message_strip.h"
@@ -212,8 +213,16 @@ TEST_F(EngineDialogsProgramTest, SelectionDomainDecidesWhatSelectAllTakes) {
   EXPECT_EQ(shell::GetUserSettings().SelDomain, 0x5);  // saved with the User Settings
   EXPECT_EQ(selectAll(), 2);
 
+  // The ribbon's domain buttons show the domain; a command from one applies
+  // the state its button now has (RG stands for both region bits).
+  shell::RefreshBarStates();
   for (uint16_t command : {216, 217, 255}) shell::DispatchCommand(command, 0, 0);
-  EXPECT_EQ(engine::GetSelectionDomainBits(), 0x5);
+  EXPECT_EQ(engine::GetSelectionDomainBits(), 0xD);
+  // Without a ribbon there is no button to follow: nothing changes.
+  ASSERT_EQ(shell::ShowBar(shell::kBarRibbon, 0, nullptr), 1);
+  for (uint16_t command : {216, 217, 255}) shell::DispatchCommand(command, 0, 0);
+  EXPECT_EQ(engine::GetSelectionDomainBits(), 0xD);
+  engine::SetSelectionDomainBits(0x5);
 
   EXPECT_EQ(Run(187, 668, [&](win::HWND dlg) {
     harness::Press(dlg, 1033);  // Reset
