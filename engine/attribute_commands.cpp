@@ -6,19 +6,21 @@
 #include "engine/node_attributes_dialog.h"
 #include "shell/command_table_seams.h"
 #include "shell/page_attributes.h"
+#include "shell/palette_colors.h"
 #include "shell/user_settings.h"
+#include "shell/visual_attribute_dialog.h"
 
 namespace engine {
 
 int16_t HandleAttributeDialogCommand(uint16_t command) {
   switch (command) {
-    case 176: OpenVisualAttributesDialog(); break;
+    case 176: shell::ChooseVisualAttributes(); break;
     case 177: OpenTextAttributesDialog(); break;
     case 178: NodeAttributesCommand(); break;
     case 179: ConnectorAttributesCommand(); break;
     case 180: shell::PageAttributesCommand(command); break;
     case 181: shell::OpenUserSettingsDialog(); break;
-    case 244: OpenColorsDialog(); break;
+    case 244: shell::ChoosePaletteColors(); break;
     case 246: SaveSettingsCommand(); break;
     default: break;
   }

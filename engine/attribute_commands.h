@@ -6,8 +6,6 @@
 
 namespace engine {
 
-int16_t OpenVisualAttributesDialog();
 int16_t OpenTextAttributesDialog();
-int16_t OpenColorsDialog();
 
 }  // namespace engine

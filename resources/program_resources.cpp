@@ -31,6 +31,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &PageStructureResources,
       &SplashResources,
       &UserSettingsResources,
+      &AttributeDialogResources,
   };
   return kTables;
 }

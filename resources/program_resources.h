@@ -47,5 +47,6 @@ const win::ResourceTable& AlignResources();     // align_strings.cpp
 const win::ResourceTable& PageStructureResources();  // page_structure_resources.cpp
 const win::ResourceTable& SplashResources();    // splash_pictures.cpp
 const win::ResourceTable& UserSettingsResources();  // user_settings_resources.cpp
+const win::ResourceTable& AttributeDialogResources();  // attribute_dialog_resources.cpp
 
 }  // namespace resources
