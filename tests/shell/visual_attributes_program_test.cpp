@@ -21,6 +21,7 @@
 #include "store/object_fields.h"
 #include "store/undo.h"
 #include "tests/engine/page_program_fixture.h"
+#include "tests/shell/menu_dialog_answer.h"
 
 namespace {
 
@@ -86,15 +87,8 @@ class VisualAttributesProgramTest : public engine::testing::PageProgramTest {
     c = AddBox(600, 200);
   }
   // Opens the dialog from its menu item and answers it.
-  void RunDialog(int templateId, unsigned command, std::function<void(win::HWND)> answer) {
-    int shown = 0;
-    harness::AnswerDialog(win::MAKEINTRESOURCE(templateId), [&](win::HWND dlg) {
-      ++shown;
-      answer(dlg);
-    }, 1);
-    ASSERT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), command));
-    harness::PumpUntilIdle();
-    EXPECT_EQ(shown, 1);
+  static void RunDialog(int templateId, unsigned command, std::function<void(win::HWND)> answer) {
+    shell_test::RunMenuDialog(templateId, command, std::move(answer));
   }
   void RunVisual(std::function<void(win::HWND)> answer) { RunDialog(617, 176, std::move(answer)); }
   static int Selected(win::HWND dlg, int id) {
