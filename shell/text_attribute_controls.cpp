@@ -126,7 +126,10 @@ void PutBit(TextAttributes* r, uint8_t bit, bool on) {
 void TakeWholeFont(const win::LOGFONT& lf, int pointTenths, TextAttributes* r) {
   const int16_t found = engine::FindFont(lf.lfFaceName);
   r->font = found >= 0 ? found : engine::CurrentFontTable().defaultIndex;
-  r->setStyle = r->clearStyle = StyleBitsOf(lf);
+  // The clear byte names the bits not chosen: a single group merges the
+  // record into its members' texts, which then take exactly this style.
+  r->setStyle = StyleBitsOf(lf);
+  r->clearStyle = static_cast<uint8_t>(~r->setStyle & (kBold | kItalic | kUnderlineBit | kStrikeOutBit));
   r->pointSize = static_cast<int16_t>(pointTenths * kPageUnitsPerInch / 720);
   r->lineHeight = GetFontLineHeight(r->font, r->setStyle, r->pointSize);
   r->justification = g_choices.justification;
@@ -306,8 +309,9 @@ void FillFontCombo(win::HWND bars, int16_t clearFirst) {
   FillSizeCombo(win::GetDlgItem(bars, kRibbonSizeCell), font, size);
 }
 
-void RefreshFontControls() {
-  win::HWND bars = GetControlRibbonWindow();
+void RefreshFontControls() { RefreshFontControlsIn(GetControlRibbonWindow()); }
+
+void RefreshFontControlsIn(win::HWND bars) {
   win::HWND combo = bars ? win::GetDlgItem(bars, kRibbonFontCell) : 0;
   if (combo == 0) return;
   const TextScope s = StartingTextScope(0);
@@ -329,6 +333,9 @@ int16_t ApplyRibbonFont(win::HWND combo) {
   if (font < 0) return 0;
   TextScope s = StartingTextScope(0);
   s.record.font = font;
+  // Another face has other metrics: the whole record of one object or the
+  // defaults carries the line height that goes with it.
+  if (!s.several) s.record.lineHeight = GetFontLineHeight(font, s.record.setStyle, s.record.pointSize);
   ApplyTextChange(s.record, s);
   if (win::HWND bars = win::GetParent(combo))
     FillSizeCombo(win::GetDlgItem(bars, kRibbonSizeCell), s.several ? kTextUnchanged : font, s.record.pointSize);

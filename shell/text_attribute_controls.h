@@ -54,6 +54,8 @@ void FillFontCombo(win::HWND bars, int16_t clearFirst);
 void FillSizeCombo(win::HWND combo, int16_t font, int16_t size);
 // Makes the font and size combos show the selection's font and size.
 void RefreshFontControls();
+// The same for the combos of a given bar window.
+void RefreshFontControlsIn(win::HWND bars);
 
 // A choice in the font or size combo applied to the selection in one undo
 // step, or to the defaults when nothing is selected. 0 when the combo has

@@ -279,8 +279,9 @@ void FillRibbonColorLists(win::HWND bars, int16_t clearFirst) {
   }
 }
 
-void RefreshVisualControls(int16_t force) {
-  win::HWND bars = GetControlRibbonWindow();
+void RefreshVisualControls(int16_t force) { RefreshVisualControlsIn(GetControlRibbonWindow(), force); }
+
+void RefreshVisualControlsIn(win::HWND bars, int16_t force) {
   if (bars == 0) return;
   VisualScope s = StartingVisualScope();
   const int16_t count = engine::GetSelectionCount();

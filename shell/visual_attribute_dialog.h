@@ -51,6 +51,8 @@ void FillRibbonColorLists(win::HWND bars, int16_t clearFirst);
 // several objects); each is set when it differs, or always when forced
 // (and then repainted).
 void RefreshVisualControls(int16_t force);
+// The same for the combos of a given bar window.
+void RefreshVisualControlsIn(win::HWND bars, int16_t force);
 // Draws an item of one of the ribbon's visual combos (WM_DRAWITEM of a
 // cell 10 to 18): samples in the selection's colours.
 void DrawRibbonVisualItem(const win::DRAWITEMSTRUCT* item, int16_t cellType);

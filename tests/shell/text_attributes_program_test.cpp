@@ -175,6 +175,13 @@ TEST_F(TextAttributesProgramTest, RibbonFontSizeBoldAndJustification) {
   store::Undo();
   EXPECT_NE(Of(b).pointSize, 56);
   EXPECT_EQ(Of(a).font, other);
+  // The combos follow the selection: no face for several, the one's own.
+  shell::RefreshFontControlsIn(frame);
+  EXPECT_EQ(win::SendMessage(fonts, win::CB_GETCURSEL, 0, 0), -1);
+  Select({a});
+  shell::RefreshFontControlsIn(frame);
+  EXPECT_EQ(win::SendMessage(fonts, win::CB_GETCURSEL, 0, 0), other);
+  EXPECT_EQ(harness::Text(sizes), std::to_string(Of(a).pointSize * 72 / 288));
 
   // Bold: mixed on two objects, then all bold, then off again; one step each.
   Select({a});

@@ -253,6 +253,15 @@ TEST_F(VisualAttributesProgramTest, RibbonChoicesChangeTheSelectionOrTheDefaults
   EXPECT_EQ(ColourByte(a, 3), 5);
   EXPECT_EQ(ColourByte(b, 3), 5);
 
+  // The combos follow the selection: one object's own, several none.
+  Select({a});
+  shell::RefreshVisualControlsIn(frame, 0);
+  EXPECT_EQ(win::SendMessage(lineColour, win::CB_GETCURSEL, 0, 0), 5);
+  EXPECT_EQ(win::SendMessage(line, win::CB_GETCURSEL, 0, 0), 1);
+  Select({a, c});
+  shell::RefreshVisualControlsIn(frame, 1);
+  for (win::HWND w : {line, fill, lineColour}) EXPECT_EQ(win::SendMessage(w, win::CB_GETCURSEL, 0, 0), -1);
+
   // Nothing selected: the defaults; no choice: nothing.
   engine::ClearSelection();
   win::SendMessage(line, win::CB_SETCURSEL, 2, 0);
