@@ -34,11 +34,14 @@ void AddItems(win::HWND combo, int16_t count, win::LPARAM (*data)(int16_t)) {
 // shows its text; every other item is drawn by the caller.
 bool PaintBackground(const win::DRAWITEMSTRUCT* item, const char* noChoice) {
   win::HDC dc = item->hDC;
-  const bool selected = (item->itemState & win::ODS_SELECTED) != 0;
+  // The no-choice item stays in the window colour even with the focus, so
+  // that its text shows.
+  const bool noItem = item->itemID == static_cast<win::UINT>(-1);
+  const bool selected = !noItem && (item->itemState & win::ODS_SELECTED) != 0;
   win::HBRUSH back = win::CreateSolidBrush(win::GetSysColor(selected ? win::COLOR_HIGHLIGHT : win::COLOR_WINDOW));
   win::FillRect(dc, &item->rcItem, back);
   win::DeleteObject(back);
-  if (item->itemID != static_cast<win::UINT>(-1)) return false;
+  if (!noItem) return false;
   win::RECT rc = item->rcItem;
   win::SetBkMode(dc, win::TRANSPARENT);
   win::SetTextColor(dc, win::GetSysColor(win::COLOR_WINDOWTEXT));

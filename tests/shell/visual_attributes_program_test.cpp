@@ -9,9 +9,11 @@
 
 #include "engine/attribute_application.h"
 #include "engine/attribute_defaults.h"
+#include "engine/drawing_resources.h"
 #include "engine/selection_state.h"
 #include "platform/commdlg/color_dialog.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_bitmap.h"
 #include "platform/user/user.h"
 #include "shell/frame_window.h"
 #include "shell/settings_values.h"
@@ -75,6 +77,37 @@ TEST(VisualAttributeLists, EntriesAndRecordsConvertBothWays) {
   r.fill = 2;  // not offered
   EXPECT_EQ(shell::FillStyleIndex(r), 0);
   EXPECT_EQ(shell::FillStyleFromIndex(38), -1);
+}
+
+// The pictures of the items: a fill in its palette colour, a mixed choice
+// on the window colour even while focused (its label must show).
+TEST(VisualAttributeLists, ItemsDrawTheirSamples) {
+  harness::Session session;
+  win::HDC screen = win::GetDC(0);
+  win::HDC dc = win::CreateCompatibleDC(screen);
+  win::HBITMAP bitmap = win::CreateCompatibleBitmap(screen, 200, 24);
+  win::ReleaseDC(0, screen);
+  win::HGDIOBJ old = win::SelectObject(dc, bitmap);
+  win::DRAWITEMSTRUCT item{};
+  item.hDC = dc;
+  item.rcItem = win::RECT{0, 0, 80, 16};
+  item.itemID = 1;
+  item.itemData = 1;  // solid
+  shell::DrawFillStyleItem(&item, 9, nullptr);
+  EXPECT_EQ(win::GetPixel(dc, 40, 8), engine::GetPaletteColor(9));
+  EXPECT_EQ(win::GetPixel(dc, 3, 2), win::GetSysColor(win::COLOR_WINDOWTEXT));  // the frame
+  item.itemID = static_cast<win::UINT>(-1);
+  item.rcItem = win::RECT{0, 0, 200, 24};
+  item.itemState = win::ODS_SELECTED | win::ODS_FOCUS;
+  shell::DrawLineStyleItem(&item, 0, "Group Line");
+  EXPECT_EQ(win::GetPixel(dc, 20, 12), win::GetSysColor(win::COLOR_WINDOW));
+  bool inked = false;
+  for (int x = 30; x < 170 && !inked; ++x)
+    for (int y = 3; y < 21 && !inked; ++y) inked = win::GetPixel(dc, x, y) == win::GetSysColor(win::COLOR_WINDOWTEXT);
+  EXPECT_TRUE(inked);
+  win::SelectObject(dc, old);
+  win::DeleteObject(bitmap);
+  win::DeleteDC(dc);
 }
 
 class VisualAttributesProgramTest : public engine::testing::PageProgramTest {
