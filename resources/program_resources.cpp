@@ -35,6 +35,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &BarPictureResources,
       &TextVariableResources,
       &EngineDialogResources,
+      &AttributeDialogResources,
   };
   return kTables;
 }

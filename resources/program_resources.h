@@ -51,5 +51,6 @@ const win::ResourceTable& UserSettingsResources();  // user_settings_resources.c
 const win::ResourceTable& BarResources();       // bar_resources.cpp
 const win::ResourceTable& BarPictureResources();  // bar_pictures.cpp
 const win::ResourceTable& EngineDialogResources();  // engine_dialog_resources.cpp
+const win::ResourceTable& AttributeDialogResources();  // attribute_dialog_resources.cpp
 
 }  // namespace resources
