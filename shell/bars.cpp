@@ -19,7 +19,7 @@
 #include "platform/user/user.h"
 #include "shell/bar_buttons.h"
 #include "shell/bar_definitions.h"
-#include "shell/bars_seams.h"
+#include "shell/ribbon_attribute_cells.h"
 #include "shell/command_router.h"
 #include "shell/frame_window.h"
 #include "shell/menu_state.h"

@@ -18,7 +18,6 @@ int16_t HandleFrontBackCommand(uint16_t) { return 0; }
 namespace shell {
 
 int16_t ImportExportCommand(uint16_t) { return 0; }
-int16_t RibbonTextCommand(uint16_t) { return 0; }
 int16_t ExamineCommand(uint16_t) { return 0; }
 
 }  // namespace shell

@@ -23,6 +23,7 @@
 #include "engine/select_commands.h"
 #include "engine/text_box_tool.h"
 #include "shell/engine_dialogs.h"
+#include "shell/ribbon_attribute_cells.h"
 #include "shell/page_structure.h"
 
 namespace engine {
@@ -42,8 +43,6 @@ int16_t HandleAttributeDialogCommand(uint16_t command);
 namespace shell {
 // Import and Export of text and pictures (109, 110).
 int16_t ImportExportCommand(uint16_t command);
-// The ribbon's text buttons (218-220).
-int16_t RibbonTextCommand(uint16_t command);
 // Examine (245).
 int16_t ExamineCommand(uint16_t command);
 }  // namespace shell

@@ -13,6 +13,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
+#include "shell/bars.h"
 #include "shell/diagram_changed.h"
 #include "shell/frame_window.h"
 #include "shell/page_window.h"
@@ -22,6 +23,7 @@
 #include "shell/settings_values.h"
 #include "shell/startup_seams.h"
 #include "shell/string_loader.h"
+#include "shell/text_attribute_controls.h"
 #include "store/geometry.h"
 #include "store/id_lists.h"
 #include "store/memory_blocks.h"
@@ -112,7 +114,7 @@ void FinishPrinterChange() {
   engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
   ComputePrinterPageMetrics();
   engine::ResetDefaultTextAttributes();
-  FillFontCombo(3, 1);
+  FillFontCombo(GetControlRibbonWindow(), 1);
   SetDiagramChanged(changed);
 }
 
@@ -428,7 +430,7 @@ void TakeChosenPrinter(win::HDC dialogContext) {
     store::FreeIdList(pages);
   }
   if (old.rows) store::FreeDataBlock(old.rows);
-  FillFontCombo(3, 1);
+  FillFontCombo(GetControlRibbonWindow(), 1);
   InvalidateAllPageWindows(nullptr);
   SetToolCursor(0);
 }

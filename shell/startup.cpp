@@ -25,6 +25,7 @@
 #include "shell/splash.h"
 #include "shell/startup_seams.h"
 #include "shell/string_loader.h"
+#include "shell/text_attribute_controls.h"
 #include "store/hook_table.h"
 #include "store/id_lists.h"
 #include "store/memory_blocks.h"
@@ -293,7 +294,7 @@ store::ObjectId NewDiagram(uint16_t flags) {
       engine::ResetLineCache();
       engine::FreeDrawingResources();
       engine::FreeFonts();
-      engine::ResetRibbonFontControls();
+      FillFontCombo(GetControlRibbonWindow(), 1);
       engine::ForgetNewPageMaster();
     }
   }

@@ -9,13 +9,10 @@ namespace shell {
 void ShowEditedTextScrollBar() {}
 void UpdateEditedTextScrollBar() {}
 
-void FillFontCombo(int16_t, int16_t) {}
-
 }  // namespace shell
 
 namespace engine {
 
-void ResetRibbonFontControls() {}
 int16_t InitSelectionList() { return 1; }
 
 }  // namespace engine

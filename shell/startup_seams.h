@@ -46,10 +46,6 @@ void UpdateEditedTextScrollBar();
 
 // ---- Bars: shell/bars.h; the docked message strip: shell/message_strip.h ----
 
-// ---- Ribbon text controls ----
-// Fills the ribbon's font combo (3) from the font table and selects the
-// default font (1) after the printer and with it the font table changed.
-void FillFontCombo(int16_t combo, int16_t selectDefault);
 
 
 }  // namespace shell
@@ -61,9 +57,6 @@ namespace engine {
 // RefreshTextVariable: engine/text_variables.h.
 
 
-// ---- Ribbon and new pages ----
-// The font controls of the ribbon.
-void ResetRibbonFontControls();
 
 }  // namespace engine
 

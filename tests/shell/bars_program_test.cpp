@@ -11,6 +11,13 @@
 #include <vector>
 
 #include "engine/connector_settings.h"
+#include "engine/object_geometry.h"
+#include "store/undo.h"
+#include "store/object_tree.h"
+#include "store/geometry.h"
+#include "engine/text_attributes.h"
+#include "engine/selection_state.h"
+#include "engine/object_creation.h"
 #include "engine/selection_domain.h"
 #include "engine/tools.h"
 #include "platform/gdi/gdi.h"
@@ -464,6 +471,60 @@ std::vector<int>& RibbonChanges() {
 int16_t RecordRibbonChange(int16_t control) {
   RibbonChanges().push_back(control);
   return 1;
+}
+
+// The ribbon's own line and fill combos and its Bold button change the
+// selected box, each in one undo step.
+TEST_F(BarsProgramTest, TheRibbonsAttributeControlsChangeTheSelection) {
+  win::HWND ribbon = shell::GetControlRibbonWindow();
+  win::HWND line = shell::FindBarControl(shell::kCellLineStyle);
+  win::HWND fill = shell::FindBarControl(shell::kCellFillStyle);
+  ASSERT_NE(line, 0);
+  ASSERT_NE(fill, 0);
+  ASSERT_GT(harness::ListItems(line).size(), 2u) << "the line styles are listed";
+  ASSERT_GT(harness::ListItems(fill).size(), 2u) << "the fills are listed";
+  ASSERT_GT(harness::ListItems(shell::FindBarControl(shell::kCellFontName)).size(), 0u);
+  const store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
+  store::VisualAttributes v{};
+  store::MakeGeometry(&v.geometry, store::IntToFixedCoord(300), store::IntToFixedCoord(300),
+                      store::IntToFixedCoord(200), store::IntToFixedCoord(100));
+  v.shape = store::ShapeCode::Box;
+  v.lineType = 1;
+  v.thickness = 0x4000;
+  const store::ObjectId box = engine::AllocateNode(page, &v, nullptr, 0, 0, nullptr, engine::kRedrawNewNode);
+  ASSERT_NE(box, 0u);
+  engine::SetCurrentObject(box, 0);
+  harness::PumpUntilIdle();
+  auto visuals = [box] {
+    store::VisualAttributes out{};
+    store::ReadObjectVisuals(box, &out);
+    return out;
+  };
+  const store::VisualAttributes before = visuals();
+
+  harness::PickComboItem(ribbon, shell::kCellFillStyle, 3);
+  harness::PumpUntilIdle();
+  EXPECT_NE(visuals().fill, before.fill) << "the fill chosen in the ribbon";
+  harness::PickComboItem(ribbon, shell::kCellLineStyle, 4);
+  harness::PumpUntilIdle();
+  const store::VisualAttributes styled = visuals();
+  EXPECT_TRUE(styled.lineType != before.lineType || styled.thickness != before.thickness);
+  store::Undo();
+  harness::PumpUntilIdle();
+  EXPECT_EQ(visuals().lineType, before.lineType) << "one step takes the line back";
+  EXPECT_NE(visuals().fill, before.fill) << "and leaves the fill";
+
+  // Bold from its button: the box's text turns bold, and the button shows it.
+  shell::RefreshBarStates();
+  engine::TextAttributes text{};
+  engine::GetTextAttributes(box, &text);
+  const bool wasBold = (text.setStyle & 1) != 0;
+  ClickButton(219);
+  EXPECT_EQ(Commands().back(), 219);
+  engine::GetTextAttributes(box, &text);
+  EXPECT_EQ((text.setStyle & 1) != 0, !wasBold);
+  shell::RefreshBarStates();
+  EXPECT_EQ(shell::GetBarStateButtonState(219), wasBold ? 0 : 1);
 }
 
 TEST_F(BarsProgramTest, AHeadComboOnTheRibbonSetsTheHeadOfNewConnectors) {

@@ -1,7 +1,6 @@
-// What the ribbon's font, size, style, line, fill and colour combos and its
-// text buttons need of the text and visual attribute code that is not
-// built yet. Each has the least body (bars_seams.cpp) that keeps the bars
-// whole: the combos exist, are laid out and enabled, and show no values.
+// The ribbon's font, size, line, fill and colour combos and its text
+// buttons, as the bars see them: each cell type handed to the text and
+// visual attribute code that fills, draws, applies and refreshes it.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +9,9 @@
 
 namespace shell {
 
-// Fills the ribbon's font name (no size list), line style, fill style and
-// colour combos, children of the bar with their cell type as id.
+// Fills the ribbon's font name, line style, fill style and colour combos,
+// children of the bar with their cell type as id, and shows the
+// selection's values in them.
 void FillRibbonAttributeCombos(win::HWND bar);
 // Draws an item of a font name (6) or visual attribute combo (10 to 18).
 void DrawRibbonAttributeItem(int16_t cellType, const win::DRAWITEMSTRUCT* item);
@@ -22,5 +22,8 @@ void RefreshRibbonAttributeCombos(win::HWND bar);
 // The state of a text button from the selection: 218 justification, 219
 // bold, 220 italic; -1 when the selection is mixed.
 int16_t RibbonTextButtonState(uint16_t command);
+// Commands 218-220 from the justification, bold and italic buttons: the
+// button has stepped already, and its new state is applied. 1.
+int16_t RibbonTextCommand(uint16_t command);
 
 }  // namespace shell
