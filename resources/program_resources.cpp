@@ -34,6 +34,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &BarResources,
       &BarPictureResources,
       &TextVariableResources,
+      &RegionResources,
   };
   return kTables;
 }
