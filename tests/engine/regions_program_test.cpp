@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/connector_attributes.h"
 #include "engine/connector_drawing.h"
 #include "engine/object_geometry.h"
 #include "engine/regions.h"
@@ -189,6 +190,60 @@ TEST_F(RegionsProgramTest, ALateVetoPutsEverythingBack) {
   ASSERT_EQ(engine::MakeRegion(r, b), 1);
   EXPECT_TRUE(Regions(a).empty());
   EXPECT_EQ(Regions(b), std::vector<ObjectId>{r});
+}
+
+
+TEST_F(RegionsProgramTest, TheSelectionFilterHonoursEveryFlag) {
+  const ObjectId n = AddBox(100, 100), k = AddBox(300, 100), p = AddBox(500, 100), t = AddBox(700, 100);
+  const ObjectId nr = AddBox(100, 400, 200, 160), r1 = AddBox(100, 400, 80, 60), r2 = AddBox(100, 400, 20, 10);
+  const ObjectId c = engine::testing::ConnectCentres(page, n, k), cr = engine::testing::ConnectCentres(page, p, t);
+  const ObjectId rc = AddBox(600, 300, 20, 10);
+  ASSERT_TRUE(c && cr);
+  ASSERT_TRUE(engine::MakeRegion(r1, nr));
+  ASSERT_TRUE(engine::MakeRegion(r2, r1));
+  ASSERT_TRUE(engine::MakeRegion(rc, cr));
+  store::SetObjectField(k, ObjectField::NodeState, store::NodeState::Coarse);
+  store::SetObjectField(p, ObjectField::NodeState, store::NodeState::Port);
+  store::SetObjectField(t, ObjectField::NodeState, store::NodeState::Attached);
+  const std::vector<ObjectId> source{n, k, p, t, nr, r1, r2, c, cr, rc, page};
+  Select({n});  // the current object
+  using List = std::vector<ObjectId>;
+  struct Case {
+    uint16_t flags;
+    List expected;
+  } cases[] = {
+      {0, {n, k, p, t, nr, r1, r2, c, cr, rc}},
+      {0x0001, {r1, r2, c, cr, rc}},
+      {0x0002, {n, k, p, t, nr, r1, r2, rc}},
+      {0x0008, {n, p, t, nr, r1, r2, c, cr, rc}},
+      {0x0010, {n, k, t, nr, r1, r2, c, cr, rc}},
+      {0x0020, {nr, r1, r2, c, cr, rc}},
+      {0x0040, {n, k, p, t, nr, r1, r2, cr, rc}},
+      {0x0080, {n, k, p, t, nr, c, cr}},
+      {0x0100, {n, k, p, t, nr, c, cr}},
+      // The climb goes through regions to the first container that is not
+      // one: r1 stays (its node is filtered out), r2 goes (r1 is kept).
+      {0x0081, {r1, c, cr}},
+      {0x0200, {k, p, t, nr, r1, r2, c, cr, rc}},
+      {0x0400, {n, k, p, nr, r1, r2, c, cr, rc}},
+      {0x0800, {n, k, p, t, nr, c, cr, rc}},
+      {0x1000, {n, k, p, t, nr, r1, r2, c, cr}},
+      {0x2000, {n, k, p, t, nr, r1, c, cr}},
+      {538, {t, nr, r1, r2, rc}},  // Make Region
+      {3, {r1, r2, rc}},           // Unmake Region
+      {8288, {nr, r1, cr}},        // Unmake Regions
+  };
+  for (const Case& k2 : cases) {
+    List out{999};
+    const int16_t passed = engine::FilterObjectList(&out, source.data(), static_cast<int32_t>(source.size()), k2.flags);
+    EXPECT_EQ(out, k2.expected) << "flags " << k2.flags;
+    EXPECT_EQ(passed, k2.expected.empty() ? 0 : 1) << "flags " << k2.flags;
+  }
+  List out;
+  EXPECT_EQ(engine::FilterObjectList(&out, source.data(), 0, 0), 0);
+  EXPECT_EQ(engine::FilterObjectList(&out, &page, 1, 0), 0) << "a page never passes";
+  engine::ClearSelection();
+  ASSERT_EQ(engine::FilterObjectList(&out, &n, 1, 0x0200), 1) << "without a selection the current object passes";
 }
 
 }  // namespace
