@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "engine/regions.h"
+#include "engine/rendering.h"
 #include "engine/selection_state.h"
+#include "platform/gdi/gdi.h"
 #include "shell/command_router.h"
+#include "shell/page_window.h"
+#include "store/object_fields.h"
 #include "store/object_tree.h"
 #include "store/undo.h"
 #include "tests/engine/page_program_fixture.h"
@@ -80,6 +84,27 @@ TEST_F(StackingProgramTest, ConnectorsAndRegionsMoveWithinTheirOwnList) {
   Run({r1}, 174);
   EXPECT_EQ(Children(store::GetFirstChild(a)), (List{r2, r1}));
   EXPECT_EQ(Nodes(), (List{c, a, b}));
+}
+
+
+// What the window shows: where two filled boxes overlap, the later one in
+// the list is seen.
+TEST_F(StackingProgramTest, TheLaterBoxInTheListIsDrawnOnTop) {
+  store::SetObjectField(a, store::ObjectField::Fill, 1);
+  store::SetObjectField(a, store::ObjectField::Color, 0x00070008);
+  store::SetObjectField(b, store::ObjectField::Fill, 1);
+  store::SetObjectField(b, store::ObjectField::Color, 0x000C0008);
+  engine::InvalidateObject(a);
+  engine::InvalidateObject(b);
+  harness::PumpUntilIdle();
+  auto pixel = [this](int h, int v) { return win::GetPixel(shell::TakePageWindowContext(window), h, v); };
+  const win::COLORREF ofA = pixel(160, 180), ofB = pixel(280, 250);
+  ASSERT_NE(ofA, ofB);
+  EXPECT_EQ(pixel(220, 215), ofB);
+  Run({b}, 175);
+  EXPECT_EQ(pixel(220, 215), ofA) << "sent to the back, b is under a";
+  Run({b}, 174);
+  EXPECT_EQ(pixel(220, 215), ofB);
 }
 
 }  // namespace
