@@ -9,6 +9,7 @@
 
 #include "engine/connector_attributes.h"
 #include "engine/connector_drawing.h"
+#include "engine/object_creation.h"
 #include "engine/object_geometry.h"
 #include "engine/regions.h"
 #include "engine/selection_state.h"
@@ -244,6 +245,47 @@ TEST_F(RegionsProgramTest, TheSelectionFilterHonoursEveryFlag) {
   EXPECT_EQ(engine::FilterObjectList(&out, &page, 1, 0), 0) << "a page never passes";
   engine::ClearSelection();
   ASSERT_EQ(engine::FilterObjectList(&out, &n, 1, 0x0200), 1) << "without a selection the current object passes";
+}
+
+
+// A port node standing for the region's old node, in the subpage of a
+// coarse node at the region's connector, follows the region to its new
+// container; a refused move leaves it standing for the old node.
+TEST_F(RegionsProgramTest, PortNodesForTheRegionFollowItToTheNewContainer) {
+  const ObjectId x = AddBox(200, 200, 200, 160), r = AddBox(200, 200, 40, 30), a = AddBox(200, 500, 200, 160);
+  const ObjectId coarse = AddBox(600, 200);
+  ASSERT_TRUE(engine::MakeRegion(r, x));
+  const ObjectId arrow = engine::testing::ConnectCentres(page, r, coarse);
+  const ObjectId cross = engine::testing::ConnectCentres(page, x, coarse);
+  ASSERT_TRUE(arrow && cross);
+  const ObjectId subpage = engine::CreatePage(1, nullptr, nullptr);
+  ASSERT_TRUE(subpage);
+  store::SetObjectField(coarse, ObjectField::NodeState, store::NodeState::Coarse);
+  store::SetObjectField(coarse, ObjectField::RefineId, static_cast<int32_t>(subpage));
+  const ObjectId owned = engine::testing::AddBoxToPage(subpage, 100, 300, 64, 64);
+  const ObjectId other = engine::testing::AddBoxToPage(subpage, 100, 500, 64, 64);
+  const ObjectId inner = engine::testing::AddBoxToPage(subpage, 400, 300, 100, 60);
+  const ObjectId portArrow = engine::testing::ConnectCentres(subpage, owned, inner);
+  ASSERT_TRUE(portArrow);
+  for (ObjectId port : {owned, other}) {
+    store::SetObjectField(port, ObjectField::NodeState, store::NodeState::Port);
+    store::SetObjectField(port, ObjectField::RepId, static_cast<int32_t>(x));
+  }
+  store::SetObjectField(owned, ObjectField::Owned, static_cast<int32_t>(arrow));
+  store::SetObjectField(portArrow, ObjectField::CRepId, static_cast<int32_t>(cross));
+  auto rep = [](ObjectId port) { return static_cast<ObjectId>(store::GetObjectField(port, ObjectField::RepId)); };
+  auto crossSource = [&] { return static_cast<ObjectId>(store::GetObjectField(cross, ObjectField::SourceEnd)); };
+
+  store::SetBeforeUnmakeRegionHook(VetoUnmake);
+  EXPECT_EQ(engine::MakeRegion(r, a), 0);
+  EXPECT_EQ(rep(owned), x);
+  EXPECT_EQ(crossSource(), x);
+  store::SetBeforeUnmakeRegionHook(nullptr);
+
+  ASSERT_EQ(engine::MakeRegion(r, a), 1);
+  EXPECT_EQ(rep(owned), a);
+  EXPECT_EQ(crossSource(), a) << "the cross connector follows its port node";
+  EXPECT_EQ(rep(other), x) << "a port node owned by no connector of the region stays";
 }
 
 }  // namespace
