@@ -131,8 +131,7 @@ int16_t FilterObjectList(std::vector<ObjectId>* out, const ObjectId* list, int32
       if ((flags & 0x2) || ((flags & 0x40) && !hasRegions(o))) pass = false;
     } else if (kind == store::ObjectKind::Region) {
       const ObjectId end = GetEnclosingNode(o);
-      const bool ofConnector = store::IsConnector(end);
-      if (((flags & 0x800) && !ofConnector) || ((flags & 0x1000) && ofConnector) ||
+      if (((flags & 0x800) && store::IsNode(end)) || ((flags & 0x1000) && store::IsConnector(end)) ||
           ((flags & 0x2000) && !hasRegions(o)))
         pass = false;
     } else {

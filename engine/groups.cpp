@@ -8,6 +8,7 @@
 #include "engine/object_creation.h"
 #include "engine/object_deletion.h"
 #include "engine/object_paths.h"
+#include "engine/regions.h"
 #include "engine/rendering.h"
 #include "engine/selection.h"
 #include "engine/selection_state.h"
@@ -110,38 +111,6 @@ struct UndoStep {
   UndoStep& operator=(const UndoStep&) = delete;
 };
 
-// Where an object hangs, so that a failed operation can put it back
-// exactly: its parent, the sibling before it (0: first), its kind and the
-// parent's four recent-object slots.
-struct Place {
-  ObjectId object, parent, before;
-  int32_t kind;
-  int32_t recent[4];
-};
-
-Place PlaceOf(ObjectId object) {
-  Place p{object, store::GetParent(object), 0, store::GetObjectKind(object), {}};
-  for (ObjectId o = store::GetFirstChild(p.parent); o && o != object; o = store::GetNextSibling(o)) p.before = o;
-  for (int i = 0; i < 4; ++i)
-    p.recent[i] = store::GetObjectField(p.parent, static_cast<ObjectField>(static_cast<int>(ObjectField::RecentObject0) + i));
-  return p;
-}
-
-// Puts objects back in the reverse of the order they left, so that each
-// one's sibling before it is already in place.
-void RestorePlaces(const std::vector<Place>& places) {
-  for (auto it = places.rbegin(); it != places.rend(); ++it) {
-    const int32_t position = it->before ? static_cast<int32_t>(it->before) : store::kInsertFirst;
-    if (store::GetParent(it->object) != it->parent || PlaceOf(it->object).before != it->before)
-      MoveObjectInTree(it->object, it->parent, position);
-    store::SetObjectField(it->object, ObjectField::Kind, it->kind);
-    for (int i = 0; i < 4; ++i)
-      store::SetObjectField(it->parent, static_cast<ObjectField>(static_cast<int>(ObjectField::RecentObject0) + i),
-                            it->recent[i]);
-    InvalidateObject(it->object);
-  }
-}
-
 void SetMemberFlags(ObjectId object, int16_t on) { store::SetObjectFlags(object, kMemberFlags, on); }
 
 int16_t ClearMemberFlagsBelow(ObjectId object, void*) {
@@ -199,7 +168,7 @@ int16_t MakeGroup() {
   store::VisualAttributes visuals = GroupNodeVisuals(bounds);
   const ObjectId group = AllocateNode(page, &visuals, nullptr, 0, 0, nullptr, kRedrawNewNode);
   if (!group) return 0;
-  std::vector<Place> places;
+  std::vector<ObjectPlace> places;
   for (ObjectId n : nodes) {
     places.push_back(PlaceOf(n));
     if (!MakeRegion(n, group)) {
@@ -238,7 +207,7 @@ int16_t Ungroup() {
     }
   }
   ClearSelection();
-  std::vector<Place> places;
+  std::vector<ObjectPlace> places;
   std::vector<ObjectId> freed;
   for (ObjectId m : members) {
     places.push_back(PlaceOf(m));

@@ -74,17 +74,6 @@ int16_t DetachNode(ObjectId node) {
 }
 
 
-int16_t MakeRegion(ObjectId object, ObjectId container) {
-  if (!object || !container || object == container) return 0;
-  ObjectId head = store::GetFirstChild(container);
-  if (!head) head = store::CreateChildObject(container, store::kInsertFirst);
-  if (!head) return 0;
-  if (!UnlinkObject(object)) return 0;
-  if (!store::InsertObject(object, head, store::kInsertLast)) return 0;
-  store::SetObjectField(object, ObjectField::Kind, store::ObjectKind::Region);
-  return 1;
-}
-
 // ---- The text editor and the page window ----
 
 void EndActiveTextEdit() {

@@ -36,6 +36,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &TextVariableResources,
       &EngineDialogResources,
       &AttributeDialogResources,
+      &RegionResources,
   };
   return kTables;
 }

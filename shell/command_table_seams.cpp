@@ -7,11 +7,7 @@ int16_t HandleDecomposeCommand(uint16_t) { return 0; }
 int16_t HandleRefineCommand(uint16_t) { return 0; }
 int16_t HandleAttachCommand(uint16_t) { return 0; }
 int16_t HandleDetachCommand(uint16_t) { return 0; }
-int16_t HandleMakeRegionCommand(uint16_t) { return 0; }
-int16_t HandleUnmakeRegionCommand(uint16_t) { return 0; }
-int16_t HandleUnmakeRegionsCommand(uint16_t) { return 0; }
 int16_t HandleMergeCommand(uint16_t) { return 0; }
-int16_t HandleFrontBackCommand(uint16_t) { return 0; }
 
 }  // namespace engine
 

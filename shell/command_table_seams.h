@@ -13,13 +13,15 @@
 // DisplaceCommand, MoveToPageCommand; ModifyTextBoxCommand; TurnOnTextCommand,
 // SelectCommand, HideRegionsCommand; ShowPageCommand (207); HandleGroupCommand;
 // UndoRedoCommand, EditCommand, SpreadCommand, SameSizeCommand,
-// NextPreviousCommand; RibbonDomainCommand (216, 217, 255).
+// NextPreviousCommand; the region and stacking commands; RibbonDomainCommand
+// (216, 217, 255); RibbonTextCommand (218-220).
 #include "engine/align.h"
 #include "engine/edit_commands.h"
 #include "engine/groups.h"
 #include "engine/node_resize.h"
 #include "engine/object_deletion.h"
 #include "engine/object_moving.h"
+#include "engine/region_commands.h"
 #include "engine/select_commands.h"
 #include "engine/text_box_tool.h"
 #include "shell/engine_dialogs.h"
@@ -27,16 +29,12 @@
 #include "shell/page_structure.h"
 
 namespace engine {
-// Hierarchy and arrangement (162-170, 173-181, 242, 244, 246, 253).
+// Hierarchy and arrangement (162-165, 173, 176-181, 242, 244, 246, 253).
 int16_t HandleDecomposeCommand(uint16_t command);
 int16_t HandleRefineCommand(uint16_t command);
 int16_t HandleAttachCommand(uint16_t command);
 int16_t HandleDetachCommand(uint16_t command);
-int16_t HandleMakeRegionCommand(uint16_t command);
-int16_t HandleUnmakeRegionCommand(uint16_t command);
-int16_t HandleUnmakeRegionsCommand(uint16_t command);
 int16_t HandleMergeCommand(uint16_t command);
-int16_t HandleFrontBackCommand(uint16_t command);
 int16_t HandleAttributeDialogCommand(uint16_t command);
 }  // namespace engine
 
