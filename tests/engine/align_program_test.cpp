@@ -48,11 +48,6 @@ class AlignProgramTest : public engine::testing::PageProgramTest {
     engine::GetObjectCenterPoint(object, &c.x, &c.y);
     return c;
   }
-  win::POINT Client(int h, int v) {
-    win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
-    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
-    return q;
-  }
   // A click on empty page, then the objects clicked in order with Shift
   // held after the first: the last becomes current.
   void SelectByClicks(const std::vector<ObjectId>& objects) {

@@ -46,17 +46,6 @@ class ConnectorDragProgramTest : public engine::testing::PageProgramTest {
     return q;
   }
   ObjectId ConnectBoxes(ObjectId from, ObjectId to) { return engine::testing::ConnectCentres(page, from, to); }
-  // Selects the object and waits for its handles to be drawn.
-  std::vector<store::Point> Select(ObjectId object) {
-    engine::SetCurrentObject(0, 0);
-    harness::PumpUntilIdle();
-    engine::SetCurrentObject(object, 0);
-    harness::PumpUntilIdle();
-    harness::StepClock(400);
-    std::vector<store::Point> table(256);
-    table.resize(static_cast<size_t>(engine::GetHandleList(table.data(), 256)));
-    return table;
-  }
   std::vector<std::pair<int, int>> Route(ObjectId c) {
     std::vector<RoutePoint> p;
     engine::ReadWholeRoute(c, &p);

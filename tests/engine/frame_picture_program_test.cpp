@@ -33,11 +33,6 @@ class FramePictureProgramTest : public engine::testing::PageProgramTest {
     shell::GetUserSettings().ObjectGrid = 0;
     harness::StepClock(400);
   }
-  win::POINT Client(int h, int v) {
-    win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
-    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
-    return q;
-  }
   // The painted page inside the rectangle (page units), one sample per
   // unit, with no selection marks shown.
   std::vector<win::COLORREF> Painted(const store::Rect& r) {

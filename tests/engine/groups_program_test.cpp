@@ -39,11 +39,6 @@ class GroupsProgramTest : public engine::testing::PageProgramTest {
     EndTextMode();
     PageProgramTest::TearDown();
   }
-  win::POINT Client(int h, int v) {
-    win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
-    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
-    return q;
-  }
   win::POINT CentreOnScreen(ObjectId object) {
     store::FixedCoord x = 0, y = 0;
     engine::GetObjectCenterPoint(object, &x, &y);

@@ -44,16 +44,6 @@ class MoveProgramTest : public engine::testing::PageProgramTest {
     shell::GetUserSettings().ObjectGrid = 0;
     harness::StepClock(400);
   }
-  win::POINT Client(int x, int y) {
-    win::POINT q{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
-    return q;
-  }
-  win::POINT Screen(int x, int y) {
-    win::POINT q = Client(x, y);
-    win::ClientToScreen(window, &q);
-    return q;
-  }
   // Steps a person takes once the press is being tracked, each read when
   // the program next looks for input.
   void MoveTo(int x, int y) {

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/connector_editing.h"
+#include "engine/hit_testing.h"
 #include "engine/object_creation.h"
 #include "engine/object_geometry.h"
 #include "engine/selection_state.h"
+#include "platform/gdi/gdi.h"
 #include "shell/command_router.h"
+#include "shell/drawing_context.h"
 #include "shell/page_window.h"
 #include "store/geometry.h"
 #include "store/object_table.h"
@@ -58,6 +61,30 @@ class PageProgramTest : public startup_test::ProgramTest {
     store::ObjectId box = AddBoxToPage(page, cx, cy, w, h);
     harness::PumpUntilIdle();
     return box;
+  }
+
+  // A page point in the page window's client and screen coordinates.
+  win::POINT Client(int h, int v) {
+    win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
+    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
+    return q;
+  }
+  win::POINT Screen(int h, int v) {
+    win::POINT q = Client(h, v);
+    win::ClientToScreen(window, &q);
+    return q;
+  }
+  // Selects the object alone and waits for its handles to be drawn; their
+  // points.
+  std::vector<store::Point> Select(store::ObjectId object) {
+    engine::SetCurrentObject(0, 0);
+    harness::PumpUntilIdle();
+    engine::SetCurrentObject(object, 0);
+    harness::PumpUntilIdle();
+    harness::StepClock(400);
+    std::vector<store::Point> table(256);
+    table.resize(static_cast<size_t>(engine::GetHandleList(table.data(), 256)));
+    return table;
   }
 
   // The page's nodes and connectors in list order.

@@ -75,27 +75,6 @@ class ResizeProgramTest : public engine::testing::PageProgramTest {
     shell::GetDocumentSettings().GridSize = 5;  // a 20-unit pitch
     harness::StepClock(400);
   }
-  win::POINT Client(int h, int v) {
-    win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
-    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
-    return q;
-  }
-  win::POINT Screen(int h, int v) {
-    win::POINT q = Client(h, v);
-    win::ClientToScreen(window, &q);
-    return q;
-  }
-  // Selects the object alone and waits for its handles.
-  std::vector<store::Point> Select(ObjectId object) {
-    engine::SetCurrentObject(0, 0);
-    harness::PumpUntilIdle();
-    engine::SetCurrentObject(object, 0);
-    harness::PumpUntilIdle();
-    harness::StepClock(400);
-    std::vector<store::Point> table(256);
-    table.resize(static_cast<size_t>(engine::GetHandleList(table.data(), 256)));
-    return table;
-  }
   // A press at the page point, the moves one per look for input (the keys
   // pressed and released as each move says), then Escape or the release.
   void Gesture(store::Point press, const std::vector<Move>& moves, bool escape = false) {

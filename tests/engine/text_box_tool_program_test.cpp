@@ -36,11 +36,6 @@ class TextBoxToolTest : public engine::testing::PageProgramTest {
     shell::GetDocumentSettings().GridSize = 5;  // a 20-unit pitch
     harness::StepClock(400);
   }
-  win::POINT Client(int h, int v) {
-    win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
-    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
-    return q;
-  }
   // The tool chosen from the menu with the object selected; the handles
   // the selection shows then.
   std::vector<store::Point> ChooseToolOn(ObjectId object) {
