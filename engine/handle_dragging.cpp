@@ -21,6 +21,7 @@
 #include "engine/shape_primitives.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "shell/modal_loop.h"
 #include "shell/drawing_context.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
@@ -195,8 +196,7 @@ int16_t TrackRubberBand(win::POINT anchor, win::POINT* outAnchor, win::POINT mov
   int16_t result = 0;
   win::MSG msg{};
   for (bool done = false; !done;) {
-    if (!win::GetMessage(&msg, 0, 0, 0)) {
-      win::PostQuitMessage(static_cast<int>(msg.wParam));
+    if (!shell::TakeModalMessage(&msg)) {
       draw();
       break;
     }

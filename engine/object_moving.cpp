@@ -22,6 +22,7 @@
 #include "engine/text_objects.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "shell/modal_loop.h"
 #include "shell/command_router.h"
 #include "shell/drawing_context.h"
 #include "shell/page_window.h"
@@ -249,9 +250,8 @@ int16_t TrackOutlineDrag(DragSubject* subject, const Rect& limit, Point start, b
   int16_t result = 0;
   win::MSG msg{};
   for (bool done = false; !done;) {
-    if (!win::GetMessage(&msg, 0, win::WM_PAINT + 1, 0xFFFF)) {
+    if (!shell::TakeModalMessage(&msg, win::WM_PAINT + 1, 0xFFFF)) {
       // The quit is for the main loop: handed on, the drag cancelled.
-      win::PostQuitMessage(static_cast<int>(msg.wParam));
       shell::StopAutoScrollTimer(window);
       hide();
       break;

@@ -21,6 +21,7 @@
 #include "engine/text_objects.h"
 #include "engine/object_creation.h"
 #include "engine/node_creation.h"
+#include "shell/modal_loop.h"
 #include "shell/command_router.h"
 #include "platform/user/user.h"
 #include "shell/drawing_context.h"
@@ -623,8 +624,7 @@ ObjectId PickParentNodeLocation(ObjectId page, int16_t kind) {
   bool accepted = false;
   win::MSG msg{};
   for (bool done = false; !done;) {
-    if (!win::GetMessage(&msg, 0, 0, 0)) {
-      win::PostQuitMessage(static_cast<int>(msg.wParam));
+    if (!shell::TakeModalMessage(&msg)) {
       break;
     }
     switch (msg.message) {

@@ -13,6 +13,7 @@
 #include "engine/selection_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "shell/modal_loop.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
 #include "shell/scroll.h"
@@ -332,8 +333,7 @@ struct PickLoop {
     int16_t chose = 0;
     win::MSG msg{};
     for (bool done = false; !done;) {
-      if (!win::GetMessage(&msg, 0, 0, 0)) {
-        win::PostQuitMessage(static_cast<int>(msg.wParam));
+      if (!shell::TakeModalMessage(&msg)) {
         break;
       }
       switch (msg.message) {

@@ -9,6 +9,7 @@
 #include "engine/shape_primitives.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "shell/modal_loop.h"
 #include "shell/drawing_context.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"
@@ -320,9 +321,8 @@ int16_t RunResizeLoop(ResizeDrag* d, int16_t snap, int16_t penStyle, const Outli
   int16_t result = 0;
   win::MSG msg{};
   for (bool done = false; !done;) {
-    if (!win::GetMessage(&msg, 0, 0, 0)) {
+    if (!shell::TakeModalMessage(&msg)) {
       // The program is closing: it still must once the drag is over.
-      win::PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
     switch (msg.message) {

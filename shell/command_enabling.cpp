@@ -3,7 +3,9 @@
 #include "engine/selection.h"
 #include "shell/frame_window.h"
 #include "shell/menu_bar.h"
-#include "shell/menu_seams.h"
+#include "engine/selection_state.h"
+#include "engine/text_block.h"
+#include "shell/bars.h"
 #include "shell/menu_tables.h"
 #include "store/hook_table.h"
 #include "platform/user/user.h"
@@ -141,7 +143,7 @@ bool ComputeCommandEnabled(const MenuStateRecord& s, uint16_t id) {
     case 161: return t.page;
     case 243:
       if (t.edit) return false;
-      if (s.selectionCount > 0) return !t.group && !MenuIsLabelObject(s.objectId);
+      if (s.selectionCount > 0) return !t.group && !engine::IsLabelObject(s.objectId);
       return t.page;
     case 168: return t.several && !t.edit;
     case 169: return s.objectKind == store::ObjectKind::Region && !t.edit;
@@ -150,7 +152,7 @@ bool ComputeCommandEnabled(const MenuStateRecord& s, uint16_t id) {
     case 174: case 175: return t.any && !t.edit;
     case 244: case 246: return t.page;
     case 182: case 183: case 184: case 185: return t.page && !t.edit;
-    case 186: return t.page && !t.edit && MenuHavePreviousSelection();
+    case 186: return t.page && !t.edit && engine::HasPreviousSelection();
     case 187: return t.page;
     case 188:
       if (t.edit) return t.page && s.hasText;

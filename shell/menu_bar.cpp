@@ -9,7 +9,7 @@
 #include "platform/user/user.h"
 #include "resources/program_resources.h"
 #include "shell/frame_window.h"
-#include "shell/menu_seams.h"
+#include "shell/bars.h"
 #include "shell/menu_state.h"
 #include "shell/menu_tables.h"
 #include "shell/setting_ids.h"

@@ -7,7 +7,7 @@
 #include "platform/user/user.h"
 #include "shell/command_router.h"
 #include "shell/diagram_changed.h"
-#include "shell/menu_seams.h"
+#include "shell/bars.h"
 #include "store/object_table.h"
 #include "store/undo.h"
 

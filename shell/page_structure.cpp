@@ -1,6 +1,7 @@
 // The page structure window: layout of the page hierarchy, its drawing on
 // screen and on a printer sheet, the modal pick loop, and the ordering of
 // the page list by number.
+#include "shell/modal_loop.h"
 #include "shell/page_structure.h"
 
 #include <algorithm>
@@ -345,9 +346,8 @@ store::ObjectId RunPagePickLoop(int32_t count, PageTreeEntry* table) {
     return 0;
   };
   for (;;) {
-    if (!win::GetMessage(&msg, 0, 0, 0)) {
+    if (!shell::TakeModalMessage(&msg)) {
       // The program's own loop must still see the quit.
-      win::PostQuitMessage(static_cast<int>(msg.wParam));
       StopAutoScrollTimer(window);
       return 0;
     }

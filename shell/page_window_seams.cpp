@@ -1,6 +1,5 @@
-// The least bodies of what the page windows use from parts still to come
-// (see page_window_seams.h): no bar or
-// message strip exists.
+// What the page windows use of other parts, under the names they call it
+// by (see page_window_seams.h); handles are never locked yet.
 #include "shell/command_router.h"
 #include "shell/page_window_seams.h"
 
@@ -41,7 +40,6 @@ int16_t CopySelectionList(store::ObjectId* out, int16_t capacity) {
 }
 int16_t TrackSelectionRect(store::Rect* out) { return store::TrackSelectionRect(out); }
 
-
 store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* geometry,
                            const void* pageData) {
   // The page windows' new pages: a box of the page's extent with a solid
@@ -54,10 +52,4 @@ store::ObjectId CreatePage(store::ObjectId root, const store::ObjectGeometry* ge
   return CreatePage(root, &visuals, static_cast<const store::PageData*>(pageData));
 }
 
-
 }  // namespace engine
-
-namespace shell {
-
-
-}  // namespace shell

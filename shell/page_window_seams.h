@@ -1,7 +1,7 @@
-// What the page windows use of parts of the program that are not built yet:
-// the engine's tools, handle dragging and page creation; the
-// shell's bars and the message strip. Each has the least body that keeps the
-// page windows working.
+// What the page windows use of other parts of the program under the names
+// they call it by: the engine's tools, hit test, selection copies and page
+// creation. Handles are never locked yet (the least body of the call
+// interface's switch).
 #pragma once
 
 #include <cstdint>
