@@ -92,7 +92,7 @@ store::ObjectId RebuildPageVariable(store::ObjectId page, const char* name);
 void InvalidateMasterVariableCopy(store::ObjectId page, const char* name);
 // The page's copies of its master page's variables made again, when the
 // page has a window (pages without one have no copies). The result of the
-// instantiation, 0 when nothing was made.
+// instantiation; 0 for a page without a window or a non-page.
 int16_t RefreshMasterVariables(store::ObjectId page);
 void ClearMasterVariableCopies(store::ObjectId page);
 
