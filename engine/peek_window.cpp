@@ -94,4 +94,9 @@ win::LRESULT PeekWindowProcedure(win::HWND window, win::UINT message, win::WPARA
   }
 }
 
+void RefreshPageWindow(win::HWND window) {
+  const store::ObjectId page = window ? shell::GetPageWindowPage(window) : 0;
+  if (page != 0) RedrawPage(page);
+}
+
 }  // namespace engine

@@ -22,6 +22,11 @@ void PaintPeekPage(store::ObjectId page, win::HDC dc, const win::RECT& update);
 win::LRESULT PeekWindowProcedure(win::HWND window, win::UINT message, win::WPARAM wParam,
                                  win::LPARAM lParam);
 
+// Lays the page a page window shows out again and redraws it: after a print
+// job has laid its texts out for the printer, each window's texts are
+// measured for the screen again. Nothing for a window that shows no page.
+void RefreshPageWindow(win::HWND window);
+
 }  // namespace engine
 
 namespace shell {

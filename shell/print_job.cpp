@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/drawing_resources.h"
+#include "engine/peek_window.h"
 #include "engine/rendering.h"
 #include "engine/selection_state.h"
 #include "engine/text_drawing.h"
@@ -70,6 +71,7 @@ store::ObjectId MasterOf(store::ObjectId page) {
 
 int16_t RebindWindowTexts(win::HWND window, void*) {
   BindTextBlocks(GetPageWindowPage(window), window, GetPageWindowContext(window), 0);
+  engine::RefreshPageWindow(window);
   return 1;
 }
 

@@ -483,3 +483,21 @@ TEST_F(PrintingTest, PrintDialogShowsAndReturnsTheProgramsOptions) {
 }
 
 }  // namespace
+
+// A print job lays the texts of every page it prints out for the printer;
+// afterwards each page window's page is laid out for the screen again and
+// redrawn, windowed pages printed or not.
+TEST_F(PrintingTest, EveryPageWindowIsLaidOutAgainAfterAJob) {
+  SizePage(FirstPage(), 1, 1, 1);
+  store::ObjectId second = AddPage(2);
+  std::vector<store::ObjectId> windowed;
+  for (store::ObjectId p = FirstPage(); p != 0; p = store::GetNextSibling(p))
+    if (shell::FindPageWindow(p) != 0) windowed.push_back(p);
+  ASSERT_FALSE(windowed.empty());
+  ASSERT_NE(std::find(windowed.begin(), windowed.end(), second), windowed.end());
+  for (store::ObjectId p : windowed) store::SetObjectField(p, store::ObjectField::TextsLaidOut, 0);
+  AnswerPrint(1, 1);
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 106));
+  EXPECT_EQ(win::LastPrintedPageCount(), 1);
+  for (store::ObjectId p : windowed) EXPECT_EQ(store::GetObjectField(p, store::ObjectField::TextsLaidOut), 1) << p;
+}
