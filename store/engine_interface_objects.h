@@ -219,7 +219,7 @@ int16_t GetConnectorHeadStyle(ObjectId id, const uint8_t* record, int16_t atDest
 // With a record: its head byte and head code; without: as
 // SetConnectorHeadAtEnd on a connector.
 void SetConnectorHeadStyle(ObjectId id, uint8_t* record, int16_t atDestination, int16_t style);
-// Connector: curvature as stored (bit 31 rounded corners, bits 0-30 the
+// A live object's curvature as stored (bit 31 rounded corners, bits 0-30 the
 // FixedCoord radius). Id 0: the default in whole points, sign-extended.
 int32_t GetConnectorCurvature(ObjectId id);
 // Connector: the FixedCoord curvature, redrawn. Id 0: whole points of it.

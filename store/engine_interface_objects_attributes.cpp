@@ -281,6 +281,7 @@ void SetConnectorHeadAtEnd(ObjectId id, int16_t atDestination, int16_t style) {
   if (id == 0) {
     engine::ConnectorSettings& d = Defaults();
     (atDestination ? d.headAtDestination : d.headAtSource) = static_cast<int16_t>(style & 0xFF);
+    d.orientation = engine::ConnectorOrientation(d.headAtSource, d.headAtDestination);
     RefreshRibbonFor(0);
     return;
   }
@@ -312,7 +313,7 @@ void SetConnectorHeadStyle(ObjectId id, uint8_t* record, int16_t atDestination, 
 
 int32_t GetConnectorCurvature(ObjectId id) {
   if (id == 0) return Defaults().curvature;
-  return IsConnector(id) ? Field(id, ObjectField::Curvature) : 0;
+  return LiveKind(id) ? Field(id, ObjectField::Curvature) : 0;
 }
 
 void SetConnectorCurvature(ObjectId id, int32_t curvature) {

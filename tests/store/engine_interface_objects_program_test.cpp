@@ -533,6 +533,13 @@ TEST_F(ObjectMembersTest, ConnectorHeadsAndTheirViewFromEitherEnd) {
   api::SetConnectorHeadStyle(0, packed, 1, 1);
   EXPECT_EQ(packed[3], 3);
   EXPECT_EQ(api::GetConnectorHeadStyle(c, packed, 0), 4);
+  // The defaults follow the same rule.
+  api::SetConnectorHeadAtEnd(0, 0, 0);
+  api::SetConnectorHeadAtEnd(0, 1, 2);
+  EXPECT_EQ(api::GetConnectorHeads(0), 1);
+  api::SetConnectorHeadAtEnd(0, 0, 3);
+  EXPECT_EQ(api::GetConnectorHeads(0), 3);
+  EXPECT_EQ(api::GetConnectorHeadAtEnd(0, 0), 3);
   // SetConnectorHeads keeps the head styles.
   api::SetConnectorHeadAtEnd(c, 1, 5);
   ASSERT_EQ(api::SetConnectorHeads(c, 0), 1);
