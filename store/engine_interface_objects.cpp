@@ -71,9 +71,18 @@ constexpr FixedCoord kLeastPageSize = 8192;            // 1 page unit
 constexpr FixedCoord kGreatestPageSize = 32767 * 8192;  // 32,767 page units
 FixedCoord ClampPageSize(FixedCoord v) { return std::clamp(v, kLeastPageSize, kGreatestPageSize); }
 
+constexpr uint16_t kRegularPolygon = 9;
+
 // The point count of a polygon (3) or polyline (7) object.
+// A regular polygon (9) is stored as a polygon; a 9 met in a record counts
+// as one too.
+bool HasPointShape(ObjectId id, uint16_t shape) {
+  const uint16_t stored = ShapeOf(id);
+  return stored == shape || (shape == store::ShapeCode::Polygon && stored == kRegularPolygon);
+}
+
 Result PointCountOf(ObjectId id, uint16_t shape, int16_t* count) {
-  if (!IsLiveKind(id, kNodeOrRegion) || ShapeOf(id) != shape || count == nullptr) return 0;
+  if (!IsLiveKind(id, kNodeOrRegion) || !HasPointShape(id, shape) || count == nullptr) return 0;
   const store::DataHandle list = store::GetPointListHandle(id);
   const uint32_t n = list ? store::GetDataBlockSize(list) / sizeof(RoutePoint) : 0;
   *count = static_cast<int16_t>(std::min<uint32_t>(n, INT16_MAX));
@@ -91,7 +100,7 @@ int16_t CopyPointsOf(ObjectId id, uint16_t shape, RoutePoint* buffer, int16_t ca
 // Replaces the point list; the object takes the points' bounds as its
 // geometry, its outline is built from them and it is laid out again.
 Result ReplacePointsOf(ObjectId id, uint16_t shape, int16_t count, const RoutePoint* points) {
-  if (!IsLiveKind(id, kNodeOrRegion) || ShapeOf(id) != shape || count < 1 || points == nullptr) return 0;
+  if (!IsLiveKind(id, kNodeOrRegion) || !HasPointShape(id, shape) || count < 1 || points == nullptr) return 0;
   const uint32_t bytes = static_cast<uint32_t>(count) * sizeof(RoutePoint);
   const store::DataHandle list = store::AllocDataBlock(bytes);
   if (list == 0) return 0;

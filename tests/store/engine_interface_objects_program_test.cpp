@@ -13,6 +13,7 @@
 #include "engine/object_deletion.h"
 #include "engine/regions.h"
 #include "engine/selection_state.h"
+#include "engine/text_block.h"
 #include "engine/text_variables.h"
 #include "shell/page_attributes.h"
 #include "store/engine_interface.h"
@@ -229,6 +230,11 @@ TEST_F(ObjectMembersContractTest, VisualMembersAcceptLiveObjectsAndTheDefaults) 
       {"SetStandardNodeLook", kNodesAndRegion, [](ObjectId id, OutParams&) { return api::SetStandardNodeLook(id); }},
       {"SetObjectFlagAndRedraw", kLive,
        [](ObjectId id, OutParams&) { return api::SetObjectFlagAndRedraw(id, store::ObjectFlag::OMIT, 1); }},
+      {"ApplyNodeShape", kNodesAndRegion,
+       [this](ObjectId id, OutParams&) {
+         const ObjectId list[2] = {id, b};
+         return api::ApplyNodeShape(list, 2, id, 0);
+       }},
       {"SetPageTemplateFlag", Bit(kPage),
        [](ObjectId id, OutParams&) {
          api::SetPageTemplateFlag(id, 1);
@@ -275,6 +281,12 @@ TEST_F(ObjectMembersContractTest, ConnectorMembersAcceptConnectorsAndTheDefaults
       {"SetConnectorHeadAtEnd", Bit(kZero) | Bit(kConn),
        [](ObjectId id, OutParams&) {
          api::SetConnectorHeadAtEnd(id, 0, 4);
+         return 0;
+       },
+       false},
+      {"SetConnectorHeadStyle", Bit(kConn),
+       [](ObjectId id, OutParams&) {
+         api::SetConnectorHeadStyle(id, nullptr, 1, 6);
          return 0;
        },
        false},
@@ -651,6 +663,46 @@ TEST_F(ObjectMembersTest, TheDiagramObjectIsReadWithoutASnapshot) {
   EXPECT_FALSE(store::CanUndo());
   EXPECT_EQ(api::GetContainer(page), store::GetParent(diagram));
   EXPECT_EQ(api::GetPageParentNode(page), 0u);
+}
+
+TEST_F(ObjectMembersTest, LabelsRegionsAndHiddenConnectorsAreFoundByTheirLinks) {
+  const ObjectId box = AddBox(200, 200), other = AddBox(500, 200);
+  const ObjectId label = AddBox(200, 120, 60, 20);
+  const ObjectId c = engine::testing::ConnectCentres(page, box, other);
+  // A text parent link alone does not make a label: the flag does.
+  api::SetTextParent(label, box);
+  EXPECT_EQ(api::GetTextParent(label), box);
+  EXPECT_EQ(api::GetLabelledObject(label), 0u);
+  engine::SetTextChild(label, box);
+  EXPECT_EQ(api::GetLabelledObject(label), box);
+  EXPECT_EQ(api::GetLabelledObject(page), 0u);
+  // A region's container is its node, and so is its owning node.
+  const ObjectId region = AddBox(200, 200, 20, 20);
+  ASSERT_EQ(engine::MakeRegion(region, box), 1);
+  EXPECT_EQ(api::GetContainer(region), box);
+  EXPECT_EQ(api::GetOwningNode(region), box);
+  EXPECT_EQ(api::GetOwningNode(box), box);
+  EXPECT_EQ(api::GetContainer(box), page);
+  ASSERT_EQ(api::SetRegionId(region, 117), 1);
+  uint32_t code = 0;
+  ASSERT_EQ(api::GetRegionId(region, &code), 1);
+  EXPECT_EQ(code, 117u);
+  // Hidden: INVISIBLE, MASK and OMIT together, and on a connector only.
+  struct Case {
+    ObjectId object;
+    uint32_t flags;
+    int16_t hidden;
+  };
+  for (const Case& k : {Case{c, 0x7, 1}, Case{c, 0x3, 0}, Case{box, 0x7, 0}}) {
+    api::SetObjectFlagAndRedraw(k.object, 0x7, 0);
+    api::SetObjectFlagAndRedraw(k.object, k.flags, 1);
+    EXPECT_EQ(api::IsHiddenConnector(k.object), k.hidden) << k.object << " " << k.flags;
+  }
+  // A polygon's outline record is there to read.
+  const RoutePoint tri[3] = {{U(100), U(700)}, {U(160), U(700)}, {U(130), U(650)}};
+  const ObjectId polygon = AddShaped(store::ShapeCode::Polygon, 3, tri);
+  EXPECT_EQ(api::GetObjectPolygon(polygon), static_cast<store::BlockHandle>(F(polygon, ObjectField::OutlinePoints)));
+  EXPECT_NE(api::GetObjectPolygon(polygon), 0u);
 }
 
 TEST_F(ObjectMembersTest, FreeLabelLookAndFlags) {
