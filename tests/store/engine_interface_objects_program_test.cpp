@@ -509,8 +509,16 @@ TEST_F(ObjectMembersTest, PointListsAreReplacedWholeAndReportDone) {
   EXPECT_EQ(api::GetPolylinePoints(polyline, one, 1), 0);
   EXPECT_EQ(one[0].x, 3);
   EXPECT_EQ(api::SetPolylinePoints(polyline, 0, zig), 0);
-  // The old list went back to the block layer: undo of the whole change
-  // restores the first one.
+  // The replaced list is freed, yet Undo gives it back from its snapshot.
+  store::ClearUndoHistory();
+  store::OpenUndoStep(0);
+  ASSERT_EQ(api::SetPolylinePoints(polyline, 3, tri), 1);
+  store::CloseUndoStep();
+  ASSERT_EQ(store::Undo(), 1);
+  RoutePoint again[4]{};
+  ASSERT_EQ(api::GetPolylinePoints(polyline, again, 4), 4);
+  EXPECT_EQ(again[3].x, U(400));
+  EXPECT_EQ(again[1].y, U(140));
 }
 
 TEST_F(ObjectMembersTest, ConnectorHeadsAndTheirViewFromEitherEnd) {
