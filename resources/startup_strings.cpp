@@ -8,6 +8,10 @@ namespace {
 const win::StringResource kStartupStrings[] = {
     {149, "There is insufficient memory to run Quorvel!"},
     {168, "Cannot create page. Maximum number of objects already created."},
+    {302, "Quorvel Diagram"},
+    {303, "TellwynQuorvel3.5"},
+    {304, ".QVD"},
+    {305, ".QVP"},
 };
 
 }  // namespace

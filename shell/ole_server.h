@@ -1,39 +1,65 @@
-// The OLE 1 server: the program registered with the registration database
-// and the OLE library, the document it serves, and the callbacks.
+// The OLE 1 server: the program's entries in the registration database, the
+// server and the one document it registers with the OLE library, and the
+// 25 callbacks through which a client creates, edits or opens a diagram and
+// takes its first page as native data, a metafile picture or a bitmap.
 //
-// Not built yet beyond what the start-up and the File commands call: see
-// ole_server_seams.cpp, which the OLE server code replaces. Until then the
-// program registers nothing and serves no client.
+// The OLE library of this platform lives in the program's own process: no
+// other program can link to the server, and tests play the client through
+// platform/ole/ole_testing.h. Every callback answers with an OLE status and
+// shows no message of its own; the document operations it runs (close,
+// load, New) show theirs.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/ole/olesvr.h"
 
 namespace shell {
 
-// The server record the OLE library knows the program by.
+// The server record the OLE library knows the program by (static storage:
+// the library keeps pointers into it).
 struct OleServerRecord;
 OleServerRecord* GetOleServerRecord();
 
-// Writes the program's entries into the registration database: 1.
+// The OLE class name, and the document type the registration database
+// describes it with.
+constexpr const char* kOleClassName = "TellwynQuorvel3.5";
+
+// Writes the program's entries into the registration database unless the
+// class is already registered there (a moved program keeps the old
+// entries): 1, or 0 when a required name is missing.
 int16_t RegisterServerEntries();
 // Registers the server with the OLE library: 1 registered, 0 failed.
 int16_t RegisterOleServer();
-// Fills the three callback tables.
+// Fills the server, document and object callback tables.
 void MakeOleCallbacks();
-// Registers the open document under a name: 1, or 0 (the server is then
-// revoked).
+
+// Registers the open document under a name: 1, and the document is no
+// longer an embedded object. 0 when the library refuses: the whole server
+// is then revoked and forgotten, and the program goes on without OLE.
 int16_t RegisterOleDocument(OleServerRecord* server, const char* name);
-// 1 while a client's embedded object is being served.
-int16_t IsServingEmbeddedObject();
+// Revokes the registered document (waiting for the library to release it
+// when it asks to), forgets it and gives the File menu its normal texts.
+void RevokeOleDocument();
+// 1 while the open document is a client's embedded object; the client
+// application's name (from SetHostNames) in *container when given.
+int16_t IsOleEmbedded(std::string* container = nullptr);
 // The served document's handle, 0 when none.
 win::LHSERVERDOC GetOleDocumentHandle();
 // Hands over the server handle and forgets it (Exit revokes it).
 win::LHSERVER TakeOleServerHandle();
 // The flag the server's Release callback sets; Exit waits on it.
 int16_t* OleReleasedFlag();
-// Gets, translates and dispatches messages until the flag is nonzero.
+// Sets the flag to 0, then gets, translates and dispatches messages until
+// it is nonzero (or the program quits). The flag.
 int16_t WaitForRelease(int16_t* released, win::LHSERVER server);
+
+// Calls the client's callback with the notification when the object, its
+// client and the client's table are all there: the client's answer, 0 when
+// there is nobody to tell.
+int NotifyOleClient(win::OLEOBJECT* object, win::OLE_NOTIFICATION notification);
+// Tells the client of the newest object that the document closed.
+void NotifyOleClosed();
 
 }  // namespace shell

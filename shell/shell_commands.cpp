@@ -85,7 +85,7 @@ int16_t OpenCommand(uint16_t) {
 int16_t CloseCommand(uint16_t command) { return store::CloseDiagram(static_cast<int16_t>(command)); }
 
 int16_t HandleSaveCommand(uint16_t command) {
-  bool embedded = IsServingEmbeddedObject() != 0;
+  bool embedded = IsOleEmbedded() != 0;
   if (command == kCommandSave && embedded) {
     // The client takes the new data once it hears of the save.
     win::OleSavedServerDoc(GetOleDocumentHandle());

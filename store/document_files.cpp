@@ -258,7 +258,7 @@ int16_t OpenDiagramCommand() {
     CopyName(g_path, path);
     CopyName(g_title, title);
     CopyName(shell::DocumentDirectory(), directory);
-    shell::RegisterOleDocument(g_title);
+    shell::RegisterOleDocument(shell::GetOleServerRecord(), g_title);
     shell::SetFrameTitleFromDocument();
     SetDocumentChanged(changed);  // the document is as it was
   };
@@ -281,7 +281,7 @@ int16_t OpenDiagramCommand() {
   }
   CopyName(g_path, chosen);
   CopyName(g_title, chosenTitle);
-  shell::RegisterOleDocument(g_title);
+  shell::RegisterOleDocument(shell::GetOleServerRecord(), g_title);
   shell::SetFrameTitleFromDocument();
   shell::AddRecentFile(g_path);
   return 1;

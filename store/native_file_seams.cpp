@@ -7,7 +7,6 @@
 #include "engine/selection_state.h"
 #include "shell/document_names.h"
 #include "shell/frame_window.h"
-#include "shell/ole_server.h"
 #include "shell/page_window.h"
 #include "shell/shell_commands.h"
 #include "shell/startup_seams.h"
@@ -59,13 +58,6 @@ std::string GetFrameTitleText() {
 void SetFrameTitleFromDocument() { SetFrameTitle(store::GetDocumentFileTitle()); }
 
 int16_t RunSaveCommand() { return HandleSaveCommand(104); }
-
-int16_t IsOleEmbedded(std::string*) { return IsServingEmbeddedObject(); }
-void RevokeOleDocument() {}
-void RegisterOleDocument(const char* title) {
-  shell::RegisterOleDocument(GetOleServerRecord(), title);
-}
-void NotifyOleClosed() {}
 
 std::vector<store::ObjectId> ListOpenPageWindows() {
   store::ObjectId* list = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/text_editing.h"  // EndTextEdit
 #include "engine/text_layout.h"   // RedrawPage
 #include "engine/text_variables.h"  // RefreshModificationVariables
+#include "shell/ole_server.h"  // IsOleEmbedded, RevokeOleDocument, RegisterOleDocument, NotifyOleClosed
 #include "shell/page_window.h"   // SetPageNameAndNumber
 #include "shell/page_attributes.h"
 #include "shell/page_structure.h"
@@ -38,12 +39,6 @@ std::string GetFrameTitleText();
 void SetFrameTitleFromDocument();
 // Save command 104: 1 when saved.
 int16_t RunSaveCommand();
-// OLE server document: embedded (with the container's name), revoke,
-// register under a title, notify the client that the document closed.
-int16_t IsOleEmbedded(std::string* container);
-void RevokeOleDocument();
-void RegisterOleDocument(const char* title);
-void NotifyOleClosed();
 // Page windows: the open ones, bottom of the window order first; a window's
 // scroll origin and frame; reopening the windows a file listed (pages in
 // their stored order); the page's name and number (retitling its window).

@@ -166,7 +166,8 @@ TEST_F(MethodShellEntriesTest, CurrentPageIsSavedAsAPageFileUnderTheSaveDiagramA
   // document keeps its own name.
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(folder))
-    if (e.path().extension() != ".ini") files.push_back(e.path().filename().string());
+    if (e.path().extension() != ".ini" && e.path().filename() != "reg.dat")
+      files.push_back(e.path().filename().string());
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(std::filesystem::path(files[0]).stem(), "one page");
   EXPECT_EQ(std::string(store::GetDocumentPath()), documentPath);
