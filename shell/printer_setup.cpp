@@ -55,10 +55,10 @@ char* CopyName(const char* name) {
 }
 
 void FreeNames(PrinterSetup* s) {
-  for (char** name : {&s->device, &s->driver, &s->port}) {
-    if (*name) store::FreeFar(*name);
-    *name = nullptr;
-  }
+  if (s->device) store::FreeFar(s->device);
+  if (s->driver) store::FreeFar(s->driver);
+  if (s->port) store::FreeFar(s->port);
+  s->device = s->driver = s->port = nullptr;
 }
 
 void FreeSetup() {
