@@ -1,0 +1,51 @@
+// What the service members' tests compare: the whole object table with
+// every block it owns, so that "a failed call changes nothing" is checked
+// byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "store/memory_blocks.h"
+#include "store/object_table.h"
+
+namespace store::testing {
+
+struct StoreImage {
+  std::vector<uint8_t> records;  // every live record, preceded by its id
+  std::vector<uint8_t> blocks;   // every live block handle, its size and data
+  bool operator==(const StoreImage& o) const { return records == o.records && blocks == o.blocks; }
+};
+
+inline void AppendWord(std::vector<uint8_t>* out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// The records of every used id and the contents of every allocated block:
+// a record's owned blocks (texts, names, attribute lists, point lists) are
+// all among them.
+inline StoreImage TakeStoreImage() {
+  StoreImage image;
+  const uint32_t capacity = GetObjectTableCapacity();
+  for (ObjectId id = 1; id < capacity; ++id) {
+    if (IsObjectIdFree(id)) continue;
+    AppendWord(&image.records, id);
+    const ObjectRecord* r = GetObjectRecord(id);
+    image.records.insert(image.records.end(), r->bytes, r->bytes + kObjectRecordSize);
+  }
+  for (uint32_t pool = 1; pool <= CountDescriptorPools(); ++pool) {
+    for (uint32_t slot = 0; slot < static_cast<uint32_t>(kDescriptorsPerPool); ++slot) {
+      const BlockHandle h = (pool << 16) | slot;
+      if (GetBlockDescriptor(h) == nullptr) continue;
+      const uint32_t size = GetHandleSize(h);
+      AppendWord(&image.blocks, h);
+      AppendWord(&image.blocks, size);
+      if (const auto* data = static_cast<const uint8_t*>(GetHandleData(h)))
+        image.blocks.insert(image.blocks.end(), data, data + size);
+    }
+  }
+  return image;
+}
+
+}  // namespace store::testing
