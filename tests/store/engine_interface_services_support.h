@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/object_utilities.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
 
@@ -32,7 +33,18 @@ inline StoreImage TakeStoreImage() {
     if (IsObjectIdFree(id)) continue;
     AppendWord(&image.records, id);
     const ObjectRecord* r = GetObjectRecord(id);
+    const size_t at = image.records.size();
     image.records.insert(image.records.end(), r->bytes, r->bytes + kObjectRecordSize);
+    // Undo gives a page its name back in a block of its own: the name
+    // counts, not the handle it sits in (the blocks below still show a
+    // handle that changes).
+    if (GetObjectKind(id) == ObjectKind::Page) {
+      constexpr size_t kPageNameOffset = 88 + 4;
+      std::memset(&image.records[at + kPageNameOffset], 0, 4);
+      char name[256] = {};
+      engine::CopyPageName(id, name);
+      image.records.insert(image.records.end(), name, name + std::strlen(name) + 1);
+    }
   }
   for (uint32_t pool = 1; pool <= CountDescriptorPools(); ++pool) {
     for (uint32_t slot = 0; slot < static_cast<uint32_t>(kDescriptorsPerPool); ++slot) {
