@@ -15,6 +15,7 @@
 #include "engine/hit_testing.h"
 #include "engine/merge_nodes.h"
 #include "engine/object_deletion.h"
+#include "engine/palette_pick.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
 #include "engine/selection_state.h"
@@ -204,6 +205,17 @@ int16_t SetCursorMode(int16_t mode) {
   const int16_t previous = shell::GetCursorMode();
   shell::SetToolCursor(mode);
   return previous;
+}
+
+Result SetPendingPlacement(ObjectId object) {
+  if (!engine::HasPickedPaletteObject()) return 0;
+  if (object == 0) {
+    engine::DropPalettePick();
+    shell::ClearTools(1);
+    return 1;
+  }
+  if (!store::IsNode(object) || !store::IsValidObject(object)) return 0;
+  return engine::CopyPaletteObjectToBuffer(object) ? 1 : 0;
 }
 
 // ---- Strings, messages and prompts ----

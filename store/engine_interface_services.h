@@ -70,6 +70,12 @@ void SetTextEditMode(int16_t on);
 // 0 the arrow, 4 the wait cursor, else the cursor of that tool; the
 // previous mode.
 int16_t SetCursorMode(int16_t mode);
+// Only while a palette pick waits in the copy buffer for the placing tool:
+// object 0 drops it and puts the tools back to the pointer; a node becomes
+// what the placing tool puts down next (a copy of it, with the nodes
+// connected to it, replaces the buffer's content). 0 when nothing waits or
+// the object is not a node.
+Result SetPendingPlacement(ObjectId object);
 
 // ---- Strings, messages and prompts ----
 // The text of a string resource in one static 128-byte buffer (127

@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "engine/object_deletion.h"
+#include "engine/palette_pick.h"
 #include "engine/picking.h"
 #include "engine/regions.h"
 #include "engine/rendering.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/input_feed.h"
 #include "platform/user/message_box.h"
+#include "platform/user/user_testing.h"
 #include "shell/document_names.h"
+#include "shell/page_structure.h"
 #include "shell/printer_setup.h"
+#include "shell/settings_values.h"
 #include "shell/status_line.h"
 #include "shell/string_loader.h"
 #include "store/engine_interface.h"
@@ -454,6 +458,31 @@ TEST_F(ServicesProgramTest, PickWithFilterPutsTheEarlierFilterBack) {
   EXPECT_EQ(engine::GetCurrentObject(), 0u);
 }
 
+// The page picker shows its prompt; a click on the one page's entry picks
+// it, the right button picks nothing.
+TEST_F(ServicesProgramTest, PagePickerAnswersThePageClicked) {
+  auto click = [](win::HWND w, int x, int y, win::UINT down) {
+    win::POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    win::ClientToScreen(w, &p);
+    win::FeedMouse(win::WM_MOUSEMOVE, p);
+    win::FeedMouse(down, p);
+    win::FeedMouse(down + 1, p);
+  };
+  std::string prompt;
+  harness::QueueInput([&] {
+    win::HWND w = shell::GetPageStructureWindow();
+    prompt = shell::GetStatusLineState().fixedText;
+    const win::RECT c = harness::ClientRect(w);
+    // A single page's entry: its mark at the left edge, half way down.
+    click(w, 16, c.bottom / 2 + 1, win::WM_LBUTTONDOWN);
+  });
+  EXPECT_EQ(api::PickPageFromStructure(), page);
+  EXPECT_EQ(prompt, "Click on desired page.");
+  harness::QueueInput([&] { click(shell::GetPageStructureWindow(), 5, 5, win::WM_RBUTTONDOWN); });
+  EXPECT_EQ(api::PickPageFromStructure(), 0u);
+  EXPECT_EQ(shell::GetPageStructureWindow(), 0);
+}
+
 TEST_F(ServicesProgramTest, CursorPointsAndHitsSpeakFixedCoord) {
   const ObjectId box = AddBox(300, 300);
   EXPECT_EQ(api::FindObjectAtPagePoint(store::IntToFixedCoord(300), store::IntToFixedCoord(300), 28), box);
@@ -490,6 +519,41 @@ TEST_F(ServicesProgramTest, HandlesShownTwiceAreDrawnOnce) {
   EXPECT_NE(startup_test::ReadFile(dir + "/once.png"), startup_test::ReadFile(dir + "/none.png"));
 }
 
+TEST_F(ServicesProgramTest, MarksForAListPutTheSelectionBack) {
+  const Kinds k = MakeKinds();
+  engine::SetCurrentObject(k.connector, 0);
+  const std::vector<ObjectId> nodes = {k.node, k.region};
+  EXPECT_EQ(api::ShowSelectionMarksFor(2, nodes.data(), 1), 1);
+  EXPECT_EQ(engine::GetSelectionCount(), 1);
+  EXPECT_EQ(engine::GetSelectionList()[0], k.connector);
+  // Connectors are not taken, nor more than the list limit.
+  const std::vector<ObjectId> mixed = {k.node, k.connector};
+  EXPECT_EQ(api::ShowSelectionMarksFor(2, mixed.data(), 1), 0);
+  const std::vector<ObjectId> many(201, k.node);
+  EXPECT_EQ(api::ShowSelectionMarksFor(201, many.data(), 1), 0);
+  EXPECT_EQ(engine::GetSelectionList()[0], k.connector);
+}
+
+TEST_F(ServicesProgramTest, FrameSizesAndWhatNeedsAFileBeingRead) {
+  int32_t w = -1, h = -1;
+  ASSERT_EQ(api::GetClientAreaSize(&w, &h), 1);
+  const win::RECT client = harness::ClientRect(shell::GetMDIClientWindow());
+  EXPECT_EQ(w, client.right - client.left);
+  EXPECT_EQ(h, client.bottom - client.top);
+  int16_t ws = 0, hs = 0;
+  ASSERT_EQ(api::GetClientAreaSizeShort(&ws, &hs), 1);
+  EXPECT_EQ(ws, w);
+  int16_t dx = 0, dy = 0;
+  ASSERT_EQ(api::GetScreenResolution(&dx, &dy), 1);
+  EXPECT_GT(dx, 0);
+  EXPECT_GT(dy, 0);
+  // Nothing is being read, no picture is cached, the copy buffer is empty.
+  EXPECT_EQ(api::MapReadObjectId(0, 0, 12), 0u);
+  EXPECT_EQ(api::ConvertReadObjectData(page, 0, 0), 0);
+  EXPECT_EQ(api::DiscardCachedPicture(), 0);
+  EXPECT_EQ(api::GetFirstCopyBufferObject(), 0u);
+}
+
 TEST_F(ServicesProgramTest, TicksRunOnThePlatformClock) {
   const win::DWORD start = win::GetTickCount();
   api::DelayTicks(10);
@@ -517,6 +581,58 @@ TEST_F(ServicesProgramTest, ToolsAndTextModeFollowTheMembers) {
   EXPECT_EQ(api::IsTextEditMode(), 0);
   const int16_t before = api::SetCursorMode(4);
   EXPECT_EQ(api::SetCursorMode(before), 4);
+}
+
+// A palette pick waiting for the placing tool: another node can take its
+// place, and object 0 drops it with the tool.
+TEST_F(ServicesProgramTest, PendingPlacementIsReplacedOrDropped) {
+  const ObjectId other = AddBox(600, 500);
+  EXPECT_EQ(api::SetPendingPlacement(0), 0);  // nothing waits
+  EXPECT_EQ(api::SetPendingPlacement(other), 0);
+  shell::GetUserSettings().MaxPageWindows = 4;
+  const ObjectId palette = shell::OpenPageWindow(nullptr, nullptr, 0, 0);
+  ASSERT_TRUE(palette);
+  harness::PumpUntilIdle();
+  store::SetObjectFlags(palette, store::ObjectFlag::TEMPLATE, 1);
+  win::HWND paletteWindow = shell::FindPageWindow(palette);
+  win::ShowWindow(window, win::SW_RESTORE);
+  win::ShowWindow(paletteWindow, win::SW_RESTORE);
+  win::MoveWindow(window, 0, 0, 500, 500, 1);
+  win::MoveWindow(paletteWindow, 500, 0, 500, 500, 1);
+  const ObjectId shape = engine::testing::AddBoxToPage(palette, 200, 200, 100, 60);
+  shell::ActivatePageWindow(page);
+  engine::MakePageCurrent(page, -1);
+  harness::PumpUntilIdle();
+  harness::StepClock(400);
+  win::POINT p{200, 200};
+  win::LPtoDP(shell::TakePageWindowContext(paletteWindow), &p, 1);
+  win::ClientToScreen(paletteWindow, &p);
+  win::FeedMouse(win::WM_MOUSEMOVE, p);
+  win::FeedMouse(win::WM_LBUTTONDOWN, p);
+  harness::PumpUntilIdle();
+  win::FeedMouse(win::WM_MOUSEMOVE, p);
+  harness::PumpUntilIdle();
+  win::FeedMouse(win::WM_LBUTTONUP, p);
+  harness::PumpUntilIdle();
+  ASSERT_EQ(engine::GetPendingPaletteObject(), shape);
+  const ObjectId buffered = engine::GetCopyBufferPage();
+  ASSERT_TRUE(buffered);
+  EXPECT_EQ(Children(store::GetNodeHeader(buffered)).size(), 1u);
+
+  const Kinds k = MakeKinds();
+  EXPECT_EQ(api::SetPendingPlacement(k.connector), 0);
+  ASSERT_EQ(api::SetPendingPlacement(other), 1);
+  const ObjectId now = engine::GetCopyBufferPage();
+  ASSERT_TRUE(now);
+  const std::vector<ObjectId> held = Children(store::GetNodeHeader(now));
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(store::GetObjectField(held[0], ObjectField::CenterX), store::GetObjectField(other, ObjectField::CenterX));
+
+  ASSERT_EQ(api::SetPendingPlacement(0), 1);
+  EXPECT_EQ(engine::HasPickedPaletteObject(), 0);
+  EXPECT_EQ(engine::GetCopyBufferPage(), 0u);
+  EXPECT_EQ(shell::GetCurrentTool(), 0);
+  win::testing::ForgetDoubleClick();
 }
 
 TEST_F(ServicesProgramTest, StatusLineAndMessageStrip) {
