@@ -17,7 +17,6 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/input_feed.h"
 #include "platform/user/message_box.h"
-#include "platform/user/user_testing.h"
 #include "shell/document_names.h"
 #include "shell/page_structure.h"
 #include "shell/printer_setup.h"
@@ -607,12 +606,7 @@ TEST_F(ServicesProgramTest, PendingPlacementIsReplacedOrDropped) {
   win::POINT p{200, 200};
   win::LPtoDP(shell::TakePageWindowContext(paletteWindow), &p, 1);
   win::ClientToScreen(paletteWindow, &p);
-  win::FeedMouse(win::WM_MOUSEMOVE, p);
-  win::FeedMouse(win::WM_LBUTTONDOWN, p);
-  harness::PumpUntilIdle();
-  win::FeedMouse(win::WM_MOUSEMOVE, p);
-  harness::PumpUntilIdle();
-  win::FeedMouse(win::WM_LBUTTONUP, p);
+  engine::PickPaletteObject(palette, paletteWindow, p);
   harness::PumpUntilIdle();
   ASSERT_EQ(engine::GetPendingPaletteObject(), shape);
   const ObjectId buffered = engine::GetCopyBufferPage();
@@ -632,7 +626,6 @@ TEST_F(ServicesProgramTest, PendingPlacementIsReplacedOrDropped) {
   EXPECT_EQ(engine::HasPickedPaletteObject(), 0);
   EXPECT_EQ(engine::GetCopyBufferPage(), 0u);
   EXPECT_EQ(shell::GetCurrentTool(), 0);
-  win::testing::ForgetDoubleClick();
 }
 
 TEST_F(ServicesProgramTest, StatusLineAndMessageStrip) {
