@@ -14,6 +14,7 @@
 #include "engine/picking.h"
 #include "engine/regions.h"
 #include "engine/rendering.h"
+#include "platform/commdlg/file_dialog.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/input_feed.h"
 #include "platform/user/message_box.h"
@@ -376,6 +377,13 @@ TEST_F(ServicesProgramTest, DocumentNamesAreRefusedWhenTheyDoNotFit) {
   ASSERT_EQ(api::SetDocumentName(named.c_str()), 1);
   EXPECT_STREQ(shell::DocumentTitle(), "model.qvd");
   EXPECT_NE(FrameCaption().find("model.qvd"), std::string::npos);
+  // A Save As the user cancels leaves the document under its old name.
+  const std::string completed = shell::DocumentPathText();
+  win::CancelFileDialog();
+  const std::string other = startup_test::WindowsDirectory() + "/other.qvd";
+  EXPECT_EQ(api::SaveDiagramAs(other.c_str()), 0);
+  EXPECT_STREQ(shell::DocumentTitle(), "model.qvd");
+  EXPECT_EQ(shell::DocumentPathText(), completed);
   EXPECT_EQ(api::SetDiagramChanged(1), 1);
   EXPECT_EQ(api::IsDiagramChanged(), 1);
 
