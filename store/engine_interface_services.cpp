@@ -197,7 +197,8 @@ Result IsTextEditMode() { return engine::IsTextMode() ? 1 : 0; }
 void SetTextEditMode(int16_t on) {
   engine::ShowSelectionMarks(0);
   on = on ? 1 : 0;
-  if (engine::IsTextMode() != on) engine::SetTextMode(on);
+  if (engine::IsTextMode() == on) return;
+  engine::SetTextMode(on);
   if (!on) engine::EndTextEdit();
 }
 

@@ -584,6 +584,9 @@ TEST_F(ServicesProgramTest, ToolsAndTextModeFollowTheMembers) {
   engine::SetCurrentObject(box, 0);
   api::SetTextEditMode(1);
   EXPECT_EQ(api::IsTextEditMode(), 1);
+  api::SetTextEditMode(0);
+  EXPECT_EQ(api::IsTextEditMode(), 0);
+  api::SetTextEditMode(1);
   EXPECT_EQ(api::ResetToSelectionTool(), 1);
   EXPECT_EQ(api::IsTextEditMode(), 0);
   const int16_t before = api::SetCursorMode(4);
