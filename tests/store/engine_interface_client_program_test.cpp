@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/object_utilities.h"
 #include "platform/commdlg/file_dialog.h"
 #include "platform/kernel/file_paths.h"
 #include "shell/document_names.h"
@@ -27,28 +26,7 @@ class ClientProgramTest : public engine::testing::PageProgramTest {
     ASSERT_TRUE(window);
     harness::StepClock(400);
   }
-  // Two boxes with texts joined by an arrow, a label, and the page renamed:
-  // one step.
-  void BuildModel() {
-    ASSERT_EQ(api::BeginUndoableChange(0), 1);
-    const ObjectId order = AddBox(250, 250, 220, 120);
-    const ObjectId ship = AddBox(750, 250, 220, 120);
-    const ObjectId label = AddBox(500, 600, 300, 80);
-    ASSERT_EQ(engine::ReplaceObjectText(order, "Take Order"), 1);
-    ASSERT_EQ(engine::ReplaceObjectText(ship, "Ship Goods"), 1);
-    ASSERT_EQ(engine::ReplaceObjectText(label, "Client model"), 1);
-    const ObjectId arrow = engine::testing::ConnectCentres(page, order, ship);
-    ASSERT_TRUE(arrow);
-    ASSERT_EQ(engine::ReplaceObjectText(arrow, "order"), 1);
-    char name[256] = {};
-    int16_t number = 0;
-    shell::GetPageNameAndNumber(page, name, &number);
-    shell::SetPageNameAndNumber(page, "Order to Delivery", number);
-    ASSERT_EQ(api::EndUndoableChange(), 1);
-    for (ObjectId o : {order, ship, label, arrow}) api::RedrawObject(o);
-    api::RedrawPageObject(page);
-    harness::PumpUntilIdle();
-  }
+  void BuildModel() { store::testing::BuildClientModel(page); }
   std::string Shot(const std::string& name) {
     const std::string path = startup_test::WindowsDirectory() + "/" + name + ".png";
     harness::PumpUntilIdle();

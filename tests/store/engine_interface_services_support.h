@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/object_utilities.h"
+#include "shell/page_window.h"
+#include "store/engine_interface.h"
 #include "store/memory_blocks.h"
+#include "tests/engine/page_program_fixture.h"
 #include "store/object_table.h"
 
 namespace store::testing {
@@ -58,6 +61,30 @@ inline StoreImage TakeStoreImage() {
     }
   }
   return image;
+}
+
+// What a client of the interface builds on the page in one undo bracket:
+// two boxes with texts joined by a labelled arrow, a label box, and the
+// page renamed; then it redraws the page.
+inline void BuildClientModel(ObjectId page) {
+  ASSERT_EQ(api::BeginUndoableChange(0), 1);
+  const ObjectId order = engine::testing::AddBoxToPage(page, 250, 250, 220, 120);
+  const ObjectId ship = engine::testing::AddBoxToPage(page, 750, 250, 220, 120);
+  const ObjectId label = engine::testing::AddBoxToPage(page, 500, 600, 300, 80);
+  ASSERT_EQ(engine::ReplaceObjectText(order, "Take Order"), 1);
+  ASSERT_EQ(engine::ReplaceObjectText(ship, "Ship Goods"), 1);
+  ASSERT_EQ(engine::ReplaceObjectText(label, "Client model"), 1);
+  const ObjectId arrow = engine::testing::ConnectCentres(page, order, ship);
+  ASSERT_TRUE(arrow);
+  ASSERT_EQ(engine::ReplaceObjectText(arrow, "order"), 1);
+  char name[256] = {};
+  int16_t number = 0;
+  shell::GetPageNameAndNumber(page, name, &number);
+  shell::SetPageNameAndNumber(page, "Order to Delivery", number);
+  ASSERT_EQ(api::EndUndoableChange(), 1);
+  for (ObjectId o : {order, ship, label, arrow}) api::RedrawObject(o);
+  api::RedrawPageObject(page);
+  harness::PumpUntilIdle();
 }
 
 }  // namespace store::testing
