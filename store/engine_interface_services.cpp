@@ -246,9 +246,9 @@ Result ConfirmYesNo(const char* text) {
 
 Result AskForString(const char* caption, char* buffer, int capacity) {
   if (!buffer || capacity <= 0) return 0;
-  // The dialog hands back at most 256 characters, and never more than the
-  // caller's buffer holds; the buffer changes only on OK.
-  char text[257] = {};
+  // The dialog hands back at most its 255 characters, and never more than
+  // the caller's buffer holds; the buffer changes only on OK.
+  char text[shell::kDialogStringMax + 1] = {};
   CopyToCallerBuffer(text, sizeof text, buffer);
   const int room = capacity < static_cast<int>(sizeof text) ? capacity : static_cast<int>(sizeof text);
   if (!shell::PromptForString(caption, text, room)) return 0;

@@ -95,8 +95,9 @@ void ShowInformationBox(const char* text);
 // cursor meanwhile; 1 for Yes.
 Result ConfirmYesNo(const char* text);
 // The Get String dialog under the caption, starting with the buffer's
-// text: 1 after OK with the entry in the buffer (at most 256 characters and
-// never more than capacity - 1), else 0 and the buffer untouched.
+// text: 1 after OK with the entry in the buffer (at most the dialog's 255
+// characters and never more than capacity - 1), else 0 and the buffer
+// untouched.
 Result AskForString(const char* caption, char* buffer, int capacity);
 // callers: PromptForNumber / PromptForLong. The same dialog for a number:
 // empty at the start for 0, else the number; on OK the leading decimal

@@ -243,21 +243,30 @@ TEST_F(ServicesProgramTest, NumberPromptsStartFromTheValueAndCancelKeepsIt) {
   EXPECT_EQ(big, 123456);
 }
 
-// A 300-character answer into a 64-byte buffer is cut and terminated; the
-// bytes after the buffer stay as they were.
+// A 300-character answer into a 64-byte buffer is cut and terminated, the
+// bytes after the buffer stay as they were; a larger buffer gets what the
+// dialog hands back, 255 characters.
 TEST_F(ServicesProgramTest, StringPromptCutsToTheCallersBuffer) {
-  std::string buffer(70, '#');
-  std::strcpy(buffer.data(), "old");
-  std::string proposed;
-  harness::AnswerDialog(win::MAKEINTRESOURCE(674), [&](win::HWND dlg) {
-    proposed = harness::ItemText(dlg, 1152);
-    harness::SetText(dlg, 1152, std::string(300, 'n'));
-    harness::Press(dlg, win::IDOK);
-  }, 1);
-  ASSERT_EQ(api::AskForString("Name", buffer.data(), 64), 1);
-  EXPECT_EQ(proposed, "old");
-  EXPECT_EQ(std::string(buffer.c_str()), std::string(63, 'n'));
-  EXPECT_EQ(buffer[64], '#');
+  struct Case {
+    int capacity;
+    size_t kept;
+  };
+  std::string buffer;
+  for (const Case& c : {Case{400, 255}, Case{64, 63}}) {
+    SCOPED_TRACE(c.capacity);
+    buffer.assign(static_cast<size_t>(c.capacity) + 6, '#');
+    std::strcpy(buffer.data(), "old");
+    std::string proposed;
+    harness::AnswerDialog(win::MAKEINTRESOURCE(674), [&](win::HWND dlg) {
+      proposed = harness::ItemText(dlg, 1152);
+      harness::SetText(dlg, 1152, std::string(300, 'n'));
+      harness::Press(dlg, win::IDOK);
+    }, 1);
+    ASSERT_EQ(api::AskForString("Name", buffer.data(), c.capacity), 1);
+    EXPECT_EQ(proposed, "old");
+    EXPECT_EQ(std::string(buffer.c_str()), std::string(c.kept, 'n'));
+    EXPECT_EQ(buffer[static_cast<size_t>(c.capacity)], '#');
+  }
   harness::AnswerDialog(win::MAKEINTRESOURCE(674), [&](win::HWND dlg) {
     harness::SetText(dlg, 1152, "other");
     harness::Press(dlg, win::IDCANCEL);
