@@ -54,17 +54,10 @@ constexpr uint16_t kCreateFailure = 71;
 constexpr uint16_t kPictureTooBig = 252;
 constexpr uint16_t kIncorrectFileType = 270;
 
-constexpr int kMetafileHeaderSize = 18;
-// A metafile holds at least its header and the 3-word end record.
-constexpr uint32_t kSmallestMetafileWords = 12;
 
 uint32_t g_lastExchangeType = store::kFileTypePage;
 
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 void PutU16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
@@ -317,23 +310,6 @@ class NewFileBeside {
 
 // ---- Pictures in ----
 
-// A metafile header the platform can play: type 1 or 2, 9 header words,
-// version 1 or 3, a size that holds at least the end record.
-bool IsMetafileHeader(const uint8_t* h, uint32_t words) {
-  const uint16_t type = ReadU16(h), headerWords = ReadU16(h + 2), version = ReadU16(h + 4);
-  return (type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300) &&
-         words >= kSmallestMetafileWords;
-}
-
-// The frame side in page units: size x 288 / units per inch, truncated;
-// false when it is not a positive 16-bit value.
-bool PageUnits(int32_t size, uint16_t unitsPerInch, int16_t* out) {
-  const int32_t units = size * 288 / unitsPerInch;
-  if (size <= 0 || units <= 0 || units > INT16_MAX) return false;
-  *out = static_cast<int16_t>(units);
-  return true;
-}
-
 // Reads the picture of a placeable metafile file; 0 after the message.
 store::BlockHandle ReadPlaceablePicture(win::HFILE file) {
   int32_t length = 0;
@@ -341,31 +317,19 @@ store::BlockHandle ReadPlaceablePicture(win::HFILE file) {
     store::ShowFileReadError(r);
     return 0;
   }
-  uint8_t head[kPlaceableHeaderSize + kMetafileHeaderSize];
+  uint8_t head[kPlaceableHeadersSize];
   int32_t n = sizeof head;
   const int16_t r = length >= n ? store::FileReadBlock(file, &n, head) : store::kFileEndOfFile;
   if (r != 0 && r != store::kFileEndOfFile) {
     store::ShowFileReadError(r);
     return 0;
   }
-  const uint8_t* meta = head + kPlaceableHeaderSize;
-  const int32_t width = static_cast<int16_t>(ReadU16(head + 10)) - static_cast<int16_t>(ReadU16(head + 6));
-  const int32_t height = static_cast<int16_t>(ReadU16(head + 12)) - static_cast<int16_t>(ReadU16(head + 8));
-  const uint16_t unitsPerInch = ReadU16(head + 14);
-  const uint32_t words = ReadU32(meta + 6);
-  store::Rect frame{0, 0, 0, 0};
-  // Nothing of the file is trusted beyond what it holds: a short file, a
-  // frame without area or beyond 16 bits, a metafile that is not one or
-  // claims more bytes than follow, is not a picture file.
-  const bool placeable = r == 0 && n == static_cast<int32_t>(sizeof head) && ReadU32(head) == kPlaceableKey &&
-                         unitsPerInch != 0 && PageUnits(width, unitsPerInch, &frame.right) &&
-                         PageUnits(height, unitsPerInch, &frame.bottom) && IsMetafileHeader(meta, words) &&
-                         static_cast<uint64_t>(words) * 2 <= static_cast<uint64_t>(length - kPlaceableHeaderSize);
-  if (!placeable) {
+  store::PictureRecord record{};
+  if (r != 0 || !CheckPlaceableHeaders(head, static_cast<size_t>(n), length, &record)) {
     store::ShowErrorMessage(kIncorrectFileType);
     return 0;
   }
-  const uint32_t size = words * 2;
+  const uint32_t size = record.size;
   std::vector<uint8_t> bits;
   try {
     bits.resize(size);
@@ -381,7 +345,6 @@ store::BlockHandle ReadPlaceablePicture(win::HFILE file) {
     store::ShowFileReadError(read);
     return 0;
   }
-  store::PictureRecord record{size, frame, 0, frame.right, frame.bottom};
   uint8_t stored[store::kPictureRecordSize];
   store::EncodePictureRecord(record, stored);
   const store::BlockHandle picture = store::PictureFromStoredBytes(stored, bits.data(), size);

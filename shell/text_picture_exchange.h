@@ -22,11 +22,14 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "store/pictures.h"
 
 namespace shell {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr int kPlaceableHeaderSize = 22;
+// The placeable header and the metafile header after it.
+constexpr int kPlaceableHeadersSize = 22 + 18;
 constexpr int kBitmapFileHeaderSize = 14;
 constexpr uint16_t kExportUnitsPerInch = 288;
 
@@ -90,6 +93,15 @@ int16_t ExportObjectText(char* path, char* fileTitle, char* directory);
 // a new name in the target's folder and renamed over the target once it is
 // complete, so a failed export leaves the old file as it was.
 int16_t ExportPicture(const char* path, uint32_t type);
+// Whether the first bytes of a file of fileLength bytes (available of
+// them, kPlaceableHeadersSize needed) make a placeable metafile file: the
+// key, units per inch not 0, a frame of positive width and height that
+// fits 16 bits in page units, a metafile header with at least its end
+// record and no more words than the file holds after the placeable header.
+// 1 and the picture's size, frame (0, 0, height, width in page units),
+// width and height; 0 otherwise. The checksum is not checked.
+int16_t CheckPlaceableHeaders(const uint8_t* head, size_t available, int64_t fileLength,
+                              store::PictureRecord* out);
 // Stores the checksum word (offset 20) of a 22-byte placeable header.
 void PlaceableHeaderChecksum(uint8_t* header);
 

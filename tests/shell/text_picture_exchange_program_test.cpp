@@ -71,8 +71,7 @@ class ExchangeProgramTest : public engine::testing::PageProgramTest {
     shell::SetImportBlockSize(10000);
     shell::SetImportMinimumChars(30);
     shell::SetLastExchangeType(store::kFileTypePage);
-    std::strcpy(shell::GetBracketSettings().DelimBegin, "{");
-    std::strcpy(shell::GetBracketSettings().DelimEnd, "}");
+    shell::ResetSettingsToDefaults();
     PageProgramTest::TearDown();
   }
 
@@ -151,6 +150,23 @@ TEST_F(ExchangeProgramTest, ABlockImportMakesANodePerBlockAndAnIndexOfThem) {
     EXPECT_EQ(Logged("Maximum number of text blocks"), c.tooMany);
     EXPECT_NE(store::GetDocumentChanged(), 0);
   }
+}
+
+// A block whose converted text passes 30,000 characters makes no node; the
+// import goes on, the block counts, and the index names only real nodes.
+TEST_F(ExchangeProgramTest, ABlockThatMadeNoNodeIsLeftOutOfTheIndex) {
+  shell::GetUserSettings().ConvertTabs = 1;
+  shell::GetUserSettings().SpacesPerTab = 4;
+  WriteHostFile(Host("tabs.txt"), std::string(10000, '\t') + std::string(10000, 'a') + "tail");
+  AnswerBlockSize("10000");
+  harness::AnswerMessageBox("Text Block greater than 30,000 characters.", win::IDOK, 1);
+  ImportByMenu(Host("tabs.txt"), store::kFileTypeTextByBlockCount);
+  const std::vector<ObjectId> nodes = Nodes();
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_EQ(TextOf(nodes[0]), std::string(10000, 'a'));
+  EXPECT_EQ(TextOf(nodes[1]), "tail");
+  EXPECT_EQ(TextOf(nodes[2]), Reference(nodes[0]) + Reference(nodes[1]));
+  EXPECT_TRUE(Logged("Text Block greater than 30,000 characters."));
 }
 
 TEST_F(ExchangeProgramTest, TheBlockSizeDialogRefusesBadNumbersAndStaysOpen) {
@@ -429,6 +445,31 @@ TEST_F(ExchangeProgramTest, ThePageExportsAsAPageFileThatImportsAsANewPage) {
   const int before = store::CountChildren(store::GetPageListHeader(1));
   ImportByMenu(Host("page.qvp"), store::kFileTypePage);
   EXPECT_EQ(store::CountChildren(store::GetPageListHeader(1)), before + 1);
+}
+
+// More pages below the current one than a scratch list holds, on two
+// levels: every one goes into the page file.
+TEST_F(ExchangeProgramTest, APageWithAllItsSubpagesExportsWholePastTwoHundred) {
+  auto refine = [](ObjectId parentPage, int16_t x) {
+    const ObjectId node = engine::testing::AddBoxToPage(parentPage, x, 100, 4, 4);
+    const ObjectId sub = engine::CreatePage(1, nullptr, nullptr);
+    store::SetObjectField(node, ObjectField::NodeState, 2);  // coarse
+    store::SetObjectField(node, ObjectField::RefineId, static_cast<int32_t>(sub));
+    store::SetObjectField(sub, ObjectField::ParentCoarseNode, static_cast<int32_t>(node));
+    return sub;
+  };
+  std::vector<ObjectId> below;
+  for (int i = 0; i < 205; ++i) below.push_back(refine(page, static_cast<int16_t>(10 + 5 * i)));
+  refine(below[0], 50);  // one level further down
+  refine(below[204], 50);
+  harness::PumpUntilIdle();
+  const int before = store::CountChildren(store::GetPageListHeader(1));
+  ASSERT_EQ(before, 1 + 205 + 2);
+  char path[128], title[128] = {}, directory[128] = {};
+  std::snprintf(path, sizeof path, "%s", win::ProgramPathOf(Host("tree.qvp")).c_str());
+  ASSERT_NE(shell::ExportPageFile(path, title, directory, store::kFileTypePageAndSubpages), 0);
+  ImportByMenu(Host("tree.qvp"), store::kFileTypePage);
+  EXPECT_EQ(store::CountChildren(store::GetPageListHeader(1)), 2 * before);
 }
 
 TEST_F(ExchangeProgramTest, TheSelectedObjectsTextExportsAsATextFile) {
