@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/drawing_resources.h"
@@ -137,6 +138,7 @@ void RunExportCommand() {
 // grows as far as the document goes: a deep hierarchy is exported whole.
 std::vector<ObjectId> GatherPageAndSubpages(ObjectId page) {
   std::vector<ObjectId> pages{page};
+  std::unordered_set<ObjectId> listed{page};
   for (size_t i = 0; i < pages.size(); ++i) {
     int32_t nodeCount = 0;
     ObjectId* nodes = nullptr;
@@ -149,9 +151,7 @@ std::vector<ObjectId> GatherPageAndSubpages(ObjectId page) {
     ListSubPages(pages[i], &count, below.data(), &hasAttached);
     for (int16_t k = 0; k < count; ++k) {
       const ObjectId sub = below[static_cast<size_t>(k)];
-      bool listed = sub == 0;
-      for (ObjectId p : pages) listed = listed || p == sub;
-      if (!listed) pages.push_back(sub);
+      if (sub != 0 && listed.insert(sub).second) pages.push_back(sub);
     }
   }
   return pages;
@@ -411,6 +411,13 @@ void PlaceableHeaderChecksum(uint8_t* header) {
 
 int16_t ExportPicture(const char* path, uint32_t type) {
   if (path == nullptr || *path == '\0') return 0;
+  // A read-only file or a folder is not written over, as creating it anew
+  // would fail.
+  const int attributes = win::GetFileAttributes(path);
+  if (attributes >= 0 && (attributes & (win::FA_READONLY | win::FA_DIRECTORY))) {
+    store::ShowErrorMessage(kCreateFailure);
+    return 0;
+  }
   NewFileBeside target(path);
   if (!target.Made()) {
     store::ShowErrorMessage(kCreateFailure);

@@ -435,6 +435,18 @@ TEST_F(ExchangeProgramTest, AFailedExportLeavesTheOldFileAsItWasAndNoOther) {
   }
 }
 
+TEST_F(ExchangeProgramTest, AReadOnlyFileIsNotExportedOver) {
+  AddBox(100, 100);
+  const std::vector<uint8_t> old = {'k', 'e', 'e', 'p'};
+  WriteHostFile(Host("locked.wmf"), old);
+  std::filesystem::permissions(Host("locked.wmf"), std::filesystem::perms::owner_read);
+  harness::AnswerMessageBox("Create failure", win::IDOK, 1);
+  EXPECT_EQ(shell::ExportPicture(win::ProgramPathOf(Host("locked.wmf")).c_str(), store::kFileTypeMetafile), 0);
+  EXPECT_TRUE(Logged("Create failure"));
+  EXPECT_EQ(ReadHostFile(Host("locked.wmf")), old);
+  std::filesystem::permissions(Host("locked.wmf"), std::filesystem::perms::owner_all);
+}
+
 // ---- Page files and texts ----
 
 TEST_F(ExchangeProgramTest, ThePageExportsAsAPageFileThatImportsAsANewPage) {
