@@ -16,6 +16,7 @@
 #include "platform/kernel/file_paths.h"
 #include "shell/page_window.h"
 #include "shell/shell_commands.h"
+#include "shell/text_picture_exchange.h"
 #include "store/file_types.h"
 #include "store/object_fields.h"
 #include "store/object_table.h"
@@ -60,6 +61,31 @@ TEST_F(ExchangeOnScreen, ImportedMetafileChild) {
   EXPECT_EQ(store::GetObjectField(picture, store::ObjectField::Shape), store::ShapeCode::Picture);
   EXPECT_TRUE(ht::WidgetVisible(shell::FindPageWindow(page)));
   EXPECT_TRUE(ht::SaveScreenshot(frame, shot));
+
+  // The Import Text dialogs on screen, each kept beside the screenshot.
+  const std::string pictures = std::filesystem::path(shot).parent_path().string();
+  const std::string text = startup_test::WindowsDirectory() + "/notes.txt";
+  exchange_fixtures::WriteHostFile(text, exchange_fixtures::Letters(2500));
+  struct Dialog {
+    uint16_t id;
+    uint32_t filterIndex;
+    const char* picture;
+  };
+  for (const Dialog& d : {Dialog{shell::kBlockSizeDialogId, 4, "/import-text-blocks.png"},
+                          Dialog{shell::kDelimiterDialogId, 3, "/import-text-delimiters.png"}}) {
+    bool shown = false;
+    harness::AnswerDialog(
+        win::MAKEINTRESOURCE(d.id),
+        [&](win::HWND dialog) {
+          ht::ProcessEvents();
+          shown = ht::WidgetVisible(dialog) && ht::SaveScreenshot(dialog, pictures + d.picture);
+          harness::Press(dialog, win::IDCANCEL);
+        },
+        1);
+    win::AnswerFileDialog(win::ProgramPathOf(text), d.filterIndex);
+    ASSERT_TRUE(harness::ChooseMenu(frame, 109));
+    EXPECT_TRUE(shown) << d.id;
+  }
 }
 
 TEST(ExchangeOnScreenRun, ImportedMetafileOnARealXServer) {
@@ -82,10 +108,13 @@ TEST(ExchangeOnScreenRun, ImportedMetafileOnARealXServer) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(std::filesystem::exists(shot)) << output;
   EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-  // QUORVEL_KEEP_SHOT names a place to keep the screenshot for a person to
-  // look at; the Windows directory goes with the test.
-  if (const char* keep = std::getenv("QUORVEL_KEEP_SHOT"))
-    std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+  // QUORVEL_KEEP_SHOT names a folder to keep the screenshots in for a
+  // person to look at; the Windows directory goes with the test.
+  if (const char* keep = std::getenv("QUORVEL_KEEP_SHOT")) {
+    for (const char* name : {"imported-metafile.png", "import-text-blocks.png", "import-text-delimiters.png"})
+      std::filesystem::copy_file(shot.parent_path() / name, std::filesystem::path(keep) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace
