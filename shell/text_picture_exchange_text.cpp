@@ -305,6 +305,8 @@ void ImportTextByDelimiters(win::HFILE file, uint32_t type, const char* infoLine
   char begin[kBracketFieldSize] = {}, end[kBracketFieldSize] = {};
   int32_t minimum = 0;
   if (!RunDelimiterDialog(begin, end, &minimum, infoLine)) return;
+  // An empty file holds no text to make a node of.
+  if (length == 0) return;
   BusyCursor busy;
   int32_t count = length;
   int16_t code = 0;
@@ -312,12 +314,11 @@ void ImportTextByDelimiters(win::HFILE file, uint32_t type, const char* infoLine
   if (text == 0) return;
   // A file that ends before its length was reached is a read error too.
   if (code == 0 && count != length) code = store::kFileEndOfFile;
-  if (code != 0 && length > 0) {
+  if (code != 0) {
     store::FreeHandle(text);
     store::ShowFileReadError(code);
     return;
   }
-  if (length == 0) count = 0;
   store::ConvertImportedText(&text, &count);
   const ObjectId node = engine::SplitTextIntoBlocks(text, 0, &count, begin, end, minimum);
   if (node != 0) engine::SetCurrentObject(node, 0);

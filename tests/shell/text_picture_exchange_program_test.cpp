@@ -293,6 +293,14 @@ TEST_F(ExchangeProgramTest, TheDelimiterDialogChecksTheMinimumAndKeepsFutureDeli
   EXPECT_EQ(TextOf(nodes[1]), "before " + Reference(nodes[0]) + " after");
   EXPECT_STREQ(shell::GetBracketSettings().DelimBegin, "<<");
   EXPECT_EQ(shell::GetImportMinimumChars(), 5);
+
+  // An empty file makes no node.
+  for (ObjectId n : Nodes()) engine::DeleteNode(n, engine::kDeleteQuiet);
+  WriteHostFile(Host("empty.txt"), std::string());
+  harness::AnswerDialog(win::MAKEINTRESOURCE(shell::kDelimiterDialogId),
+                        [](win::HWND d) { harness::Press(d, win::IDOK); }, 1);
+  ImportByMenu(Host("empty.txt"), store::kFileTypeTextByDelimiters);
+  EXPECT_TRUE(Nodes().empty());
 }
 
 TEST_F(ExchangeProgramTest, AMissingFileIsAnOpenFailure) {
