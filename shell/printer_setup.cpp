@@ -61,13 +61,27 @@ void FreeNames(PrinterSetup* s) {
   s->device = s->driver = s->port = nullptr;
 }
 
+// Runs fn on a copy of the locked set-up and stores the copy back: the
+// block's data is only 4-byte aligned, too little for the pointers it holds
+// to be used in place. False without a set-up.
+template <class Fn>
+bool WithSetup(store::DataHandle setup, Fn fn) {
+  void* p = setup ? store::LockDataBlock(setup) : nullptr;
+  if (!p) return false;
+  PrinterSetup s;
+  std::memcpy(&s, p, sizeof s);
+  fn(&s);
+  std::memcpy(p, &s, sizeof s);
+  store::UnlockDataBlock(setup);
+  return true;
+}
+
 void FreeSetup() {
   if (!g_setup) return;
-  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(g_setup))) {
+  WithSetup(g_setup, [](PrinterSetup* s) {
     FreeNames(s);
     if (s->deviceMode) win::GlobalFree(s->deviceMode);
-    store::UnlockDataBlock(g_setup);
-  }
+  });
   store::FreeDataBlock(g_setup);
   g_setup = 0;
 }
@@ -75,22 +89,10 @@ void FreeSetup() {
 store::DataHandle NewSetup() {
   store::DataHandle h = store::AllocDataBlock(sizeof(PrinterSetup));
   if (!h) return 0;
-  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(h))) {
-    *s = PrinterSetup{nullptr, nullptr, nullptr, 0};
-    store::UnlockDataBlock(h);
-  }
+  WithSetup(h, [](PrinterSetup* s) { *s = PrinterSetup{nullptr, nullptr, nullptr, 0}; });
   return h;
 }
 
-// Runs fn on the locked set-up; false without one.
-template <class Fn>
-bool WithSetup(store::DataHandle setup, Fn fn) {
-  auto* s = setup ? static_cast<PrinterSetup*>(store::LockDataBlock(setup)) : nullptr;
-  if (!s) return false;
-  fn(s);
-  store::UnlockDataBlock(setup);
-  return true;
-}
 
 // The device mode's orientation made PrintOrient's when that is set.
 void ImposeOrientation(win::HGLOBAL mode) {
