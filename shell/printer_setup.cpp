@@ -61,17 +61,12 @@ void FreeNames(PrinterSetup* s) {
   s->device = s->driver = s->port = nullptr;
 }
 
-// Runs fn on a copy of the locked set-up and stores the copy back: the
-// block's data is only 4-byte aligned, too little for the pointers it holds
-// to be used in place. False without a set-up.
+// Runs fn on the locked set-up; false without one.
 template <class Fn>
 bool WithSetup(store::DataHandle setup, Fn fn) {
-  void* p = setup ? store::LockDataBlock(setup) : nullptr;
-  if (!p) return false;
-  PrinterSetup s;
-  std::memcpy(&s, p, sizeof s);
-  fn(&s);
-  std::memcpy(p, &s, sizeof s);
+  auto* s = setup ? static_cast<PrinterSetup*>(store::LockDataBlock(setup)) : nullptr;
+  if (!s) return false;
+  fn(s);
   store::UnlockDataBlock(setup);
   return true;
 }
@@ -92,7 +87,6 @@ store::DataHandle NewSetup() {
   WithSetup(h, [](PrinterSetup* s) { *s = PrinterSetup{nullptr, nullptr, nullptr, 0}; });
   return h;
 }
-
 
 // The device mode's orientation made PrintOrient's when that is set.
 void ImposeOrientation(win::HGLOBAL mode) {
