@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/connector_attributes.h"
@@ -247,15 +248,14 @@ win::HGLOBAL MakePageMetafilePict(ObjectId page, win::HBITMAP* bitmap, int16_t w
 int16_t CopySelectionToClipboard(ObjectId page, const ObjectId* list, int16_t count) {
   // A connector goes along only when both its ends do.
   std::vector<ObjectId> kept;
+  const std::unordered_set<ObjectId> given(list, list + (list && count > 0 ? count : 0));
   for (int16_t i = 0; list && i < count; ++i) {
     const ObjectId object = list[i];
     if (!store::IsConnector(object)) {
       kept.push_back(object);
       continue;
     }
-    auto listed = [&](ObjectId end) {
-      return end != 0 && engine::FindIdPosition(end, count, list) != 0;
-    };
+    auto listed = [&](ObjectId end) { return end != 0 && given.count(end) != 0; };
     bool both = false;
     for (int16_t attached : {int16_t{1}, int16_t{0}}) {
       ObjectId source = 0, destination = 0;
