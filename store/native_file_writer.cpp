@@ -7,6 +7,7 @@
 // it was.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -585,11 +586,8 @@ bool WriteClipboardPass(WriteContext& c, const std::vector<ObjectId>& tops) {
   return c.w.PatchLong(kHighestIdOffset, static_cast<int32_t>(c.highest)) == 0;
 }
 
-}  // namespace
-
-int16_t WriteClipboardBlock(ObjectId page, const ObjectId* list, int32_t count,
-                            std::vector<uint8_t>* out) {
-  if (!IsPage(page)) return 0;
+int16_t WriteClipboardBlockIn(ObjectId page, const ObjectId* list, int32_t count,
+                              std::vector<uint8_t>* out) {
   WriteContext c;
   c.clipboard = true;
   c.ids = IdWidth::Short;
@@ -620,6 +618,18 @@ int16_t WriteClipboardBlock(ObjectId page, const ObjectId* list, int32_t count,
   }
   *out = std::move(c.w.buffer);
   return 1;
+}
+
+}  // namespace
+
+int16_t WriteClipboardBlock(ObjectId page, const ObjectId* list, int32_t count,
+                            std::vector<uint8_t>* out) {
+  if (!IsPage(page)) return 0;
+  try {
+    return WriteClipboardBlockIn(page, list, count, out);
+  } catch (const std::bad_alloc&) {
+    return 0;  // the block could not grow
+  }
 }
 
 }  // namespace store

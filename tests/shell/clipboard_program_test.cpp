@@ -11,6 +11,7 @@
 #include "engine/edit_commands.h"
 #include "engine/object_geometry.h"
 #include "engine/palette_pick.h"
+#include "engine/regions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_metafile.h"
 #include "platform/kernel/kernel.h"
@@ -110,6 +111,33 @@ TEST_F(ClipboardProgramTest, CopyThenPasteOnAnotherPageByMenuAndKeys) {
   harness::StepClock(340);
   harness::PressKey(win::VK_INSERT, harness::kShift);
   EXPECT_EQ(Children(store::GetNodeHeader(other)).size(), 3u);
+}
+
+// A region copied with its container goes along inside it; a region copied
+// alone pastes as a node of its own.
+TEST_F(ClipboardProgramTest, RegionsPasteInsideTheirNodeOrAsNodes) {
+  ObjectId node = AddBox(300, 300, 200, 200);
+  ObjectId region = AddBox(300, 300, 60, 40);
+  ASSERT_EQ(engine::MakeRegion(region, node), 1);
+  Select({node, region});
+  ASSERT_TRUE(Choose(engine::kCommandCopy));
+  ObjectId other = OtherPage();
+  ASSERT_TRUE(Choose(engine::kCommandPaste));
+  auto nodes = Children(store::GetNodeHeader(other));
+  ASSERT_EQ(nodes.size(), 1u);
+  ObjectId head = store::GetFirstChild(nodes[0]);
+  ASSERT_NE(head, 0u);
+  EXPECT_EQ(store::CountChildren(head), 1);
+
+  engine::MakePageCurrent(page, -1);
+  Select({region});
+  ASSERT_TRUE(Choose(engine::kCommandCopy));
+  engine::MakePageCurrent(other, -1);
+  harness::StepClock(340);
+  ASSERT_TRUE(Choose(engine::kCommandPaste));
+  nodes = Children(store::GetNodeHeader(other));
+  ASSERT_EQ(nodes.size(), 2u);
+  EXPECT_EQ(store::GetObjectKind(nodes[1]), store::ObjectKind::Node);
 }
 
 // With RenderBitmaps a bitmap is offered last; Copy Page carries the page.

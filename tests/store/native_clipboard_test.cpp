@@ -258,6 +258,17 @@ TEST_F(NativeClipboardFormatTest, SelectionBlockMatchesLayoutAndPastes) {
             nodes[1]);
 }
 
+// A block of a program version without a font table (19 or older) has its
+// objects right after the highest id.
+TEST_F(NativeClipboardFormatTest, AnOlderBlockWithoutAFontTableReads) {
+  std::vector<uint8_t> block = SelectionBlock();
+  ASSERT_EQ(Get(block, 16, 4), 0);
+  Put(block, 10, 2, 19);
+  block.erase(block.begin() + 16, block.begin() + 20);
+  ASSERT_EQ(ReadNativeBlock(block.data(), block.size()), 1);
+  EXPECT_EQ(Children(GetNodeHeader(PastedPage())).size(), 3u);
+}
+
 TEST_F(NativeClipboardFormatTest, PageCopyKeepsTextsAndMasterPageAndMakesNodesPlain) {
   // A master page behind the page, and a port node with its links.
   ObjectId master = AddTestPage(tree_);
