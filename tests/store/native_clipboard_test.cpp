@@ -21,6 +21,7 @@
 #include "store/object_table.h"
 #include "store/object_tree.h"
 #include "store/pictures.h"
+#include "tests/engine/font_test_support.h"
 #include "tests/store/native_file_fixtures.h"
 #include "tests/store/store_test_support.h"
 
@@ -267,6 +268,29 @@ TEST_F(NativeClipboardFormatTest, AnOlderBlockWithoutAFontTableReads) {
   block.erase(block.begin() + 16, block.begin() + 20);
   ASSERT_EQ(ReadNativeBlock(block.data(), block.size()), 1);
   EXPECT_EQ(Children(GetNodeHeader(PastedPage())).size(), 3u);
+}
+
+// A block whose fonts differ from the program's has its texts' font
+// indexes mapped onto the program's table.
+TEST_F(NativeClipboardFormatTest, TextsOfABlockWithOtherFontsAreMapped) {
+  using engine::testing::Row;
+  engine::testing::UseTable({Row("Arial", 0x22), Row("Courier New", 0x31)}, 0);
+  std::vector<uint8_t> block = SelectionBlock();
+  EXPECT_EQ(Written(page_, {n1_, n2_, c1_, region_}), block);
+  // The block's own table holds Courier New alone, as its row 0.
+  engine::FontEntry courier = Row("Courier New", 0x31);
+  std::vector<uint8_t> table(reinterpret_cast<uint8_t*>(&courier),
+                             reinterpret_cast<uint8_t*>(&courier) + 35);
+  block.erase(block.begin() + 20, block.begin() + 20 + 70);
+  block.insert(block.begin() + 20, table.begin(), table.end());
+  Put(block, 16, 4, 35);
+  ASSERT_EQ(ReadNativeBlock(block.data(), block.size()), 1);
+  ObjectId first = GetFirstChild(GetNodeHeader(PastedPage()));
+  auto text = static_cast<BlockHandle>(GetObjectField(first, ObjectField::Text));
+  EXPECT_EQ(engine::GetTextBlockField(text, engine::TextBlockField::Font), 1);
+  engine::FontTable& t = engine::CurrentFontTable();
+  FreeDataBlock(t.rows);
+  t = engine::FontTable{};
 }
 
 TEST_F(NativeClipboardFormatTest, PageCopyKeepsTextsAndMasterPageAndMakesNodesPlain) {
