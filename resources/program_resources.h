@@ -53,5 +53,6 @@ const win::ResourceTable& BarResources();       // bar_resources.cpp
 const win::ResourceTable& BarPictureResources();  // bar_pictures.cpp
 const win::ResourceTable& EngineDialogResources();  // engine_dialog_resources.cpp
 const win::ResourceTable& AttributeDialogResources();  // attribute_dialog_resources.cpp
+const win::ResourceTable& TextPictureExchangeResources();  // text_picture_exchange_resources.cpp
 
 }  // namespace resources

@@ -14,7 +14,7 @@
 // SelectCommand, HideRegionsCommand; ShowPageCommand (207); HandleGroupCommand;
 // UndoRedoCommand, EditCommand, SpreadCommand, SameSizeCommand,
 // NextPreviousCommand; the region and stacking commands; RibbonDomainCommand
-// (216, 217, 255); RibbonTextCommand (218-220).
+// (216, 217, 255); RibbonTextCommand (218-220); ImportExportCommand (109, 110).
 #include "engine/align.h"
 #include "engine/edit_commands.h"
 #include "engine/groups.h"
@@ -27,6 +27,7 @@
 #include "shell/engine_dialogs.h"
 #include "shell/ribbon_attribute_cells.h"
 #include "shell/page_structure.h"
+#include "shell/text_picture_exchange.h"
 
 namespace engine {
 // Hierarchy and arrangement (162-165, 173, 176-181, 242, 244, 246, 253).
@@ -39,8 +40,6 @@ int16_t HandleAttributeDialogCommand(uint16_t command);
 }  // namespace engine
 
 namespace shell {
-// Import and Export of text and pictures (109, 110).
-int16_t ImportExportCommand(uint16_t command);
 // Examine (245).
 int16_t ExamineCommand(uint16_t command);
 }  // namespace shell

@@ -26,7 +26,6 @@ store::ObjectId FindObjectAtPoint(store::ObjectId page, store::Point point, uint
                     static_cast<uint16_t>(flagMask), static_cast<uint16_t>(flagMask2));
   return found;
 }
-int16_t GetHandlesLocked() { return 0; }
 void KeepSelectionCopy() { SavePreviousSelection(); }
 void DiscardSelectionCopy() { ForgetPreviousSelection(); }
 void RubberBandSelect(int16_t toggle) {

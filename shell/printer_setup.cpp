@@ -55,31 +55,10 @@ char* CopyName(const char* name) {
 }
 
 void FreeNames(PrinterSetup* s) {
-  for (char** name : {&s->device, &s->driver, &s->port}) {
-    if (*name) store::FreeFar(*name);
-    *name = nullptr;
-  }
-}
-
-void FreeSetup() {
-  if (!g_setup) return;
-  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(g_setup))) {
-    FreeNames(s);
-    if (s->deviceMode) win::GlobalFree(s->deviceMode);
-    store::UnlockDataBlock(g_setup);
-  }
-  store::FreeDataBlock(g_setup);
-  g_setup = 0;
-}
-
-store::DataHandle NewSetup() {
-  store::DataHandle h = store::AllocDataBlock(sizeof(PrinterSetup));
-  if (!h) return 0;
-  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(h))) {
-    *s = PrinterSetup{nullptr, nullptr, nullptr, 0};
-    store::UnlockDataBlock(h);
-  }
-  return h;
+  if (s->device) store::FreeFar(s->device);
+  if (s->driver) store::FreeFar(s->driver);
+  if (s->port) store::FreeFar(s->port);
+  s->device = s->driver = s->port = nullptr;
 }
 
 // Runs fn on the locked set-up; false without one.
@@ -90,6 +69,23 @@ bool WithSetup(store::DataHandle setup, Fn fn) {
   fn(s);
   store::UnlockDataBlock(setup);
   return true;
+}
+
+void FreeSetup() {
+  if (!g_setup) return;
+  WithSetup(g_setup, [](PrinterSetup* s) {
+    FreeNames(s);
+    if (s->deviceMode) win::GlobalFree(s->deviceMode);
+  });
+  store::FreeDataBlock(g_setup);
+  g_setup = 0;
+}
+
+store::DataHandle NewSetup() {
+  store::DataHandle h = store::AllocDataBlock(sizeof(PrinterSetup));
+  if (!h) return 0;
+  WithSetup(h, [](PrinterSetup* s) { *s = PrinterSetup{nullptr, nullptr, nullptr, 0}; });
+  return h;
 }
 
 // The device mode's orientation made PrintOrient's when that is set.

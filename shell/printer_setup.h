@@ -13,8 +13,10 @@
 namespace shell {
 
 // The set-up: each name a zero-terminated copy of its own, the device mode
-// a moveable global block in the driver's format (0 for none).
-struct PrinterSetup {
+// a moveable global block in the driver's format (0 for none). It lives in
+// a data block, whose blocks are aligned to 4 bytes only, so its pointers
+// are read and written as unaligned members.
+struct [[gnu::packed, gnu::aligned(4)]] PrinterSetup {
   char* device;
   char* driver;
   char* port;

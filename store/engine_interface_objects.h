@@ -286,15 +286,34 @@ using store::FindAttributeItem;
 using store::SetAttributeItemVisitor;
 
 // One setter per hook slot (SetOnTimerHook, SetBeforeCommandHook, ...), the
-// numbered access, and the main loop's message filter.
+// numbered access, and the main loop's message filter. The undo-extra slot
+// is the exception: the interface's own SetCopyUndoExtraHook also answers
+// the hook it replaces, so the store's plain setter is not brought in. A
+// slot is left out by defining QUORVEL_API_OWN_SETTER_<Name> as "~, 0"; the
+// probe then picks the empty form.
+#define QUORVEL_API_OWN_SETTER_CopyUndoExtra ~, 0
+#define QUORVEL_API_SECOND(a, b, ...) b
+#define QUORVEL_API_PROBE(...) QUORVEL_API_SECOND(__VA_ARGS__, 1, ~)
+#define QUORVEL_API_JOIN(a, b) QUORVEL_API_JOIN_(a, b)
+#define QUORVEL_API_JOIN_(a, b) a##b
 #define QUORVEL_API_HOOK_SETTER_0(Name)
-#define QUORVEL_API_HOOK_SETTER_1(Name) using store::Set##Name##Hook;
+#define QUORVEL_API_HOOK_SETTER_1(Name) \
+  QUORVEL_API_JOIN(QUORVEL_API_HOOK_USING_, QUORVEL_API_PROBE(QUORVEL_API_OWN_SETTER_##Name))(Name)
+#define QUORVEL_API_HOOK_USING_0(Name)
+#define QUORVEL_API_HOOK_USING_1(Name) using store::Set##Name##Hook;
 #define QUORVEL_API_HOOK_SETTER(number, Name, setter, params, args, empty) \
   QUORVEL_API_HOOK_SETTER_##setter(Name)
 QUORVEL_HOOK_SLOTS(QUORVEL_API_HOOK_SETTER)
 #undef QUORVEL_API_HOOK_SETTER
+#undef QUORVEL_API_HOOK_USING_1
+#undef QUORVEL_API_HOOK_USING_0
 #undef QUORVEL_API_HOOK_SETTER_1
 #undef QUORVEL_API_HOOK_SETTER_0
+#undef QUORVEL_API_JOIN_
+#undef QUORVEL_API_JOIN
+#undef QUORVEL_API_PROBE
+#undef QUORVEL_API_SECOND
+#undef QUORVEL_API_OWN_SETTER_CopyUndoExtra
 using store::get_hook;
 using store::set_hook;
 using store::SetFilterLoopMessageHook;

@@ -7,7 +7,7 @@
 #include "shell/string_loader.h"
 #include "store/attribute_items.h"
 #include "store/attribute_visitor.h"
-#include "store/engine_services.h"
+#include "store/engine_interface_services.h"
 #include "store/layout_converter.h"
 #include "store/layout_glossary.h"
 #include "store/object_table.h"
@@ -79,7 +79,7 @@ void ReportConversionError(ObjectId object, AttributeTag tag) {
     std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(tag));
     text.replace(at, 2, hex);
   }
-  ShowErrorBox(text.c_str());
+  api::ShowErrorBox(text.c_str());
 }
 
 int16_t convert_object_property(ObjectId object, AttributeTag tag, int32_t /*firstPage*/,

@@ -51,6 +51,9 @@ constexpr int16_t kSaveRefusedByHook = 666;
 constexpr int16_t kLoadWholeDiagram = 0;
 constexpr int16_t kLoadPageFile = 1;
 constexpr int16_t kLoadDiagramPages = 2;
+// The objects of a clipboard block: 16-bit ids before 132-byte records, the
+// pages linked into the copy buffer, no message shown.
+constexpr int16_t kLoadClipboard = 3;
 
 // What a reader expects of a header.
 constexpr int16_t kExpectDiagram = 0;
@@ -223,10 +226,15 @@ int16_t save_diagram(win::HFILE file, int16_t pagesOnly, const ObjectId* pages,
 // The whole diagram in the earlier format; 0, 666, 1, or 2 when an id does
 // not fit its 16 bits (the message is shown).
 int16_t save_diagram_earlier(win::HFILE file);
-// The clipboard block of the objects with their subtrees: page magic,
-// version 35, the highest id, the font table, then the objects with int16
-// ids renumbered from 1 in writing order. 1, or 0 when memory ran short.
-int16_t WriteClipboardBlock(const ObjectId* objects, int32_t count, std::vector<uint8_t>* out);
+// The clipboard block of a page: page magic, version 35, the highest id,
+// the font table, then the objects with int16 ids, each its own (all
+// renumbered from 1 in writing order when one passes 32,767). With a list,
+// the page with the listed objects only (references leaving them cut, a
+// region listed without its container made a node); without one, the page
+// and its master page whole. Pasted nodes are plain nodes. 1, or 0 when
+// memory ran short.
+int16_t WriteClipboardBlock(ObjectId page, const ObjectId* list, int32_t count,
+                            std::vector<uint8_t>* out);
 
 // The text references inside a text: two 0xAB, a decimal id, two 0xBB.
 // Finds the next one in [from, to): 1 with the id, its start and the

@@ -1,9 +1,11 @@
 // Reading native files: the header, the document blocks and the object
 // stream with its checks, id maps and the links rewritten on insertion.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
 #include "engine/attribute_defaults.h"
+#include "engine/rendering.h"
 #include "engine/text_block.h"
 #include "shell/page_attributes.h"
 #include "shell/settings_values.h"
@@ -692,6 +694,7 @@ int16_t ReadPicture(StreamState& s, ObjectRecord* r) {
     if (picture != 0 && !HasFileFeature(s.version, FileFeature::PictureExtentComment))
       UpgradeOldPicture(picture, s.version);
   }
+  if (picture == 0 && s.loadType == kLoadClipboard) return kMalformed;
   if (picture == 0) {
     // A Macintosh picture, or bytes that are no metafile: a plain box.
     SetRecordField(r, ObjectField::Shape, ShapeCode::Box);
@@ -759,7 +762,8 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
                                      {TextBlockField::Colour, colour},
                                      {TextBlockField::FontLineHeight, fontHeight}});
   if (s.fontsRemapped) MapDocumentTextFont(block);
-  if (!(f.swapped && s.version >= 25)) UpdateTextMetricsFromPrinter(block);
+  if (!(f.swapped && s.version >= 25) && s.loadType != kLoadClipboard)
+    UpdateTextMetricsFromPrinter(block);
   if (static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags)) & ObjectFlag::NO_TEXT_WRAP)
     engine::SetTextBlockField(block, TextBlockField::WrapMode, -1);
   engine::SetTextBlockFields(block,
@@ -831,6 +835,9 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
   if (what == StoredData::PageName) {
     uint8_t n;
     if (s.f->Byte(&n) != 0 || n > s.f->Left()) return kMalformed;
+    // Another program's block may hold any length byte; ours never write
+    // one above 127, which the block's readers take as signed.
+    if (s.loadType == kLoadClipboard && n > 127) return kMalformed;
     BlockHandle name = AllocHandle(static_cast<uint32_t>(n) + 1);
     if (name == 0) return 666;
     char* p = static_cast<char*>(GetHandleData(name));
@@ -914,7 +921,7 @@ void ConvertReadAttributeLists(const std::vector<ObjectId>& readIds, ObjectId fi
 // nothing is reached twice and everything read is reached.
 bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
                       const std::vector<uint32_t>& used) {
-  if (oldIds.empty()) return loadType == kLoadPageFile;
+  if (oldIds.empty()) return loadType == kLoadPageFile || loadType == kLoadClipboard;
   auto recordOf = [](ObjectId oldId) -> const ObjectRecord* {
     ObjectId id = g_map.active ? MapOldId(oldId) : oldId;
     return id ? GetObjectRecord(id) : nullptr;
@@ -939,10 +946,21 @@ bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
     else seenMapped[oldId] = true;
   };
   std::vector<ObjectId> stack;
-  // The top: the root, or the page file's chain of pages.
+  // The top: the root, or the page file's chain of pages, or the pages of a
+  // clipboard block (each page whose parent was not read).
   ObjectId top = oldIds.front();
   const ObjectRecord* topRecord = recordOf(top);
-  if (loadType != kLoadPageFile) {
+  if (loadType == kLoadClipboard) {
+    for (ObjectId p : oldIds) {
+      const ObjectRecord* pr = recordOf(p);
+      if (isRead(static_cast<ObjectId>(GetRecordField(pr, ObjectField::Parent)))) continue;
+      if (GetRecordField(pr, ObjectField::Kind) != ObjectKind::Page ||
+          isRead(static_cast<ObjectId>(GetRecordField(pr, ObjectField::Next))))
+        return false;
+      visit(p);
+      stack.push_back(p);
+    }
+  } else if (loadType != kLoadPageFile) {
     if (GetRecordField(topRecord, ObjectField::Next) != 0) return false;
     if (loadType == kLoadWholeDiagram && (top != 1 || GetRecordField(topRecord, ObjectField::Parent) != 0))
       return false;
@@ -1001,6 +1019,40 @@ int16_t LowestFreePageNumber(ObjectId except) {
   return 0;
 }
 
+// The copy buffer: the root's third child.
+ObjectId ClipboardCopyBuffer() {
+  ObjectId buffer = GetFirstChild(1);
+  for (int i = 0; i < 2 && buffer != 0; ++i) buffer = GetNextSibling(buffer);
+  return buffer;
+}
+
+// Pasted pages keep their numbers where no page of the diagram (nor one
+// pasted before them) carries it, else take the lowest free one; they go
+// into the copy buffer in reading order, laid out again.
+void PlacePastedPages(const std::vector<ObjectId>& pages) {
+  ObjectId buffer = ClipboardCopyBuffer();
+  std::vector<int32_t> taken;
+  for (ObjectId p : pages) {
+    int32_t number = GetObjectField(p, ObjectField::PageNumber);
+    bool free = number > 0 && number <= 0x7FFF &&
+                shell::IsPageNumberFree(p, static_cast<int16_t>(number)) &&
+                std::find(taken.begin(), taken.end(), number) == taken.end();
+    if (!free) {
+      number = shell::LowestFreePageNumber();
+      while (number > 0 && number < 9999 &&
+             (std::find(taken.begin(), taken.end(), number) != taken.end() ||
+              !shell::IsPageNumberFree(p, static_cast<int16_t>(number))))
+        ++number;
+    }
+    taken.push_back(number);
+    BlockHandle name = static_cast<BlockHandle>(GetObjectField(p, ObjectField::PageName));
+    std::string text = name ? static_cast<const char*>(GetHandleData(name)) : "";
+    shell::SetPageNameAndNumber(p, text.c_str(), static_cast<int16_t>(number));
+    if (buffer != 0) InsertObject(p, buffer, kInsertLast);
+    engine::RedrawPage(p);
+  }
+}
+
 bool PageNumberTaken(ObjectId page, int32_t number) {
   for (ObjectId p = GetFirstChild(GetPageListHeader(1)); p != 0; p = GetNextSibling(p))
     if (p != page && GetObjectField(p, ObjectField::PageNumber) == number) return true;
@@ -1013,7 +1065,12 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
                          int16_t fontsRemapped, std::vector<ObjectId>* insertedPages) {
   insertedPages->clear();
   const bool whole = loadType == kLoadWholeDiagram;
-  const bool ids32 = HasFileFeature(version, FileFeature::CurrentRecord);
+  const bool clipboard = loadType == kLoadClipboard;
+  // A clipboard block is laid out as the current page file, whatever its
+  // version word says, but with 16-bit ids.
+  if (clipboard) version = kCurrentFileVersion;
+  const bool records132 = HasFileFeature(version, FileFeature::CurrentRecord);
+  const bool ids32 = records132 && !clipboard;
   const bool bounded = highest >= 0;  // page files older than 19 carry no highest id
   StreamState s{reader, version, loadType, fontsRemapped != 0};
 
@@ -1039,6 +1096,12 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
   ObjectId failing = 0;
   for (;;) {
     if (reader->Left() == 0) break;
+    if (clipboard && reader->Left() < 2 + static_cast<size_t>(kStoredRecordSize)) {
+      // Too short for another object: the block's own padding, all zero.
+      for (size_t i = reader->pos; i < reader->size; ++i)
+        if (reader->data[i] != 0) message = kMsgDataStructureError;
+      break;
+    }
     uint32_t id;
     if (ids32) {
       int32_t v;
@@ -1063,7 +1126,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     }
     ObjectRecord record{};
     int16_t e;
-    if (ids32) {
+    if (records132) {
       e = reader->Bytes(record.bytes, kStoredRecordSize);
       if (e == 0 && reader->swapped) SwapStoredRecord(record.bytes);
     } else {
@@ -1091,12 +1154,12 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       failing = 0;  // its data is attached and goes with the others
       break;
     }
-    if (!ids32 && kind == ObjectKind::Connector) FinishOldConnector(target, version, !whole);
+    if (!records132 && kind == ObjectKind::Connector) FinishOldConnector(target, version, !whole);
   }
   if (message == 0 && !ValidateReadTree(oldIds, loadType, used)) message = kMsgDataStructureError;
 
   if (message != 0) {
-    ShowErrorMessage(message);
+    if (!clipboard) ShowErrorMessage(message);
     g_discarding = true;
     for (ObjectId id : readIds) {
       if (whole) {
@@ -1129,6 +1192,9 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     std::vector<ObjectId> pages;
     if (readIds.empty()) {
       // A page file without pages inserts nothing.
+    } else if (clipboard) {
+      for (ObjectId id : readIds)
+        if (GetObjectKind(id) == ObjectKind::Page && GetParent(id) == 0) pages.push_back(id);
     } else if (loadType == kLoadPageFile) {
       for (ObjectId p = readIds.front(); p != 0; p = GetNextSibling(p)) pages.push_back(p);
     } else {
@@ -1166,7 +1232,9 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       readIds.swap(kept);
     }
     ObjectId pageList = GetPageListHeader(1);
-    for (ObjectId p : pages) {
+    if (clipboard) {
+      PlacePastedPages(pages);
+    } else for (ObjectId p : pages) {
       InsertObject(p, pageList, kInsertLast);
       int32_t number = GetObjectField(p, ObjectField::PageNumber);
       if (number == 0 || PageNumberTaken(p, number)) number = LowestFreePageNumber(p);

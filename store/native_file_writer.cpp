@@ -7,10 +7,12 @@
 // it was.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/text_block.h"
+#include "engine/text_variables.h"
 #include "platform/kernel/kernel.h"
 #include "shell/settings.h"
 #include "shell/settings_values.h"
@@ -40,8 +42,16 @@ struct WriteContext {
   std::vector<ObjectId> pageOrder;  // page files: the chain of listed pages
   std::vector<ObjectId> openWindows;
   ObjectId masterPage = 0;
-  // Clipboard blocks: ids renumbered densely in writing order.
+  // Clipboard blocks: each object keeps its id unless one does not fit the
+  // block's 16 bits; then all are renumbered densely in writing order.
   std::unordered_map<ObjectId, ObjectId>* renumber = nullptr;
+  bool clipboard = false;
+  // A copied selection: the listed objects (null for a page copy), the
+  // listed regions in list order, and the copied page's two list heads.
+  const std::unordered_set<ObjectId>* listed = nullptr;
+  std::vector<ObjectId> listedRegions;
+  ObjectId nodeHead = 0, connectorHead = 0;
+  std::vector<ObjectId> written;  // clipboard: the ids in writing order
 };
 
 int32_t CalendarSeconds() {
@@ -71,8 +81,14 @@ bool LiesInside(const WriteContext& c, ObjectId object) {
   return page != 0 && c.savedPages.count(page) != 0;
 }
 
-// Page files leave out connectors whose ends lie outside the saved pages.
+bool IsListedRegion(const WriteContext& c, ObjectId object) {
+  return c.listed && c.listed->count(object) && GetObjectKind(object) == ObjectKind::Region;
+}
+
+// Page files leave out connectors whose ends lie outside the saved pages. A
+// copied selection writes its listed regions among the page's nodes only.
 bool IsWritten(const WriteContext& c, ObjectId object) {
+  if (IsListedRegion(c, object)) return false;
   if (!c.pageFile || !IsConnector(object)) return true;
   ObjectId source = 0, destination = 0;
   GetConnectorEnds(object, &source, &destination);
@@ -84,9 +100,29 @@ ObjectId FirstWritten(const WriteContext& c, ObjectId from) {
   return from;
 }
 
+// A copied selection's chains of the page's nodes and connectors: the first
+// listed object of the chain from `from` on; for nodes, when the chain has
+// none, the first listed region (they follow the nodes).
+ObjectId FirstListed(const WriteContext& c, ObjectId from, bool regionsFollow) {
+  for (; from != 0; from = GetNextSibling(from))
+    if (c.listed->count(from) && !IsListedRegion(c, from)) return from;
+  return regionsFollow && !c.listedRegions.empty() ? c.listedRegions.front() : 0;
+}
+
+// The listed region after this one in list order, 0 after the last.
+ObjectId NextListedRegion(const WriteContext& c, ObjectId region) {
+  auto at = std::find(c.listedRegions.begin(), c.listedRegions.end(), region);
+  return at == c.listedRegions.end() || at + 1 == c.listedRegions.end() ? 0 : *(at + 1);
+}
+
 // The sibling written after a child: the next listed page for the pages
 // of a diagram written from a page list.
-ObjectId NextWritten(const WriteContext& c, ObjectId child) {
+ObjectId NextWritten(const WriteContext& c, ObjectId parent, ObjectId child) {
+  if (c.listed && parent == c.nodeHead) {
+    if (IsListedRegion(c, child)) return NextListedRegion(c, child);
+    return FirstListed(c, GetNextSibling(child), true);
+  }
+  if (c.listed && parent == c.connectorHead) return FirstListed(c, GetNextSibling(child), false);
   if (c.diagramFromPages && IsPage(child)) {
     for (size_t i = 0; i + 1 < c.pageOrder.size(); ++i)
       if (c.pageOrder[i] == child) return c.pageOrder[i + 1];
@@ -114,7 +150,7 @@ bool CutTextReferences(const WriteContext& c, BlockHandle block, std::string* ou
   uint32_t id;
   bool cut = false;
   while (FindTextReferenceIn(text, at, length, &id, &start, &end)) {
-    bool keep = IsValidObject(id) && LiesInside(c, id);
+    bool keep = !c.listed && IsValidObject(id) && LiesInside(c, id);
     out->append(reinterpret_cast<const char*>(text + at),
                 static_cast<size_t>((keep ? end : start) - at));
     if (!keep) cut = true;
@@ -176,6 +212,14 @@ int64_t WriteObjectTreeIn(WriteContext& c, ObjectId object, ObjectId writtenNext
                 (GetFirstChild(root) != object && GetPageListHeader(root) != object);
   bool masterCopies = kind == ObjectKind::RegionHead && IsPage(parent);
   ObjectId firstChild = (buffer || masterCopies) ? 0 : FirstWritten(c, GetFirstChild(object));
+  if (c.listed && object == c.nodeHead) firstChild = FirstListed(c, GetFirstChild(object), true);
+  if (c.listed && object == c.connectorHead) firstChild = FirstListed(c, GetFirstChild(object), false);
+  // A region copied without its container becomes a node of the page.
+  if (IsListedRegion(c, object)) {
+    parent = c.nodeHead;
+    kind = ObjectKind::Node;
+    RecordSet(copy, F::Kind, kind);
+  }
   if (c.diagramFromPages && object == GetPageListHeader(root))
     firstChild = c.pageOrder.empty() ? 0 : c.pageOrder.front();
   RecordSet(copy, F::Child, StoredId(c, firstChild));
@@ -242,7 +286,17 @@ int64_t WriteObjectTreeIn(WriteContext& c, ObjectId object, ObjectId writtenNext
   // References that leave a page file are cut.
   std::string cutText;
   bool textCut = false;
-  if (c.pageFile || c.renumber) {
+  if (c.clipboard && (kind == ObjectKind::Node || kind == ObjectKind::Region) &&
+      RecordGet(copy, F::NodeState) != NodeState::Plain) {
+    // Pasted nodes are plain: the refinement, port or attachment they stood
+    // for stays behind, and with it the links that would read as a text
+    // variable's on a plain node.
+    RecordSet(copy, F::NodeState, NodeState::Plain);
+    RecordSet(copy, F::RefineId, 0);
+    RecordSet(copy, F::Owned, 0);
+    RecordSet(copy, F::OwnedEnd, 0);
+  }
+  if (c.pageFile || c.clipboard) {
     if (kind == ObjectKind::Node || kind == ObjectKind::Region) {
       int16_t state = static_cast<int16_t>(RecordGet(copy, F::NodeState));
       if (state == NodeState::Coarse || state == NodeState::Attached) {
@@ -269,14 +323,19 @@ int64_t WriteObjectTreeIn(WriteContext& c, ObjectId object, ObjectId writtenNext
     }
     if (flags & ObjectFlag::TEXTPARENT) {
       ObjectId tp = static_cast<ObjectId>(RecordGet(copy, F::TextParent));
-      if (!LiesInside(c, tp) || StoredId(c, tp) == 0) {
+      if (c.listed || !LiesInside(c, tp) || StoredId(c, tp) == 0) {
         RecordSet(copy, F::TextParent, 0);
         SetRecordFlags(&copy, static_cast<int16_t>(ObjectFlag::TEXTPARENT), 0);
       } else {
         RecordSet(copy, F::TextParent, StoredId(c, tp));
       }
     }
-    if ((flags & ObjectFlag::TEXTCHILD) && text) {
+    if ((flags & ObjectFlag::TEXTCHILD) && text && c.listed) {
+      // A copied selection takes no text reference along, whether or not
+      // the referenced object was copied.
+      textCut = CutTextReferences(c, text, &cutText);
+      SetRecordFlags(&copy, static_cast<int16_t>(ObjectFlag::TEXTCHILD), 0);
+    } else if ((flags & ObjectFlag::TEXTCHILD) && text && c.pageFile) {
       textCut = CutTextReferences(c, text, &cutText);
       if (textCut) {
         uint32_t dummy;
@@ -291,6 +350,7 @@ int64_t WriteObjectTreeIn(WriteContext& c, ObjectId object, ObjectId writtenNext
   // The id, the record and what follows it.
   int32_t id = StoredId(c, object);
   if (static_cast<uint32_t>(id) > c.highest) c.highest = static_cast<uint32_t>(id);
+  if (c.clipboard) c.written.push_back(object);
   if (c.ids == IdWidth::Short) c.w.Word(static_cast<int16_t>(id));
   else c.w.Long(id);
   if (c.earlier) {
@@ -330,7 +390,7 @@ int64_t WriteObjectTreeIn(WriteContext& c, ObjectId object, ObjectId writtenNext
   if (c.w.error) return -1;
 
   for (ObjectId child = firstChild; child != 0;) {
-    ObjectId next = NextWritten(c, child);
+    ObjectId next = NextWritten(c, object, child);
     if (WriteObjectTreeIn(c, child, next) < 0) return -1;
     child = next;
   }
@@ -505,41 +565,71 @@ int16_t save_diagram_earlier(win::HFILE file) {
   return FinishWrite(c);
 }
 
-int16_t WriteClipboardBlock(const ObjectId* objects, int32_t count, std::vector<uint8_t>* out) {
-  std::unordered_map<ObjectId, ObjectId> renumber;
-  std::vector<ObjectId> tops;
-  for (int32_t i = 0; i < count; ++i) {
-    if (!IsValidObject(objects[i]) || renumber.count(objects[i])) continue;
-    tops.push_back(objects[i]);
-    std::vector<ObjectId> stack{objects[i]};
-    while (!stack.empty()) {
-      ObjectId x = stack.back();
-      stack.pop_back();
-      if (renumber.count(x)) continue;
-      ObjectId n = static_cast<ObjectId>(renumber.size() + 1);
-      if (n > 0x7FFF) return 0;
-      renumber[x] = n;
-      for (ObjectId ch = GetFirstChild(x); ch != 0; ch = GetNextSibling(ch)) stack.push_back(ch);
-    }
-  }
-  // Write to a memory buffer: the writer never flushes before the end here.
-  WriteContext c;
+namespace {
+
+// One pass of the clipboard writer over the tops (the page, and a page
+// copy's master page), with the ids of c.renumber or the objects' own.
+bool WriteClipboardPass(WriteContext& c, const std::vector<ObjectId>& tops) {
+  c.w = NativeWriter{};
   c.w.memoryOnly = true;
-  c.ids = IdWidth::Short;
-  c.renumber = &renumber;
+  c.written.clear();
   c.w.Bytes(kPageMagic, kFileMagicSize);
   c.w.Word(kCurrentFileVersion);
   c.w.Long(0);
   WriteFontTable(c.w);
+  // Every object written counts, the pages too: a reader refuses an id
+  // above the highest.
   c.highest = 0;
-  for (size_t i = 0; i < tops.size(); ++i) {
-    ObjectId next = i + 1 < tops.size() ? tops[i + 1] : 0;
-    if (WriteObjectTreeIn(c, tops[i], next) < 0) return 0;
+  for (ObjectId top : tops)
+    if (WriteObjectTreeIn(c, top, 0) < 0) return false;
+  if (c.w.error) return false;
+  return c.w.PatchLong(kHighestIdOffset, static_cast<int32_t>(c.highest)) == 0;
+}
+
+int16_t WriteClipboardBlockIn(ObjectId page, const ObjectId* list, int32_t count,
+                              std::vector<uint8_t>* out) {
+  WriteContext c;
+  c.clipboard = true;
+  c.ids = IdWidth::Short;
+  c.openWindows = shell::ListOpenPageWindows();
+  std::vector<ObjectId> tops{page};
+  std::unordered_set<ObjectId> listed;
+  if (list) {
+    for (int32_t i = 0; i < count; ++i) {
+      if (!IsValidObject(list[i]) || !listed.insert(list[i]).second) continue;
+      if (GetObjectKind(list[i]) == ObjectKind::Region) c.listedRegions.push_back(list[i]);
+    }
+    c.listed = &listed;
+    c.nodeHead = GetNodeHeader(page);
+    c.connectorHead = GetConnectorHeader(page);
+  } else {
+    ObjectId master = engine::GetMasterPage(page);
+    if (master != 0 && master != page && IsPage(master)) tops.push_back(master);
   }
-  if (c.w.error) return 0;
-  c.w.PatchLong(kHighestIdOffset, static_cast<int32_t>(c.highest));
+  if (!WriteClipboardPass(c, tops)) return 0;
+  if (c.highest > 0x7FFF) {
+    // 16-bit ids cannot hold the objects' own: number them from 1 in
+    // writing order, and write again.
+    std::unordered_map<ObjectId, ObjectId> renumber;
+    for (ObjectId id : c.written) renumber.emplace(id, static_cast<ObjectId>(renumber.size() + 1));
+    if (renumber.size() > 0x7FFF) return 0;
+    c.renumber = &renumber;
+    if (!WriteClipboardPass(c, tops)) return 0;
+  }
   *out = std::move(c.w.buffer);
   return 1;
+}
+
+}  // namespace
+
+int16_t WriteClipboardBlock(ObjectId page, const ObjectId* list, int32_t count,
+                            std::vector<uint8_t>* out) {
+  if (!IsPage(page)) return 0;
+  try {
+    return WriteClipboardBlockIn(page, list, count, out);
+  } catch (const std::bad_alloc&) {
+    return 0;  // the block could not grow
+  }
 }
 
 }  // namespace store

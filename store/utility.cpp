@@ -217,16 +217,19 @@ int16_t ConvertImportedText(BlockHandle* text, int32_t* length) {
   const uint8_t* in = static_cast<const uint8_t*>(GetHandleData(*text));
   uint32_t written = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    if (written + spaces > GetHandleSize(out)) {
+    uint8_t c = in[i];
+    if (c == '\n' && i > 0 && in[i - 1] == '\r') continue;
+    // The block grows only when what this character becomes does not fit:
+    // a text near the largest block size without tabs never asks for more.
+    const uint32_t needed = c == '\t' && spaces != 0 ? spaces : 1;
+    if (written + needed > GetHandleSize(out)) {
       ResizeHandle(out, GetHandleSize(out) + 10 * spaces);
       if (GetLastMemError() != kMemOk) {
         FreeHandle(out);
         return 0;
       }
     }
-    uint8_t c = in[i];
     uint8_t* dst = static_cast<uint8_t*>(GetHandleData(out));
-    if (c == '\n' && i > 0 && in[i - 1] == '\r') continue;
     if (c == '\t' && spaces != 0) {
       std::memset(dst + written, ' ', spaces);
       written += spaces;

@@ -61,7 +61,13 @@ class CopyBufferPlacementProgramTest : public engine::testing::PageProgramTest {
     engine::GetObjectCenterPoint(o, &x, &y);
     return {x, y};
   }
+  // Paste's placing step on the buffer built here (the command itself
+  // first reads the clipboard into the buffer: clipboard_program_test).
   void Paste() {
+    engine::PlaceCopyBuffer(page, 0);
+    harness::PumpUntilIdle();
+  }
+  void PasteCommand() {
     shell::DispatchCommand(engine::kCommandPaste, 0, 0);
     harness::PumpUntilIdle();
   }
@@ -152,7 +158,7 @@ TEST_F(CopyBufferPlacementProgramTest, WithoutABufferPageNothingHappens) {
   EXPECT_EQ(engine::PlaceReceivedPage(page), 0);
   ObjectId box = AddBox(300, 300);
   engine::ReplaceSelection(&box, 1);
-  Paste();
+  PasteCommand();
   EXPECT_EQ(Nodes(), std::vector<ObjectId>{box});
 }
 

@@ -139,18 +139,22 @@ TEST_F(EditCommandsProgramTest, DeleteTakesANodeWithItsSelectedRegionOnce) {
   EXPECT_EQ(Nodes(), std::vector<ObjectId>{other});
   EXPECT_EQ(engine::GetSelectionCount(), 0);
 
-  // Until objects reach the clipboard a Cut cannot copy them, and leaves
-  // them in place.
+  // A Cut takes the object to the clipboard and off the page; Paste brings
+  // a copy of it back.
   Select({other});
   ASSERT_TRUE(Choose(engine::kCommandCut));
-  EXPECT_EQ(Nodes(), std::vector<ObjectId>{other});
+  EXPECT_TRUE(Nodes().empty());
+  harness::StepClock(340);  // the menus learn of the clipboard's objects
+  ASSERT_TRUE(Choose(engine::kCommandPaste));
+  ASSERT_EQ(Nodes().size(), 1u);
+  const ObjectId pasted = Nodes()[0];
 
-  Select({other});
+  Select({pasted});
   ASSERT_TRUE(Choose(engine::kCommandDelete));
   EXPECT_TRUE(Nodes().empty());
   // One Undo brings the last deletion back.
   ASSERT_TRUE(Choose(engine::kCommandUndo));
-  EXPECT_EQ(Nodes(), std::vector<ObjectId>{other});
+  EXPECT_EQ(Nodes(), std::vector<ObjectId>{pasted});
 }
 
 // Duplicate moves the copies one grid step right and down, the connector

@@ -421,17 +421,16 @@ TEST_F(NativeFileTest, EarlierFormatRefusesIdsAbove32767) {
   EXPECT_FALSE(std::filesystem::exists(host));
 }
 
-TEST_F(NativeFileTest, ClipboardBlockRenumbersDensely) {
+TEST_F(NativeFileTest, ClipboardBlockKeepsOwnIds) {
   BuildDocument();
   std::vector<uint8_t> block;
   ObjectId copied[] = {b_};
-  ASSERT_EQ(WriteClipboardBlock(copied, 1, &block), 1);
+  ASSERT_EQ(WriteClipboardBlock(page1_, copied, 1, &block), 1);
   EXPECT_EQ(std::string(block.begin(), block.begin() + 10), "RLPCPG35  ");
-  // Its one object is id 1, counted as the highest id.
-  EXPECT_EQ(block[12], 1);
+  // The page comes first, under its own id.
   size_t objects = 16 + 4 + (block[16] | (block[17] << 8));
-  EXPECT_EQ(block[objects], 1);
-  EXPECT_EQ(block[objects + 1], 0);
+  EXPECT_EQ(block[objects] | (block[objects + 1] << 8), static_cast<int>(page1_));
+  EXPECT_GE(block[12] | (block[13] << 8), static_cast<int>(b_));
 }
 
 }  // namespace

@@ -228,6 +228,18 @@ TEST_F(TextConversionTest, ExportAddsLineFeedsAfterReturns) {
   }
 }
 
+// A text close to the largest block, without tabs, converts in its own
+// size: growing ahead of need would pass the block limit and fail.
+TEST_F(TextConversionTest, ANearlyFullBlockWithoutTabsConvertsWithoutGrowing) {
+  shell::GetUserSettings().SpacesPerTab = 4;
+  const std::string text = std::string(65499, 'a') + "\r\n";
+  store::BlockHandle h = Block(text);
+  int32_t length = static_cast<int32_t>(text.size());
+  ASSERT_EQ(store::ConvertImportedText(&h, &length), 1);
+  EXPECT_EQ(Text(h, length), std::string(65499, 'a') + "\r");
+  store::FreeHandle(h);
+}
+
 TEST_F(TextConversionTest, ALengthBeyondTheBlockIsNotTrusted) {
   shell::GetUserSettings().SpacesPerTab = 1;
   store::BlockHandle h = Block("ab\tc");
