@@ -22,10 +22,6 @@ namespace shell {
 struct OleServerRecord;
 OleServerRecord* GetOleServerRecord();
 
-// The OLE class name, and the document type the registration database
-// describes it with.
-constexpr const char* kOleClassName = "TellwynQuorvel3.5";
-
 // Writes the program's entries into the registration database unless the
 // class is already registered there (a moved program keeps the old
 // entries): 1, or 0 when a required name is missing.

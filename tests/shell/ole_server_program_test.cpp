@@ -9,6 +9,8 @@
 
 #include "platform/commdlg/file_dialog.h"
 #include "platform/kernel/file_paths.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_metafile.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ole/ole_testing.h"
 #include "platform/shell/shellapi.h"
@@ -21,6 +23,7 @@
 #include "shell/recent_files.h"
 #include "shell/shell_commands.h"
 #include "store/object_tree.h"
+#include "tests/engine/page_program_fixture.h"
 #include "tests/shell/startup_test_support.h"
 
 namespace {
@@ -42,6 +45,16 @@ int ClientCallBack(win::OLECLIENT*, win::OLE_NOTIFICATION n, win::OLEOBJECT*) {
 }
 win::OLECLIENTVTBL g_clientTable{ClientCallBack};
 win::OLECLIENT g_client{&g_clientTable};
+
+int CountNodes(store::ObjectId page) {
+  int n = 0;
+  for (store::ObjectId o = store::GetFirstChild(store::GetNodeHeader(page)); o != 0;
+       o = store::GetNextSibling(o))
+    ++n;
+  return n;
+}
+
+store::ObjectId FirstPage() { return store::GetFirstChild(store::GetPageListHeader(1)); }
 
 int CountPages() {
   int n = 0;
@@ -74,6 +87,7 @@ class OleServerTest : public ProgramTest {
   // The served document emptied: Close takes its page (and the library
   // releases the objects given out), and the client asks for a new object.
   void EmptyTheDiagram() {
+    shell::SetDiagramChanged(0);
     shell::DispatchCommand(103, 0, 0);
     harness::PumpUntilIdle();
     ASSERT_EQ(CountPages(), 0);
@@ -208,6 +222,23 @@ TEST_F(OleServerTest, DataOfTheFirstPageAndNoneOfAnEmptyDiagram) {
   }
   EXPECT_EQ(t->GetData(object_, 999, &data), win::OLE_ERROR_MEMORY);
 
+  // The picture in 0.01 mm, and a bitmap made from it.
+  engine::testing::AddBoxToPage(FirstPage(), 200, 200, 144, 72);
+  ASSERT_EQ(t->GetData(object_, win::CF_METAFILEPICT, &data), win::OLE_OK);
+  {
+    const auto* pict = static_cast<const win::METAFILEPICT*>(win::GlobalLock(data));
+    ASSERT_NE(pict, nullptr);
+    EXPECT_EQ(pict->mm, 8);
+    EXPECT_GT(pict->xExt, 144 * 2540 / 288 - 1);
+    EXPECT_NE(pict->hMF, 0u);
+    win::DeleteMetaFile(pict->hMF);
+    win::GlobalUnlock(data);
+    win::GlobalFree(data);
+  }
+  ASSERT_EQ(t->GetData(object_, win::CF_BITMAP, &data), win::OLE_OK);
+  EXPECT_NE(data, 0u);
+  win::DeleteObject(data);
+
   EmptyTheDiagram();
   for (win::OLECLIPFORMAT f : {native, ownerLink, win::CF_METAFILEPICT, win::CF_BITMAP}) {
     data = 0;
@@ -238,6 +269,33 @@ TEST_F(OleServerTest, SetDataTakesNativeDataOnlyAndFreesWhatItTook) {
   EXPECT_EQ(win::GlobalSize(block), 0u);
   EXPECT_EQ(shell::GetDiagramChanged(), 0);
   EXPECT_EQ(CountPages(), 0);
+}
+
+TEST_F(OleServerTest, NativeDataSentBackIsPlacedOnTheFirstPage) {
+  StartAndRun("-Embedding");
+  Embed();
+  const store::ObjectId page = FirstPage();
+  engine::testing::AddBoxToPage(page, 200, 200, 144, 72);
+  engine::testing::AddBoxToPage(page, 500, 200, 144, 72);
+  const win::OLECLIPFORMAT native = shell::GetClipboardFormatId(shell::kFormatNative);
+  win::HANDLE data = 0;
+  ASSERT_EQ(object_->lpvtbl->GetData(object_, native, &data), win::OLE_OK);
+
+  // The client's copy comes back: its page's objects join the first page.
+  shell::SetDiagramChanged(1);
+  ASSERT_EQ(SetData(native, data), win::OLE_OK);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(CountPages(), 1);
+  EXPECT_EQ(CountNodes(page), 4);
+  EXPECT_EQ(shell::GetDiagramChanged(), 0);
+  EXPECT_EQ(win::GlobalSize(data), 0u) << "taken and freed";
+
+  // A block the reader refuses is not placed, and the client keeps it.
+  win::HGLOBAL junk = win::GlobalAlloc(win::GMEM_MOVEABLE | win::GMEM_ZEROINIT, 40);
+  EXPECT_EQ(SetData(native, junk), win::OLE_ERROR_MEMORY);
+  EXPECT_EQ(CountNodes(page), 4);
+  EXPECT_EQ(win::GlobalFlags(junk) & win::GMEM_LOCKCOUNT, 0u) << "unlocked";
+  win::GlobalFree(junk);
 }
 
 TEST_F(OleServerTest, HostNamesGiveTheCaptionAndTheFileMenuAndAreCutToTheirFields) {
