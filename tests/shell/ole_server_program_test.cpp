@@ -371,6 +371,39 @@ TEST_F(OleServerTest, OpenOfAMissingFileKeepsTheUsersDiagramAndOpenOfAFileServes
   EXPECT_STRCASEEQ(shell::DocumentTitle(), "served.qvd");
   EXPECT_EQ(shell::IsOleEmbedded(), 0);
   EXPECT_EQ(harness::Text(Frame()), "Quorvel - " + std::string(shell::DocumentTitle()));
+
+  // A template is opened the same way and becomes the client's object.
+  win::OLESERVER* server = ole::RegisteredServer(kClass);
+  ASSERT_NE(server, nullptr);
+  auto fromTemplate = [&](const char* name) {
+    return server->lpvtbl->CreateFromTemplate(server, 0x7777, kClass, "Report.doc", name, &doc);
+  };
+  EXPECT_EQ(fromTemplate("C:\\NOWHERE\\MISSING.QVD"), win::OLE_ERROR_TEMPLATE);
+  EXPECT_EQ(shell::IsOleEmbedded(), 0);
+  ASSERT_EQ(fromTemplate(path.c_str()), win::OLE_OK);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(shell::IsOleEmbedded(), 1);
+  EXPECT_EQ(shell::GetOleDocumentHandle(), 0x7777);
+  EXPECT_EQ(CountPages(), 1);
+}
+
+TEST_F(OleServerTest, AUserWhoKeepsTheOpenDiagramRefusesTheClientsNewDocument) {
+  StartAndRun("-nosplash");
+  shell::DispatchCommand(101, 0, 0);
+  harness::PumpUntilIdle();
+  shell::SetDiagramChanged(1);
+  win::AnswerMessageBox("Do you want to save your changes?", win::IDCANCEL);
+  win::OLESERVERDOC* doc = nullptr;
+  EXPECT_EQ(ole::ClientCreate(kClass, "Report.doc", &doc), win::OLE_ERROR_NEW);
+  EXPECT_EQ(ole::ClientEdit(kClass, "Report.doc", &doc), win::OLE_ERROR_TEMPLATE);
+  // A file that exists: the user is asked, and keeps the diagram.
+  const std::string existing = win::ProgramPathOf(WindowsDirectory() + "/quorvel.ini");
+  EXPECT_EQ(ole::ClientOpen(kClass, existing.c_str(), &doc), win::OLE_ERROR_OPEN);
+  EXPECT_EQ(doc, nullptr);
+  EXPECT_EQ(win::MessageBoxLog().size(), 3u);
+  EXPECT_EQ(shell::IsOleEmbedded(), 0);
+  EXPECT_EQ(CountPages(), 1);
+  EXPECT_EQ(shell::GetDiagramChanged(), 1);
 }
 
 TEST_F(OleServerTest, AFailedDocumentRegistrationRevokesTheServerOnce) {
