@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/attach.h"
 #include "engine/decompose.h"
 #include "engine/object_geometry.h"
 #include "engine/selection_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/memory_testing.h"
+#include "platform/user/input_feed.h"
 #include "platform/user/message_box.h"
 #include "shell/command_router.h"
 #include "shell/page_window.h"
@@ -56,6 +59,13 @@ int Units(ObjectId object, ObjectField field) {
   return store::FixedCoordToInt(store::GetObjectField(object, field));
 }
 
+// The page the page picker answers in these tests.
+ObjectId g_pickedPage = 0;
+int16_t AnswerPickedPage(int16_t, ObjectId* page) {
+  *page = g_pickedPage;
+  return 0;
+}
+
 class DecomposeProgramTest : public engine::testing::PageProgramTest {
  protected:
   void SetUp() override {
@@ -67,6 +77,7 @@ class DecomposeProgramTest : public engine::testing::PageProgramTest {
     harness::StepClock(400);
   }
   void TearDown() override {
+    g_pickedPage = 0;
     win::testing::ClearGlobalAllocFaults();
     store::SetLocalHeapsForTesting(true);
     shell::GetDocumentSettings() = saved_;
@@ -85,8 +96,21 @@ class DecomposeProgramTest : public engine::testing::PageProgramTest {
     }
     harness::StepClock(340);
   }
-  bool Choose(win::UINT command) {
+  // A click on the object during a pick loop, queued for when the loop
+  // looks for input (button: the right one cancels).
+  void QueuePickClick(ObjectId object, int message = win::WM_LBUTTONDOWN) {
+    win::POINT p = CentreOnScreen(object);
+    win::ClientToScreen(window, &p);
+    const int up = message == win::WM_LBUTTONDOWN ? win::WM_LBUTTONUP : win::WM_RBUTTONUP;
+    harness::QueueInput([p] { win::FeedMouse(win::WM_MOUSEMOVE, p); });
+    harness::QueueInput([p, message] { win::FeedMouse(static_cast<win::UINT>(message), p); });
+    harness::QueueInput([p, up] { win::FeedMouse(static_cast<win::UINT>(up), p); });
+  }
+  // picks: the clicks a pick loop of the command will meet, queued once the
+  // menu state has caught up, so that nothing before the loop takes them.
+  bool Choose(win::UINT command, const std::vector<std::pair<ObjectId, int>>& picks = {}) {
     harness::StepClock(340);  // the menu state catches up on the timer
+    for (const auto& [object, message] : picks) QueuePickClick(object, message);
     const bool chosen = harness::ChooseMenu(Frame(), command);
     harness::PumpUntilIdle();
     return chosen;
@@ -309,6 +333,88 @@ TEST_F(DecomposeProgramTest, AFailureAtAnyStepLeavesTheSavedDiagramUnchanged) {
   }
   EXPECT_GT(failures, 5);
   EXPECT_NE(made, 0u) << "with memory enough it succeeds";
+}
+
+// Attach with AttachMorph on: each port node of the picked page is shown,
+// then the object it stands for is clicked on the node's page; the port
+// arrows come over hidden and coarse arrows join the node to the objects.
+// Command 165 ends the attachment again.
+TEST_F(DecomposeProgramTest, AttachBindsEachPortNodeToAClickedObjectAndDetachEndsIt) {
+  BuildChain();
+  SelectByClicks({b, c, k});
+  ASSERT_TRUE(Choose(kDecomposeAndMoveTo));
+  const ObjectId sub = Id(k, ObjectField::RefineId);
+  ASSERT_TRUE(store::IsPage(sub));
+  const ObjectId z = AddBox(400, 100);
+  const size_t connectorsBefore = Connectors().size();
+  g_pickedPage = sub;
+  store::SetOverridePagePickerHook(AnswerPickedPage);
+  shell::GetDocumentSettings().AttachMorph = 1;
+
+  SelectByClicks({z});
+  ASSERT_TRUE(Choose(164, {{a, win::WM_LBUTTONDOWN}, {d, win::WM_LBUTTONDOWN}}));
+  ASSERT_TRUE(store::IsAttachedNode(z));
+  EXPECT_EQ(Id(z, ObjectField::AttachId), sub);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 1);
+  std::vector<ObjectId> toZ;
+  for (ObjectId x : Connectors()) {
+    if (Id(x, ObjectField::CRefineId) == sub &&
+        (Id(x, ObjectField::SourceEnd) == z || Id(x, ObjectField::DestinationEnd) == z))
+      toZ.push_back(x);
+  }
+  ASSERT_EQ(toZ.size(), 2u);
+  // Port arrows run from the port node in: so do the coarse arrows.
+  EXPECT_EQ(Id(toZ[0], ObjectField::SourceEnd), a);
+  EXPECT_EQ(Id(toZ[1], ObjectField::SourceEnd), d);
+  EXPECT_EQ(Connectors().size(), connectorsBefore + 4);  // two hidden copies, two coarse arrows
+  EXPECT_EQ(Children(store::GetNodeHeader(sub)).size(), 4u) << "the previews are gone";
+
+  // A node can have one attachment only.
+  harness::AnswerMessageBox("already has an attachment", win::IDOK, 1);
+  EXPECT_EQ(engine::AttachPage(page, z), 0);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 1);
+
+  SelectByClicks({z});
+  shell::DispatchCommand(165, 0, 0);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::GetNodeState(z), store::NodeState::Plain);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 0);
+  for (ObjectId x : toZ) EXPECT_FALSE(store::IsValidObject(x) && store::GetParent(x) != 0);
+}
+
+// AttachMorph off asks nothing; a cancelled pick or the hook's refusal
+// leaves everything as it was.
+TEST_F(DecomposeProgramTest, AttachWithoutMorphAsksNothingAndACancelChangesNothing) {
+  BuildChain();
+  SelectByClicks({b, c, k});
+  ASSERT_TRUE(Choose(kDecomposeAndMoveTo));
+  const ObjectId sub = Id(k, ObjectField::RefineId);
+  const ObjectId z = AddBox(400, 100), w = AddBox(600, 100);
+  g_pickedPage = sub;
+  store::SetOverridePagePickerHook(AnswerPickedPage);
+  const std::vector<ObjectId> connectors = Connectors();
+
+  shell::GetDocumentSettings().AttachMorph = 1;
+  SelectByClicks({z});
+  ASSERT_TRUE(Choose(164, {{a, win::WM_LBUTTONDOWN}, {d, win::WM_RBUTTONDOWN}}));
+  EXPECT_EQ(store::GetNodeState(z), store::NodeState::Plain);
+  EXPECT_EQ(Connectors(), connectors);
+  EXPECT_EQ(Children(store::GetNodeHeader(sub)).size(), 4u);
+
+  store::SetBeforeAttachHook([](ObjectId, ObjectId, ObjectId, ObjectId) -> int16_t { return 0; });
+  SelectByClicks({z});
+  ASSERT_TRUE(Choose(164));
+  EXPECT_EQ(store::GetNodeState(z), store::NodeState::Plain);
+  store::SetBeforeAttachHook(nullptr);
+
+  shell::GetDocumentSettings().AttachMorph = 0;
+  SelectByClicks({w});
+  ASSERT_TRUE(Choose(164));
+  EXPECT_TRUE(store::IsAttachedNode(w));
+  EXPECT_EQ(Connectors(), connectors);
+  ASSERT_TRUE(store::Undo());
+  EXPECT_EQ(store::GetNodeState(w), store::NodeState::Plain);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 0);
 }
 
 }  // namespace
