@@ -13,6 +13,8 @@
 
 #include "engine/attach.h"
 #include "engine/decompose.h"
+#include "engine/object_deletion.h"
+#include "engine/port_nodes.h"
 #include "engine/object_geometry.h"
 #include "engine/selection_state.h"
 #include "platform/gdi/gdi.h"
@@ -192,6 +194,11 @@ TEST_F(DecomposeProgramTest, DecomposeAndMoveToPutsTheDetailOnASubpageWithPortsA
       if (Id(x, ObjectField::SourceEnd) == want.from && Id(x, ObjectField::DestinationEnd) == want.to) {
         found = true;
         EXPECT_EQ(Id(x, ObjectField::CRepId), want.crossLink);
+        // Both originals had their head at the destination; the one that
+        // left the set now runs the other way, its head at the port node.
+        const bool turned = want.from == portD;
+        EXPECT_EQ(store::GetObjectField(x, ObjectField::HeadAtSource) != 0, turned);
+        EXPECT_EQ(store::GetObjectField(x, ObjectField::HeadAtDestination) != 0, !turned);
       }
     }
     EXPECT_TRUE(found) << "port arrow from " << want.from;
@@ -415,6 +422,128 @@ TEST_F(DecomposeProgramTest, AttachWithoutMorphAsksNothingAndACancelChangesNothi
   ASSERT_TRUE(store::Undo());
   EXPECT_EQ(store::GetNodeState(w), store::NodeState::Plain);
   EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 0);
+}
+
+// Two boundary connectors from one outside box share its port node and
+// give one coarse arrow; an INVISIBLE one goes in as an inner connector.
+TEST_F(DecomposeProgramTest, OutsideBoxesShareAPortNodeAndHiddenCrossingsMoveIn) {
+  const ObjectId x = AddBox(100, 200), y = AddBox(100, 500);
+  b = AddBox(400, 200);
+  c = AddBox(400, 400);
+  k = AddBox(700, 300, 40, 300);
+  const ObjectId xb = engine::testing::ConnectCentres(page, x, b);
+  const ObjectId xc = engine::testing::ConnectCentres(page, x, c);
+  const ObjectId yc = engine::testing::ConnectCentres(page, y, c);
+  ASSERT_TRUE(xb && xc && yc);
+  store::SetObjectFlags(yc, store::ObjectFlag::INVISIBLE, 1);
+  const std::vector<ObjectId> moved{b, c};
+  const ObjectId sub = engine::DecomposeIntoSubpage(page, 2, moved.data(), k);
+  ASSERT_TRUE(store::IsPage(sub));
+  const std::vector<ObjectId> subNodes = Children(store::GetNodeHeader(sub));
+  ASSERT_EQ(subNodes.size(), 3u) << "b, c and one port node for x";
+  EXPECT_EQ(Id(subNodes[2], ObjectField::RepId), x);
+  std::vector<ObjectId> fromPort;
+  for (ObjectId a2 : Children(store::GetConnectorHeader(sub)))
+    if (Id(a2, ObjectField::SourceEnd) == subNodes[2]) fromPort.push_back(a2);
+  EXPECT_EQ(fromPort.size(), 2u);
+  EXPECT_EQ(store::GetParent(yc), store::GetConnectorHeader(sub)) << "the hidden one moved in";
+  int coarse = 0;
+  for (ObjectId a2 : Connectors()) coarse += Id(a2, ObjectField::CRefineId) == sub ? 1 : 0;
+  EXPECT_EQ(coarse, 1);
+}
+
+// Without cross connectors the crossing connectors leave the parent page;
+// without port nodes they are simply deleted.
+TEST_F(DecomposeProgramTest, TheSettingsDecideWhatBecomesOfTheCrossingConnectors) {
+  struct Case {
+    int16_t ports, cross;
+    size_t subNodes, subConnectors;
+  };
+  for (const Case& t : {Case{1, 0, 4, 3}, Case{0, 1, 2, 1}, Case{0, 0, 2, 1}}) {
+    SCOPED_TRACE(std::to_string(t.ports) + " " + std::to_string(t.cross));
+    shell::GetDocumentSettings().CreatePortNodes = t.ports;
+    shell::GetDocumentSettings().CreateCrossConns = t.cross;
+    BuildChain();
+    const std::vector<ObjectId> moved{b, c};
+    const ObjectId sub = engine::DecomposeIntoSubpage(page, 2, moved.data(), k);
+    ASSERT_TRUE(store::IsPage(sub));
+    EXPECT_EQ(Children(store::GetNodeHeader(sub)).size(), t.subNodes);
+    EXPECT_EQ(Children(store::GetConnectorHeader(sub)).size(), t.subConnectors);
+    for (ObjectId x : {ab, cd}) EXPECT_FALSE(store::GetParent(x) == store::GetConnectorHeader(page));
+    for (ObjectId x : Children(store::GetConnectorHeader(sub)))
+      EXPECT_EQ(Id(x, ObjectField::CRepId), 0u);
+    EXPECT_EQ(Connectors().size(), 2u) << "the coarse arrows only";
+    for (ObjectId n : Nodes()) engine::DeleteNode(n, engine::kDeleteQuiet);
+  }
+}
+
+// A coarse node without size gives no scale for placing port nodes, and a
+// subpage is refused before it is made for an id that names nothing.
+TEST_F(DecomposeProgramTest, PlacementAndSubpageRefuseNodesTheyCannotUse) {
+  const ObjectId flat = AddBox(300, 300, 100, 60);
+  store::SetObjectField(flat, ObjectField::Width, 0);
+  EXPECT_EQ(engine::CreatePortNodeObject(page, flat, store::RoutePoint{0, 0}, flat), 0u);
+  const std::vector<ObjectId> pages = Children(store::GetPageListHeader(1));
+  ObjectId sub = 1;
+  EXPECT_EQ(engine::CreateSubpage(page, 4, store::GetObjectTableCapacity() + 5, &sub), 0);
+  EXPECT_EQ(sub, 0u);
+  EXPECT_EQ(Children(store::GetPageListHeader(1)), pages);
+}
+
+// The field check passes over objects the field does not apply to: a plain
+// box does not stop Move To Page the way a port node with a rep does.
+TEST_F(DecomposeProgramTest, TheFieldCheckPassesOverObjectsTheFieldDoesNotApplyTo) {
+  const ObjectId plain = AddBox(200, 200), port = AddBox(400, 200);
+  store::SetObjectField(port, ObjectField::NodeState, store::NodeState::Port);
+  store::SetObjectField(port, ObjectField::RepId, static_cast<int32_t>(plain));
+  const ObjectId unbound = AddBox(600, 200);
+  store::SetObjectField(unbound, ObjectField::NodeState, store::NodeState::Port);
+  struct Case {
+    std::vector<ObjectId> objects;
+    ObjectField field;
+    int32_t value;
+    int16_t expected, result;
+  };
+  const Case cases[] = {
+      {{plain, unbound}, ObjectField::RepId, 0, 0, 1},  // every port node has no rep
+      {{plain, port}, ObjectField::RepId, 0, 0, 0},     // one has a rep
+      {{plain}, ObjectField::RefineId, 0, 0, 1},        // not coarse: passed over
+      {{plain, port}, ObjectField::Fill, 0, 1, 0},      // a field every node has
+      {{port}, ObjectField::RepId, static_cast<int32_t>(plain), 1, 0},
+  };
+  for (const Case& t : cases)
+    EXPECT_EQ(engine::AllObjectsMatchField(static_cast<int16_t>(t.objects.size()), t.objects.data(),
+                                           t.field, t.value, t.expected),
+              t.result)
+        << static_cast<int>(t.field) << " " << t.value;
+}
+
+// An attach that fails for memory at any step leaves the saved diagram as
+// it was.
+TEST_F(DecomposeProgramTest, AnAttachThatFailsAtAnyStepLeavesTheSavedDiagramUnchanged) {
+  BuildChain();
+  const std::vector<ObjectId> moved{b, c};
+  const ObjectId sub = engine::DecomposeIntoSubpage(page, 2, moved.data(), k);
+  ASSERT_TRUE(store::IsPage(sub));
+  const ObjectId z = AddBox(400, 100);
+  g_pickedPage = sub;
+  store::SetOverridePagePickerHook(AnswerPickedPage);
+  shell::GetDocumentSettings().AttachMorph = 0;
+  harness::AnswerMessageBox("", win::IDOK);
+  const std::string bytes = SavedBytes();
+  store::SetLocalHeapsForTesting(false);
+  int failures = 0;
+  int16_t done = 0;
+  for (long n = 0; n < 200 && !done; ++n) {
+    win::testing::FailGlobalAllocAfter(n);
+    done = engine::AttachPage(page, z);
+    win::testing::ClearGlobalAllocFaults();
+    if (done) break;
+    ++failures;
+    ASSERT_EQ(FirstDifference(SavedBytes(), bytes), "") << "failing after " << n << " allocations";
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_TRUE(done && store::IsAttachedNode(z));
 }
 
 }  // namespace
