@@ -17,6 +17,8 @@
 #include "engine/port_nodes.h"
 #include "engine/object_geometry.h"
 #include "engine/selection_state.h"
+#include "engine/text_block.h"
+#include "engine/text_editing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/memory_testing.h"
@@ -33,6 +35,7 @@
 #include "store/object_tree.h"
 #include "store/undo.h"
 #include "tests/engine/page_program_fixture.h"
+#include "tests/store/undo_test_support.h"
 
 namespace {
 
@@ -544,6 +547,35 @@ TEST_F(DecomposeProgramTest, AnAttachThatFailsAtAnyStepLeavesTheSavedDiagramUnch
   }
   EXPECT_GT(failures, 0);
   EXPECT_TRUE(done && store::IsAttachedNode(z));
+}
+
+// In text mode Attach refers to a clicked object at the caret and 165
+// removes the reference there.
+TEST_F(DecomposeProgramTest, InTextModeAttachAndDetachWorkOnTheReferenceAtTheCaret) {
+  const ObjectId owner = AddBox(300, 200, 400, 100), target = AddBox(300, 500);
+  const std::string hello = "hello";
+  store::BlockHandle block = engine::GetOrCreateTextBlock(owner);
+  engine::SetTextBlockText(block, reinterpret_cast<const uint8_t*>(hello.data()), 5);
+  engine::SetCurrentObject(owner, engine::kCurrentEvenIfCurrent);
+  shell::DispatchCommand(140, 0, 0);  // Turn On Text
+  harness::PumpUntilIdle();
+  ASSERT_EQ(engine::ActiveTextObject(), owner);
+  const std::string ref = "\xAB\xAB" + std::to_string(target) + "\xBB\xBB";
+
+  engine::SetTextBlockSelection(2, 2, engine::ActiveTextBlock());
+  harness::StepClock(340);
+  for (const auto& [object, message] : std::vector<std::pair<ObjectId, int>>{{target, win::WM_LBUTTONDOWN}})
+    QueuePickClick(object, message);
+  shell::DispatchCommand(164, 0, 0);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::testing::TextOf(owner), "he" + ref + "llo");
+  EXPECT_FALSE(store::IsAttachedNode(owner));
+
+  engine::SetTextBlockSelection(3, 3, engine::ActiveTextBlock());
+  shell::DispatchCommand(165, 0, 0);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::testing::TextOf(owner), "hello");
+  EXPECT_TRUE(store::IsValidObject(target)) << "only the reference goes";
 }
 
 }  // namespace
