@@ -155,6 +155,12 @@ class DecomposeProgramTest : public engine::testing::PageProgramTest {
 TEST_F(DecomposeProgramTest, DecomposeAndMoveToPutsTheDetailOnASubpageWithPortsAndCoarseArrows) {
   BuildChain();
   const std::string before = WindowPicture("decompose_before.png");
+  if (const char* dir = std::getenv("QUORVEL_SCREENSHOT_DIR")) {
+    // The chain as a file, to open in the program on a real screen.
+    char path[256], title[128] = {}, folder[256] = {};
+    std::strcpy(path, win::ProgramPathOf(std::string(dir) + "/chain.qvd").c_str());
+    store::SaveFileAs(store::kSaveWholeDiagram, nullptr, path, title, folder, 0, nullptr, 0);
+  }
   SelectByClicks({b, c, k});
   ASSERT_EQ(engine::GetCurrentObject(), k);
   ASSERT_EQ(engine::GetSelectionCount(), 3);
