@@ -555,9 +555,10 @@ TEST_F(DecomposeProgramTest, AnAttachThatFailsAtAnyStepLeavesTheSavedDiagramUnch
   EXPECT_TRUE(done && store::IsAttachedNode(z));
 }
 
-// In text mode Attach refers to a clicked object at the caret and 165
-// removes the reference there.
-TEST_F(DecomposeProgramTest, InTextModeAttachAndDetachWorkOnTheReferenceAtTheCaret) {
+// In text mode the three commands work on the text in edit: Attach refers
+// to a clicked object at the caret, 165 removes the reference there, and
+// Decompose moves the selected text into a box placed with a click.
+TEST_F(DecomposeProgramTest, InTextModeTheCommandsWorkOnTheTextInEdit) {
   const ObjectId owner = AddBox(300, 200, 400, 100), target = AddBox(300, 500);
   const std::string hello = "hello";
   store::BlockHandle block = engine::GetOrCreateTextBlock(owner);
@@ -582,6 +583,21 @@ TEST_F(DecomposeProgramTest, InTextModeAttachAndDetachWorkOnTheReferenceAtTheCar
   harness::PumpUntilIdle();
   EXPECT_EQ(store::testing::TextOf(owner), "hello");
   EXPECT_TRUE(store::IsValidObject(target)) << "only the reference goes";
+
+  engine::SetTextBlockSelection(2, 4, engine::ActiveTextBlock());
+  const std::vector<ObjectId> before = Nodes();
+  win::POINT spot = Client(150, 400);
+  win::ClientToScreen(window, &spot);
+  harness::QueueInput([spot] { win::FeedMouse(win::WM_LBUTTONDOWN, spot); });
+  harness::QueueInput([spot] { win::FeedMouse(win::WM_LBUTTONUP, spot); });
+  shell::DispatchCommand(162, 0, 0);
+  harness::PumpUntilIdle();
+  const std::vector<ObjectId> after = Nodes();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  const ObjectId child = after.back();
+  EXPECT_EQ(store::testing::TextOf(child), "ll");
+  EXPECT_EQ(store::testing::TextOf(owner), "he\xAB\xAB" + std::to_string(child) + "\xBB\xBBo");
+  EXPECT_FALSE(store::IsCoarseNode(owner)) << "the text moved, not the box";
 }
 
 }  // namespace
