@@ -279,6 +279,25 @@ TEST_F(DecomposeProgramTest, DecomposeOfABoxAloneGivesOnePortNodePerConnector) {
   EXPECT_EQ(Connectors(), (std::vector<ObjectId>{in, out}));
 }
 
+// A connector drawn later to a coarse box gets its port node on the
+// subpage too, on the side where its other end lies.
+TEST_F(DecomposeProgramTest, AConnectorDrawnToACoarseBoxGetsAPortNodeOnItsSubpage) {
+  k = AddBox(400, 400);
+  SelectByClicks({k});
+  ASSERT_TRUE(Choose(kDecompose));
+  const ObjectId sub = Id(k, ObjectField::RefineId);
+  ASSERT_TRUE(store::IsPage(sub));
+  ASSERT_TRUE(Children(store::GetNodeHeader(sub)).empty());
+  const ObjectId x = AddBox(650, 400);
+  const ObjectId out = engine::testing::ConnectCentres(page, k, x);
+  ASSERT_TRUE(out);
+  const std::vector<ObjectId> ports = Children(store::GetNodeHeader(sub));
+  ASSERT_EQ(ports.size(), 1u);
+  EXPECT_EQ(Id(ports[0], ObjectField::RepId), x);
+  EXPECT_EQ(Id(ports[0], ObjectField::Owned), out);
+  EXPECT_EQ(Units(ports[0], ObjectField::CenterX), Units(sub, ObjectField::Width) - 34);
+}
+
 // Three selected boxes, one of them coarse already: the other two are each
 // decomposed into a subpage of their own.
 TEST_F(DecomposeProgramTest, DecomposeSkipsCoarseBoxesAndDoesTheRestEachOnItsOwn) {
