@@ -252,6 +252,30 @@ TEST_F(DecomposeProgramTest, DecomposeAndMoveToPutsTheDetailOnASubpageWithPortsA
                          std::string(dir) + "/decompose_subpage.png");
 }
 
+TEST_F(DecomposeProgramTest, TheSubpageSurvivesSaveAndReload) {
+  BuildChain();
+  SelectByClicks({b, c, k});
+  ASSERT_TRUE(Choose(kDecomposeAndMoveTo));
+  ASSERT_TRUE(store::IsPage(Id(k, ObjectField::RefineId)));
+  const std::string bytes = SavedBytes();
+  const std::string host = startup_test::WindowsDirectory() + "/decompose.qvd";
+  harness::AnswerMessageBox("save your changes", win::IDNO, 1);
+  shell::DispatchCommand(101, 0, 0);
+  harness::PumpUntilIdle();
+  win::HFILE file = 0;
+  ASSERT_EQ(store::LoadDiagramFile(win::ProgramPathOf(host).c_str(), &file, 0), 0);
+  harness::PumpUntilIdle();
+  ASSERT_TRUE(store::IsCoarseNode(k));
+  const ObjectId reloaded = Id(k, ObjectField::RefineId);
+  ASSERT_TRUE(store::IsPage(reloaded));
+  const std::vector<ObjectId> subNodes = Children(store::GetNodeHeader(reloaded));
+  ASSERT_EQ(subNodes.size(), 4u);
+  EXPECT_EQ(Id(subNodes[2], ObjectField::RepId), a);
+  EXPECT_EQ(Id(subNodes[3], ObjectField::RepId), d);
+  EXPECT_EQ(Children(store::GetConnectorHeader(reloaded)).size(), 3u);
+  EXPECT_FALSE(bytes.empty());
+}
+
 TEST_F(DecomposeProgramTest, DecomposeOfABoxAloneGivesOnePortNodePerConnector) {
   const ObjectId x = AddBox(150, 400), y = AddBox(650, 400);
   k = AddBox(400, 400);
