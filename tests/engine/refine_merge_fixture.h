@@ -114,12 +114,28 @@ class HierarchyProgramTest : public PageProgramTest {
     harness::StepClock(400);  // the menu state follows on the frame timer
   }
 
+  // The objects clicked at their centres, Shift after the first: the last
+  // one is current.
+  void SelectByClicks(const std::vector<store::ObjectId>& objects) {
+    engine::SetCurrentObject(0, 0);
+    harness::PumpUntilIdle();
+    for (size_t i = 0; i < objects.size(); ++i) {
+      store::FixedCoord x = 0, y = 0;
+      engine::GetObjectCenterPoint(objects[i], &x, &y);
+      const win::POINT p = Client(store::FixedCoordToInt(x), store::FixedCoordToInt(y));
+      harness::Click(window, p.x, p.y, harness::Button::Left, i == 0 ? 0 : harness::kShift);
+    }
+    harness::StepClock(400);
+  }
+
   static std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }
 
-  // The document as File > Save As writes it.
+  // The document as File > Save As writes it. A save stamps every page
+  // with the time, so two saves compare equal only while the stepped clock
+  // stands still between them.
   std::string SavedBytes() {
     const std::string path = startup_test::WindowsDirectory() + "/hierarchy.qvd";
     std::filesystem::remove(path);
