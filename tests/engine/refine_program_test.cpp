@@ -4,6 +4,7 @@
 // every refusal and every failure leaves the saved document as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,10 @@ TEST_F(RefineProgramTest, ShiftPageUpFoldsTheSubpageBackAndUndoTakesItBack) {
   Decomposed d = DrawChain();
   const std::string drawn = Picture("refine_before.png");
   d = Decompose(d);
+  // The decomposed diagram beside the pictures, to refine on a real screen.
+  if (const char* dir = std::getenv("QUORVEL_TEST_ARTIFACTS")) {
+    std::ofstream(std::filesystem::path(dir) / "decomposed.qvd", std::ios::binary) << SavedBytes();
+  }
   ASSERT_TRUE(store::IsPage(d.subpage));
   EXPECT_FALSE(Picture("refine_decomposed.png") == drawn);
 
