@@ -63,9 +63,11 @@ void FreeNames(PrinterSetup* s) {
 
 void FreeSetup() {
   if (!g_setup) return;
-  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(g_setup))) {
-    FreeNames(s);
-    if (s->deviceMode) win::GlobalFree(s->deviceMode);
+  if (void* p = store::LockDataBlock(g_setup)) {
+    PrinterSetup s{};
+    std::memcpy(&s, p, sizeof s);
+    FreeNames(&s);
+    if (s.deviceMode) win::GlobalFree(s.deviceMode);
     store::UnlockDataBlock(g_setup);
   }
   store::FreeDataBlock(g_setup);
@@ -75,19 +77,24 @@ void FreeSetup() {
 store::DataHandle NewSetup() {
   store::DataHandle h = store::AllocDataBlock(sizeof(PrinterSetup));
   if (!h) return 0;
-  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(h))) {
-    *s = PrinterSetup{nullptr, nullptr, nullptr, 0};
+  if (void* p = store::LockDataBlock(h)) {
+    const PrinterSetup empty{nullptr, nullptr, nullptr, 0};
+    std::memcpy(p, &empty, sizeof empty);
     store::UnlockDataBlock(h);
   }
   return h;
 }
 
-// Runs fn on the locked set-up; false without one.
+// Runs fn on the set-up; false without one. A store block is only 4-byte
+// aligned, so fn works on an aligned copy that is then written back.
 template <class Fn>
 bool WithSetup(store::DataHandle setup, Fn fn) {
-  auto* s = setup ? static_cast<PrinterSetup*>(store::LockDataBlock(setup)) : nullptr;
-  if (!s) return false;
-  fn(s);
+  void* p = setup ? store::LockDataBlock(setup) : nullptr;
+  if (!p) return false;
+  PrinterSetup s{};
+  std::memcpy(&s, p, sizeof s);
+  fn(&s);
+  std::memcpy(p, &s, sizeof s);
   store::UnlockDataBlock(setup);
   return true;
 }

@@ -725,6 +725,8 @@ int16_t UndoStepIsOpen() { return g_undo.step_open; }
 
 namespace {
 
+void RecordInMark(UndoMark* mark, ObjectId object, int32_t mode);
+
 // Saves the object's record into the level unless the level already holds
 // what restoring the object needs.
 int32_t RecordInLevel(UndoLevel* level, ObjectId object, int32_t mode) {
@@ -751,9 +753,7 @@ int32_t RecordUndoSnapshot(ObjectId object, int32_t mode) {
   if (mode < kSnapshotCreated || mode > kSnapshotOwnedDataChanging)
     mode = kSnapshotFieldsChanged;
   int32_t saved = 1;
-  for (UndoMark* mark = g_undo.marks; mark != nullptr; mark = mark->outer) {
-    if (!RecordInLevel(static_cast<UndoLevel*>(mark->level), object, mode)) saved = 0;
-  }
+  for (UndoMark* mark = g_undo.marks; mark != nullptr; mark = mark->outer) RecordInMark(mark, object, mode);
   if (g_undo.step_open && !RecordInLevel(g_undo.undo_ring, object, mode)) saved = 0;
   return saved;
 }
@@ -800,6 +800,102 @@ void ClearUndoHistory() {
 }
 
 // ---- Marks ----
+
+namespace {
+
+// What a mark saved of one object at its first change: the record as it
+// was, with its own copies of the owned data when they could be had.
+// Without copies (memory ran out) the record shares the live blocks, which
+// then come back only if they are still the object's.
+struct MarkEntry {
+  ObjectId object;
+  int32_t mode;
+  bool copies;
+  uint32_t extra;
+  ObjectRecord record;
+};
+
+// A mark's saved records. Kept in the C++ heap, not in the block store:
+// a mark must still be able to record when block memory runs out, since
+// that is when an operation is most likely to fail half way.
+struct MarkLog {
+  std::vector<MarkEntry> entries;
+  std::unordered_map<ObjectId, size_t> latest;
+};
+
+MarkLog* LogOf(const UndoMark* mark) { return static_cast<MarkLog*>(mark->level); }
+
+void FreeMarkLog(MarkLog* log, bool free_copies) {
+  if (free_copies) {
+    for (const MarkEntry& e : log->entries)
+      if (e.copies) FreeOwnedData(&e.record);
+  }
+  log->~MarkLog();
+  FreeFar(log);
+}
+
+}  // namespace
+
+namespace {
+
+void RecordInMark(UndoMark* mark, ObjectId object, int32_t mode) {
+  MarkLog* log = LogOf(mark);
+  auto found = log->latest.find(object);
+  if (found != log->latest.end()) {
+    if (mode == kSnapshotFieldsChanged || mode == kSnapshotOwnedDataChanging) return;
+    MarkEntry& e = log->entries[found->second];
+    if (found->second + 1 == log->entries.size() &&
+        (e.mode == kSnapshotFieldsChanged || e.mode == kSnapshotOwnedDataChanging)) {
+      e.mode = mode;
+      return;
+    }
+  }
+  MarkEntry e{object, mode, false, 0, {}};
+  std::memset(e.record.bytes, 0, kObjectRecordSize);
+  if (mode != kSnapshotCreated) {
+    std::memcpy(e.record.bytes, GetObjectRecord(object)->bytes, kObjectRecordSize);
+    e.copies = DuplicateOwnedData(&e.record) != 0;
+    if (!e.copies) std::memcpy(e.record.bytes, GetObjectRecord(object)->bytes, kObjectRecordSize);
+  }
+  CallCopyUndoExtraHook(0, object, static_cast<int16_t>(mode), &e.extra);
+  log->latest[object] = log->entries.size();
+  log->entries.push_back(e);
+}
+
+// Puts one saved record back (the newest first).
+void RestoreMarkEntry(MarkEntry& e) {
+  ObjectRecord* live = GetObjectRecord(e.object);
+  if (IsDummyObjectRecord(live)) return;
+  const bool was_page = GetRecordField(live, ObjectField::Kind) == ObjectKind::Page;
+  const int32_t window = was_page ? GetRecordField(live, ObjectField::Window) : 0;
+  if (e.mode == kSnapshotCreated) {
+    if (was_page) shell::ClosePageWindow(e.object);
+    FreeOwnedData(live);
+    std::memset(live->bytes, 0, kObjectRecordSize);
+    MarkObjectIdFree(e.object);
+    return;
+  }
+  if (e.mode == kSnapshotDeleted) MarkObjectIdUsed(e.object);
+  if (e.copies) {
+    // A deleted object's data was freed when it was deleted.
+    if (e.mode != kSnapshotDeleted) FreeOwnedData(live);
+  } else {
+    // The shared blocks are good only where they are still the object's;
+    // elsewhere the object keeps what it has now (nothing, once deleted).
+    const OwnedSlot* slots[kMaxOwnedSlots];
+    const int n = OwnedSlotsOf(&e.record, slots);
+    for (int i = 0; i < n; ++i) {
+      const int32_t now = e.mode == kSnapshotDeleted ? 0 : GetRecordField(live, slots[i]->field);
+      SetRecordField(&e.record, slots[i]->field, now);
+    }
+  }
+  *live = e.record;
+  if (GetRecordField(live, ObjectField::Kind) == ObjectKind::Page)
+    SetRecordField(live, ObjectField::Window, window);
+  CallCopyUndoExtraHook(1, e.object, static_cast<int16_t>(e.mode), &e.extra);
+}
+
+}  // namespace
 
 namespace {
 
@@ -875,12 +971,12 @@ void EndMark(UndoMark* mark) {
 
 int16_t SetUndoMark(UndoMark* mark) {
   if (mark == nullptr) return 0;
-  UndoLevel* level = NewLevel();
-  if (level == nullptr) {
+  void* buffer = AllocFar(sizeof(MarkLog));
+  if (buffer == nullptr) {
     mark->active = 0;
     return 0;
   }
-  mark->level = level;
+  mark->level = new (buffer) MarkLog();
   mark->outer = g_undo.marks;
   mark->history_level = g_undo.undo_ring;
   mark->history_last = g_undo.undo_ring != nullptr ? g_undo.undo_ring->last : 0;
@@ -898,33 +994,25 @@ int16_t SetUndoMark(UndoMark* mark) {
 void RollBackToUndoMark(UndoMark* mark) {
   if (mark == nullptr || !mark->active || !MarkIsOpen(mark)) return;
   while (g_undo.marks != mark) ReleaseUndoMark(g_undo.marks);
-  auto* level = static_cast<UndoLevel*>(mark->level);
+  MarkLog* log = LogOf(mark);
   bool was_replaying = g_undo.replaying;
   g_undo.replaying = true;
-  for (DataHandle e = level->last; e != 0; e = GetEntry(e, kEntryPrevious))
-    InvalidateSnapshotObject(SnapshotObject(GetEntry(e, kEntryValue)));
-  for (DataHandle e = level->last; e != 0; e = GetEntry(e, kEntryPrevious))
-    RestoreSnapshot(GetEntry(e, kEntryValue), false);
-  for (DataHandle e = level->last; e != 0; e = GetEntry(e, kEntryPrevious))
-    InvalidateSnapshotObject(SnapshotObject(GetEntry(e, kEntryValue)));
+  for (const MarkEntry& e : log->entries) InvalidateSnapshotObject(e.object);
+  for (auto e = log->entries.rbegin(); e != log->entries.rend(); ++e) RestoreMarkEntry(*e);
+  for (const MarkEntry& e : log->entries) InvalidateSnapshotObject(e.object);
   TrimHistoryToMark(mark);
   g_undo.replaying = was_replaying;
-  // The records now own what the snapshots held.
-  DataHandle first = level->first;
-  level->first = 0;
-  level->last = 0;
-  DropIndex(level);
-  DiscardEntryList(first, false);
-  FreeFar(level);
+  // The records now own what the entries held.
+  FreeMarkLog(log, false);
   EndMark(mark);
   engine::RequestMenuRefresh();
 }
 
 void ReleaseUndoMark(UndoMark* mark) {
   if (mark == nullptr || !mark->active || !MarkIsOpen(mark)) return;
-  auto* level = static_cast<UndoLevel*>(mark->level);
+  MarkLog* log = LogOf(mark);
   EndMark(mark);
-  FreeLevel(level);
+  FreeMarkLog(log, true);
 }
 
 // ---- Owned data ----

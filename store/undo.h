@@ -75,6 +75,13 @@ int16_t ContinueUndoStep(int16_t force);
 // Closes the outermost open step; an empty step leaves no trace.
 void CloseUndoStep();
 int16_t UndoStepIsOpen();
+// One step for the lifetime of a scope: a command's changes undo together.
+struct ScopedUndoStep {
+  ScopedUndoStep() { OpenUndoStep(0); }
+  ~ScopedUndoStep() { CloseUndoStep(); }
+  ScopedUndoStep(const ScopedUndoStep&) = delete;
+  ScopedUndoStep& operator=(const ScopedUndoStep&) = delete;
+};
 
 // ---- Recording ----
 // Saves the object's record into the open step before it changes. 1 when
