@@ -17,7 +17,9 @@
 #include "engine/text_block.h"
 #include "platform/user/dialog_answers.h"
 #include "shell/command_router.h"
+#include "platform/kernel/memory_testing.h"
 #include "store/hook_table.h"
+#include "store/memory_blocks.h"
 #include "store/object_fields.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
@@ -170,6 +172,30 @@ TEST_F(MergeProgramTest, AVetoOrAFailureLeavesTheDocumentAsSaved) {
     EXPECT_EQ(TextOf(f.target), c.veto ? "" : "target");
     ClearPage();
   }
+}
+
+// Running out of memory anywhere in a merge of arrows and nodes puts
+// everything back.
+TEST_F(MergeProgramTest, AnAllocationFailureWhileMovingArrowsAndNodesLeavesTheDocumentAsSaved) {
+  const Fixture f = Build();
+  const ObjectId merged[] = {f.first, f.second};
+  const std::string before = SavedBytes();
+  const int answer = win::AnswerMessageBox("", win::IDOK);
+  store::SetLocalHeapsForTesting(false);
+  int failures = 0, done = 0;
+  for (long n = 0; n < 400 && !done; ++n) {
+    win::testing::FailGlobalAllocAfter(n);
+    done = engine::MergeNodes(page, merged, 2, f.target, 0, 0);
+    win::testing::ClearGlobalAllocFaults();
+    if (done) break;
+    ++failures;
+    ASSERT_TRUE(SavedBytes() == before) << "failing after " << n << " allocations";
+  }
+  store::SetLocalHeapsForTesting(true);
+  win::RemoveMessageBoxAnswer(answer);
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(done, 1) << "with memory enough it succeeds";
+  EXPECT_EQ(Nodes(), (std::vector<ObjectId>{f.target, f.outside}));
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "engine/selection_state.h"
 #include "shell/command_router.h"
 #include "shell/page_window.h"
+#include "platform/kernel/memory_testing.h"
 #include "store/hook_table.h"
+#include "store/memory_blocks.h"
 #include "store/object_fields.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
@@ -153,6 +155,33 @@ TEST_F(RefineProgramTest, AVetoAtAnyStepLeavesTheDocumentAsSaved) {
     EXPECT_TRUE(SavedBytes() == before) << "the document changed";
     ClearPage();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Running out of memory anywhere in a refinement puts everything back.
+TEST_F(RefineProgramTest, AnAllocationFailureAtAnyPointLeavesTheDocumentAsSaved) {
+  Decomposed d = DecomposeByHand();
+  SelectAlone(d.k);
+  const std::string before = SavedBytes();
+  const int answer = win::AnswerMessageBox("", win::IDOK);
+  store::SetLocalHeapsForTesting(false);
+  int failures = 0, refined = 0;
+  for (long n = 0; n < 400 && !refined; ++n) {
+    win::testing::FailGlobalAllocAfter(n);
+    refined = engine::RefineNode(page, d.k);
+    win::testing::ClearGlobalAllocFaults();
+    if (refined) break;
+    ++failures;
+    ASSERT_TRUE(SavedBytes() == before) << "failing after " << n << " allocations";
+    ASSERT_EQ(store::GetNodeState(d.k), store::NodeState::Coarse);
+  }
+  store::SetLocalHeapsForTesting(true);
+  win::RemoveMessageBoxAnswer(answer);
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(refined, 1) << "with memory enough it succeeds";
 }
 
 }  // namespace
