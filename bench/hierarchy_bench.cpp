@@ -1,11 +1,13 @@
 // Refine and Merge on pages of 100, 1,000 and 5,000 chained nodes: a coarse
 // node whose subpage holds 20 of the chain (with its port nodes, port
-// arrows, cross connectors and coarse arrows) refined back, and 20 chained
-// nodes merged into their neighbour. Printed per page connector beside a
+// arrows, cross connectors and coarse arrows) refined back, 20 chained
+// nodes merged into their neighbour, and 50 chained nodes decomposed into
+// a subpage and refined back. Printed per page connector beside a
 // baseline measured in the same run, the plainest way to do the same work:
 // for Refine the detail moved back under the page's lists after one walk of
 // the page's connectors, for Merge one walk of the page's connectors that
-// gives the target every end in the merged set. Linear work keeps the time
+// gives the target every end in the merged set, for Decompose and Refine
+// the 50 nodes and their connectors moved to another page and back. Linear work keeps the time
 // per page connector, and the ratio to the baseline, flat from 100 to 5,000
 // nodes.
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/bench_text.h"
+#include "engine/decompose.h"
 #include "engine/merge.h"
 #include "engine/merge_nodes.h"
 #include "engine/object_deletion.h"
@@ -219,6 +222,48 @@ Figures RunMerge(int nodes) {
       [](Merge& m) { MergePlainly(m.chain.page, m.merged, m.target); });
 }
 
+// Decompose 50 chained nodes into the subpage of a new node and refine it
+// again; the plain way moves the 50 nodes and the connectors among them to
+// another page and back.
+Figures RunDecomposeRefine(int nodes) {
+  constexpr int kMoved = 50;
+  struct Round {
+    Chain chain;
+    std::vector<ObjectId> moved;
+    ObjectId k;
+  };
+  return Measure(
+      nodes,
+      [](int n) {
+        Round r{MakeChain(n), {}, 0};
+        const size_t first = r.chain.nodes.size() / 2 - kMoved / 2;
+        r.moved.assign(r.chain.nodes.begin() + static_cast<long>(first),
+                       r.chain.nodes.begin() + static_cast<long>(first + kMoved));
+        r.k = Box(r.chain.page, 4000, 7800);
+        return r;
+      },
+      [](Round& r) {
+        if (!engine::DecomposeIntoSubpage(r.chain.page, kMoved, r.moved.data(), r.k) ||
+            engine::RefineNode(r.chain.page, r.k) != 1)
+          std::printf("decompose and refine failed\n");
+      },
+      [](Round& r) {
+        const ObjectId other = NewPage(r.chain.page);
+        std::vector<ObjectId> connectors;
+        std::vector<ObjectId> sorted = r.moved;
+        std::sort(sorted.begin(), sorted.end());
+        auto in = [&](ObjectField end, ObjectId c) {
+          return std::binary_search(sorted.begin(), sorted.end(), static_cast<ObjectId>(store::GetObjectField(c, end)));
+        };
+        for (ObjectId c = store::GetFirstChild(store::GetConnectorHeader(r.chain.page)); c; c = store::GetNextSibling(c))
+          if (in(ObjectField::SourceEnd, c) && in(ObjectField::DestinationEnd, c)) connectors.push_back(c);
+        for (ObjectId to : {other, r.chain.page}) {
+          for (ObjectId o : r.moved) engine::MoveObjectInTree(o, store::GetNodeHeader(to), store::kInsertLast);
+          for (ObjectId c : connectors) engine::MoveObjectInTree(c, store::GetConnectorHeader(to), store::kInsertLast);
+        }
+      });
+}
+
 }  // namespace
 
 int main() {
@@ -227,6 +272,7 @@ int main() {
   engine::SetMergeOptions(0, 0, 1);
   Report("Refine of a coarse node with 20 nodes of detail", RunRefine);
   Report("Merge of 20 chained nodes into their neighbour", RunMerge);
+  Report("Decompose of 50 chained nodes and Refine back", RunDecomposeRefine);
   bench::FinishTextEngine();
   return 0;
 }

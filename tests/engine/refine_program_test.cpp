@@ -15,7 +15,11 @@
 #include "engine/object_creation.h"
 #include "engine/page_extent.h"  // MoveIntoPageLists
 #include "engine/refine.h"
+#include "engine/object_utilities.h"  // ReplaceObjectText
+#include "engine/selection.h"
 #include "engine/selection_state.h"
+#include "engine/text_block.h"
+#include "engine/text_editing.h"
 #include "shell/command_router.h"
 #include "shell/page_window.h"
 #include "platform/kernel/memory_testing.h"
@@ -182,6 +186,54 @@ TEST_F(RefineProgramTest, AnAllocationFailureAtAnyPointLeavesTheDocumentAsSaved)
   win::RemoveMessageBoxAnswer(answer);
   EXPECT_GT(failures, 0);
   EXPECT_EQ(refined, 1) << "with memory enough it succeeds";
+}
+
+}  // namespace
+
+namespace {
+
+// While a text is edited, Refine takes the text a reference at the caret
+// names into the text, or says the text cannot hold it.
+TEST_F(RefineProgramTest, InATextEditShiftPageUpExpandsTheReferenceAtTheCaret) {
+  struct Case {
+    const char* what;
+    int16_t maxLength;
+    const char* text;
+    std::vector<std::string> messages;
+  };
+  const std::string chapter = "chapter";
+  const Case cases[] = {
+      {"a text that holds it", 200, "see chapter now", {}},
+      {"a text too short for it", 14, nullptr, {"Text child too large to refine."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ObjectId child = AddBox(300, 500);
+    const ObjectId owner = AddBox(300, 200);
+    const std::string reference = "\xAB\xAB" + std::to_string(child) + "\xBB\xBB";
+    engine::ReplaceObjectText(child, chapter.c_str());
+    const std::string before = "see " + reference + " now";
+    engine::ReplaceObjectText(owner, before.c_str());
+    engine::MarkTextParent(owner);
+    engine::SetTextChild(child, owner);
+    engine::SetTextBlockField(engine::GetTextBlock(owner), engine::TextBlockField::MaxLength, c.maxLength);
+
+    SelectAlone(owner);
+    shell::DispatchCommand(140, 0, 0);  // Turn On Text
+    harness::PumpUntilIdle();
+    ASSERT_EQ(engine::ActiveTextObject(), owner);
+    engine::SetTextBlockSelection(6, 6, engine::ActiveTextBlock());  // inside the reference
+    harness::StepClock(400);
+    EXPECT_EQ(MessagesOf([] { harness::PressKey(win::VK_PRIOR, harness::kShift); }), c.messages);
+    const store::BlockHandle block = engine::GetTextBlock(owner);
+    const std::string text(reinterpret_cast<const char*>(engine::TextChars(block)),
+                           static_cast<size_t>(engine::GetTextBlockField(block, engine::TextBlockField::Length)));
+    EXPECT_EQ(text, c.text ? c.text : before);
+    EXPECT_EQ(Nodes().size(), c.text ? 1u : 2u);
+    shell::DispatchCommand(140, 0, 0);  // Turn Off Text
+    harness::PumpUntilIdle();
+    ClearPage();
+  }
 }
 
 }  // namespace
