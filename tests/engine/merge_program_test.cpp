@@ -5,6 +5,9 @@
 // veto or a failure leaves the saved document as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +15,8 @@
 #include "engine/merge.h"
 #include "engine/merge_nodes.h"
 #include "engine/object_creation.h"
+#include "engine/object_paths.h"  // GetEnclosingNode
+#include "engine/regions.h"
 #include "engine/object_utilities.h"  // ReplaceObjectText, ObjectTextLength
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
@@ -110,6 +115,9 @@ TEST_F(MergeProgramTest, ParallelArrowsBecomeOneWithAndWithoutTheirTexts) {
   for (const Case c : {Case{true, "a\rb"}, Case{false, "a"}}) {
     SCOPED_TRACE(c.connectorText ? "with connector text" : "without");
     const Fixture f = Build();
+    // The diagram beside the test's pictures, to merge on a real screen.
+    if (const char* dir = std::getenv("QUORVEL_TEST_ARTIFACTS"))
+      std::ofstream(std::filesystem::path(dir) / "merge.qvd", std::ios::binary) << SavedBytes();
     SelectForMerge(f);
     ChooseMerge([&](win::HWND dlg) {
       if (!c.connectorText) harness::ClickButton(dlg, 1041);
@@ -133,6 +141,23 @@ TEST_F(MergeProgramTest, ParallelArrowsBecomeOneWithAndWithoutTheirTexts) {
     EXPECT_EQ(Connectors().size(), 3u);
     ClearPage();
   }
+}
+
+// An arrow between two merged nodes dies with them; one from a region of a
+// merged node becomes an arrow of the target, whose region it now is.
+TEST_F(MergeProgramTest, ArrowsFromRegionsOfMergedNodesSurviveOnTheTarget) {
+  const Fixture f = Build();
+  const ObjectId region = AddBox(250, 400, 30, 20);
+  ASSERT_EQ(engine::MakeRegion(region, f.first), 1);
+  const ObjectId fromRegion = engine::testing::ConnectCentres(page, region, f.second);
+  ASSERT_TRUE(fromRegion);
+  const ObjectId merged[] = {f.first, f.second};
+  ASSERT_EQ(engine::MergeNodes(page, merged, 2, f.target, 0, 0), 1);
+  EXPECT_FALSE(store::IsValidObject(f.between) && store::GetParent(f.between) != 0);
+  EXPECT_EQ(engine::GetEnclosingNode(region), f.target);
+  EXPECT_EQ(store::GetObjectField(fromRegion, ObjectField::SourceEnd), static_cast<int32_t>(region));
+  EXPECT_EQ(store::GetObjectField(fromRegion, ObjectField::DestinationEnd), static_cast<int32_t>(f.target));
+  EXPECT_EQ(store::GetPageOfObject(fromRegion), page);
 }
 
 TEST_F(MergeProgramTest, TheTargetAndNodesOfOtherPagesAreLeftOutOfTheMerge) {
