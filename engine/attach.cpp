@@ -34,13 +34,13 @@ constexpr int16_t kPickNodes = 4;
 constexpr uint32_t kPickMasks = (0x20u << 16) | 0x1000u;
 constexpr win::DWORD kTickMilliseconds = 16;
 
-// Keeps the windows painted while the preview is shown: the wait runs on
-// the platform clock, so a test's stepped clock passes it at once.
-void WaitPainting(int16_t ticks) {
+// Keeps the window painted while the preview is shown. The wait runs on
+// the platform clock (a test's stepped clock passes it at once) and reads
+// no input: a click meant for the pick that follows must not be taken
+// while the other page is in front.
+void WaitPainting(win::HWND window, int16_t ticks) {
   for (int16_t i = 0; i < ticks; ++i) {
-    win::MSG msg{};
-    while (win::PeekMessage(&msg, 0, win::WM_PAINT, win::WM_PAINT, win::PM_REMOVE))
-      win::DispatchMessage(&msg);
+    if (window != 0) win::UpdateWindow(window);
     win::WaitTicks(kTickMilliseconds);
   }
 }
@@ -53,8 +53,7 @@ ObjectId PickRepresented(ObjectId node, ObjectId nodePage, ObjectId attached, Ob
   const ObjectId preview = ShowPortPreview(port);
   if (preview != 0) {
     ScrollObjectIntoView(preview);
-    if (win::HWND w = shell::FindPageWindow(attached)) win::UpdateWindow(w);
-    WaitPainting(kPortPreviewTicks);
+    WaitPainting(shell::FindPageWindow(attached), kPortPreviewTicks);
   }
   shell::ShowPageWindow(nodePage);
   shell::ShowStatusText(kStatusPickRepresented);

@@ -101,9 +101,11 @@ int16_t MakePortArrow(ObjectId subpage, ObjectId b, ObjectId port, bool leaves, 
     if (data.orientation == 1) {
       data.orientation = 2;
       data.headAtSource = data.headAtDestination;
+      data.headAtDestination = 0;
     } else if (data.orientation == 2) {
       data.orientation = 1;
       data.headAtDestination = data.headAtSource;
+      data.headAtSource = 0;
     }
   }
   const RoutePoint innerPoint = RouteEnd(b, leaves);

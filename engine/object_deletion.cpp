@@ -177,6 +177,8 @@ void InstallObjectTextServices() {
   s.pickTextDestination = PickTextDestination;
   s.getSelection = SelectionForText;
   s.createBox = [] { return CreateBox(GetCurrentPage(), 0); };
+  // A text moved out into a box of its own goes where the user clicks.
+  s.placeNewBox = [](ObjectId page) { return PickParentNodeLocation(page, 1); };
   // A program that starts again starts with no search behind it.
   ResetFindState();
 }

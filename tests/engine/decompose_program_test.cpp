@@ -8,14 +8,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/attach.h"
 #include "engine/decompose.h"
+#include "engine/object_deletion.h"
+#include "engine/port_nodes.h"
 #include "engine/object_geometry.h"
 #include "engine/selection_state.h"
+#include "engine/text_block.h"
+#include "engine/text_editing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/memory_testing.h"
+#include "platform/user/input_feed.h"
 #include "platform/user/message_box.h"
 #include "shell/command_router.h"
 #include "shell/page_window.h"
@@ -28,6 +35,7 @@
 #include "store/object_tree.h"
 #include "store/undo.h"
 #include "tests/engine/page_program_fixture.h"
+#include "tests/store/undo_test_support.h"
 
 namespace {
 
@@ -56,6 +64,13 @@ int Units(ObjectId object, ObjectField field) {
   return store::FixedCoordToInt(store::GetObjectField(object, field));
 }
 
+// The page the page picker answers in these tests.
+ObjectId g_pickedPage = 0;
+int16_t AnswerPickedPage(int16_t, ObjectId* page) {
+  *page = g_pickedPage;
+  return 0;
+}
+
 class DecomposeProgramTest : public engine::testing::PageProgramTest {
  protected:
   void SetUp() override {
@@ -67,6 +82,7 @@ class DecomposeProgramTest : public engine::testing::PageProgramTest {
     harness::StepClock(400);
   }
   void TearDown() override {
+    g_pickedPage = 0;
     win::testing::ClearGlobalAllocFaults();
     store::SetLocalHeapsForTesting(true);
     shell::GetDocumentSettings() = saved_;
@@ -85,8 +101,21 @@ class DecomposeProgramTest : public engine::testing::PageProgramTest {
     }
     harness::StepClock(340);
   }
-  bool Choose(win::UINT command) {
+  // A click on the object during a pick loop, queued for when the loop
+  // looks for input (button: the right one cancels).
+  void QueuePickClick(ObjectId object, int message = win::WM_LBUTTONDOWN) {
+    win::POINT p = CentreOnScreen(object);
+    win::ClientToScreen(window, &p);
+    const int up = message == win::WM_LBUTTONDOWN ? win::WM_LBUTTONUP : win::WM_RBUTTONUP;
+    harness::QueueInput([p] { win::FeedMouse(win::WM_MOUSEMOVE, p); });
+    harness::QueueInput([p, message] { win::FeedMouse(static_cast<win::UINT>(message), p); });
+    harness::QueueInput([p, up] { win::FeedMouse(static_cast<win::UINT>(up), p); });
+  }
+  // picks: the clicks a pick loop of the command will meet, queued once the
+  // menu state has caught up, so that nothing before the loop takes them.
+  bool Choose(win::UINT command, const std::vector<std::pair<ObjectId, int>>& picks = {}) {
     harness::StepClock(340);  // the menu state catches up on the timer
+    for (const auto& [object, message] : picks) QueuePickClick(object, message);
     const bool chosen = harness::ChooseMenu(Frame(), command);
     harness::PumpUntilIdle();
     return chosen;
@@ -126,6 +155,12 @@ class DecomposeProgramTest : public engine::testing::PageProgramTest {
 TEST_F(DecomposeProgramTest, DecomposeAndMoveToPutsTheDetailOnASubpageWithPortsAndCoarseArrows) {
   BuildChain();
   const std::string before = WindowPicture("decompose_before.png");
+  if (const char* dir = std::getenv("QUORVEL_SCREENSHOT_DIR")) {
+    // The chain as a file, to open in the program on a real screen.
+    char path[256], title[128] = {}, folder[256] = {};
+    std::strcpy(path, win::ProgramPathOf(std::string(dir) + "/chain.qvd").c_str());
+    store::SaveFileAs(store::kSaveWholeDiagram, nullptr, path, title, folder, 0, nullptr, 0);
+  }
   SelectByClicks({b, c, k});
   ASSERT_EQ(engine::GetCurrentObject(), k);
   ASSERT_EQ(engine::GetSelectionCount(), 3);
@@ -168,6 +203,11 @@ TEST_F(DecomposeProgramTest, DecomposeAndMoveToPutsTheDetailOnASubpageWithPortsA
       if (Id(x, ObjectField::SourceEnd) == want.from && Id(x, ObjectField::DestinationEnd) == want.to) {
         found = true;
         EXPECT_EQ(Id(x, ObjectField::CRepId), want.crossLink);
+        // Both originals had their head at the destination; the one that
+        // left the set now runs the other way, its head at the port node.
+        const bool turned = want.from == portD;
+        EXPECT_EQ(store::GetObjectField(x, ObjectField::HeadAtSource) != 0, turned);
+        EXPECT_EQ(store::GetObjectField(x, ObjectField::HeadAtDestination) != 0, !turned);
       }
     }
     EXPECT_TRUE(found) << "port arrow from " << want.from;
@@ -237,6 +277,25 @@ TEST_F(DecomposeProgramTest, DecomposeOfABoxAloneGivesOnePortNodePerConnector) {
   EXPECT_EQ(Units(ports[1], ObjectField::CenterX), width - 34);
   EXPECT_EQ(Nodes(), (std::vector<ObjectId>{x, y, k}));
   EXPECT_EQ(Connectors(), (std::vector<ObjectId>{in, out}));
+}
+
+// A connector drawn later to a coarse box gets its port node on the
+// subpage too, on the side where its other end lies.
+TEST_F(DecomposeProgramTest, AConnectorDrawnToACoarseBoxGetsAPortNodeOnItsSubpage) {
+  k = AddBox(400, 400);
+  SelectByClicks({k});
+  ASSERT_TRUE(Choose(kDecompose));
+  const ObjectId sub = Id(k, ObjectField::RefineId);
+  ASSERT_TRUE(store::IsPage(sub));
+  ASSERT_TRUE(Children(store::GetNodeHeader(sub)).empty());
+  const ObjectId x = AddBox(650, 400);
+  const ObjectId out = engine::testing::ConnectCentres(page, k, x);
+  ASSERT_TRUE(out);
+  const std::vector<ObjectId> ports = Children(store::GetNodeHeader(sub));
+  ASSERT_EQ(ports.size(), 1u);
+  EXPECT_EQ(Id(ports[0], ObjectField::RepId), x);
+  EXPECT_EQ(Id(ports[0], ObjectField::Owned), out);
+  EXPECT_EQ(Units(ports[0], ObjectField::CenterX), Units(sub, ObjectField::Width) - 34);
 }
 
 // Three selected boxes, one of them coarse already: the other two are each
@@ -309,6 +368,255 @@ TEST_F(DecomposeProgramTest, AFailureAtAnyStepLeavesTheSavedDiagramUnchanged) {
   }
   EXPECT_GT(failures, 5);
   EXPECT_NE(made, 0u) << "with memory enough it succeeds";
+}
+
+// Attach with AttachMorph on: each port node of the picked page is shown,
+// then the object it stands for is clicked on the node's page; the port
+// arrows come over hidden and coarse arrows join the node to the objects.
+// Command 165 ends the attachment again.
+TEST_F(DecomposeProgramTest, AttachBindsEachPortNodeToAClickedObjectAndDetachEndsIt) {
+  BuildChain();
+  SelectByClicks({b, c, k});
+  ASSERT_TRUE(Choose(kDecomposeAndMoveTo));
+  const ObjectId sub = Id(k, ObjectField::RefineId);
+  ASSERT_TRUE(store::IsPage(sub));
+  const ObjectId z = AddBox(400, 100);
+  const size_t connectorsBefore = Connectors().size();
+  g_pickedPage = sub;
+  store::SetOverridePagePickerHook(AnswerPickedPage);
+  shell::GetDocumentSettings().AttachMorph = 1;
+
+  SelectByClicks({z});
+  ASSERT_TRUE(Choose(164, {{a, win::WM_LBUTTONDOWN}, {d, win::WM_LBUTTONDOWN}}));
+  ASSERT_TRUE(store::IsAttachedNode(z));
+  EXPECT_EQ(Id(z, ObjectField::AttachId), sub);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 1);
+  std::vector<ObjectId> toZ;
+  for (ObjectId x : Connectors()) {
+    if (Id(x, ObjectField::CRefineId) == sub &&
+        (Id(x, ObjectField::SourceEnd) == z || Id(x, ObjectField::DestinationEnd) == z))
+      toZ.push_back(x);
+  }
+  ASSERT_EQ(toZ.size(), 2u);
+  // Port arrows run from the port node in: so do the coarse arrows.
+  EXPECT_EQ(Id(toZ[0], ObjectField::SourceEnd), a);
+  EXPECT_EQ(Id(toZ[1], ObjectField::SourceEnd), d);
+  EXPECT_EQ(Connectors().size(), connectorsBefore + 4);  // two hidden copies, two coarse arrows
+  EXPECT_EQ(Children(store::GetNodeHeader(sub)).size(), 4u) << "the previews are gone";
+
+  // A node can have one attachment only.
+  harness::AnswerMessageBox("already has an attachment", win::IDOK, 1);
+  EXPECT_EQ(engine::AttachPage(page, z), 0);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 1);
+
+  SelectByClicks({z});
+  shell::DispatchCommand(165, 0, 0);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::GetNodeState(z), store::NodeState::Plain);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 0);
+  for (ObjectId x : toZ) EXPECT_FALSE(store::IsValidObject(x) && store::GetParent(x) != 0);
+}
+
+// AttachMorph off asks nothing; a cancelled pick or the hook's refusal
+// leaves everything as it was.
+TEST_F(DecomposeProgramTest, AttachWithoutMorphAsksNothingAndACancelChangesNothing) {
+  BuildChain();
+  SelectByClicks({b, c, k});
+  ASSERT_TRUE(Choose(kDecomposeAndMoveTo));
+  const ObjectId sub = Id(k, ObjectField::RefineId);
+  const ObjectId z = AddBox(400, 100), w = AddBox(600, 100);
+  g_pickedPage = sub;
+  store::SetOverridePagePickerHook(AnswerPickedPage);
+  const std::vector<ObjectId> connectors = Connectors();
+
+  shell::GetDocumentSettings().AttachMorph = 1;
+  SelectByClicks({z});
+  ASSERT_TRUE(Choose(164, {{a, win::WM_LBUTTONDOWN}, {d, win::WM_RBUTTONDOWN}}));
+  EXPECT_EQ(store::GetNodeState(z), store::NodeState::Plain);
+  EXPECT_EQ(Connectors(), connectors);
+  EXPECT_EQ(Children(store::GetNodeHeader(sub)).size(), 4u);
+
+  store::SetBeforeAttachHook([](ObjectId, ObjectId, ObjectId, ObjectId) -> int16_t { return 0; });
+  SelectByClicks({z});
+  ASSERT_TRUE(Choose(164));
+  EXPECT_EQ(store::GetNodeState(z), store::NodeState::Plain);
+  store::SetBeforeAttachHook(nullptr);
+
+  shell::GetDocumentSettings().AttachMorph = 0;
+  SelectByClicks({w});
+  ASSERT_TRUE(Choose(164));
+  EXPECT_TRUE(store::IsAttachedNode(w));
+  EXPECT_EQ(Connectors(), connectors);
+  ASSERT_TRUE(store::Undo());
+  EXPECT_EQ(store::GetNodeState(w), store::NodeState::Plain);
+  EXPECT_EQ(store::GetObjectField(sub, ObjectField::AttachCount), 0);
+}
+
+// Two boundary connectors from one outside box share its port node and
+// give one coarse arrow; an INVISIBLE one goes in as an inner connector.
+TEST_F(DecomposeProgramTest, OutsideBoxesShareAPortNodeAndHiddenCrossingsMoveIn) {
+  const ObjectId x = AddBox(100, 200), y = AddBox(100, 500);
+  b = AddBox(400, 200);
+  c = AddBox(400, 400);
+  k = AddBox(700, 300, 40, 300);
+  const ObjectId xb = engine::testing::ConnectCentres(page, x, b);
+  const ObjectId xc = engine::testing::ConnectCentres(page, x, c);
+  const ObjectId yc = engine::testing::ConnectCentres(page, y, c);
+  ASSERT_TRUE(xb && xc && yc);
+  store::SetObjectFlags(yc, store::ObjectFlag::INVISIBLE, 1);
+  const std::vector<ObjectId> moved{b, c};
+  const ObjectId sub = engine::DecomposeIntoSubpage(page, 2, moved.data(), k);
+  ASSERT_TRUE(store::IsPage(sub));
+  const std::vector<ObjectId> subNodes = Children(store::GetNodeHeader(sub));
+  ASSERT_EQ(subNodes.size(), 3u) << "b, c and one port node for x";
+  EXPECT_EQ(Id(subNodes[2], ObjectField::RepId), x);
+  std::vector<ObjectId> fromPort;
+  for (ObjectId a2 : Children(store::GetConnectorHeader(sub)))
+    if (Id(a2, ObjectField::SourceEnd) == subNodes[2]) fromPort.push_back(a2);
+  EXPECT_EQ(fromPort.size(), 2u);
+  EXPECT_EQ(store::GetParent(yc), store::GetConnectorHeader(sub)) << "the hidden one moved in";
+  int coarse = 0;
+  for (ObjectId a2 : Connectors()) coarse += Id(a2, ObjectField::CRefineId) == sub ? 1 : 0;
+  EXPECT_EQ(coarse, 1);
+}
+
+// Without cross connectors the crossing connectors leave the parent page;
+// without port nodes they are simply deleted.
+TEST_F(DecomposeProgramTest, TheSettingsDecideWhatBecomesOfTheCrossingConnectors) {
+  struct Case {
+    int16_t ports, cross;
+    size_t subNodes, subConnectors;
+  };
+  for (const Case& t : {Case{1, 0, 4, 3}, Case{0, 1, 2, 1}, Case{0, 0, 2, 1}}) {
+    SCOPED_TRACE(std::to_string(t.ports) + " " + std::to_string(t.cross));
+    shell::GetDocumentSettings().CreatePortNodes = t.ports;
+    shell::GetDocumentSettings().CreateCrossConns = t.cross;
+    BuildChain();
+    const std::vector<ObjectId> moved{b, c};
+    const ObjectId sub = engine::DecomposeIntoSubpage(page, 2, moved.data(), k);
+    ASSERT_TRUE(store::IsPage(sub));
+    EXPECT_EQ(Children(store::GetNodeHeader(sub)).size(), t.subNodes);
+    EXPECT_EQ(Children(store::GetConnectorHeader(sub)).size(), t.subConnectors);
+    for (ObjectId x : {ab, cd}) EXPECT_FALSE(store::GetParent(x) == store::GetConnectorHeader(page));
+    for (ObjectId x : Children(store::GetConnectorHeader(sub)))
+      EXPECT_EQ(Id(x, ObjectField::CRepId), 0u);
+    EXPECT_EQ(Connectors().size(), 2u) << "the coarse arrows only";
+    for (ObjectId n : Nodes()) engine::DeleteNode(n, engine::kDeleteQuiet);
+  }
+}
+
+// A coarse node without size gives no scale for placing port nodes, and a
+// subpage is refused before it is made for an id that names nothing.
+TEST_F(DecomposeProgramTest, PlacementAndSubpageRefuseNodesTheyCannotUse) {
+  const ObjectId flat = AddBox(300, 300, 100, 60);
+  store::SetObjectField(flat, ObjectField::Width, 0);
+  EXPECT_EQ(engine::CreatePortNodeObject(page, flat, store::RoutePoint{0, 0}, flat), 0u);
+  const std::vector<ObjectId> pages = Children(store::GetPageListHeader(1));
+  ObjectId sub = 1;
+  EXPECT_EQ(engine::CreateSubpage(page, 4, store::GetObjectTableCapacity() + 5, &sub), 0);
+  EXPECT_EQ(sub, 0u);
+  EXPECT_EQ(Children(store::GetPageListHeader(1)), pages);
+}
+
+// The field check passes over objects the field does not apply to: a plain
+// box does not stop Move To Page the way a port node with a rep does.
+TEST_F(DecomposeProgramTest, TheFieldCheckPassesOverObjectsTheFieldDoesNotApplyTo) {
+  const ObjectId plain = AddBox(200, 200), port = AddBox(400, 200);
+  store::SetObjectField(port, ObjectField::NodeState, store::NodeState::Port);
+  store::SetObjectField(port, ObjectField::RepId, static_cast<int32_t>(plain));
+  const ObjectId unbound = AddBox(600, 200);
+  store::SetObjectField(unbound, ObjectField::NodeState, store::NodeState::Port);
+  struct Case {
+    std::vector<ObjectId> objects;
+    ObjectField field;
+    int32_t value;
+    int16_t expected, result;
+  };
+  const Case cases[] = {
+      {{plain, unbound}, ObjectField::RepId, 0, 0, 1},  // every port node has no rep
+      {{plain, port}, ObjectField::RepId, 0, 0, 0},     // one has a rep
+      {{plain}, ObjectField::RefineId, 0, 0, 1},        // not coarse: passed over
+      {{plain, port}, ObjectField::Fill, 0, 1, 0},      // a field every node has
+      {{port}, ObjectField::RepId, static_cast<int32_t>(plain), 1, 0},
+  };
+  for (const Case& t : cases)
+    EXPECT_EQ(engine::AllObjectsMatchField(static_cast<int16_t>(t.objects.size()), t.objects.data(),
+                                           t.field, t.value, t.expected),
+              t.result)
+        << static_cast<int>(t.field) << " " << t.value;
+}
+
+// An attach that fails for memory at any step leaves the saved diagram as
+// it was.
+TEST_F(DecomposeProgramTest, AnAttachThatFailsAtAnyStepLeavesTheSavedDiagramUnchanged) {
+  BuildChain();
+  const std::vector<ObjectId> moved{b, c};
+  const ObjectId sub = engine::DecomposeIntoSubpage(page, 2, moved.data(), k);
+  ASSERT_TRUE(store::IsPage(sub));
+  const ObjectId z = AddBox(400, 100);
+  g_pickedPage = sub;
+  store::SetOverridePagePickerHook(AnswerPickedPage);
+  shell::GetDocumentSettings().AttachMorph = 0;
+  harness::AnswerMessageBox("", win::IDOK);
+  const std::string bytes = SavedBytes();
+  store::SetLocalHeapsForTesting(false);
+  int failures = 0;
+  int16_t done = 0;
+  for (long n = 0; n < 200 && !done; ++n) {
+    win::testing::FailGlobalAllocAfter(n);
+    done = engine::AttachPage(page, z);
+    win::testing::ClearGlobalAllocFaults();
+    if (done) break;
+    ++failures;
+    ASSERT_EQ(FirstDifference(SavedBytes(), bytes), "") << "failing after " << n << " allocations";
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_TRUE(done && store::IsAttachedNode(z));
+}
+
+// In text mode the three commands work on the text in edit: Attach refers
+// to a clicked object at the caret, 165 removes the reference there, and
+// Decompose moves the selected text into a box placed with a click.
+TEST_F(DecomposeProgramTest, InTextModeTheCommandsWorkOnTheTextInEdit) {
+  const ObjectId owner = AddBox(300, 200, 400, 100), target = AddBox(300, 500);
+  const std::string hello = "hello";
+  store::BlockHandle block = engine::GetOrCreateTextBlock(owner);
+  engine::SetTextBlockText(block, reinterpret_cast<const uint8_t*>(hello.data()), 5);
+  engine::SetCurrentObject(owner, engine::kCurrentEvenIfCurrent);
+  shell::DispatchCommand(140, 0, 0);  // Turn On Text
+  harness::PumpUntilIdle();
+  ASSERT_EQ(engine::ActiveTextObject(), owner);
+  const std::string ref = "\xAB\xAB" + std::to_string(target) + "\xBB\xBB";
+
+  engine::SetTextBlockSelection(2, 2, engine::ActiveTextBlock());
+  harness::StepClock(340);
+  for (const auto& [object, message] : std::vector<std::pair<ObjectId, int>>{{target, win::WM_LBUTTONDOWN}})
+    QueuePickClick(object, message);
+  shell::DispatchCommand(164, 0, 0);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::testing::TextOf(owner), "he" + ref + "llo");
+  EXPECT_FALSE(store::IsAttachedNode(owner));
+
+  engine::SetTextBlockSelection(3, 3, engine::ActiveTextBlock());
+  shell::DispatchCommand(165, 0, 0);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(store::testing::TextOf(owner), "hello");
+  EXPECT_TRUE(store::IsValidObject(target)) << "only the reference goes";
+
+  engine::SetTextBlockSelection(2, 4, engine::ActiveTextBlock());
+  const std::vector<ObjectId> before = Nodes();
+  win::POINT spot = Client(150, 400);
+  win::ClientToScreen(window, &spot);
+  harness::QueueInput([spot] { win::FeedMouse(win::WM_LBUTTONDOWN, spot); });
+  harness::QueueInput([spot] { win::FeedMouse(win::WM_LBUTTONUP, spot); });
+  shell::DispatchCommand(162, 0, 0);
+  harness::PumpUntilIdle();
+  const std::vector<ObjectId> after = Nodes();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  const ObjectId child = after.back();
+  EXPECT_EQ(store::testing::TextOf(child), "ll");
+  EXPECT_EQ(store::testing::TextOf(owner), "he\xAB\xAB" + std::to_string(child) + "\xBB\xBBo");
+  EXPECT_FALSE(store::IsCoarseNode(owner)) << "the text moved, not the box";
 }
 
 }  // namespace
