@@ -8,7 +8,7 @@
 #include "engine/drawing_resources.h"
 #include "engine/node_creation.h"
 #include "engine/object_deletion.h"
-#include "engine/picking.h"
+#include "engine/objects_within.h"
 #include "engine/rendering.h"
 #include "shell/drawing_context.h"
 #include "shell/settings_values.h"
@@ -31,19 +31,6 @@ constexpr uint16_t kIdPictureTooBig = 252;
 constexpr int16_t kPictureLineType = 0;
 constexpr int16_t kPictureFill = 2;
 constexpr int32_t kPictureThickness = 0x8000;
-
-// The frame's walk: every node of the page lying inside the frame, the
-// frame itself and group members aside (a group is drawn whole).
-struct FrameCollect {
-  ObjectId frame;
-  RectCollectState inRect;
-};
-
-int16_t CollectInFrame(ObjectId object, void* data) {
-  auto* state = static_cast<FrameCollect*>(data);
-  if (object == state->frame) return 1;
-  return CollectInRectCallback(object, &state->inRect);
-}
 
 // Paints into the picture being recorded for as long as it lives, then puts
 // the paint context back as it was.
@@ -104,10 +91,11 @@ ObjectId CreatePictureOfFrame(ObjectId page) {
   store::Rect frame{};
   store::GetShapeRect(box, &frame);
 
+  // What lies within the frame among its siblings, port nodes too: a group
+  // is one sibling, drawn whole with its members.
   std::vector<ObjectId> inside(static_cast<size_t>(INT16_MAX));
   int16_t count = 0;
-  FrameCollect collect{box, RectCollectState{frame, inside.data(), &count, INT16_MAX, 0, 0}};
-  store::ForEachPageObject(page, store::kWalkNodes, CollectInFrame, &collect);
+  ListObjectsWithin(box, 1, 0, inside.data(), INT16_MAX, &count);
   if (count == 0) return Discard(box, kIdNoObjectsInFrame);
 
   ConnectorClasses classes;

@@ -18,9 +18,11 @@
 #include "engine/align.h"
 #include "engine/edit_commands.h"
 #include "engine/groups.h"
+#include "engine/hierarchy_commands.h"
 #include "engine/node_resize.h"
 #include "engine/object_deletion.h"
 #include "engine/object_moving.h"
+#include "engine/refine_merge_commands.h"
 #include "engine/region_commands.h"
 #include "engine/select_commands.h"
 #include "engine/text_box_tool.h"
@@ -30,12 +32,7 @@
 #include "shell/text_picture_exchange.h"
 
 namespace engine {
-// Hierarchy and arrangement (162-165, 173, 176-181, 242, 244, 246, 253).
-int16_t HandleDecomposeCommand(uint16_t command);
-int16_t HandleRefineCommand(uint16_t command);
-int16_t HandleAttachCommand(uint16_t command);
-int16_t HandleDetachCommand(uint16_t command);
-int16_t HandleMergeCommand(uint16_t command);
+// Hierarchy and arrangement (176-181, 244, 246).
 int16_t HandleAttributeDialogCommand(uint16_t command);
 }  // namespace engine
 
