@@ -37,6 +37,8 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &EngineDialogResources,
       &AttributeDialogResources,
       &RegionResources,
+      &SpellResources,
+      &ExamineResources,
   };
   return kTables;
 }

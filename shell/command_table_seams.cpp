@@ -14,6 +14,5 @@ int16_t HandleMergeCommand(uint16_t) { return 0; }
 namespace shell {
 
 int16_t ImportExportCommand(uint16_t) { return 0; }
-int16_t ExamineCommand(uint16_t) { return 0; }
 
 }  // namespace shell

@@ -14,7 +14,7 @@
 // SelectCommand, HideRegionsCommand; ShowPageCommand (207); HandleGroupCommand;
 // UndoRedoCommand, EditCommand, SpreadCommand, SameSizeCommand,
 // NextPreviousCommand; the region and stacking commands; RibbonDomainCommand
-// (216, 217, 255); RibbonTextCommand (218-220).
+// (216, 217, 255); RibbonTextCommand (218-220); ExamineCommand (245).
 #include "engine/align.h"
 #include "engine/edit_commands.h"
 #include "engine/groups.h"
@@ -25,6 +25,7 @@
 #include "engine/select_commands.h"
 #include "engine/text_box_tool.h"
 #include "shell/engine_dialogs.h"
+#include "shell/examine.h"
 #include "shell/ribbon_attribute_cells.h"
 #include "shell/page_structure.h"
 
@@ -41,6 +42,4 @@ int16_t HandleAttributeDialogCommand(uint16_t command);
 namespace shell {
 // Import and Export of text and pictures (109, 110).
 int16_t ImportExportCommand(uint16_t command);
-// Examine (245).
-int16_t ExamineCommand(uint16_t command);
 }  // namespace shell
