@@ -5,7 +5,7 @@ namespace resources {
 namespace {
 
 // The Examine inspector: the navigation buttons above, the output area
-// (static 1080: its text is the title line, the lines below are drawn into
+// (control 1080: its text is the title line, the lines below are drawn into
 // it) filling the rest.
 const char kExamineDialog[] = R"(DIALOG 27 10, 10, 340, 236
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -24,7 +24,7 @@ BEGIN
   PUSHBUTTON "current field", 1033, 152, 22, 56, 14, WS_TABSTOP
   PUSHBUTTON "statistics", 1034, 212, 22, 52, 14, WS_TABSTOP
   DEFPUSHBUTTON "OK", 2, 276, 22, 44, 14, WS_TABSTOP
-  LTEXT "", 1080, 4, 42, 332, 190, WS_BORDER
+  CONTROL "", 1080, "ExamineOutput", WS_CHILD | WS_VISIBLE | WS_BORDER, 4, 42, 332, 190
 END
 )";
 

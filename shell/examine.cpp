@@ -32,13 +32,15 @@ constexpr char kMoreTextMark = '\xB0';
 constexpr uint16_t kStrCoarseNode = 27;
 constexpr uint16_t kStrAttachedNode = 28;
 constexpr uint16_t kStrPortNode = 29;
+// The output area is a window of its own class: the lines drawn into it
+// are kept and drawn again whenever it is painted.
+constexpr char kExamineOutputClass[] = "ExamineOutput";
 
 // The open dialog's output area and what it shows. The lines are kept so
 // that a repaint of the area draws them again.
 struct ExamineState {
   win::HWND dialog = 0;
   win::HWND output = 0;
-  win::WNDPROC outputProc = nullptr;
   int lineHeight = 0;
   int charWidth = 0;
   int16_t row = 1;
@@ -67,18 +69,57 @@ void DrawItem(win::HDC dc, const ExamineOutputItem& item) {
                static_cast<int>(item.text.size()));
 }
 
-void RedrawOutput() {
-  if (!g_examine.output || g_examine.items.empty()) return;
-  win::HDC dc = OutputDC();
-  if (!dc) return;
-  for (const ExamineOutputItem& item : g_examine.items) DrawItem(dc, item);
-  win::ReleaseDC(g_examine.output, dc);
+// The output area's window procedure: the title line at the top, the kept
+// lines below it, each time the area is painted.
+win::LRESULT OutputProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  switch (message) {
+    case win::WM_SETFONT:
+      win::SetWindowWord(hwnd, 0, static_cast<win::WORD>(wParam));
+      if (lParam) win::InvalidateRect(hwnd, nullptr, win::TRUE);
+      return 0;
+    case win::WM_GETFONT:
+      return win::GetWindowWord(hwnd, 0);
+    case win::WM_SETTEXT: {
+      win::LRESULT result = win::DefWindowProc(hwnd, message, wParam, lParam);
+      win::InvalidateRect(hwnd, nullptr, win::TRUE);
+      return result;
+    }
+    case win::WM_ERASEBKGND: {
+      win::RECT client{};
+      win::GetClientRect(hwnd, &client);
+      win::HBRUSH brush = win::CreateSolidBrush(win::GetSysColor(win::COLOR_WINDOW));
+      win::FillRect(static_cast<win::HDC>(wParam), &client, brush);
+      win::DeleteObject(brush);
+      return 1;
+    }
+    case win::WM_PAINT: {
+      win::PAINTSTRUCT ps{};
+      win::HDC dc = win::BeginPaint(hwnd, &ps);
+      if (auto font = static_cast<win::HGDIOBJ>(win::GetWindowWord(hwnd, 0))) win::SelectObject(dc, font);
+      win::SetBkMode(dc, win::TRANSPARENT);
+      char title[256] = {};
+      const int n = win::GetWindowText(hwnd, title, sizeof title);
+      win::TextOut(dc, 0, 0, title, n);
+      if (hwnd == g_examine.output)
+        for (const ExamineOutputItem& item : g_examine.items) DrawItem(dc, item);
+      win::EndPaint(hwnd, &ps);
+      return 0;
+    }
+    default:
+      return win::DefWindowProc(hwnd, message, wParam, lParam);
+  }
 }
 
-win::LRESULT OutputProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-  win::LRESULT result = win::CallWindowProc(g_examine.outputProc, hwnd, message, wParam, lParam);
-  if (message == win::WM_PAINT && hwnd == g_examine.output) RedrawOutput();
-  return result;
+void RegisterOutputClass() {
+  win::WNDCLASS wc{};
+  if (win::GetClassInfo(resources::ProgramInstance(), kExamineOutputClass, &wc)) return;
+  // Drawn on its dialog's surface, as the system's static controls are.
+  wc.style = win::CS_PARENTDC;
+  wc.lpfnWndProc = OutputProc;
+  wc.cbWndExtra = 2;  // the font
+  wc.hInstance = resources::ProgramInstance();
+  wc.lpszClassName = kExamineOutputClass;
+  win::RegisterClass(&wc);
 }
 
 void MeasureOutput() {
@@ -259,6 +300,7 @@ void ShowKindDetails(ObjectId object) {
 
 int16_t ExamineCommand(uint16_t) {
   win::HWND focus = win::GetFocus();
+  RegisterOutputClass();
   win::DialogBox(resources::ProgramInstance(), win::MAKEINTRESOURCE(kExamineDialog), GetFrameWindow(),
                  ExamineDlgProc);
   if (focus && win::IsWindow(focus)) win::SetFocus(focus);
@@ -274,10 +316,7 @@ win::BOOL ExamineDlgProc(win::HWND dialog, win::UINT message, win::WPARAM wParam
       if (g_examine.examined == 0) g_examine.examined = 1;
       ShowBlockNumber(g_examine.examined);
       g_examine.output = win::GetDlgItem(dialog, kExamineOutput);
-      if (g_examine.output) {
-        g_examine.outputProc = win::SubclassWindow(g_examine.output, OutputProc);
-        MeasureOutput();
-      }
+      if (g_examine.output) MeasureOutput();
       ShowExaminedObject(g_examine.examined);
       CenterOnFrame(dialog);
       return win::TRUE;
@@ -287,7 +326,6 @@ win::BOOL ExamineDlgProc(win::HWND dialog, win::UINT message, win::WPARAM wParam
       if (win::HIWORD(static_cast<win::DWORD>(lParam)) != win::BN_CLICKED) return win::FALSE;
       switch (id) {
         case win::IDCANCEL:
-          if (g_examine.output && g_examine.outputProc) win::SubclassWindow(g_examine.output, g_examine.outputProc);
           g_examine.output = 0;
           win::EndDialog(dialog, win::IDCANCEL);
           return win::TRUE;
