@@ -5,6 +5,7 @@
 // reports a run that found nothing to replace.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/text_editing.h"
 #include "platform/spell/spellmst.h"
 #include "platform/user/dialog_answers.h"
+#include "platform/user/message_box.h"
 #include "shell/spell_check.h"
 #include "shell/status_line.h"
 #include "store/hook_table.h"
@@ -232,6 +234,40 @@ TEST_F(SpellCheckProgramTest, TheCancelKeyEndsTheRun) {
   EXPECT_EQ(Text(second), "aatwoo");
   EXPECT_EQ(Status(), kAllCorrect);
   EXPECT_FALSE(store::GetHookTable().FilterKey);
+}
+
+}  // namespace
+
+namespace {
+
+// The kit is made ready once per process, so a kit that cannot start is
+// shown in a process of its own: one without a dictionary.
+class SpellKitFailureProgramTest : public engine::testing::PageProgramTest {};
+
+TEST_F(SpellKitFailureProgramTest, AKitWithoutItsDictionaryIsReportedAndNothingIsChecked) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("DICPATH", "/nonexistent-dictionary-folder", 1);
+        ObjectId box = AddBox(200, 200);
+        SetObjectText(box, "wrng");
+        int asked = 0;
+        harness::AnswerDialogByCaption(win::kSpellDialogCaption, [&](win::HWND dlg) {
+          ++asked;
+          harness::Press(dlg, win::IDC_SPELL_STOP);
+        });
+        harness::AnswerMessageBox("Can't initialize spelling DLL", win::IDOK);
+        harness::ChooseMenu(shell::GetFrameWindow(), shell::kCommandCheckSelection);
+        harness::ChooseMenu(shell::GetFrameWindow(), shell::kCommandCheckPage);
+        int boxes = 0;
+        for (const auto& record : win::MessageBoxLog())
+          boxes += record.text == "Can't initialize spelling DLL" && record.caption == "Error";
+        // Each command tries the kit again; nothing is asked or shown as correct.
+        const bool ok = boxes == 2 && asked == 0 && !shell::GetStatusLineState().fixed &&
+                        store::testing::TextOf(box) == "wrng";
+        std::_Exit(ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
