@@ -1,8 +1,9 @@
 // The attribute and settings dialogs' commands (176-181, 244, 246), each to
 // its dialog's entry.
+#include "engine/attribute_commands.h"
+
 #include "engine/connector_attributes.h"
 #include "engine/node_attributes_dialog.h"
-#include "shell/command_table_seams.h"
 #include "shell/page_attributes.h"
 #include "shell/palette_colors.h"
 #include "shell/text_attribute_controls.h"

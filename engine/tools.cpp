@@ -21,7 +21,6 @@
 #include "platform/user/user_types.h"
 #include "engine/selection_state.h"
 #include "shell/command_router.h"
-#include "shell/command_table_seams.h"
 #include "shell/page_window.h"
 #include "shell/page_window_seams.h"  // FindObjectAtPoint by page point
 #include "store/hook_table.h"

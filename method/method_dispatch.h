@@ -1,9 +1,9 @@
 // The method layer's one entry from the shell.
 //
 // A stand-in until the method layer is built (method_dispatch_stand_in.cpp):
-// it installs nothing, loads no menu bar of its own and runs no command,
-// but answers every request as the real layer does, so the start-up, the
-// router and command 112 behave as they will.
+// it installs nothing, loads no menu bar of its own and runs only the
+// Check Spelling commands, but answers every request as the real layer
+// does, so the start-up, the router and command 112 behave as they will.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // The method layer's stand-in: every request answered, nothing installed.
 #include "method/method_dispatch.h"
 
+#include "shell/spell_check.h"
 #include "store/service_entry_points.h"
+#include "store/undo.h"
 
 namespace method {
 
@@ -32,9 +34,24 @@ int16_t DispatchMethodRequest(int16_t request, uint16_t menuId, uint16_t command
 // No hooks yet: the engine runs with its own defaults.
 void InstallMethodLayer() {}
 
-// No method commands yet; the menus are re-enabled at the next check as
-// after every method command.
-int16_t RunMethodCommand(uint16_t, uint16_t) { return store::InvalidateMenuState(); }
+// Of the method commands only the Check Spelling ones run yet, each in one
+// undo step; the menus are re-enabled at the next check as after every
+// method command.
+int16_t RunMethodCommand(uint16_t, uint16_t commandId) {
+  switch (commandId) {
+    case shell::kCommandCheckSelection:
+    case shell::kCommandCheckPage:
+    case shell::kCommandCheckModel:
+    case shell::kCommandCheckGlossary:
+      store::OpenUndoStep(0);
+      shell::SpellCheckCommand(commandId);
+      store::CloseUndoStep();
+      break;
+    default:
+      break;
+  }
+  return store::InvalidateMenuState();
+}
 
 // The method menu bar 10000 arrives with the method layer; until then the
 // frame keeps its own bar.

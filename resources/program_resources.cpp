@@ -39,6 +39,8 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &RegionResources,
       &TextPictureExchangeResources,
       &RefineMergeResources,
+      &SpellResources,
+      &ExamineResources,
   };
   return kTables;
 }

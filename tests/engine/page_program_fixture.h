@@ -3,6 +3,7 @@
 // Box tool leaves them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/connector_editing.h"
@@ -10,6 +11,8 @@
 #include "engine/object_creation.h"
 #include "engine/object_geometry.h"
 #include "engine/selection_state.h"
+#include "engine/text_block.h"
+#include "engine/text_layout.h"
 #include "platform/gdi/gdi.h"
 #include "shell/command_router.h"
 #include "shell/drawing_context.h"
@@ -61,6 +64,13 @@ class PageProgramTest : public startup_test::ProgramTest {
     store::ObjectId box = AddBoxToPage(page, cx, cy, w, h);
     harness::PumpUntilIdle();
     return box;
+  }
+
+  // Gives the object the text, laid out, as typing would have left it.
+  static void SetObjectText(store::ObjectId object, const std::string& text) {
+    store::BlockHandle b = engine::GetOrCreateTextBlock(object);
+    engine::SetTextBlockText(b, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+    engine::RewrapTextBlock(b);
   }
 
   // A page point in the page window's client and screen coordinates.
