@@ -38,6 +38,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &AttributeDialogResources,
       &RegionResources,
       &TextPictureExchangeResources,
+      &MethodOptionResources,
   };
   return kTables;
 }
