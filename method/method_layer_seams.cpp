@@ -80,7 +80,8 @@ void RebuildEntityNameLabel(ObjectId) {}
 // ---- costs ----
 
 void SetCostSpreadsheetFormat(int16_t) {}
-void ApplyCostSettings(const int16_t*) {}
+void StoreCostSettings(const int16_t*) {}
+void RefreshCostRollUps() {}
 
 // ---- conversion ----
 

@@ -71,10 +71,13 @@ void RebuildEntityNameLabel(ObjectId entity);
 
 // The cost settings' spreadsheet format; 0 for now.
 void SetCostSpreadsheetFormat(int16_t format);
-// Stores the twelve fields of the Cost page in the cost settings (their
-// pad word and the high half of their default time unit cleared), runs
-// the roll-up and refreshes every cost label; nothing for now.
-void ApplyCostSettings(const int16_t fields[12]);
+// Stores the twelve fields of the Cost page in the cost settings, their
+// pad word and the high half of their default time unit cleared; nothing
+// for now.
+void StoreCostSettings(const int16_t fields[12]);
+// Runs the cost roll-up and refreshes the cost label of every activity
+// box; nothing for now.
+void RefreshCostRollUps();
 
 // ---- conversion of older models ----
 

@@ -196,8 +196,9 @@ void ApplyOptionChanges(const OptionsDialogState* state) {
     SetOption(42, state->nodeTree->useTextAttributes);
   }
   if ((c & OptionsChange::Cost) && state->cost) {
-    ApplyCostSettings(state->cost->fields);
+    StoreCostSettings(state->cost->fields);
     SetOption(47, state->cost->fields[kCostSpreadsheetField]);
+    RefreshCostRollUps();
   }
   if ((c & OptionsChange::Integration) && state->integration)
     SetOption(45, state->integration->matrixIcomRow);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "idef0/document_settings_seams.h"
 #include "method/document_settings_exchange.h"
 #include "method/method_settings.h"
 #include "resources/program_resources.h"
@@ -157,6 +158,23 @@ TEST_F(DocumentSettingsTest, MethodologyOutsideTheModesReadsAsIdefZero) {
     PutWord(63563, stored);
     method::ExchangeDocumentSettings(method::ReadDocumentSettingItem);
     EXPECT_EQ(method::GetOption(21), stored == 1 ? 1 : 3) << stored;
+  }
+}
+
+// Settings of version 18 and older are not read; 19 to 21 are, and count
+// as 21 afterwards.
+TEST_F(DocumentSettingsTest, LoadReadsOnlyVersionsItKnows) {
+  PutWord(63552, 9);
+  struct Case {
+    int16_t version, loaded, maxNumber, versionAfter;
+  } cases[] = {{18, 0, 6, 18}, {12, 0, 6, 12}, {19, 1, 9, 21}, {25, 1, 9, 25}};
+  for (const Case& c : cases) {
+    method::ResetMethodSettings();
+    store::DeleteAttributeItem(diagram, 63536);
+    method::GetMethodSettings().LoadedSettingsVersion = c.version;
+    EXPECT_EQ(idef0::LoadDocumentSettings(), c.loaded) << c.version;
+    EXPECT_EQ(method::GetOption(4), c.maxNumber) << c.version;
+    EXPECT_EQ(method::GetMethodSettings().LoadedSettingsVersion, c.versionAfter) << c.version;
   }
 }
 
