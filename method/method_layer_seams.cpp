@@ -4,6 +4,7 @@
 #include "method/method_settings.h"
 #include "engine/selection_state.h"
 #include "store/attribute_items.h"
+#include "store/engine_interface.h"
 #include "store/object_fields.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr store::AttributeTag kPageFlagTag = 63504;
 constexpr int16_t kFirstMasterPageNumber = 10000;
+constexpr uint32_t kNoMasterBehindFlag = 0x4000;
 
 std::vector<ObjectId> ChildrenOf(ObjectId head) {
   std::vector<ObjectId> out;
@@ -94,7 +96,18 @@ int16_t AcceptSettingsVersion() {
 
 // ---- master template ----
 
-int16_t LoadMasterTemplate(const char*) { return 0; }
+// Reads the template's pages into the open diagram; the page the read made
+// current becomes the master page. The hook slots the full load empties
+// and gives back are not touched here.
+int16_t LoadMasterTemplate(const char* path) {
+  if (api::OpenDiagramFile(path) != 0) return 0;
+  const ObjectId master = CurrentPageOfDocument();
+  if (store::GetObjectKind(master) != store::ObjectKind::Page) return 0;
+  GetMethodSettings().DiagramMasterPage = master;
+  api::SetObjectFlagAndRedraw(master, kNoMasterBehindFlag, 1);
+  SetPageNumberOf(master, kFirstMasterPageNumber);
+  return 1;
+}
 
 // ---- pages ----
 

@@ -88,7 +88,9 @@ int16_t AcceptSettingsVersion();
 // ---- deferred task and master template ----
 
 // Loads the template file as the diagram's new master page (numbered
-// 10000, DiagramMasterPage set). 1 when loaded; 0 for now.
+// 10000, DiagramMasterPage set, no master page behind it). 1 when loaded.
+// The stand-in reads the pages without emptying and refilling the load
+// hooks.
 int16_t LoadMasterTemplate(const char* path);
 
 // ---- the engine interface's pages members, until they are merged ----

@@ -188,6 +188,33 @@ TEST_F(MethodOptionsProgramTest, MissingTemplateKeepsTheMasterPage) {
   EXPECT_EQ(method::GetMethodSettings().DiagramMasterPage, master);
 }
 
+// A template that loads takes the old master page's place: the pages
+// that used the old one use the new one, numbered 10000, and the page
+// that was current is current again.
+TEST_F(MethodOptionsProgramTest, LoadedTemplateReplacesTheMasterPage) {
+  AddBox(300, 200);
+  // Templates are diagram files.
+  const std::string templatePath = win::ProgramPathOf(startup_test::WindowsDirectory() + "/form.msp");
+  win::AnswerFileDialog(templatePath);
+  ASSERT_EQ(api::SaveDiagramAs(templatePath.c_str()), 1);
+  const ObjectId master = AddPage(10000);
+  ASSERT_EQ(shell::AssignMasterPage(page, master), 1);
+  method::GetMethodSettings().DiagramMasterPage = master;
+  shell::StoreSettingInt(1, method::kSectionStartup, method::kKeyLastTemplateSelection);
+  shell::StoreSettingString(templatePath.c_str(), method::kSectionStartup, method::kKeyMaster);
+
+  EXPECT_EQ(method::ReplaceMasterTemplate(), 1);
+  harness::PumpUntilIdle();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_FALSE(store::IsValidObject(master));
+  const ObjectId replacement = method::GetMethodSettings().DiagramMasterPage;
+  ASSERT_NE(replacement, 0u);
+  EXPECT_NE(replacement, page);
+  EXPECT_EQ(store::GetObjectField(replacement, store::ObjectField::PageNumber), 10000);
+  EXPECT_EQ(shell::GetMasterPageOf(page), replacement);
+  EXPECT_EQ(engine::GetCurrentPage(), page);
+}
+
 // "None" chosen as the template: the old master page goes and the pages
 // that used it have none.
 TEST_F(MethodOptionsProgramTest, NoTemplateRemovesTheMasterPage) {
