@@ -166,6 +166,27 @@ TEST_F(MethodOptionsProgramTest, ArrowsPageRelocksOnlyPlainArrowsAndOnlyOnChange
   EXPECT_EQ(GetOption(12), 1);
 }
 
+// The IDEF1X page relocks the relationship lines, and only them, with its
+// lock.
+TEST_F(MethodOptionsProgramTest, IdefOneXPageRelocksRelationshipLines) {
+  const ObjectId a = AddBox(200, 200), b = AddBox(500, 200), c = AddBox(500, 400);
+  const ObjectId plain = engine::testing::ConnectCentres(page, a, b);
+  const ObjectId relationship = engine::testing::ConnectCentres(page, b, c);
+  const int16_t code = 1;
+  store::SetAttributeItem(relationship, 63513, &code, sizeof code);
+  for (ObjectId o : {plain, relationship}) api::SetConnectorLocked(o, 1);
+  method::Idef1xPageRecord idef1x{1, 1, 1, 0};
+  method::OptionsDialogState state{};
+  state.changes = method::OptionsChange::Idef1x;
+  state.idef1x = &idef1x;
+  method::ApplyOptionChanges(&state);
+  EXPECT_EQ(GetOption(14), 0);
+  EXPECT_EQ(GetOption(16), 1);
+  EXPECT_EQ(GetOption(17), 1);
+  EXPECT_EQ(api::IsConnectorLocked(relationship), 0);
+  EXPECT_EQ(api::IsConnectorLocked(plain), 1);
+}
+
 // The template is read before the old master page goes: a template that
 // is missing leaves the master page and the pages that use it alone.
 TEST_F(MethodOptionsProgramTest, MissingTemplateKeepsTheMasterPage) {
