@@ -41,6 +41,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &RefineMergeResources,
       &SpellResources,
       &ExamineResources,
+      &MethodOptionResources,
   };
   return kTables;
 }

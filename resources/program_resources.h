@@ -57,5 +57,6 @@ const win::ResourceTable& BarPictureResources();  // bar_pictures.cpp
 const win::ResourceTable& EngineDialogResources();  // engine_dialog_resources.cpp
 const win::ResourceTable& AttributeDialogResources();  // attribute_dialog_resources.cpp
 const win::ResourceTable& TextPictureExchangeResources();  // text_picture_exchange_resources.cpp
+const win::ResourceTable& MethodOptionResources();  // method_option_strings.cpp
 
 }  // namespace resources

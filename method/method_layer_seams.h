@@ -1,0 +1,102 @@
+// What the option slots, the document settings and Apply of the Set Options
+// dialog call of code that is not built yet: page types and modes,
+// utilities, the bridge table, box numbering and reference labels, child
+// page sync, entities, costs, the master template load, and the pages of
+// the engine's call interface. Each has the least body that keeps today's
+// program working; its owner replaces it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "store/store_types.h"
+
+namespace method {
+
+using store::ObjectId;
+
+// ---- owned by the labels code ----
+
+// The mode whose menu bar and bars are loaded (option slot 23).
+extern int16_t AppliedMethodMode;
+// The page's type from its node label; 5 is an IDEF1X page. 0 for now.
+int16_t GetPageType(ObjectId page);
+// Stores the page's page flag (item 63504, two bytes).
+void SetPageFlag(ObjectId page, int16_t value);
+// Sets the modes from the current page and reloads menu and bars; nothing
+// for now.
+void ApplyPageMode();
+// Asks the next mode check to reload the bars although the mode is the
+// same; nothing for now.
+void RequestBarReload(int16_t flag);
+// The page's number (from 10000 master and palette pages).
+int16_t ReadPageNumber(ObjectId page);
+
+// ---- the simulation and workflow bridges ----
+
+// The code of the current bridge; 0 (none) for now.
+int16_t GetCurrentBridgeCode();
+// Makes the bridge with the code current when the library offers it.
+void SelectBridgeByCode(int16_t code);
+// Moves the bridge menu ids from the previous bridge to the next.
+void SetBridgeMenuIds(int16_t previous, int16_t next);
+
+// ---- IDEF0: numbering, reference labels, sync, sorting ----
+
+// Sorts the pages by node number while option 3 is on; nothing for now.
+void SortPagesByNodeNumber();
+// Rebuilds every box reference label; nothing for now.
+void RebuildAllBoxReferenceLabels();
+// Gives every activity box its number text in the current style and
+// refreshes each child page's node-label fields; nothing for now.
+void RenumberAllBoxTexts();
+// Brings every decomposition in step; nothing for now.
+void ResyncAllChildPages();
+
+// ---- IDEF1X entities ----
+
+// Rebuilds an entity's name label ("%s /%ld" while option 17 is on, else
+// "%s"); nothing for now.
+void RebuildEntityNameLabel(ObjectId entity);
+
+// ---- activity costing ----
+
+// The cost settings' spreadsheet format; 0 for now.
+void SetCostSpreadsheetFormat(int16_t format);
+// Stores the twelve fields of the Cost page in the cost settings, their
+// pad word and the high half of their default time unit cleared; nothing
+// for now.
+void StoreCostSettings(const int16_t fields[12]);
+// Runs the cost roll-up and refreshes the cost label of every activity
+// box; nothing for now.
+void RefreshCostRollUps();
+
+// ---- conversion of older models ----
+
+// Whether the settings version of the document read (19 to 21, brought to
+// 21) can be read by the current exchange; versions up to 18 are refused.
+int16_t AcceptSettingsVersion();
+
+// ---- deferred task and master template ----
+
+// Loads the template file as the diagram's new master page (numbered
+// 10000, DiagramMasterPage set, no master page behind it). 1 when loaded.
+// The stand-in reads the pages without emptying and refilling the load
+// hooks.
+int16_t LoadMasterTemplate(const char* path);
+
+// ---- the engine interface's pages members, until they are merged ----
+
+ObjectId CurrentPageOfDocument();
+// The document's pages, and a page's connectors and nodes, in list order.
+std::vector<ObjectId> ListDocumentPages();
+std::vector<ObjectId> ListConnectorsOfPage(ObjectId page);
+std::vector<ObjectId> ListNodesOfPage(ObjectId page);
+// Deletes the page with its contents, without asking. 1 when deleted.
+int16_t DeletePageQuietly(ObjectId page);
+// Gives the page that page number.
+void SetPageNumberOf(ObjectId page, int16_t number);
+// Makes the page current and shows it.
+void ShowPageAgain(ObjectId page);
+
+}  // namespace method
