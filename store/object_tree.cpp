@@ -371,7 +371,10 @@ void AccumulateAt(ObjectId object, Rect* bounds, int16_t includePages, uint32_t 
     auto text = static_cast<BlockHandle>(GetObjectField(object, ObjectField::Text));
     if (text != 0) UniteInto(bounds, engine::GetTextBlockView(text));
   }
-  for (ObjectId child : ChildChain(object)) {
+  // The walk only reads, so the chain is followed in place.
+  uint32_t limit = StepLimit();
+  for (ObjectId child = Field(object, ObjectField::Child); child != 0 && limit-- > 0;
+       child = Field(child, ObjectField::Next)) {
     if (GetObjectKind(child) == ObjectKind::RegionHead) continue;
     AccumulateAt(child, bounds, includePages, depth + 1);
   }
