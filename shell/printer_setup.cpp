@@ -365,7 +365,21 @@ void GetPrinterSheetSize(int16_t* width, int16_t* height) {
   *height = static_cast<int16_t>(std::clamp<int32_t>(h, 1, 32767));
 }
 
+namespace {
+bool g_hasGivenPageGeometry = false;
+store::ObjectGeometry g_givenPageGeometry{};
+}  // namespace
+
+void SetDefaultPageGeometry(const store::ObjectGeometry* geometry) {
+  g_hasGivenPageGeometry = geometry != nullptr;
+  if (geometry) g_givenPageGeometry = *geometry;
+}
+
 void GetDefaultPageGeometry(store::ObjectGeometry* geometry) {
+  if (g_hasGivenPageGeometry) {
+    *geometry = g_givenPageGeometry;
+    return;
+  }
   uint16_t down = 1, across = 1;
   if (!GetDefaultSheetCounts(&down, &across) || down == 0 || across == 0) down = across = 1;
   int16_t w = 0, h = 0;

@@ -73,6 +73,10 @@ void GetPrinterSheetSize(int16_t* width, int16_t* height);
 // The geometry of new pages: the default chart of sheets, centred at half
 // of its width and height.
 void GetDefaultPageGeometry(store::ObjectGeometry* geometry);
+// A size given for new pages by the method layer, in place of the one the
+// sheets give, until the program ends or new default sheet counts are
+// set; null goes back to the sheets.
+void SetDefaultPageGeometry(const store::ObjectGeometry* geometry);
 
 // A DEVNAMES block of the set-up's names; 0 without a set-up.
 win::HGLOBAL MakeDevNames(store::DataHandle setup);
