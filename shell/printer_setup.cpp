@@ -63,10 +63,10 @@ void FreeNames(PrinterSetup* s) {
 
 void FreeSetup() {
   if (!g_setup) return;
-  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(g_setup))) {
-    FreeNames(s);
-    if (s->deviceMode) win::GlobalFree(s->deviceMode);
-    store::UnlockDataBlock(g_setup);
+  PrinterSetup s{};
+  if (ReadPrinterSetupBlock(g_setup, &s)) {
+    FreeNames(&s);
+    if (s.deviceMode) win::GlobalFree(s.deviceMode);
   }
   store::FreeDataBlock(g_setup);
   g_setup = 0;
@@ -75,20 +75,18 @@ void FreeSetup() {
 store::DataHandle NewSetup() {
   store::DataHandle h = store::AllocDataBlock(sizeof(PrinterSetup));
   if (!h) return 0;
-  if (auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(h))) {
-    *s = PrinterSetup{nullptr, nullptr, nullptr, 0};
-    store::UnlockDataBlock(h);
-  }
+  WritePrinterSetupBlock(h, PrinterSetup{nullptr, nullptr, nullptr, 0});
   return h;
 }
 
-// Runs fn on the locked set-up; false without one.
+// Runs fn on the set-up record and stores what it changed; false without
+// one.
 template <class Fn>
 bool WithSetup(store::DataHandle setup, Fn fn) {
-  auto* s = setup ? static_cast<PrinterSetup*>(store::LockDataBlock(setup)) : nullptr;
-  if (!s) return false;
-  fn(s);
-  store::UnlockDataBlock(setup);
+  PrinterSetup s{};
+  if (!ReadPrinterSetupBlock(setup, &s)) return false;
+  fn(&s);
+  WritePrinterSetupBlock(setup, s);
   return true;
 }
 
@@ -363,6 +361,21 @@ void GetPrinterSheetSize(int16_t* width, int16_t* height) {
   }
   *width = static_cast<int16_t>(std::clamp<int32_t>(w, 1, 32767));
   *height = static_cast<int16_t>(std::clamp<int32_t>(h, 1, 32767));
+}
+
+int16_t ReadPrinterSetupBlock(store::DataHandle setup, PrinterSetup* out) {
+  const void* data = setup ? store::LockDataBlock(setup) : nullptr;
+  if (!data) return 0;
+  std::memcpy(out, data, sizeof *out);
+  store::UnlockDataBlock(setup);
+  return 1;
+}
+
+void WritePrinterSetupBlock(store::DataHandle setup, const PrinterSetup& in) {
+  void* data = setup ? store::LockDataBlock(setup) : nullptr;
+  if (!data) return;
+  std::memcpy(data, &in, sizeof in);
+  store::UnlockDataBlock(setup);
 }
 
 namespace {

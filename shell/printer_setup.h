@@ -20,6 +20,11 @@ struct PrinterSetup {
   char* port;
   win::HGLOBAL deviceMode;
 };
+// The record as the set-up block holds it. Data blocks are aligned only
+// for 16-bit words, so the record is copied in and out rather than used in
+// place. 0 for a null or unlockable block.
+int16_t ReadPrinterSetupBlock(store::DataHandle setup, PrinterSetup* out);
+void WritePrinterSetupBlock(store::DataHandle setup, const PrinterSetup& in);
 
 // The printer sheet in page units (margins taken off), the margins, and
 // the chart limits and defaults in sheets.

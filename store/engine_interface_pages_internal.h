@@ -8,7 +8,10 @@
 
 namespace api::pages_internal {
 
-inline int32_t KindOf(store::ObjectId id) { return id == 0 ? 0 : store::GetObjectKind(id); }
+// A freed id keeps the bytes of its last record; it names no object.
+inline int32_t KindOf(store::ObjectId id) {
+  return id == 0 || store::IsObjectIdFree(id) ? 0 : store::GetObjectKind(id);
+}
 
 inline bool IsNodeOrRegion(store::ObjectId id) {
   return (KindOf(id) & (store::ObjectKind::Node | store::ObjectKind::Region)) != 0;

@@ -275,13 +275,14 @@ Result FindText(const char* text, const char* replacement, int16_t option, int16
                                         engine::kFindScopeHypertext};
   const int16_t action = mode >= 0 && mode <= 2 ? static_cast<int16_t>(mode + 1) : 0;
   const int16_t engineScope = scope >= 0 && scope <= 4 ? kScopes[scope] : 0;
-  if (start == 0) start = engine::GetCurrentObject();
-  ObjectId root = start;
+  // The search starts where its scope does: the whole document at the
+  // diagram object, a page at the start object or the current page.
+  ObjectId root = start != 0 ? start : engine::GetCurrentObject();
   if (scope == 0) root = store::GetPageListHeader(1);
-  if (scope == 1 && root == 0) root = engine::GetCurrentPage();
+  if (scope == 1 && start == 0) root = engine::GetCurrentPage();
   int16_t count = 0;
   const int16_t result = engine::FindTextRequest(text, replacement ? replacement : "", action,
-                                                 engineScope, option, root, start, &count);
+                                                 engineScope, option, root, root, &count);
   if (result && found) *found = engine::GetCurrentObject();
   return result;
 }
