@@ -15,8 +15,10 @@
 namespace api::testing {
 
 // Every record's bytes, and for each live object the bytes of its text
-// block with its character buffer, its page name and its point list.
-inline std::vector<uint8_t> TableImage() {
+// block with its character buffer, its page name and its point list. Undo
+// puts copies of owned blocks back: with sameContent the handles of owned
+// blocks are left out of the records, their contents stay in the image.
+inline std::vector<uint8_t> TableImage(bool sameContent = false) {
   std::vector<uint8_t> image;
   auto appendBlock = [&image](uint32_t handle) {
     if (handle == 0) return;
@@ -32,9 +34,25 @@ inline std::vector<uint8_t> TableImage() {
   for (store::ObjectId id = 1; id < capacity; ++id) {
     const store::ObjectRecord* record = store::GetObjectRecord(id);
     if (record == nullptr) continue;
+    const size_t at = image.size();
     image.insert(image.end(), record->bytes, record->bytes + store::kObjectRecordSize);
     if (store::IsObjectIdFree(id)) continue;
     const int32_t kind = store::GetObjectKind(id);
+    if (sameContent) {
+      auto clear = [&](store::ObjectField field) {
+        const store::FieldSlot slot = store::detail::kFieldSlots[static_cast<int>(field)];
+        std::memset(image.data() + at + slot.offset, 0, static_cast<size_t>(slot.width));
+      };
+      clear(store::ObjectField::UserData);
+      if (kind & (store::ObjectKind::Node | store::ObjectKind::Connector | store::ObjectKind::Region))
+        clear(store::ObjectField::Text);
+      if (kind == store::ObjectKind::Page) clear(store::ObjectField::PageName);
+      if (kind == store::ObjectKind::Node) {
+        clear(store::ObjectField::PointList);
+        clear(store::ObjectField::OutlinePoints);
+      }
+      if (kind == store::ObjectKind::Connector) clear(store::ObjectField::ConnectorPoints);
+    }
     if (kind & (store::ObjectKind::Node | store::ObjectKind::Connector | store::ObjectKind::Region)) {
       const store::BlockHandle text = engine::GetTextBlock(id);
       appendBlock(text);
