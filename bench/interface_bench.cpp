@@ -29,12 +29,7 @@ struct Page {
   std::vector<ObjectId> boxes;
 };
 
-void Place(ObjectId o, int16_t cx, int16_t cy, int16_t w, int16_t h) {
-  store::SetObjectField(o, ObjectField::CenterX, store::IntToFixedCoord(cx));
-  store::SetObjectField(o, ObjectField::CenterY, store::IntToFixedCoord(cy));
-  store::SetObjectField(o, ObjectField::Width, store::IntToFixedCoord(w));
-  store::SetObjectField(o, ObjectField::Height, store::IntToFixedCoord(h));
-}
+using bench::Place;
 
 // objects / 2 boxes and as many connectors; each connector joins two boxes
 // of the same cluster of four, so a connected set stays small.
@@ -133,19 +128,18 @@ int main() {
     const ObjectId set[2] = {p.boxes[0], p.boxes[1]};
     const int reps = 20;
     const double n = sizes[k];
-    rows[0].perObject[k] = bench::BestNanos(reps, [&] {
-      api::IdList l;
-      api::ListPageNodes(p.page, &l);
-      g_sink = g_sink + static_cast<size_t>(l.count);
-      api::FreeIdList(&l);
-    }) / n;
+    // The best time of one list member's call, the list freed each time.
+    auto timeList = [&](api::Result (*member)(ObjectId, api::IdList*), ObjectId id) {
+      return bench::BestNanos(reps, [&] {
+        api::IdList l;
+        member(id, &l);
+        g_sink = g_sink + static_cast<size_t>(l.count);
+        api::FreeIdList(&l);
+      }) / n;
+    };
+    rows[0].perObject[k] = timeList(api::ListPageNodes, p.page);
     rows[0].plain[k] = bench::BestNanos(reps, [&] { g_sink = g_sink + PlainNodes(p); }) / n;
-    rows[1].perObject[k] = bench::BestNanos(reps, [&] {
-      api::IdList l;
-      api::ListNodeConnectors(node, &l);
-      g_sink = g_sink + static_cast<size_t>(l.count);
-      api::FreeIdList(&l);
-    }) / n;
+    rows[1].perObject[k] = timeList(api::ListNodeConnectors, node);
     rows[1].plain[k] = bench::BestNanos(reps, [&] { g_sink = g_sink + PlainConnectorsOf(p, node); }) / n;
     rows[2].perObject[k] = bench::BestNanos(reps, [&] {
       api::IdList inner, crossing;
@@ -157,12 +151,7 @@ int main() {
       for (ObjectId* l : {d, o, i}) store::FreeFarBuffer(l);
     }) / n;
     rows[2].plain[k] = bench::BestNanos(reps, [&] { g_sink = g_sink + PlainClassify(p, set, 2); }) / n;
-    rows[3].perObject[k] = bench::BestNanos(reps, [&] {
-      api::IdList l;
-      api::ListConnectedNodes(node, &l);
-      g_sink = g_sink + static_cast<size_t>(l.count);
-      api::FreeIdList(&l);
-    }) / n;
+    rows[3].perObject[k] = timeList(api::ListConnectedNodes, node);
     rows[3].plain[k] = bench::BestNanos(reps, [&] { g_sink = g_sink + PlainConnected(p, node); }) / n;
   }
   std::printf("Engine call interface lists, time per call per page object (ns)\n");
