@@ -13,6 +13,7 @@
 #include "engine/selection_state.h"
 #include "engine/text_attributes.h"
 #include "engine/text_block.h"
+#include "platform/user/input_feed.h"
 #include "shell/page_attributes.h"
 #include "shell/printer_setup.h"
 #include "shell/scroll.h"
@@ -729,6 +730,65 @@ TEST_F(InterfacePagesTest, RegionsAreMadeAndUnmade) {
   EXPECT_EQ(api::UnmakeRegion(nodeA), 0);
   ASSERT_EQ(api::UnmakeRegion(region), 1);
   EXPECT_EQ(store::GetObjectKind(region), store::ObjectKind::Node);
+}
+
+}  // namespace
+
+namespace {
+
+win::HGLOBAL MetafilePictBlock(win::HMETAFILE metafile) {
+  win::HGLOBAL block = win::GlobalAlloc(win::GMEM_MOVEABLE, 8);
+  auto* pict = static_cast<win::METAFILEPICT*>(win::GlobalLock(block));
+  *pict = win::METAFILEPICT{win::MM_ANISOTROPIC, 2540, 1270, metafile};
+  win::GlobalUnlock(block);
+  return block;
+}
+
+win::HMETAFILE FramedMetafile() {
+  win::HDC dc = win::CreateMetaFile(nullptr);
+  win::SetWindowOrg(dc, 0, 0);
+  win::SetWindowExt(dc, 100, 50);
+  win::Rectangle(dc, 2, 2, 98, 48);
+  return win::CloseMetaFile(dc);
+}
+
+TEST_F(InterfacePagesTest, PictureNodesShowAMetafilePictureAndTakeANewOne) {
+  const win::HGLOBAL first = MetafilePictBlock(FramedMetafile());
+  const ObjectId picture = api::CreatePictureNode(page, Units(0), Units(200), Units(288), Units(144), first);
+  ASSERT_NE(picture, 0u);
+  EXPECT_EQ(store::GetObjectField(picture, ObjectField::Shape), store::ShapeCode::Picture);
+  EXPECT_EQ(store::GetObjectField(picture, ObjectField::LineType), 0);
+  EXPECT_EQ(store::GetObjectField(picture, ObjectField::Fill), 2);
+  EXPECT_EQ(store::GetObjectField(picture, ObjectField::Thickness), 0x8000);
+  const int32_t held = store::GetObjectField(picture, ObjectField::Picture);
+  ASSERT_NE(held, 0);
+  // A second picture replaces the first, which is freed.
+  const win::HGLOBAL second = MetafilePictBlock(FramedMetafile());
+  api::SetNodePicture(picture, second);
+  EXPECT_NE(store::GetObjectField(picture, ObjectField::Picture), 0);
+  // A block whose metafile does not exist changes nothing.
+  const std::vector<uint8_t> before = TableImage();
+  const win::HGLOBAL broken = MetafilePictBlock(0x7777);
+  api::SetNodePicture(picture, broken);
+  api::SetNodePicture(connector, second);
+  EXPECT_TRUE(TableImage() == before);
+  for (win::HGLOBAL b : {first, second, broken}) win::GlobalFree(b);
+}
+
+TEST_F(InterfacePagesTest, TheUserPlacesAnObjectOfTheShapeAskedFor) {
+  EXPECT_EQ(api::CreateObjectInteractively(page, 6), 0u);
+  EXPECT_EQ(api::CreateObjectInteractively(nodeA, 1), 0u);
+  const win::POINT a = Screen(100, 200), b = Screen(300, 320);
+  harness::QueueInput([a] { win::FeedMouse(win::WM_LBUTTONDOWN, a); });
+  harness::QueueInput([b] { win::FeedMouse(win::WM_MOUSEMOVE, b); });
+  harness::QueueInput([b] { win::FeedMouse(win::WM_LBUTTONUP, b); });
+  const size_t before = Nodes().size();
+  const ObjectId made = api::CreateObjectInteractively(page, 2);
+  harness::PumpUntilIdle();
+  ASSERT_NE(made, 0u);
+  EXPECT_EQ(Nodes().size(), before + 1);
+  EXPECT_EQ(store::GetObjectField(made, ObjectField::Shape), store::ShapeCode::Ellipse);
+  EXPECT_GT(store::GetObjectField(made, ObjectField::Width), Units(100));
 }
 
 }  // namespace
