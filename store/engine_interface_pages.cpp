@@ -20,6 +20,7 @@
 #include "engine/object_creation.h"
 #include "engine/object_deletion.h"
 #include "engine/object_moving.h"
+#include "engine/object_utilities.h"
 #include "engine/object_geometry.h"
 #include "engine/page_extent.h"
 #include "engine/picking.h"
@@ -467,6 +468,16 @@ ObjectId NewPage(int16_t pageType) {
   engine::MakePageCurrent(page, 1);
   engine::SetCurrentObject(0, engine::kCurrentStoreOnly);
   return page;
+}
+
+Result AttachNodeToPage(ObjectId node, ObjectId page, int16_t count, const ObjectId* targets,
+                        const ObjectId* ports) {
+  if (KindOf(node) != Kind::Node || !IsPageId(page)) return 0;
+  // The attachment shares its slot with a refinement and a port's rep: only
+  // a plain node can take one without losing what it stands for.
+  if (store::GetNodeState(node) != store::NodeState::Plain) return 0;
+  if (count < 0 || (count > 0 && (targets == nullptr || ports == nullptr))) return 0;
+  return engine::AttachPageToNode(node, page, count, targets, ports);
 }
 
 Result MoveObjectsToPage(const ObjectId* list, int16_t count, ObjectId page) {

@@ -91,6 +91,12 @@ Result ReorderObject(ObjectId id, ObjectId after);
 ObjectId NewPage(int16_t pageType);
 // The page and its window as the window flags say, and nothing more.
 ObjectId AddDiagramPage(int16_t pageType, int16_t windowFlags);
+// Makes a plain node stand for the page: the page's port arrows at the
+// listed ports are copied, hidden, onto the node's page with the target at
+// the same index in the port's place, coarse arrows join the node and the
+// targets, and the page counts one attachment more.
+Result AttachNodeToPage(ObjectId node, ObjectId page, int16_t count, const ObjectId* targets,
+                        const ObjectId* ports);
 // Moves the listed nodes from the first one's page to the page.
 Result MoveObjectsToPage(const ObjectId* list, int16_t count, ObjectId page);
 // Spreads 3 to 199 nodes evenly between the outermost two.

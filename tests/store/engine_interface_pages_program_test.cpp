@@ -792,3 +792,42 @@ TEST_F(InterfacePagesTest, TheUserPlacesAnObjectOfTheShapeAskedFor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InterfacePagesTest, APlainNodeIsAttachedToAPageThroughItsPortArrows) {
+  const ObjectId detail = api::AddDiagramPage(1, 0);
+  ASSERT_NE(detail, 0u);
+  const ObjectId port = api::CreateNode(detail, Units(100), Units(100), Units(40), Units(40), 1);
+  const ObjectId inner = api::CreateNode(detail, Units(300), Units(100), Units(80), Units(40), 1);
+  const ObjectId arrow = api::ConnectNodes(detail, port, inner);
+  ASSERT_TRUE(port && inner && arrow);
+  store::SetObjectField(arrow, ObjectField::CRepId, static_cast<int32_t>(nodeA));
+  const size_t connectorsBefore = Connectors().size();
+
+  const ObjectId coarse = api::CreateNode(page, Units(0), Units(300), Units(80), Units(40), 1);
+  store::SetObjectField(coarse, ObjectField::NodeState, store::NodeState::Coarse);
+  const std::vector<uint8_t> before = TableImage();
+  EXPECT_EQ(api::AttachNodeToPage(coarse, detail, 1, &nodeA, &port), 0);  // keeps its refinement
+  EXPECT_EQ(api::AttachNodeToPage(connector, detail, 1, &nodeA, &port), 0);
+  EXPECT_EQ(api::AttachNodeToPage(nodeB, nodeA, 1, &nodeA, &port), 0);
+  EXPECT_EQ(api::AttachNodeToPage(nodeB, detail, 1, nullptr, &port), 0);
+  EXPECT_TRUE(TableImage() == before);
+
+  ASSERT_EQ(api::AttachNodeToPage(nodeB, detail, 1, &nodeA, &port), 1);
+  EXPECT_EQ(store::GetNodeState(nodeB), store::NodeState::Attached);
+  EXPECT_EQ(static_cast<ObjectId>(store::GetObjectField(nodeB, ObjectField::AttachId)), detail);
+  EXPECT_EQ(store::GetObjectField(detail, ObjectField::AttachCount), 1);
+  // The port arrow's hidden copy with the target in the port's place, and
+  // a coarse arrow between the node and the target.
+  const std::vector<ObjectId> after = Connectors();
+  EXPECT_EQ(after.size(), connectorsBefore + 2);
+  int hiddenCopies = 0;
+  for (ObjectId c : after)
+    if ((store::GetObjectField(c, ObjectField::Flags) & store::ObjectFlag::INVISIBLE) &&
+        static_cast<ObjectId>(store::GetObjectField(c, ObjectField::SourceEnd)) == nodeA)
+      ++hiddenCopies;
+  EXPECT_EQ(hiddenCopies, 1);
+}
+
+}  // namespace
