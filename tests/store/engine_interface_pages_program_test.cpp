@@ -831,3 +831,40 @@ TEST_F(InterfacePagesTest, APlainNodeIsAttachedToAPageThroughItsPortArrows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A renumbering that involves master pages finds the default master page
+// again; the test sees it by a stand-in that the refresh replaces.
+TEST_F(InterfacePagesTest, RenumberingAroundMasterPagesRefreshesThem) {
+  shell::GetDocumentSettings().ShowMasterPage = 1;
+  const ObjectId other = api::AddDiagramPage(1, 0);
+  ASSERT_NE(other, 0u);
+  struct Case {
+    bool viaPageInfo;
+    int16_t from, to;
+    bool refreshed;
+  } cases[] = {
+      {false, 5, 6, false},         {false, 5, 10000, true},     {false, 10000, 10001, true},
+      {false, 10001, 10002, false}, {true, 10001, 10002, true},  {true, 5, 6, false},
+      {true, 9999, 10000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + (c.viaPageInfo ? " by page info" : ""));
+    store::SetObjectField(other, ObjectField::PageNumber, c.from);
+    shell::SetCurrentMasterPage(nodeA);  // no refresh leaves it there
+    const api::Result done = c.viaPageInfo ? api::SetPageInfo(other, "Other", c.to, 100 | (100u << 16), 1)
+                                           : api::SetPageNumber(other, c.to);
+    ASSERT_EQ(done, 1);
+    int16_t number = 0;
+    api::GetPageNumber(other, &number);
+    EXPECT_EQ(number, c.to);
+    EXPECT_EQ(shell::GetCurrentMasterPage() != nodeA, c.refreshed);
+    if (c.refreshed) {
+      EXPECT_EQ(shell::GetCurrentMasterPage(), c.to == 10000 ? other : 0u);
+    }
+  }
+  shell::SetCurrentMasterPage(0);
+}
+
+}  // namespace
