@@ -469,9 +469,11 @@ int16_t GetFontNameForStock(char* buffer, size_t capacity, int16_t stockFont) {
   }
   const win::HDC dc = shell::GetPrinterIC();
   if (dc == 0) return 0;
+  // The font selected there belongs to the engine's font cache: it is put
+  // back, not deleted, or the cache would hold a dead font.
   const win::HGDIOBJ previous = win::SelectObject(dc, win::GetStockObject(stockFont));
-  if (previous) win::DeleteObject(previous);
   win::GetTextFace(dc, static_cast<int>(sizeof face), face);
+  if (previous) win::SelectObject(dc, previous);
   CopyToCallerBuffer(buffer, capacity, face);
   const int16_t index = engine::FindFont(face);
   return index < 0 ? 0 : index;

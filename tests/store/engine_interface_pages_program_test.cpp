@@ -463,6 +463,13 @@ TEST_F(InterfacePagesTest, FontsAreListedFromTheFontTable) {
   EXPECT_EQ(index, engine::CurrentFontTable().defaultIndex);
   EXPECT_LE(std::strlen(face), 5u);
   EXPECT_EQ(face[6], '#');
+  // A stock font's face, read on the printer's context, which keeps the
+  // engine's measuring font.
+  std::memset(face, 0, sizeof face);
+  const int16_t lineHeight = api::SetTextSize(12);
+  api::GetFontNameForStock(face, sizeof face, win::ANSI_VAR_FONT);
+  EXPECT_NE(face[0], 0);
+  EXPECT_EQ(api::SetTextSize(12), lineHeight);
   int16_t mapped = kUntouched16;
   EXPECT_EQ(api::RemapFontIndex(0, &mapped), 0);  // no document is being remapped
   EXPECT_EQ(mapped, kUntouched16);
