@@ -13,6 +13,7 @@
 #include "engine/selection_state.h"
 #include "engine/text_attributes.h"
 #include "engine/text_block.h"
+#include "engine/text_clipboard.h"
 #include "platform/user/input_feed.h"
 #include "shell/page_attributes.h"
 #include "shell/printer_setup.h"
@@ -872,6 +873,58 @@ TEST_F(InterfacePagesTest, RenumberingAroundMasterPagesRefreshesThem) {
     }
   }
   shell::SetCurrentMasterPage(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InterfacePagesTest, TextChildrenTheScrapAndFittingWorkOnTheObjectsTexts) {
+  const ObjectId child = api::CreateNodeWithText(page, Units(0), Units(250), Units(60), Units(20), "child");
+  ASSERT_NE(child, 0u);
+  EXPECT_EQ(api::AttachTextChild(nodeB, nodeB), 0);
+  EXPECT_EQ(api::AttachTextChild(0, child), 0);
+  ASSERT_EQ(api::AttachTextChild(nodeB, child), 1);  // nodeB had no text: it gets one
+  EXPECT_TRUE(store::GetObjectField(child, ObjectField::Flags) & engine::kTextParentFlag);
+  EXPECT_EQ(static_cast<ObjectId>(store::GetObjectField(child, ObjectField::TextParent)), nodeB);
+  int16_t length = 0;
+  api::GetObjectTextLength(nodeB, &length);
+  EXPECT_GT(length, 4);  // the reference
+  EXPECT_EQ(api::AttachTextChild(nodeA, child), 0);  // already another text's child
+
+  ASSERT_EQ(api::SetTextSelection(nodeA, 1, 4), 1);
+  ASSERT_EQ(api::CopyTextSelectionToScrap(nodeA), 1);
+  EXPECT_EQ(engine::GetTextScrapLength(), 3);
+  EXPECT_EQ(api::CopyTextSelectionToScrap(page), 0);
+
+  EXPECT_EQ(api::FitObjectToText(nodeA), 1);
+  EXPECT_EQ(api::FitObjectToText(nodeB + 100000), 0);
+  ASSERT_EQ(api::SetObjectText(nodeA, std::string(600, 'w').append(" end").c_str()), 1);
+  const int32_t offsetBefore = store::GetObjectField(nodeA, ObjectField::TextOffset);
+  api::ScrollTextToOffset(nodeA, 600);
+  EXPECT_NE(store::GetObjectField(nodeA, ObjectField::TextOffset), offsetBefore);
+}
+
+TEST_F(InterfacePagesTest, PageWindowsAreSeenOpenAndClosed) {
+  int16_t open = kUntouched16;
+  ASSERT_EQ(api::IsPageWindowOpen(page, &open), 1);
+  EXPECT_EQ(open, 1);
+  const ObjectId other = api::AddDiagramPage(1, 0);
+  ASSERT_EQ(api::ShowPage(other), 1);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(api::GetCurrentPage(), other);
+  ASSERT_EQ(api::ClosePageWindowOf(page), 1);
+  harness::PumpUntilIdle();
+  ASSERT_EQ(api::IsPageWindowOpen(page, &open), 1);
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(shell::FindPageWindow(page), 0);
+  // Showing it again opens a window; recording it as current opens none.
+  ASSERT_EQ(api::SetCurrentPage(page), 1);
+  EXPECT_EQ(api::GetCurrentPage(), page);
+  EXPECT_EQ(shell::FindPageWindow(page), 0);
+  ASSERT_EQ(api::ShowPage(page), 1);
+  harness::PumpUntilIdle();
+  EXPECT_NE(shell::FindPageWindow(page), 0);
 }
 
 }  // namespace
