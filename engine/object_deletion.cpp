@@ -6,6 +6,7 @@
 
 #include "engine/node_creation.h"
 #include "engine/object_paths.h"
+#include "engine/object_utilities.h"
 #include "engine/picking.h"
 #include "engine/rendering.h"
 #include "engine/selection.h"
@@ -176,6 +177,8 @@ void InstallObjectTextServices() {
   s.pickTextDestination = PickTextDestination;
   s.getSelection = SelectionForText;
   s.createBox = [] { return CreateBox(GetCurrentPage(), 0); };
+  // A text moved out into a box of its own goes where the user clicks.
+  s.placeNewBox = [](ObjectId page) { return PickParentNodeLocation(page, 1); };
   // A program that starts again starts with no search behind it.
   ResetFindState();
 }
@@ -312,7 +315,7 @@ int16_t DeleteNode(ObjectId node, int16_t flags) {
   if (!store::GetParent(node)) return 1;
   if (flags == 0 && !AskDeleteQuestion(node, kIdDeleteNodeQuestion)) return 0;
   store::CallBeforeDeleteNodeHook(node);
-  if (store::IsAttachedNode(node) || store::IsCoarseNode(node)) DetachNode(node);
+  if (store::IsAttachedNode(node) || store::IsCoarseNode(node)) DetachSubpage(node, 1);
   std::vector<ObjectId> connectors;
   if (!store::IsCopyBufferObject(node)) CollectConnectorsOf(node, &connectors);
   InvalidateObject(node);
@@ -379,14 +382,14 @@ int16_t DeletePageAt(ObjectId page, int16_t confirm, int16_t withSubpages, int d
   shell::ClosePageWindow(page);
   UnlinkPortNodes(page);
   if (store::IsCoarseNode(parentCoarse) && IdField(parentCoarse, ObjectField::RefineId) == page)
-    DetachNode(parentCoarse);
+    DetachSubpage(parentCoarse, 1);
   if (attachCount != 0) {
     ObjectId* pages = nullptr;
     int32_t pageCount = 0;
     store::ListAllPages(&pageCount, &pages);
     for (int32_t p = 0; p < pageCount; ++p)
       for (ObjectId n = store::GetFirstChild(store::GetNodeHeader(pages[p])); n; n = store::GetNextSibling(n))
-        if (store::IsAttachedNode(n) && IdField(n, ObjectField::AttachId) == page) DetachNode(n);
+        if (store::IsAttachedNode(n) && IdField(n, ObjectField::AttachId) == page) DetachSubpage(n, 1);
     store::FreeIdList(pages);
   }
   if (IsMasterPage(page)) store::ForEachPage(DetachFromMasterPage, &page);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/decompose.h"  // AllObjectsMatchField
 #include "engine/connector_attributes.h"
 #include "engine/connector_classes.h"
 #include "engine/connector_editing.h"
@@ -698,12 +699,10 @@ int16_t MoveNodesToPage(ObjectId source, int16_t count, const ObjectId* list, Ob
                         int16_t skipChecks) {
   ConnectorClasses k;
   if (count <= 0) return 0;
-  if (!skipChecks) {
-    for (int16_t i = 0; i < count; ++i)
-      if (store::IsPortNode(list[i]) && store::GetObjectField(list[i], ObjectField::RepId) != 0) {
-        store::ShowErrorMessage(kMessagePortNode);
-        return 0;
-      }
+  // Every port node must be free of a rep; other nodes have none to check.
+  if (!skipChecks && !AllObjectsMatchField(count, list, ObjectField::RepId, 0, 0)) {
+    store::ShowErrorMessage(kMessagePortNode);
+    return 0;
   }
   bool refinementMoved = false;
   for (int16_t i = 0; i < count; ++i) {

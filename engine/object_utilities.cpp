@@ -397,7 +397,7 @@ int16_t CollectConnectorsBetween(const ObjectId* ids, int16_t count, store::Data
   return 1;
 }
 
-int16_t DetachSubpage(ObjectId node) {
+int16_t DetachSubpage(ObjectId node, int16_t quiet) {
   if (!store::IsValidObject(node)) return 0;
   const int16_t state = static_cast<int16_t>(store::GetObjectField(node, ObjectField::NodeState));
   ObjectId subpage = 0;
@@ -409,11 +409,11 @@ int16_t DetachSubpage(ObjectId node) {
     return 0;
   }
   if (subpage == 0) {
-    store::ShowErrorMessage(kMessageNoSubpage);
+    if (!quiet) store::ShowErrorMessage(kMessageNoSubpage);
     return 0;
   }
   const bool valid = store::IsValidObject(subpage) && store::GetObjectKind(subpage) == store::ObjectKind::Page;
-  if (!valid) store::ShowErrorMessage(kMessageSubpageRemoved);
+  if (!valid && !quiet) store::ShowErrorMessage(kMessageSubpageRemoved);
   std::vector<ObjectId> connectors;
   if (valid && CollectConnectorsOf(node, &connectors)) {
     ObjectId page = store::GetPageOfObject(node);
@@ -423,6 +423,7 @@ int16_t DetachSubpage(ObjectId node) {
       InvalidateObject(c);
       if (static_cast<ObjectId>(store::GetObjectField(c, ObjectField::CRefineId)) == subpage) {
         // The node's own stand-in of a boundary connector.
+        if (!GetDeleteAttachedConnectors()) continue;
         if (header) RemoveRecentObject(header, c);
         DeleteConnector(c, 1);
       } else if (LiesOnPage(static_cast<ObjectId>(store::GetObjectField(c, ObjectField::SourceEnd)), subpage) ||

@@ -81,8 +81,11 @@ int16_t CreateBoundaryConnectors(store::ObjectId parentPage, store::ObjectId sub
 // (field 25): its connectors to the sub-page go, the bookkeeping of node and
 // page is cleared and the node becomes plain. "No subpage to detach." and 0
 // for a node without one; "Subpage has been removed." when the sub-page is
-// gone (the node is still made plain). 1 done.
-int16_t DetachSubpage(store::ObjectId node);
+// gone (the node is still made plain: its link could name a new object).
+// The node's stand-ins of the sub-page's boundary connectors go only while
+// the delete-attached-connectors switch is on. Quiet shows no message (the
+// deletions that end an attachment on the way). 1 done.
+int16_t DetachSubpage(store::ObjectId node, int16_t quiet = 0);
 // The page a coarse node is refined by or an attached node is attached to;
 // 0 for other nodes.
 store::ObjectId GetNodeRefinement(store::ObjectId node);

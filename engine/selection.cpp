@@ -45,35 +45,6 @@ void SetActiveTextBlock(store::BlockHandle block) {
   if (block) ActivateTextBlock(block, GetCurrentObject());
 }
 
-// ---- Connectors and the page hierarchy ----
-
-// Port nodes for connectors at a coarse node are made by the decompose
-// code of the page hierarchy; until it lands nothing is made.
-int16_t CreatePortNodesForConnectors(ObjectId, ObjectId, int16_t, const ObjectId*) { return 1; }
-
-int16_t DetachNode(ObjectId node) {
-  int16_t state = store::GetNodeState(node);
-  if (state == store::NodeState::Coarse) {
-    auto page = static_cast<ObjectId>(store::GetObjectField(node, ObjectField::RefineId));
-    if (store::IsPage(page) &&
-        static_cast<ObjectId>(store::GetObjectField(page, ObjectField::ParentCoarseNode)) == node)
-      store::SetObjectField(page, ObjectField::ParentCoarseNode, 0);
-    store::SetObjectField(node, ObjectField::RefineId, 0);
-  } else if (state == store::NodeState::Attached) {
-    auto page = static_cast<ObjectId>(store::GetObjectField(node, ObjectField::AttachId));
-    if (store::IsPage(page)) {
-      int32_t n = store::GetObjectField(page, ObjectField::AttachCount);
-      if (n > 0) store::SetObjectField(page, ObjectField::AttachCount, n - 1);
-    }
-    store::SetObjectField(node, ObjectField::AttachId, 0);
-  } else {
-    return 0;
-  }
-  store::SetObjectField(node, ObjectField::NodeState, store::NodeState::Plain);
-  return 1;
-}
-
-
 // ---- The text editor and the page window ----
 
 void EndActiveTextEdit() {

@@ -1,16 +1,13 @@
 // The selection's links to the rest of the engine and the shell: the menu
 // refresh request, the block in edit (the text editor's), showing a page
-// and scrolling an object into view (the page windows' and the renderer's),
-// and the seams of parts not built yet: port nodes for connectors and the
-// release of refinements and attachments. Each seam has the least body
-// that keeps selection and deletion sound; the parts that own them replace
-// it.
+// and scrolling an object into view (the page windows' and the renderer's).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/connector_editing.h"
 #include "engine/connector_links.h"
+#include "engine/port_nodes.h"
 #include "engine/regions.h"
 #include "engine/text_variables.h"
 #include "store/store_types.h"
@@ -28,15 +25,9 @@ int16_t TakeMenuRefreshRequest();
 store::BlockHandle GetActiveTextBlock();
 void SetActiveTextBlock(store::BlockHandle block);
 
-// ---- Seams: connectors and the page hierarchy ----
-// Makes in the refinement the port nodes for connectors at the coarse node;
-// 1, or 0 on the first failure.
-int16_t CreatePortNodesForConnectors(store::ObjectId refinement, store::ObjectId coarseNode,
-                                     int16_t count, const store::ObjectId* connectors);
-// Releases a coarse node's refinement or an attached node's attachment.
-int16_t DetachNode(store::ObjectId node);
-// The copies of master-page text variables: engine/text_variables.h;
-// regions: engine/regions.h.
+// Port nodes: engine/port_nodes.h; releasing a refinement or attachment:
+// DetachSubpage (engine/object_utilities.h); the copies of master-page text
+// variables: engine/text_variables.h; regions: engine/regions.h.
 
 // ---- The text editor, the page windows and the renderer ----
 // Ends the edit of the active text block, when there is one.

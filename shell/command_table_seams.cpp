@@ -3,10 +3,7 @@
 
 namespace engine {
 
-int16_t HandleDecomposeCommand(uint16_t) { return 0; }
 int16_t HandleRefineCommand(uint16_t) { return 0; }
-int16_t HandleAttachCommand(uint16_t) { return 0; }
-int16_t HandleDetachCommand(uint16_t) { return 0; }
 int16_t HandleMergeCommand(uint16_t) { return 0; }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/align.h"
 #include "engine/edit_commands.h"
 #include "engine/groups.h"
+#include "engine/hierarchy_commands.h"
 #include "engine/node_resize.h"
 #include "engine/object_deletion.h"
 #include "engine/object_moving.h"
@@ -30,10 +31,7 @@
 
 namespace engine {
 // Hierarchy and arrangement (162-165, 173, 176-181, 242, 244, 246, 253).
-int16_t HandleDecomposeCommand(uint16_t command);
 int16_t HandleRefineCommand(uint16_t command);
-int16_t HandleAttachCommand(uint16_t command);
-int16_t HandleDetachCommand(uint16_t command);
 int16_t HandleMergeCommand(uint16_t command);
 int16_t HandleAttributeDialogCommand(uint16_t command);
 }  // namespace engine

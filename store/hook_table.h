@@ -54,9 +54,12 @@ struct HookMessage {
     1)                                                                         \
   X(21, BeforeCommand, 1, (int16_t zero, int16_t command), (zero, command), 1)    \
   X(5, BeforeDecompose, 1,                                                        \
-    (ObjectId node, ObjectId * boundary, int16_t boundary_count,               \
-     ObjectId * inner, int16_t inner_count, int16_t * result),                 \
-    (node, boundary, boundary_count, inner, inner_count, result), 1)           \
+    (ObjectId node, int16_t count, ObjectId * nodes, int16_t inner_count,      \
+     ObjectId * inner, int16_t boundary_count, ObjectId * boundary,            \
+     ObjectId * directions, ObjectId * outer_ends, ObjectId * inner_ends,      \
+     int16_t * shape),                                                         \
+    (node, count, nodes, inner_count, inner, boundary_count, boundary,         \
+     directions, outer_ends, inner_ends, shape), 1)                            \
   X(52, BeforeRefine, 1, (ObjectId node), (node), 1)                              \
   X(3, BeforeAttach, 1,                                                           \
     (ObjectId node, ObjectId page, ObjectId represented, ObjectId found),      \

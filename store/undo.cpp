@@ -45,6 +45,14 @@ struct UndoState {
   // Set while a level is replayed: restores and callbacks change records,
   // and none of that may be recorded into the level being walked.
   bool replaying = false;
+  // The innermost open mark; each links to the one set before it.
+  UndoMark* marks = nullptr;
+  // How far the undo ring's current level has moved forward by steps
+  // opened minus steps dropped empty; with the generation (bumped by
+  // anything else that moves levels or frees entries) it tells a mark
+  // whether the history still holds what it held at the mark.
+  int32_t advance = 0;
+  uint32_t generation = 0;
 };
 
 UndoState g_undo;
@@ -379,7 +387,9 @@ void InvalidateSnapshotObject(ObjectId object) {
     shell::InvalidatePageWindow(window, nullptr);
 }
 
-void RestoreSnapshot(DataHandle snapshot) {
+// With keep_for_redo the snapshot takes over the present record for a
+// later Redo; without it the snapshot's copies go to the live record.
+void RestoreSnapshot(DataHandle snapshot, bool keep_for_redo) {
   ObjectId object = SnapshotObject(snapshot);
   int32_t mode = SnapshotModeOf(snapshot);
   ObjectRecord saved;
@@ -390,7 +400,7 @@ void RestoreSnapshot(DataHandle snapshot) {
   ObjectRecord present = *live;
   bool was_page = GetRecordField(&present, ObjectField::Kind) == ObjectKind::Page;
 
-  if (g_undo.redo_on) {
+  if (keep_for_redo) {
     // The snapshot now keeps the state that Redo will restore.
     if (mode == kSnapshotDeleted) {
       ObjectRecord cleared;
@@ -410,7 +420,7 @@ void RestoreSnapshot(DataHandle snapshot) {
   }
   // Without redo the snapshot's copies replace the present owned data. A
   // deleted object's data was freed when it was deleted.
-  if (!g_undo.redo_on && mode != kSnapshotDeleted) FreeOwnedData(live);
+  if (!keep_for_redo && mode != kSnapshotDeleted) FreeOwnedData(live);
 
   // The page window state is not history: a restored page keeps the window
   // it has now, and a page that was not live has none.
@@ -440,7 +450,7 @@ void ReplayUndoLevel(UndoLevel** from, UndoLevel** to) {
   }
   for (DataHandle e = level->last; e != 0; e = GetEntry(e, kEntryPrevious)) {
     if (GetEntry(e, kEntryKind) == kUndoEntrySnapshot) {
-      RestoreSnapshot(GetEntry(e, kEntryValue));
+      RestoreSnapshot(GetEntry(e, kEntryValue), g_undo.redo_on != 0);
     } else {
       PerformCustomEntry(e);
     }
@@ -472,6 +482,7 @@ void ReplayUndoLevel(UndoLevel** from, UndoLevel** to) {
     DiscardEntryList(old_first, false);
   }
   *from = level->previous;
+  ++g_undo.generation;
   engine::RequestMenuRefresh();
 }
 
@@ -553,6 +564,7 @@ constexpr int kMaxOwnedSlots = 6;
 
 int16_t ConfigureUndo(int32_t levels, int16_t redo) {
   if (levels < 0) return 0;
+  ++g_undo.generation;
   if (g_undo.on) {
     if (levels != 0) return ChangeUndoLevels(levels, redo);
     DestroyUndoRings();
@@ -623,6 +635,7 @@ int16_t ChangeUndoLevels(int32_t levels, int16_t redo) {
     }
   }
 
+  ++g_undo.generation;
   if (levels < g_undo.levels) {
     int32_t removed = g_undo.levels - levels;
     RemoveLevelsAfter(g_undo.undo_ring, removed);
@@ -669,7 +682,10 @@ int16_t OpenUndoStep(int16_t force) {
     return 0;
   }
   ClearUndoRing(g_undo.redo_ring);
-  if (LevelHasEntries(g_undo.undo_ring)) AdvanceUndoLevel(&g_undo.undo_ring);
+  if (LevelHasEntries(g_undo.undo_ring)) {
+    AdvanceUndoLevel(&g_undo.undo_ring);
+    ++g_undo.advance;
+  }
   g_undo.step_open = 1;
   g_undo.nesting = 0;
   return 0;
@@ -696,7 +712,10 @@ void CloseUndoStep() {
     return;
   }
   g_undo.step_open = 0;
-  if (!LevelHasEntries(g_undo.undo_ring)) g_undo.undo_ring = g_undo.undo_ring->previous;
+  if (!LevelHasEntries(g_undo.undo_ring)) {
+    g_undo.undo_ring = g_undo.undo_ring->previous;
+    --g_undo.advance;
+  }
   engine::RequestMenuRefresh();
 }
 
@@ -704,13 +723,13 @@ int16_t UndoStepIsOpen() { return g_undo.step_open; }
 
 // ---- Recording ----
 
-int32_t RecordUndoSnapshot(ObjectId object, int32_t mode) {
-  if (!g_undo.step_open || g_undo.replaying) return 1;
-  // Id 0 and ids beyond the table have no record of their own to save.
-  if (object == 0 || object >= GetObjectTableCapacity()) return 1;
-  if (mode < kSnapshotCreated || mode > kSnapshotOwnedDataChanging)
-    mode = kSnapshotFieldsChanged;
-  UndoLevel* level = g_undo.undo_ring;
+namespace {
+
+void RecordInMark(UndoMark* mark, ObjectId object, int32_t mode);
+
+// Saves the object's record into the level unless the level already holds
+// what restoring the object needs.
+int32_t RecordInLevel(UndoLevel* level, ObjectId object, int32_t mode) {
   if (DataHandle found = FindObjectSnapshot(level, object)) {
     if (mode == kSnapshotFieldsChanged || mode == kSnapshotOwnedDataChanging) return 1;
     DataHandle snapshot = GetEntry(found, kEntryValue);
@@ -722,6 +741,21 @@ int32_t RecordUndoSnapshot(ObjectId object, int32_t mode) {
     }
   }
   return TakeSnapshot(level, object, mode);
+}
+
+}  // namespace
+
+int32_t RecordUndoSnapshot(ObjectId object, int32_t mode) {
+  if (g_undo.replaying) return 1;
+  if (!g_undo.step_open && g_undo.marks == nullptr) return 1;
+  // Id 0 and ids beyond the table have no record of their own to save.
+  if (object == 0 || object >= GetObjectTableCapacity()) return 1;
+  if (mode < kSnapshotCreated || mode > kSnapshotOwnedDataChanging)
+    mode = kSnapshotFieldsChanged;
+  int32_t saved = 1;
+  for (UndoMark* mark = g_undo.marks; mark != nullptr; mark = mark->outer) RecordInMark(mark, object, mode);
+  if (g_undo.step_open && !RecordInLevel(g_undo.undo_ring, object, mode)) saved = 0;
+  return saved;
 }
 
 int16_t AppendUndoEntry(int32_t kind, uint32_t value, UndoCallback callback) {
@@ -759,9 +793,226 @@ void ClearUndoHistory() {
   g_undo.step_open = 0;
   g_undo.nesting = 0;
   shell::ClearTypingUndoMark();
+  ++g_undo.generation;
   ClearUndoRing(g_undo.undo_ring);
   ClearUndoRing(g_undo.redo_ring);
   engine::RequestMenuRefresh();
+}
+
+// ---- Marks ----
+
+namespace {
+
+// What a mark saved of one object at its first change: the record as it
+// was, with its own copies of the owned data when they could be had.
+// Without copies (memory ran out) the record shares the live blocks, which
+// then come back only if they are still the object's.
+struct MarkEntry {
+  ObjectId object;
+  int32_t mode;
+  bool copies;
+  uint32_t extra;
+  ObjectRecord record;
+};
+
+// A mark's saved records. Kept in the C++ heap, not in the block store:
+// a mark must still be able to record when block memory runs out, since
+// that is when an operation is most likely to fail half way.
+struct MarkLog {
+  std::vector<MarkEntry> entries;
+  std::unordered_map<ObjectId, size_t> latest;
+};
+
+MarkLog* LogOf(const UndoMark* mark) { return static_cast<MarkLog*>(mark->level); }
+
+void FreeMarkLog(MarkLog* log, bool free_copies) {
+  if (free_copies) {
+    for (const MarkEntry& e : log->entries)
+      if (e.copies) FreeOwnedData(&e.record);
+  }
+  log->~MarkLog();
+  FreeFar(log);
+}
+
+}  // namespace
+
+namespace {
+
+void RecordInMark(UndoMark* mark, ObjectId object, int32_t mode) {
+  MarkLog* log = LogOf(mark);
+  auto found = log->latest.find(object);
+  if (found != log->latest.end()) {
+    if (mode == kSnapshotFieldsChanged || mode == kSnapshotOwnedDataChanging) return;
+    MarkEntry& e = log->entries[found->second];
+    if (found->second + 1 == log->entries.size() &&
+        (e.mode == kSnapshotFieldsChanged || e.mode == kSnapshotOwnedDataChanging)) {
+      e.mode = mode;
+      return;
+    }
+  }
+  MarkEntry e{object, mode, false, 0, {}};
+  std::memset(e.record.bytes, 0, kObjectRecordSize);
+  if (mode != kSnapshotCreated) {
+    std::memcpy(e.record.bytes, GetObjectRecord(object)->bytes, kObjectRecordSize);
+    e.copies = DuplicateOwnedData(&e.record) != 0;
+    if (!e.copies) std::memcpy(e.record.bytes, GetObjectRecord(object)->bytes, kObjectRecordSize);
+  }
+  CallCopyUndoExtraHook(0, object, static_cast<int16_t>(mode), &e.extra);
+  log->latest[object] = log->entries.size();
+  log->entries.push_back(e);
+}
+
+// Puts one saved record back (the newest first).
+void RestoreMarkEntry(MarkEntry& e) {
+  ObjectRecord* live = GetObjectRecord(e.object);
+  if (IsDummyObjectRecord(live)) return;
+  const bool was_page = GetRecordField(live, ObjectField::Kind) == ObjectKind::Page;
+  const int32_t window = was_page ? GetRecordField(live, ObjectField::Window) : 0;
+  if (e.mode == kSnapshotCreated) {
+    if (was_page) shell::ClosePageWindow(e.object);
+    FreeOwnedData(live);
+    std::memset(live->bytes, 0, kObjectRecordSize);
+    MarkObjectIdFree(e.object);
+    return;
+  }
+  if (e.mode == kSnapshotDeleted) MarkObjectIdUsed(e.object);
+  if (e.copies) {
+    // A deleted object's data was freed when it was deleted.
+    if (e.mode != kSnapshotDeleted) FreeOwnedData(live);
+  } else {
+    // The shared blocks are good only where they are still the object's;
+    // elsewhere the object keeps what it has now (nothing, once deleted).
+    const OwnedSlot* slots[kMaxOwnedSlots];
+    const int n = OwnedSlotsOf(&e.record, slots);
+    for (int i = 0; i < n; ++i) {
+      const int32_t now = e.mode == kSnapshotDeleted ? 0 : GetRecordField(live, slots[i]->field);
+      SetRecordField(&e.record, slots[i]->field, now);
+    }
+  }
+  *live = e.record;
+  if (GetRecordField(live, ObjectField::Kind) == ObjectKind::Page)
+    SetRecordField(live, ObjectField::Window, window);
+  CallCopyUndoExtraHook(1, e.object, static_cast<int16_t>(e.mode), &e.extra);
+}
+
+}  // namespace
+
+namespace {
+
+// Drops the level's entries after keep (all of them when keep is 0),
+// performing the custom ones newest first so that what they stand for is
+// undone too.
+void DropEntriesAfter(UndoLevel* level, DataHandle keep) {
+  DataHandle first_dropped = keep != 0 ? GetEntry(keep, kEntryNext) : level->first;
+  if (first_dropped == 0) return;
+  for (DataHandle e = level->last; e != 0 && e != keep; e = GetEntry(e, kEntryPrevious)) {
+    if (GetEntry(e, kEntryKind) != kUndoEntrySnapshot) PerformCustomEntry(e);
+  }
+  if (keep != 0) {
+    SetEntry(keep, kEntryNext, 0);
+    level->last = keep;
+  } else {
+    level->first = 0;
+    level->last = 0;
+  }
+  DropIndex(level);
+  DiscardEntryList(first_dropped, true);
+}
+
+// Puts the history back to what it held at the mark. Where it was
+// restructured since, or the ring wrapped over the mark's level, nothing
+// it holds can be trusted any more and it is emptied.
+void TrimHistoryToMark(const UndoMark* mark) {
+  if (!g_undo.on || g_undo.undo_ring == nullptr) return;
+  int32_t moved = g_undo.advance - mark->history_advance;
+  bool intact = mark->history_generation == g_undo.generation && moved > -g_undo.levels &&
+                moved < g_undo.levels;
+  if (intact) {
+    // A step closed empty steps back over a level that was empty then.
+    for (; moved < 0; ++moved) {
+      g_undo.undo_ring = g_undo.undo_ring->next;
+      ++g_undo.advance;
+    }
+    for (; moved > 0; --moved) {
+      DropEntriesAfter(g_undo.undo_ring, 0);
+      g_undo.undo_ring = g_undo.undo_ring->previous;
+      --g_undo.advance;
+    }
+    intact = g_undo.undo_ring == mark->history_level;
+  }
+  if (!intact) {
+    ClearUndoRing(g_undo.undo_ring);
+    ClearUndoRing(g_undo.redo_ring);
+    return;
+  }
+  DropEntriesAfter(g_undo.undo_ring, mark->history_last);
+  if (mark->history_last != 0 && GetEntry(mark->history_last, kEntryKind) == kUndoEntrySnapshot)
+    SetSnapshotWord(GetEntry(mark->history_last, kEntryValue), kSnapshotModeOffset,
+                    mark->history_last_mode);
+}
+
+bool MarkIsOpen(const UndoMark* mark) {
+  for (UndoMark* m = g_undo.marks; m != nullptr; m = m->outer) {
+    if (m == mark) return true;
+  }
+  return false;
+}
+
+// Unlinks the mark, first releasing any set after it.
+void EndMark(UndoMark* mark) {
+  while (g_undo.marks != nullptr && g_undo.marks != mark) ReleaseUndoMark(g_undo.marks);
+  if (g_undo.marks == mark) g_undo.marks = mark->outer;
+  mark->outer = nullptr;
+  mark->level = nullptr;
+  mark->active = 0;
+}
+
+}  // namespace
+
+int16_t SetUndoMark(UndoMark* mark) {
+  if (mark == nullptr) return 0;
+  void* buffer = AllocFar(sizeof(MarkLog));
+  if (buffer == nullptr) {
+    mark->active = 0;
+    return 0;
+  }
+  mark->level = new (buffer) MarkLog();
+  mark->outer = g_undo.marks;
+  mark->history_level = g_undo.undo_ring;
+  mark->history_last = g_undo.undo_ring != nullptr ? g_undo.undo_ring->last : 0;
+  mark->history_last_mode = 0;
+  if (mark->history_last != 0 && GetEntry(mark->history_last, kEntryKind) == kUndoEntrySnapshot)
+    mark->history_last_mode = static_cast<uint32_t>(
+        SnapshotModeOf(GetEntry(mark->history_last, kEntryValue)));
+  mark->history_advance = g_undo.advance;
+  mark->history_generation = g_undo.generation;
+  mark->active = 1;
+  g_undo.marks = mark;
+  return 1;
+}
+
+void RollBackToUndoMark(UndoMark* mark) {
+  if (mark == nullptr || !mark->active || !MarkIsOpen(mark)) return;
+  while (g_undo.marks != mark) ReleaseUndoMark(g_undo.marks);
+  MarkLog* log = LogOf(mark);
+  bool was_replaying = g_undo.replaying;
+  g_undo.replaying = true;
+  for (const MarkEntry& e : log->entries) InvalidateSnapshotObject(e.object);
+  for (auto e = log->entries.rbegin(); e != log->entries.rend(); ++e) RestoreMarkEntry(*e);
+  for (const MarkEntry& e : log->entries) InvalidateSnapshotObject(e.object);
+  TrimHistoryToMark(mark);
+  g_undo.replaying = was_replaying;
+  // The records now own what the entries held.
+  FreeMarkLog(log, false);
+  EndMark(mark);
+  engine::RequestMenuRefresh();
+}
+
+void ReleaseUndoMark(UndoMark* mark) {
+  if (mark == nullptr || !mark->active || !MarkIsOpen(mark)) return;
+  MarkLog* log = LogOf(mark);
+  EndMark(mark);
+  FreeMarkLog(log, true);
 }
 
 // ---- Owned data ----

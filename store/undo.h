@@ -75,6 +75,13 @@ int16_t ContinueUndoStep(int16_t force);
 // Closes the outermost open step; an empty step leaves no trace.
 void CloseUndoStep();
 int16_t UndoStepIsOpen();
+// One step for the lifetime of a scope: a command's changes undo together.
+struct ScopedUndoStep {
+  ScopedUndoStep() { OpenUndoStep(0); }
+  ~ScopedUndoStep() { CloseUndoStep(); }
+  ScopedUndoStep(const ScopedUndoStep&) = delete;
+  ScopedUndoStep& operator=(const ScopedUndoStep&) = delete;
+};
 
 // ---- Recording ----
 // Saves the object's record into the open step before it changes. 1 when
@@ -84,6 +91,34 @@ int32_t RecordUndoSnapshot(ObjectId object, int32_t mode);
 // Appends an entry to the open step (1 and nothing done when none is open);
 // 0 when memory fails.
 int16_t AppendUndoEntry(int32_t kind, uint32_t value, UndoCallback callback);
+
+// ---- Marks ----
+// A mark lets an operation that fails half way put the object store back as
+// it was when the operation began. From the mark on, every object's record
+// is saved at its first change into the mark's own list, whether or not a
+// step is open, undo is on or recording is off; marks nest, each keeping
+// its own list. Rolling back restores every record changed since the mark
+// and trims the open step (or the history) back to what it held then, so a
+// later Undo of the enclosing step still works. Custom entries appended to
+// the history since the mark are performed and dropped in the roll-back.
+// Ending a mark ends every mark set after it; one that was not set or has
+// ended is left alone.
+struct UndoMark {
+  void* level = nullptr;        // the mark's own saved records
+  UndoMark* outer = nullptr;    // the mark set before this one, still open
+  void* history_level = nullptr;  // the undo ring's current level at the mark
+  uint32_t history_last = 0;    // its last entry then (0: it was empty)
+  uint32_t history_last_mode = 0;
+  int32_t history_advance = 0;  // levels the ring had moved on at the mark
+  uint32_t history_generation = 0;
+  int16_t active = 0;
+};
+// Starts the mark: 1, or 0 when memory fails (nothing is then marked).
+int16_t SetUndoMark(UndoMark* mark);
+// Undoes every object-store change since the mark, which then ends.
+void RollBackToUndoMark(UndoMark* mark);
+// Ends the mark keeping the changes; an open step still records them.
+void ReleaseUndoMark(UndoMark* mark);
 
 // ---- Replaying ----
 int16_t CanUndo();
