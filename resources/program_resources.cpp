@@ -37,6 +37,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &EngineDialogResources,
       &AttributeDialogResources,
       &RegionResources,
+      &RefineMergeResources,
   };
   return kTables;
 }

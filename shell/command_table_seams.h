@@ -22,6 +22,7 @@
 #include "engine/node_resize.h"
 #include "engine/object_deletion.h"
 #include "engine/object_moving.h"
+#include "engine/refine_merge_commands.h"
 #include "engine/region_commands.h"
 #include "engine/select_commands.h"
 #include "engine/text_box_tool.h"
@@ -30,9 +31,7 @@
 #include "shell/page_structure.h"
 
 namespace engine {
-// Hierarchy and arrangement (162-165, 173, 176-181, 242, 244, 246, 253).
-int16_t HandleRefineCommand(uint16_t command);
-int16_t HandleMergeCommand(uint16_t command);
+// Hierarchy and arrangement (176-181, 244, 246).
 int16_t HandleAttributeDialogCommand(uint16_t command);
 }  // namespace engine
 

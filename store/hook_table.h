@@ -73,11 +73,12 @@ struct HookMessage {
   X(4, FilterCopyToPage, 1, (ObjectId object, ObjectId destination),              \
     (object, destination), 1)                                                  \
   X(22, BeforeMergeNodes, 1,                                                      \
-    (ObjectId page, ObjectId target, ObjectId * merged, int16_t merged_count,  \
-     ObjectId * inner, int16_t inner_count, ObjectId * outer,                  \
-     int16_t outer_count),                                                     \
-    (page, target, merged, merged_count, inner, inner_count, outer,            \
-     outer_count),                                                             \
+    (ObjectId target, int16_t merged_count, ObjectId * merged,                 \
+     int16_t inner_count, ObjectId * inner, int16_t boundary_count,            \
+     ObjectId * boundary, ObjectId * directions, ObjectId * outer_ends,        \
+     ObjectId * inner_ends),                                                   \
+    (target, merged_count, merged, inner_count, inner, boundary_count,         \
+     boundary, directions, outer_ends, inner_ends),                            \
     1)                                                                         \
   X(0, ReservedHook176, 1, (), (), 1)                                             \
   X(18, FilterWindowMessage, 1, (HookMessage * message), (message), 1)            \
