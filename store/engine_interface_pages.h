@@ -91,6 +91,13 @@ Result ReorderObject(ObjectId id, ObjectId after);
 ObjectId NewPage(int16_t pageType);
 // The page and its window as the window flags say, and nothing more.
 ObjectId AddDiagramPage(int16_t pageType, int16_t windowFlags);
+// A new child page refining the node (0: the user places a new node
+// first; a node that already has a refinement is refused), with the listed
+// objects (at most the list limit) moved into it. The child page, or 0.
+ObjectId DecomposeNode(ObjectId page, int16_t count, const ObjectId* list, ObjectId node);
+// Merges the listed nodes that may be merged into the node, with the
+// stored text options; the merge's result.
+Result MergeNodesInto(const ObjectId* list, int16_t count, ObjectId node);
 // Makes a plain node stand for the page: the page's port arrows at the
 // listed ports are copied, hidden, onto the node's page with the target at
 // the same index in the port's place, coarse arrows join the node and the

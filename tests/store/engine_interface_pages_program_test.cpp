@@ -928,3 +928,43 @@ TEST_F(InterfacePagesTest, PageWindowsAreSeenOpenAndClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InterfacePagesTest, ANodeIsDecomposedIntoAChildPageWithTheListedNodes) {
+  const ObjectId coarse = AddBox(0, 300);
+  const ObjectId detail = AddBox(200, 300);
+  std::vector<ObjectId> tooMany(201, detail);
+  const std::vector<uint8_t> before = TableImage();
+  EXPECT_EQ(api::DecomposeNode(nodeA, 1, &detail, coarse), 0u);
+  EXPECT_EQ(api::DecomposeNode(page, 1, &detail, connector), 0u);
+  EXPECT_EQ(api::DecomposeNode(page, 201, tooMany.data(), coarse), 0u);
+  EXPECT_TRUE(TableImage() == before);
+
+  const ObjectId child = api::DecomposeNode(page, 1, &detail, coarse);
+  ASSERT_NE(child, 0u);
+  EXPECT_EQ(store::GetObjectKind(child), store::ObjectKind::Page);
+  EXPECT_TRUE(store::IsCoarseNode(coarse));
+  EXPECT_EQ(static_cast<ObjectId>(store::GetObjectField(coarse, ObjectField::RefineId)), child);
+  EXPECT_EQ(store::GetPageOfObject(detail), child);
+  EXPECT_EQ(api::DecomposeNode(page, 0, nullptr, coarse), 0u);  // it has its refinement
+}
+
+TEST_F(InterfacePagesTest, ListedNodesAreMergedIntoTheTarget) {
+  const ObjectId m1 = AddBox(0, 300), m2 = AddBox(150, 300), target = AddBox(300, 300);
+  const ObjectId arrow = api::ConnectNodes(page, m1, nodeB);
+  ASSERT_NE(arrow, 0u);
+  const ObjectId both[] = {m1, m2};
+  EXPECT_EQ(api::MergeNodesInto(both, 2, connector), 0);
+  EXPECT_EQ(api::MergeNodesInto(&connector, 1, target), 0);  // nothing that may merge
+  EXPECT_TRUE(store::IsValidObject(m1));
+  ASSERT_EQ(api::MergeNodesInto(both, 2, target), 1);
+  EXPECT_FALSE(store::IsValidObject(m1));
+  EXPECT_FALSE(store::IsValidObject(m2));
+  ObjectId source = 0, destination = 0;
+  store::GetConnectorEnds(arrow, &source, &destination);
+  EXPECT_EQ(source, target);
+  EXPECT_EQ(destination, nodeB);
+}
+
+}  // namespace
