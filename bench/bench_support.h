@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "store/geometry.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
 #include "store/object_tree.h"
@@ -39,6 +40,14 @@ inline store::ObjectId NewDocumentPage() {
   for (int i = 0; i < 3; ++i) AddChild(page, 0);
   AddChild(page, store::ObjectKind::RegionHead);
   return page;
+}
+
+// Centre and size of an object in whole page units.
+inline void Place(store::ObjectId o, int16_t cx, int16_t cy, int16_t w, int16_t h) {
+  store::SetObjectField(o, store::ObjectField::CenterX, store::IntToFixedCoord(cx));
+  store::SetObjectField(o, store::ObjectField::CenterY, store::IntToFixedCoord(cy));
+  store::SetObjectField(o, store::ObjectField::Width, store::IntToFixedCoord(w));
+  store::SetObjectField(o, store::ObjectField::Height, store::IntToFixedCoord(h));
 }
 
 using Clock = std::chrono::steady_clock;

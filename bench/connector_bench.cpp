@@ -27,12 +27,7 @@ using store::RoutePoint;
 
 constexpr int kPageConnectors = 10000;
 
-void Place(ObjectId o, int16_t cx, int16_t cy, int16_t w, int16_t h) {
-  store::SetObjectField(o, ObjectField::CenterX, store::IntToFixedCoord(cx));
-  store::SetObjectField(o, ObjectField::CenterY, store::IntToFixedCoord(cy));
-  store::SetObjectField(o, ObjectField::Width, store::IntToFixedCoord(w));
-  store::SetObjectField(o, ObjectField::Height, store::IntToFixedCoord(h));
-}
+using bench::Place;
 
 struct Page {
   ObjectId page = 0, nodes = 0, connectors = 0, hub = 0;

@@ -141,6 +141,7 @@ int16_t SetPageChartSize(int32_t page, uint16_t across, uint16_t down) {
   if (page > 0) return ApplyChartSize(static_cast<store::ObjectId>(page), across, down);
   if (page == -1) {
     SetDefaultSheetCounts(std::max<uint16_t>(1, down), std::max<uint16_t>(1, across));
+    SetDefaultPageGeometry(nullptr);  // new pages take the new sheets again
     return 1;
   }
   const store::ObjectId current = engine::GetCurrentPage();
@@ -173,6 +174,7 @@ int16_t SetPageBorderVisible(int32_t page, int16_t visible) {
 }
 
 uint16_t GetDefaultPageFlags() { return g_defaultPageFlags; }
+void SetDefaultPageFlags(uint16_t flags) { g_defaultPageFlags = flags; }
 
 // ---- Master pages ----
 

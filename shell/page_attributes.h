@@ -59,6 +59,7 @@ void RecomputeChartSizes();
 int16_t SetPageBorderVisible(int32_t page, int16_t visible);
 // The flags new pages take.
 uint16_t GetDefaultPageFlags();
+void SetDefaultPageFlags(uint16_t flags);
 
 // ---- Master pages ----
 // Gives the page a master page (none for a master page itself); a walk step

@@ -57,9 +57,10 @@ uint16_t PageNumber(store::ObjectId page) {
 template <class Fn>
 void WithSetup(Fn fn) {
   store::DataHandle h = GetPrinterSetup();
-  if (auto* s = h ? static_cast<PrinterSetup*>(store::LockDataBlock(h)) : nullptr) {
-    fn(s);
-    store::UnlockDataBlock(h);
+  PrinterSetup s{};
+  if (ReadPrinterSetupBlock(h, &s)) {
+    fn(&s);
+    WritePrinterSetupBlock(h, s);
   }
 }
 

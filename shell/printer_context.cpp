@@ -18,13 +18,12 @@ uint32_t g_printerICSerial = 1;
 // Makes a context of the set-up's printer with its device mode.
 template <class Make>
 win::HDC MakeForSetup(store::DataHandle setup, Make make) {
-  auto* s = static_cast<PrinterSetup*>(store::LockDataBlock(setup));
-  if (!s) return 0;
+  PrinterSetup s{};
+  if (!ReadPrinterSetupBlock(setup, &s)) return 0;
   const win::DEVMODE* mode =
-      s->deviceMode ? static_cast<const win::DEVMODE*>(win::GlobalLock(s->deviceMode)) : nullptr;
-  win::HDC dc = make(s->driver, s->device, s->port, mode);
-  if (mode) win::GlobalUnlock(s->deviceMode);
-  store::UnlockDataBlock(setup);
+      s.deviceMode ? static_cast<const win::DEVMODE*>(win::GlobalLock(s.deviceMode)) : nullptr;
+  win::HDC dc = make(s.driver, s.device, s.port, mode);
+  if (mode) win::GlobalUnlock(s.deviceMode);
   return dc;
 }
 }  // namespace

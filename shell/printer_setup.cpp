@@ -361,7 +361,36 @@ void GetPrinterSheetSize(int16_t* width, int16_t* height) {
   *height = static_cast<int16_t>(std::clamp<int32_t>(h, 1, 32767));
 }
 
+int16_t ReadPrinterSetupBlock(store::DataHandle setup, PrinterSetup* out) {
+  const void* data = setup ? store::LockDataBlock(setup) : nullptr;
+  if (!data) return 0;
+  std::memcpy(out, data, sizeof *out);
+  store::UnlockDataBlock(setup);
+  return 1;
+}
+
+void WritePrinterSetupBlock(store::DataHandle setup, const PrinterSetup& in) {
+  void* data = setup ? store::LockDataBlock(setup) : nullptr;
+  if (!data) return;
+  std::memcpy(data, &in, sizeof in);
+  store::UnlockDataBlock(setup);
+}
+
+namespace {
+bool g_hasGivenPageGeometry = false;
+store::ObjectGeometry g_givenPageGeometry{};
+}  // namespace
+
+void SetDefaultPageGeometry(const store::ObjectGeometry* geometry) {
+  g_hasGivenPageGeometry = geometry != nullptr;
+  if (geometry) g_givenPageGeometry = *geometry;
+}
+
 void GetDefaultPageGeometry(store::ObjectGeometry* geometry) {
+  if (g_hasGivenPageGeometry) {
+    *geometry = g_givenPageGeometry;
+    return;
+  }
   uint16_t down = 1, across = 1;
   if (!GetDefaultSheetCounts(&down, &across) || down == 0 || across == 0) down = across = 1;
   int16_t w = 0, h = 0;

@@ -22,6 +22,11 @@ struct [[gnu::packed, gnu::aligned(4)]] PrinterSetup {
   char* port;
   win::HGLOBAL deviceMode;
 };
+// The record as the set-up block holds it. Data blocks are aligned only
+// for 16-bit words, so the record is copied in and out rather than used in
+// place. 0 for a null or unlockable block.
+int16_t ReadPrinterSetupBlock(store::DataHandle setup, PrinterSetup* out);
+void WritePrinterSetupBlock(store::DataHandle setup, const PrinterSetup& in);
 
 // The printer sheet in page units (margins taken off), the margins, and
 // the chart limits and defaults in sheets.
@@ -75,6 +80,10 @@ void GetPrinterSheetSize(int16_t* width, int16_t* height);
 // The geometry of new pages: the default chart of sheets, centred at half
 // of its width and height.
 void GetDefaultPageGeometry(store::ObjectGeometry* geometry);
+// A size given for new pages by the method layer, in place of the one the
+// sheets give, until the program ends or new default sheet counts are
+// set; null goes back to the sheets.
+void SetDefaultPageGeometry(const store::ObjectGeometry* geometry);
 
 // A DEVNAMES block of the set-up's names; 0 without a set-up.
 win::HGLOBAL MakeDevNames(store::DataHandle setup);

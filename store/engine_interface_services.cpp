@@ -58,7 +58,8 @@ namespace api {
 
 namespace {
 
-int16_t g_autoAdjust = 0;
+// On unless a caller turns it off around a bulk import.
+int16_t g_autoAdjust = 1;
 
 // The string buffer shared by GetStringResource: 127 characters and the end
 // mark, overwritten by every call.
