@@ -42,6 +42,7 @@ const win::ResourceTable& SelectResources();    // select_strings.cpp
 const win::ResourceTable& MoveResources();      // move_strings.cpp
 const win::ResourceTable& TextVariableResources();  // text_variable_strings.cpp
 const win::ResourceTable& RegionResources();  // region_strings.cpp
+const win::ResourceTable& MethodLabelResources();  // method_label_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
 const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
