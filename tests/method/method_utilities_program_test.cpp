@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/selection_state.h"
+#include "method/growable_array.h"
 #include "method/method_utilities.h"
+#include "store/attribute_items.h"
 #include "store/memory_blocks.h"
 #include "store/object_fields.h"
 #include "tests/method/method_codes_test_fixture.h"
@@ -180,6 +182,63 @@ TEST_F(MethodProgramTest, PageFlagsVersionsAndTextHelpers) {
   int32_t value = 50;
   method::ClampToRange(&value, 0, 10);
   EXPECT_EQ(value, 10);
+}
+
+TEST_F(MethodProgramTest, IdListsByCodeRefinementItemAndPort) {
+  const ObjectId box = CodedBox(page, 300, 300, method::kCodeActivityBox);
+  const ObjectId port = Part(box, 350, 300, method::kRegionPort);
+  const ObjectId entity = CodedBox(page, 600, 300, method::kCodeEntityBox);
+  const ObjectId child = NewPage();
+  Refine(box, child);
+  const ObjectId portNode = engine::testing::AddBoxToPage(page, 100, 600, 20, 20);
+  const ObjectId arrow = Arrow(port, entity);
+  api::SetObjectRepId(portNode, box);
+  api::SetNodeOwnedId(portNode, arrow);
+  method::SetStringAttribute(entity, 63513, "R1");
+
+  int32_t count = 0;
+  ObjectId* ids = nullptr;
+  method::ListPageObjectsByKind(page, method::kCodeEntityBox, &count, &ids);
+  EXPECT_EQ(Taken(count, ids), (std::vector<ObjectId>{entity}));
+  method::ListAllActivityBoxes(&count, &ids);
+  EXPECT_EQ(Taken(count, ids), (std::vector<ObjectId>{box}));
+  method::ListDecomposedObjects(page, &count, &ids);
+  EXPECT_EQ(Taken(count, ids), (std::vector<ObjectId>{box}));
+  ids = method::ListPageNodesWithItem(page, 63513, &count);
+  EXPECT_EQ(Taken(count, ids), (std::vector<ObjectId>{entity}));
+  method::ListPageObjectsByKind(page, 999, &count, &ids);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(ids, nullptr);
+
+  method::GrowableArray set = 0;
+  ASSERT_EQ(method::CollectPagePorts(page, &count, &set, 0), 1);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(static_cast<const ObjectId*>(method::GetArrayData(set))[0], port);
+  EXPECT_EQ(method::RemoveIdFromLockedArray(set, port), 1);
+  EXPECT_EQ(method::GetArrayCount(set), 0);
+  store::UnlockHandle(set);
+  store::FreeHandle(set);
+  ASSERT_EQ(method::CollectPagePorts(page, &count, &set, 1), 1);  // no network roots
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(set, 0u);
+
+  std::string name;
+  EXPECT_EQ(method::GetArrowName(arrow, &name), 0);
+  EXPECT_EQ(name, "(Not Named)");
+}
+
+TEST_F(MethodProgramTest, ARevertedPortNodeTakesBackItsIcomCodeText) {
+  const ObjectId node = AddBox(300, 300, 40, 20);
+  Part(node, 300, 300, method::kRegionIcomCode, "C1");
+  method::SetStringAttribute(node, method::kItemIcomMark, "x");
+  method::RevertPortNode(node);
+  uint32_t length = 0;
+  EXPECT_EQ(store::GetAttributeItemSize(node, method::kItemIcomMark, &length), 0);
+  std::string text;
+  method::GetShortObjectText(node, &text);
+  EXPECT_EQ(text, "C1");
+  EXPECT_EQ(store::GetFirstChild(store::GetFirstChild(node)), 0u);
+  EXPECT_EQ(api::HasStandardLook(node), 1);
 }
 
 }  // namespace
