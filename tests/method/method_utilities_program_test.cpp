@@ -241,4 +241,21 @@ TEST_F(MethodProgramTest, ARevertedPortNodeTakesBackItsIcomCodeText) {
   EXPECT_EQ(api::HasStandardLook(node), 1);
 }
 
+TEST_F(MethodProgramTest, GoingToAnObjectShowsItsPageAndTheWorkAreaIsThePageWithoutAMaster) {
+  const ObjectId other = NewPage();
+  const ObjectId node = engine::testing::AddBoxToPage(other, 200, 200, 40, 20);
+  EXPECT_EQ(method::GoToObject(node), 0);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(engine::GetCurrentPage(), other);
+  EXPECT_EQ(engine::GetCurrentObject(), node);
+  EXPECT_EQ(method::GoToObject(other), store::ObjectKind::Page);
+
+  store::FixedCoord x = 0, y = 0, w = 0, h = 0, pw = 0, ph = 0;
+  method::GetWorkArea(page, &x, &y, &w, &h);
+  api::GetObjectSize(page, &pw, &ph);
+  EXPECT_EQ(w, pw);
+  EXPECT_EQ(h, ph);
+  EXPECT_EQ(x, pw / 2);
+}
+
 }  // namespace
