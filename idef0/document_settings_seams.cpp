@@ -1,5 +1,6 @@
 #include "idef0/document_settings_seams.h"
 
+#include "method/page_modes.h"
 #include "method/document_settings_exchange.h"
 #include "method/method_layer_seams.h"
 #include "method/method_settings.h"

@@ -1,3 +1,4 @@
+#include "method/page_modes.h"
 #include "method/document_settings_exchange.h"
 
 #include <cstring>
@@ -98,7 +99,7 @@ int16_t ReadDocumentSettingItem(uint16_t tag, void* field, uint32_t size, int32_
   store::GetAttributeItem(diagram, tag, field, size);
   if (tag == kMethodologyTag) {
     auto* methodology = static_cast<int16_t*>(field);
-    *methodology = ValidMethodology(*methodology);
+    *methodology = NormalizeMethodology(*methodology);
   }
   return 1;
 }

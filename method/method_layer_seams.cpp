@@ -13,7 +13,6 @@ namespace method {
 
 namespace {
 
-constexpr store::AttributeTag kPageFlagTag = 63504;
 constexpr int16_t kFirstMasterPageNumber = 10000;
 constexpr uint32_t kNoMasterBehindFlag = 0x4000;
 
@@ -25,25 +24,6 @@ std::vector<ObjectId> ChildrenOf(ObjectId head) {
 }
 
 }  // namespace
-
-// ---- owned by the labels code ----
-
-int16_t AppliedMethodMode = 0;
-
-int16_t GetPageType(ObjectId) { return 0; }
-
-void SetPageFlag(ObjectId page, int16_t value) {
-  if (store::GetObjectKind(page) != store::ObjectKind::Page) return;
-  store::SetAttributeItem(page, kPageFlagTag, &value, sizeof value);
-}
-
-void ApplyPageMode() {}
-
-void RequestBarReload(int16_t) {}
-
-int16_t ReadPageNumber(ObjectId page) {
-  return static_cast<int16_t>(store::GetObjectField(page, store::ObjectField::PageNumber));
-}
 
 // ---- the simulation and workflow bridges ----
 

@@ -15,23 +15,6 @@ namespace method {
 
 using store::ObjectId;
 
-// ---- owned by the labels code ----
-
-// The mode whose menu bar and bars are loaded (option slot 23).
-extern int16_t AppliedMethodMode;
-// The page's type from its node label; 5 is an IDEF1X page. 0 for now.
-int16_t GetPageType(ObjectId page);
-// Stores the page's page flag (item 63504, two bytes).
-void SetPageFlag(ObjectId page, int16_t value);
-// Sets the modes from the current page and reloads menu and bars; nothing
-// for now.
-void ApplyPageMode();
-// Asks the next mode check to reload the bars although the mode is the
-// same; nothing for now.
-void RequestBarReload(int16_t flag);
-// The page's number (from 10000 master and palette pages).
-int16_t ReadPageNumber(ObjectId page);
-
 // ---- the simulation and workflow bridges ----
 
 // The code of the current bridge; 0 (none) for now.

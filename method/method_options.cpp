@@ -1,3 +1,4 @@
+#include "method/page_modes.h"
 #include "method/method_options.h"
 
 #include "method/method_codes.h"
@@ -41,7 +42,7 @@ constexpr store::AttributeTag kSquiggleLinkTag = 63502;
 
 void LoadKeyed(const KeyedSlot& k) {
   int32_t value = shell::FetchSettingInt(kSectionIdefOptions, k.key, k.fallback);
-  if (k.slot == kMethodSlot) value = ValidMethodology(value);
+  if (k.slot == kMethodSlot) value = NormalizeMethodology(value);
   SetOption(k.slot, value);
   if (k.slot == kSpreadSheetSlot) SetCostSpreadsheetFormat(static_cast<int16_t>(value));
 }
@@ -91,9 +92,9 @@ void ApplyActivities(const ActivitiesPageRecord& r) {
 }
 
 void ApplyMethodology(const MethodologyPageRecord& r) {
-  SetOption(21, ValidMethodology(r.methodology));
+  SetOption(21, NormalizeMethodology(r.methodology));
   SetOption(22, r.bridge);
-  GetMethodSettings().CurrentMethodMode = ValidMethodology(r.methodology);
+  GetMethodSettings().CurrentMethodMode = NormalizeMethodology(r.methodology);
   const auto bridge = static_cast<int16_t>(GetOption(22));
   if (bridge != r.openedBridge) {
     SetBridgeMenuIds(r.openedBridge, bridge);

@@ -1,6 +1,9 @@
 #include "method/method_settings.h"
 
 #include "method/method_layer_seams.h"
+#include "method/method_utilities.h"
+#include "method/node_labels.h"
+#include "method/page_modes.h"
 #include "store/engine_interface.h"
 
 namespace method {
@@ -89,10 +92,6 @@ void ResetMethodSettings() {
   g_settings = AtProgramLoad();
   AllowEntitySizing = 0;
   ShowEntityNumbering = 0;
-}
-
-int16_t ValidMethodology(int32_t value) {
-  return value >= 0 && value <= 5 ? static_cast<int16_t>(value) : kMethodologyIdef0;
 }
 
 int32_t GetOption(int32_t slot, int16_t flag) {

@@ -127,6 +127,5 @@ int16_t SetOption(int32_t slot, int32_t value, int16_t flag = 0);
 // The methodologies 0 to 5 index the mode tables; any other value read from
 // the settings file or a document stands for IDEF0 (3).
 constexpr int16_t kMethodologyIdef0 = 3;
-int16_t ValidMethodology(int32_t value);
 
 }  // namespace method

@@ -37,6 +37,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &EngineDialogResources,
       &AttributeDialogResources,
       &RegionResources,
+      &MethodLabelResources,
       &TextPictureExchangeResources,
       &RefineMergeResources,
       &SpellResources,

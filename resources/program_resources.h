@@ -45,6 +45,7 @@ const win::ResourceTable& RegionResources();  // region_strings.cpp
 const win::ResourceTable& RefineMergeResources();  // refine_merge_strings.cpp
 const win::ResourceTable& SpellResources();   // spell_strings.cpp
 const win::ResourceTable& ExamineResources();  // examine_resources.cpp
+const win::ResourceTable& MethodLabelResources();  // method_label_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
 const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp

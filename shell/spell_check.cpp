@@ -140,19 +140,23 @@ void SpellCheckSelectedText() {
   SetCheckedText(object, joined.c_str());
 }
 
+// Texts of nodes carrying the port code are checked too, though the method
+// layer gives that code to port regions only.
+constexpr int32_t kCheckedPortCode = 102;
+
 int16_t IsSpellCheckedObject(store::ObjectId object) {
   if (store::IsRegion(object))
     return store::GetObjectField(object, store::ObjectField::ObjectCode) == kCheckedRegionId ? 1 : 0;
   if (!store::IsNode(object)) return 0;
   switch (method::GetMethodObjectCode(object)) {
     case method::kCodeActivityBox:
-    case method::kCodePort:
+    case kCheckedPortCode:
     case method::kCodeEntityBox:
-    case method::kCodeDependentEntityBox:
+    case method::kCodeEntityBoxSecond:
     case method::kCodeRelationshipMarker:
-    case method::kCodeRelationshipMarker2:
+    case method::kCodeDiscriminatorMarker:
       return 1;
-    case method::kCodeIcomLabel:
+    case method::kCodeLabelNode:
       // A label that stands for another object shows that object's name.
       return method::ReadRepId(object) == 0 ? 1 : 0;
     default:

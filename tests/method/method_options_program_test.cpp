@@ -13,6 +13,7 @@
 #include "idef0/document_settings_seams.h"
 #include "method/method_options.h"
 #include "method/method_settings.h"
+#include "method/node_labels.h"
 #include "platform/commdlg/file_dialog.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/user/message_box.h"
@@ -281,6 +282,9 @@ namespace {
 // Each page's bit takes exactly that page's slots from its record; the
 // other records, filled too, are left alone.
 TEST_F(MethodOptionsProgramTest, EachChangeBitTakesOnlyItsOwnSlots) {
+  // On an FEO page the mode follows the methodology; other page types fix
+  // their own.
+  method::SetPageNodeLabel(engine::GetCurrentPage(), "FEO");
   method::ActivitiesPageRecord activities{9, 2, 3, 0, 0, 0};
   method::LabelsPageRecord labels{2, 0, 1, 0};
   method::ArrowsPageRecord arrows{3, 1, 0};
@@ -307,7 +311,7 @@ TEST_F(MethodOptionsProgramTest, EachChangeBitTakesOnlyItsOwnSlots) {
       {method::OptionsChange::Sml, {24}},
       {method::OptionsChange::Sql, {25, 26, 27}},
       {method::OptionsChange::Cml, {28, 29}},
-      {method::OptionsChange::Methodology, {21}},
+      {method::OptionsChange::Methodology, {21, 23}},  // 23: the bars of the mode are loaded
       {method::OptionsChange::Idef1x, {17, 16, 15, 14}},
       {method::OptionsChange::DelimitedDb, {30, 31, 32, 33, 46}},
       {method::OptionsChange::Dictionary, {34, 35, 36, 37, 38, 39}},

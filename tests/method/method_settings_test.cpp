@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "method/page_modes.h"
 #include "method/method_settings.h"
 #include "store/engine_interface.h"
 
@@ -79,7 +80,7 @@ TEST_F(MethodSettingsTest, MethodologyOutsideTheModesReadsAsIdefZero) {
   struct Case {
     int32_t value, read;
   } cases[] = {{0, 0}, {1, 1}, {5, 5}, {6, 3}, {9, 3}, {-1, 3}, {0x10001, 3}};
-  for (const Case& c : cases) EXPECT_EQ(method::ValidMethodology(c.value), c.read) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(method::NormalizeMethodology(c.value), c.read) << c.value;
 }
 
 }  // namespace

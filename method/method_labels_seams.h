@@ -1,0 +1,62 @@
+// What the codes, labels, modes and utilities call of code that is not
+// built yet: the settings record and option slots, box numbers, page
+// titles, text variables, the bridge menus, the relationship defaults,
+// the menu-state update and the deferred task. Each keeps today's program
+// working with the least body; its owner replaces it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "method/method_layer_seams.h"
+#include "method/method_settings.h"
+#include "store/store_types.h"
+
+namespace method {
+
+// ---- box numbers and reference labels ----
+
+// The text of the box's number label (the region with code 100); the
+// label's id, 0 (out empty) when the box has none.
+store::ObjectId GetBoxNumberText(store::ObjectId box, std::string* out);
+// The box's number as read from that label in the current numbering style.
+int16_t GetBoxNumber(store::ObjectId box);
+// Brings the detail reference label of a box up to date; nothing yet.
+void RefreshBoxReferenceLabel(store::ObjectId box);
+
+// ---- page titles and text variables ----
+
+// "label: title", or the title alone for a page without a label.
+std::string ComposePageName(store::ObjectId page, const std::string& title);
+// The lowest number from 10000 that no page has.
+int16_t NextMasterPageNumber();
+// Refreshes the page's text-variable fields of that variable (257 the node
+// label, which also renames the page); the engine's own refresh for now.
+void UpdatePageVariableFields(store::ObjectId page, int16_t variable);
+
+// ---- bridges, relationships, menu state, deferred work ----
+
+int16_t GetCurrentBridge();
+void InitBridgeTable();
+// Removes (insert 0) or inserts before popup 701 the current bridge's popup.
+void RefreshBridgePopup(int16_t insert);
+void RefreshRelationshipEndDefaults(int16_t mode);
+void RefreshToggleChecks();
+void UpdateMethodMenuState();
+void ScheduleDeferredTask();
+
+// ---- arrow names, entities, styles ----
+
+// The name text of an arrow as seen from the naming end node and the port
+// at the opposite end; empty when it has none.
+std::string FindArrowNameText(store::ObjectId arrow, store::ObjectId node, store::ObjectId port);
+// The entity's attribute ids and whether each is a foreign key.
+struct EntityAttribute {
+  store::ObjectId id;
+  int16_t foreignKey;
+};
+int16_t GetEntityAttributes(store::ObjectId entity, EntityAttribute* out, int16_t capacity);
+void ApplyDefaultStyle(store::ObjectId arrow);
+
+}  // namespace method

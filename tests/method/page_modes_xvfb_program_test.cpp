@@ -1,0 +1,112 @@
+// The mode a page selects, seen on a real X server: the program runs under
+// xvfb-run with the xcb platform, a new diagram's page takes the label
+// "IDEF1X" and then "A0", and the frame shows the IDEF1X and then the IDEF0
+// menu bar and bars; each is kept as a screenshot. The parent test re-runs
+// this program; the child does the work.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+#include "engine/selection_state.h"
+#include "method/method_labels_seams.h"
+#include "method/node_labels.h"
+#include "method/page_modes.h"
+#include "platform/host/host.h"
+#include "platform/host/host_testing.h"
+#include "shell/bars.h"
+#include "shell/command_router.h"
+#include "shell/menu_bar.h"
+#include "shell/page_window.h"
+#include "store/object_tree.h"
+#include "tests/shell/startup_test_support.h"
+
+namespace {
+
+namespace ht = win::host::testing;
+
+constexpr char kChildVariable[] = "QUORVEL_MODES_XCB_CHILD";
+
+bool IsChild() { return std::getenv(kChildVariable) != nullptr; }
+
+struct ModesXcbApplication : testing::Environment {
+  void SetUp() override {
+    if (IsChild()) win::host::EnsureApplication();
+  }
+  void TearDown() override {
+    if (IsChild()) win::host::ShutDownApplication();
+  }
+};
+const auto* const g_environment = testing::AddGlobalTestEnvironment(new ModesXcbApplication);
+
+class ModesOnScreenTest : public startup_test::ProgramTest {
+ protected:
+  void TearDown() override {
+    ProgramTest::TearDown();
+    win::host::StopHost();
+  }
+};
+
+TEST_F(ModesOnScreenTest, PageLabelsSwitchMenusAndBarsOnScreenChild) {
+  const char* folder = std::getenv("QUORVEL_MODES_XCB_SHOTS");
+  if (!IsChild() || !folder) GTEST_SKIP() << "run by ModesOnScreen.OnARealXServer";
+  ASSERT_TRUE(win::host::HasDisplay());
+  ASSERT_TRUE(win::host::StartHost());
+  StartAndRun("-nosplash");
+  shell::DispatchCommand(101, 0, 0);  // New
+  harness::PumpUntilIdle();
+  const store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
+  ASSERT_TRUE(page);
+  engine::MakePageCurrent(page, -1);
+  method::SetAppliedMethodMode(0);
+
+  method::SetPageNodeLabel(page, "IDEF1X");
+  method::ApplyPageMode();
+  harness::PumpUntilIdle();
+  ht::ProcessEvents();
+  EXPECT_EQ(shell::GetCurrentMenuSet(), 10200);
+  EXPECT_STREQ(shell::GetBarName(2), "idef1xbar");
+  EXPECT_TRUE(ht::SaveScreenshot(Frame(), (std::string(folder) + "/modes-idef1x.png").c_str()));
+
+  method::SetPageNodeLabel(page, "A0");
+  method::ApplyPageMode();
+  harness::PumpUntilIdle();
+  ht::ProcessEvents();
+  EXPECT_EQ(shell::GetCurrentMenuSet(), 10000);
+  EXPECT_STREQ(shell::GetBarName(2), "idef0bar");
+  EXPECT_TRUE(ht::SaveScreenshot(Frame(), (std::string(folder) + "/modes-idef0.png").c_str()));
+}
+
+TEST(ModesOnScreen, OnARealXServer) {
+  if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb is not installed";
+  if (IsChild()) GTEST_SKIP();
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  const std::filesystem::path folder = std::getenv("QUORVEL_WINDIR");
+  const std::filesystem::path log = folder / "modes-on-screen.log";
+  // The X platform's session bus library keeps a buffer to the end.
+  const std::filesystem::path suppressions = folder / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1\n";
+  const std::string run = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb "
+                          "LSAN_OPTIONS=suppressions='" + suppressions.string() + "' " + kChildVariable +
+                          "=1 QUORVEL_MODES_XCB_SHOTS='" + folder.string() + "' '" + self +
+                          "' --gtest_filter='ModesOnScreenTest.*Child' > '" + log.string() + "' 2>&1";
+  const int status = std::system(run.c_str());
+  std::ifstream in(log);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_TRUE(std::filesystem::exists(folder / "modes-idef0.png")) << output;
+  EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+  if (const char* keep = std::getenv("QUORVEL_KEEP_SHOT"))
+    for (const char* name : {"modes-idef1x.png", "modes-idef0.png"})
+      if (std::filesystem::exists(folder / name))
+        std::filesystem::copy_file(folder / name, std::filesystem::path(keep) / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
