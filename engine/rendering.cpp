@@ -265,7 +265,7 @@ void InvalidateObject(ObjectId object) {
 namespace {
 
 // Places the text in the object's text rectangle (fields 36-39) when it has
-// one, and wraps it again.
+// one, inset as any placement of a text is, and wraps it again.
 void PlaceAndWrapText(ObjectId object, store::BlockHandle block) {
   FixedCoord cx = store::GetObjectField(object, ObjectField::TextCenterX);
   FixedCoord cy = store::GetObjectField(object, ObjectField::TextCenterY);
@@ -280,8 +280,10 @@ void PlaceAndWrapText(ObjectId object, store::BlockHandle block) {
     };
     Rect r{edge(int64_t{cy} - h / 2), edge(int64_t{cx} - w / 2), edge(int64_t{cy} + h / 2),
            edge(int64_t{cx} + w / 2)};
-    SetTextBlockFrame(block, r);
-    SetTextBlockView(block, r);
+    // Placed as every edit places it, so that a relayout leaves the text
+    // where the edit put it.
+    PlaceTextBlock(object, r, 1);
+    return;
   }
   RewrapTextBlock(block);
 }

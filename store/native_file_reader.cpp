@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/attribute_defaults.h"
+#include "engine/object_utilities.h"
 #include "engine/rendering.h"
 #include "engine/text_block.h"
 #include "shell/page_attributes.h"
@@ -894,6 +895,19 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
   return 0;
 }
 
+// The file keeps each text's area but not where its lines sit in it: the
+// texts read are placed in their areas and laid out as an edit would have
+// left them, so that a reopened page shows its texts where they were.
+void PlaceReadTexts(const std::vector<ObjectId>& readIds) {
+  for (ObjectId id : readIds) {
+    if (IsObjectIdFree(id) || engine::GetObjectTextBlockHandle(id) == 0) continue;
+    if (GetObjectField(id, ObjectField::TextWidth) <= 0 ||
+        GetObjectField(id, ObjectField::TextHeight) <= 0)
+      continue;
+    engine::PlaceTextBlock(id, engine::TextRectFromGeometry(id), 1);
+  }
+}
+
 // Turns the lists of the objects read from a file of the other byte order
 // to this machine's order: through the method layer's converter when it
 // installed one, else with the program's own rules for each tag. No list
@@ -1256,6 +1270,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     }
     firstPage = pages.empty() ? 0 : pages.front();
   }
+  if (!clipboard) PlaceReadTexts(readIds);
   if (reader->swapped) ConvertReadAttributeLists(readIds, firstPage, version);
   EndIdMap();
   return 1;

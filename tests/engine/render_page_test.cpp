@@ -455,15 +455,17 @@ TEST_F(RenderPageTest, RedrawPagePlacesAndWrapsTheTextsOfNodesAndConnectors) {
 
   RedrawPage(page_);
 
+  // Inset as an edit places a text: half the line thickness + 8 for the
+  // node, 8 for the connector.
   store::Rect node = GetTextBlockView(GetObjectTextBlockHandle(box_));
-  EXPECT_EQ(node.top, 50);
-  EXPECT_EQ(node.left, 60);
-  EXPECT_EQ(node.bottom, 90);
-  EXPECT_EQ(node.right, 140);
+  EXPECT_EQ(node.top, 60);
+  EXPECT_EQ(node.left, 70);
+  EXPECT_EQ(node.bottom, 80);
+  EXPECT_EQ(node.right, 130);
   EXPECT_GE(GetTextBlockField(GetObjectTextBlockHandle(box_), TextBlockField::LineCount), 1);
   store::Rect placed = GetTextBlockView(label);
-  EXPECT_EQ(placed.top, 300);
-  EXPECT_EQ(placed.left, 130);
+  EXPECT_EQ(placed.top, 308);
+  EXPECT_EQ(placed.left, 138);
   EXPECT_EQ(GetTextBlockField(label, TextBlockField::LineCount), 1);
   EXPECT_EQ(store::GetObjectField(page_, ObjectField::TextsLaidOut), 1);
 

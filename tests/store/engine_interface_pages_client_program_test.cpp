@@ -13,6 +13,7 @@
 #include "platform/commdlg/file_dialog.h"
 #include "shell/command_router.h"
 #include "shell/frame_window.h"
+#include "shell/page_attributes.h"
 #include "shell/page_window.h"
 #include "store/engine_interface.h"
 #include "store/undo.h"
@@ -112,7 +113,13 @@ TEST_F(InterfaceClientTest, AModelBuiltInOneUndoStepIsShownAndTakenBackWhole) {
   const ObjectId child = api::DecomposeNode(sheet, 0, nullptr, again.check);
   ASSERT_NE(child, 0u);
   ASSERT_EQ(api::ShowPage(sheet), 1);
+  // Reading a file with its printer setup fits every page to whole
+  // printer sheets, which shows the border of a page that fits the window;
+  // the page is fitted so before it is drawn, as the file will give it.
+  shell::RecomputeChartSizes();
   harness::PumpUntilIdle();
+  const store::FixedCoord width = store::GetObjectField(sheet, ObjectField::Width);
+  const store::FixedCoord height = store::GetObjectField(sheet, ObjectField::Height);
   const std::string drawn = PictureOf(view, "interface_client_decomposed.png");
   ASSERT_FALSE(SavedBytes().empty());
   const std::string path = startup_test::WindowsDirectory() + "/hierarchy.qvd";
@@ -135,7 +142,12 @@ TEST_F(InterfaceClientTest, AModelBuiltInOneUndoStepIsShownAndTakenBackWhole) {
   harness::PumpUntilIdle();
   const win::HWND shown = shell::FindPageWindow(reopened);
   ASSERT_NE(shown, 0);
-  EXPECT_FALSE(PictureOf(shown, "interface_client_reopened.png").empty());
+  // Texts in their boxes, the arrow's label and the border: the reopened
+  // page looks exactly as it did when it was saved.
+  EXPECT_TRUE(PictureOf(shown, "interface_client_reopened.png") == drawn)
+      << "the reopened page is drawn otherwise than the saved one";
+  EXPECT_EQ(store::GetObjectField(reopened, ObjectField::Width), width);
+  EXPECT_EQ(store::GetObjectField(reopened, ObjectField::Height), height);
   // The model as saved: three activities, the decomposed one coarse, two
   // arrows and their texts.
   api::IdList kept, connectors;

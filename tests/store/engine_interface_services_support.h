@@ -65,7 +65,7 @@ inline StoreImage TakeStoreImage() {
 
 // What a client of the interface builds on the page in one undo bracket:
 // two boxes with texts joined by a labelled arrow, a label box, and the
-// page renamed; then it redraws the page.
+// page renamed; then it redraws what it made.
 inline void BuildClientModel(ObjectId page) {
   ASSERT_EQ(api::BeginUndoableChange(0), 1);
   const ObjectId order = engine::testing::AddBoxToPage(page, 250, 250, 220, 120);
@@ -83,7 +83,6 @@ inline void BuildClientModel(ObjectId page) {
   shell::SetPageNameAndNumber(page, "Order to Delivery", number);
   ASSERT_EQ(api::EndUndoableChange(), 1);
   for (ObjectId o : {order, ship, label, arrow}) api::RedrawObject(o);
-  api::RedrawPageObject(page);
   harness::PumpUntilIdle();
 }
 

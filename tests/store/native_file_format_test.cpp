@@ -174,6 +174,14 @@ TEST_F(NativeFormatTest, Version35DiagramByHand) {
   EXPECT_EQ(TextField(20, engine::TextBlockField::MaxLength), 500);
   EXPECT_EQ(TextField(20, engine::TextBlockField::SelEnd), 2);
   EXPECT_EQ(TextField(20, engine::TextBlockField::Style), 2);
+  // The text sits in its area (76, 191 to 126, 211) as an edit places it,
+  // inset by half the line thickness + 8, though the file holds no printer
+  // setup that would lay the page out again.
+  const Rect view =
+      engine::GetTextBlockView(static_cast<BlockHandle>(GetObjectField(20, ObjectField::Text)));
+  EXPECT_EQ(view.left, 86);
+  EXPECT_EQ(view.right, 116);
+  EXPECT_EQ(view.top, 201);
   uint8_t item[8] = {};
   EXPECT_EQ(GetAttributeItem(20, 0x9C41, item, sizeof item), 1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(item), 4), "attr");
@@ -525,7 +533,7 @@ TEST_F(NativeFormatTest, GeometryAtTheEndsOfTheRangeIsLaidOutWithoutOverflow) {
   ASSERT_EQ(Load(Diagram35(false, farText)), 0);
   engine::RedrawPage(7);
   Rect frame = engine::GetTextBlockFrame(static_cast<BlockHandle>(GetObjectField(20, ObjectField::Text)));
-  EXPECT_EQ(frame.left, -32768) << "held to the 16-bit frame";
+  EXPECT_EQ(frame.left, -32768 + 10) << "held to the 16-bit frame, then inset";
 
   struct Case {
     const char* name;
