@@ -54,16 +54,6 @@ uint16_t PageNumber(store::ObjectId page) {
   return static_cast<uint16_t>(store::GetObjectField(page, store::ObjectField::PageNumber));
 }
 
-template <class Fn>
-void WithSetup(Fn fn) {
-  store::DataHandle h = GetPrinterSetup();
-  PrinterSetup s{};
-  if (ReadPrinterSetupBlock(h, &s)) {
-    fn(&s);
-    WritePrinterSetupBlock(h, s);
-  }
-}
-
 store::ObjectId MasterOf(store::ObjectId page) {
   auto master = static_cast<store::ObjectId>(store::GetObjectField(page, store::ObjectField::MasterPage));
   if (!master || !store::IsValidObject(master) || !store::IsPage(master)) return 0;
@@ -138,13 +128,13 @@ int16_t RunPrintDialog() {
   pd.nCopies = 1;
   pd.lpfnPrintHook = PrintDialogHook;
   pd.lpPrintTemplateName = win::MAKEINTRESOURCE(610);
-  WithSetup([&](PrinterSetup* s) { pd.hDevMode = s->deviceMode; });
+  WithPrinterSetup(GetPrinterSetup(), [&](PrinterSetup* s) { pd.hDevMode = s->deviceMode; });
   const win::HGLOBAL given = pd.hDevMode;
   pd.hDevNames = MakeDevNames(setup);
   g_hook = HookRecord{d.PrintFormat, d.PrintPgBorder, d.PrintPgStruct, 0};
   int16_t result = 0;
   if (win::PrintDlg(&pd)) {
-    WithSetup([&](PrinterSetup* s) {
+    WithPrinterSetup(GetPrinterSetup(), [&](PrinterSetup* s) {
       if (s->deviceMode && s->deviceMode != pd.hDevMode) win::GlobalFree(s->deviceMode);
       s->deviceMode = pd.hDevMode;
     });
@@ -378,7 +368,7 @@ win::BOOL PrintProgressDlgProc(win::HWND dialog, win::UINT message, win::WPARAM 
   switch (message) {
     case win::WM_INITDIALOG: {
       g_abort = 0;
-      WithSetup([&](PrinterSetup* s) {
+      WithPrinterSetup(GetPrinterSetup(), [&](PrinterSetup* s) {
         win::SetDlgItemText(dialog, kProgressDevice, s->device ? s->device : "");
         std::string port = LoadResString(4385) + std::string(s->port ? s->port : "").substr(0, 200);
         win::SetDlgItemText(dialog, kProgressPort, port.c_str());

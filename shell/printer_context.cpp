@@ -18,12 +18,13 @@ uint32_t g_printerICSerial = 1;
 // Makes a context of the set-up's printer with its device mode.
 template <class Make>
 win::HDC MakeForSetup(store::DataHandle setup, Make make) {
-  PrinterSetup s{};
-  if (!ReadPrinterSetupBlock(setup, &s)) return 0;
-  const win::DEVMODE* mode =
-      s.deviceMode ? static_cast<const win::DEVMODE*>(win::GlobalLock(s.deviceMode)) : nullptr;
-  win::HDC dc = make(s.driver, s.device, s.port, mode);
-  if (mode) win::GlobalUnlock(s.deviceMode);
+  win::HDC dc = 0;
+  WithPrinterSetup(setup, [&](PrinterSetup* s) {
+    const win::HGLOBAL handle = s->deviceMode;
+    const auto* mode = handle ? static_cast<const win::DEVMODE*>(win::GlobalLock(handle)) : nullptr;
+    dc = make(s->driver, s->device, s->port, mode);
+    if (mode) win::GlobalUnlock(handle);
+  });
   return dc;
 }
 }  // namespace

@@ -61,19 +61,9 @@ void FreeNames(PrinterSetup* s) {
   s->device = s->driver = s->port = nullptr;
 }
 
-// Runs fn on the locked set-up; false without one.
-template <class Fn>
-bool WithSetup(store::DataHandle setup, Fn fn) {
-  auto* s = setup ? static_cast<PrinterSetup*>(store::LockDataBlock(setup)) : nullptr;
-  if (!s) return false;
-  fn(s);
-  store::UnlockDataBlock(setup);
-  return true;
-}
-
 void FreeSetup() {
   if (!g_setup) return;
-  WithSetup(g_setup, [](PrinterSetup* s) {
+  WithPrinterSetup(g_setup, [](PrinterSetup* s) {
     FreeNames(s);
     if (s->deviceMode) win::GlobalFree(s->deviceMode);
   });
@@ -84,7 +74,7 @@ void FreeSetup() {
 store::DataHandle NewSetup() {
   store::DataHandle h = store::AllocDataBlock(sizeof(PrinterSetup));
   if (!h) return 0;
-  WithSetup(h, [](PrinterSetup* s) { *s = PrinterSetup{nullptr, nullptr, nullptr, 0}; });
+  WithPrinterSetup(h, [](PrinterSetup* s) { *s = PrinterSetup{nullptr, nullptr, nullptr, 0}; });
   return h;
 }
 
@@ -135,7 +125,7 @@ int16_t OpenDefaultPrinter() {
     if (g_setup) {
       CopyDevNames(g_setup, pd.hDevNames);
       ImposeOrientation(pd.hDevMode);
-      WithSetup(g_setup, [&](PrinterSetup* s) { s->deviceMode = pd.hDevMode; });
+      WithPrinterSetup(g_setup, [&](PrinterSetup* s) { s->deviceMode = pd.hDevMode; });
       pd.hDevMode = 0;
     }
     dc = pd.hDC;
@@ -260,7 +250,7 @@ int16_t ApplyPrinterSetup(const char* device, const char* driver, const char* po
       mode = BuildDeviceMode(module, entry, old, wanted.device, wanted.port, &paperChanged);
     if (old) win::GlobalFree(old);
     if (!g_setup) g_setup = NewSetup();
-    if (!WithSetup(g_setup, [&](PrinterSetup* s) {
+    if (!WithPrinterSetup(g_setup, [&](PrinterSetup* s) {
           FreeNames(s);
           s->device = wanted.device;
           s->driver = wanted.driver;
@@ -284,7 +274,7 @@ int16_t ComputePrinterPageMetrics() {
   DocumentSettings& d = GetDocumentSettings();
   *record = PrinterPageRecord{};
   int32_t paperWidth = 2448, paperHeight = 3168;  // a letter sheet
-  WithSetup(g_setup, [&](PrinterSetup* s) {
+  WithPrinterSetup(g_setup, [&](PrinterSetup* s) {
     win::HDC ic = 0;
     {
       const win::DEVMODE* mode =
@@ -361,21 +351,6 @@ void GetPrinterSheetSize(int16_t* width, int16_t* height) {
   *height = static_cast<int16_t>(std::clamp<int32_t>(h, 1, 32767));
 }
 
-int16_t ReadPrinterSetupBlock(store::DataHandle setup, PrinterSetup* out) {
-  const void* data = setup ? store::LockDataBlock(setup) : nullptr;
-  if (!data) return 0;
-  std::memcpy(out, data, sizeof *out);
-  store::UnlockDataBlock(setup);
-  return 1;
-}
-
-void WritePrinterSetupBlock(store::DataHandle setup, const PrinterSetup& in) {
-  void* data = setup ? store::LockDataBlock(setup) : nullptr;
-  if (!data) return;
-  std::memcpy(data, &in, sizeof in);
-  store::UnlockDataBlock(setup);
-}
-
 namespace {
 bool g_hasGivenPageGeometry = false;
 store::ObjectGeometry g_givenPageGeometry{};
@@ -405,7 +380,7 @@ void GetDefaultPageGeometry(store::ObjectGeometry* geometry) {
 
 win::HGLOBAL MakeDevNames(store::DataHandle setup) {
   win::HGLOBAL block = 0;
-  WithSetup(setup, [&](PrinterSetup* s) {
+  WithPrinterSetup(setup, [&](PrinterSetup* s) {
     block = win::MakeDevNamesBlock(s->driver ? s->driver : "", s->device ? s->device : "",
                                    s->port ? s->port : "", 0);
   });
@@ -428,7 +403,7 @@ void CopyDevNames(store::DataHandle setup, win::HGLOBAL devNames) {
   const char* driver = at(names->wDriverOffset);
   const char* port = at(names->wOutputOffset);
   if (device && driver && port) {
-    WithSetup(setup, [&](PrinterSetup* s) {
+    WithPrinterSetup(setup, [&](PrinterSetup* s) {
       FreeNames(s);
       s->device = CopyName(device);
       s->driver = CopyName(driver);
@@ -469,12 +444,12 @@ int16_t RunPrintSetup() {
   pd.lStructSize = sizeof pd;
   pd.hwndOwner = GetFrameWindow();
   pd.Flags = win::PD_PRINTSETUP | win::PD_RETURNIC;
-  WithSetup(g_setup, [&](PrinterSetup* s) { pd.hDevMode = s->deviceMode; });
+  WithPrinterSetup(g_setup, [&](PrinterSetup* s) { pd.hDevMode = s->deviceMode; });
   pd.hDevNames = MakeDevNames(g_setup);
   const win::HGLOBAL given = pd.hDevMode;
   int16_t result = 0;
   if (win::PrintDlg(&pd)) {
-    WithSetup(g_setup, [&](PrinterSetup* s) {
+    WithPrinterSetup(g_setup, [&](PrinterSetup* s) {
       if (s->deviceMode && s->deviceMode != pd.hDevMode) win::GlobalFree(s->deviceMode);
       s->deviceMode = pd.hDevMode;
     });
@@ -495,7 +470,7 @@ void ShowNoPrinterAlert() {
 }
 
 void SavePrinterOrientation(store::DataHandle setup) {
-  WithSetup(setup, [](PrinterSetup* s) {
+  WithPrinterSetup(setup, [](PrinterSetup* s) {
     if (!s->deviceMode) return;
     if (const auto* m = static_cast<const win::DEVMODE*>(win::GlobalLock(s->deviceMode))) {
       WriteSettingInt(m->dmOrientation, kSectionUserSettings, kKeyPrintOrient);
@@ -509,7 +484,7 @@ void ResetPrintRange() { g_range = PrintRange{1, 999, 1, 0}; }
 
 // The document file keeps the set-up as its three names and device mode.
 bool GetStoredPrinterSetup(StoredPrinterSetup* out) {
-  return WithSetup(g_setup, [&](PrinterSetup* s) {
+  return WithPrinterSetup(g_setup, [&](PrinterSetup* s) {
     *out = StoredPrinterSetup{};
     out->device = s->device ? s->device : "";
     out->driver = s->driver ? s->driver : "";

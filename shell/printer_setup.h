@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi_print.h"
 #include "platform/win_types.h"
+#include "store/memory_blocks.h"
 #include "store/store_types.h"
 
 namespace shell {
@@ -22,11 +23,16 @@ struct [[gnu::packed, gnu::aligned(4)]] PrinterSetup {
   char* port;
   win::HGLOBAL deviceMode;
 };
-// The record as the set-up block holds it. Data blocks are aligned only
-// for 16-bit words, so the record is copied in and out rather than used in
-// place. 0 for a null or unlockable block.
-int16_t ReadPrinterSetupBlock(store::DataHandle setup, PrinterSetup* out);
-void WritePrinterSetupBlock(store::DataHandle setup, const PrinterSetup& in);
+// Runs fn on the set-up record in its locked block; false for a null or
+// unlockable block.
+template <class Fn>
+bool WithPrinterSetup(store::DataHandle setup, Fn fn) {
+  auto* s = setup ? static_cast<PrinterSetup*>(store::LockDataBlock(setup)) : nullptr;
+  if (!s) return false;
+  fn(s);
+  store::UnlockDataBlock(setup);
+  return true;
+}
 
 // The printer sheet in page units (margins taken off), the margins, and
 // the chart limits and defaults in sheets.
