@@ -14,6 +14,7 @@
 #include "platform/host/host.h"
 #include "platform/host/host_testing.h"
 #include "tests/store/engine_interface_services_support.h"
+#include "tests/shell/xvfb_child_run.h"
 
 namespace {
 
@@ -66,22 +67,12 @@ TEST_F(ClientOnScreenTest, TheModelIsBuiltInThePageWindowOnScreenChild) {
 TEST(ClientOnScreen, OnARealXServer) {
   if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb is not installed";
   if (IsChild()) GTEST_SKIP();
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
   const std::filesystem::path folder = std::getenv("QUORVEL_WINDIR");
   const std::filesystem::path shot = folder / "client-on-screen.png";
-  const std::filesystem::path log = folder / "client-on-screen.log";
-  // The X platform's session bus library keeps a buffer to the end.
-  const std::filesystem::path suppressions = folder / "lsan.supp";
-  std::ofstream(suppressions) << "leak:libdbus-1\n";
-  const std::string run = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb "
-                          "LSAN_OPTIONS=suppressions='" + suppressions.string() + "' " + kChildVariable +
-                          "=1 QUORVEL_CLIENT_XCB_SHOT='" + shot.string() + "' '" + self +
-                          "' --gtest_filter='ClientOnScreenTest.*Child' > '" + log.string() + "' 2>&1";
-  const int status = std::system(run.c_str());
-  std::ifstream in(log);
-  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const xvfb_child::ChildRun child = xvfb_child::Run(kChildVariable, "QUORVEL_CLIENT_XCB_SHOT", shot,
+                                                     "ClientOnScreenTest.*Child", folder / "client-on-screen.log");
+  const std::string& output = child.output;
+  const int status = child.status;
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(std::filesystem::exists(shot)) << output;
   EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;

@@ -19,6 +19,7 @@
 #include "store/engine_interface.h"
 #include "tests/engine/page_program_fixture.h"
 #include "tests/shell/startup_test_support.h"
+#include "tests/shell/xvfb_child_run.h"
 
 namespace ht = win::host::testing;
 
@@ -88,21 +89,12 @@ TEST_F(ObjectMembersOnScreen, StyledObjectsAreShownChild) {
 TEST(ObjectMembersXvfb, OnARealXServer) {
   if (access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "xvfb is not installed";
   if (IsObjectsXvfbChild()) GTEST_SKIP();
-  char self[4096] = {};
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
   std::filesystem::path shot = std::filesystem::path(std::getenv("QUORVEL_WINDIR")) / "xcb-object-members.png";
   if (const char* dir = std::getenv("QUORVEL_TEST_ARTIFACTS")) shot = std::filesystem::path(dir) / shot.filename();
-  // The X platform's session bus library keeps a buffer to the end.
-  std::filesystem::path suppressions = std::filesystem::path(std::getenv("QUORVEL_WINDIR")) / "lsan.supp";
-  std::ofstream(suppressions) << "leak:libdbus-1\n";
-  std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb "
-                        "LSAN_OPTIONS=suppressions='" + suppressions.string() + "' "
-                        "QUORVEL_XCB_OBJECTS_CHILD=1 QUORVEL_XCB_SHOT='" + shot.string() + "' '" + std::string(self) +
-                        "' --gtest_filter='ObjectMembersOnScreen.*Child' > '" + shot.string() + ".log' 2>&1";
-  int status = std::system(command.c_str());
-  std::ifstream log(shot.string() + ".log");
-  std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const xvfb_child::ChildRun child = xvfb_child::Run("QUORVEL_XCB_OBJECTS_CHILD", "QUORVEL_XCB_SHOT", shot,
+                                                     "ObjectMembersOnScreen.*Child", shot.string() + ".log");
+  const std::string& output = child.output;
+  const int status = child.status;
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(std::filesystem::exists(shot)) << output;
   EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
