@@ -76,12 +76,10 @@ void RefreshBridgePopup(int16_t) {}
 void RefreshRelationshipEndDefaults(int16_t) {}
 void RefreshToggleChecks() {}
 void UpdateMethodMenuState() { store::InvalidateMenuState(); }
-void ScheduleDeferredTask() {}
 
 // ---- arrow names, entities, styles ----
 
 std::string FindArrowNameText(store::ObjectId, store::ObjectId, store::ObjectId) { return {}; }
 int16_t GetEntityAttributes(store::ObjectId, EntityAttribute*, int16_t) { return 0; }
-void ApplyDefaultStyle(store::ObjectId) {}
 
 }  // namespace method

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "method/deferred_task.h"
 #include "method/method_layer_seams.h"
+#include "method/style_record.h"
 #include "method/method_settings.h"
 #include "store/store_types.h"
 
@@ -44,7 +46,6 @@ void RefreshBridgePopup(int16_t insert);
 void RefreshRelationshipEndDefaults(int16_t mode);
 void RefreshToggleChecks();
 void UpdateMethodMenuState();
-void ScheduleDeferredTask();
 
 // ---- arrow names, entities, styles ----
 
@@ -57,6 +58,5 @@ struct EntityAttribute {
   int16_t foreignKey;
 };
 int16_t GetEntityAttributes(store::ObjectId entity, EntityAttribute* out, int16_t capacity);
-void ApplyDefaultStyle(store::ObjectId arrow);
 
 }  // namespace method

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "method/deferred_task.h"
 #include "store/store_types.h"
 
 namespace method {
@@ -59,14 +60,6 @@ void RefreshCostRollUps();
 // Whether the settings version of the document read (19 to 21, brought to
 // 21) can be read by the current exchange; versions up to 18 are refused.
 int16_t AcceptSettingsVersion();
-
-// ---- deferred task and master template ----
-
-// Loads the template file as the diagram's new master page (numbered
-// 10000, DiagramMasterPage set, no master page behind it). 1 when loaded.
-// The stand-in reads the pages without emptying and refilling the load
-// hooks.
-int16_t LoadMasterTemplate(const char* path);
 
 // ---- the engine interface's pages members, until they are merged ----
 

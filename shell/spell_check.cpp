@@ -12,7 +12,7 @@
 #include "idef0/glossary_seams.h"
 #include "method/method_codes.h"
 #include "method/method_utilities.h"
-#include "method/object_hooks_seams.h"
+#include "method/object_hooks.h"
 #include "platform/spell/spellmst.h"
 #include "shell/page_window.h"
 #include "shell/status_line.h"
