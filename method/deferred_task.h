@@ -15,6 +15,21 @@ void ScheduleDeferredTask();
 // Empties the connector-route and timer slots (before Open, Print, Import);
 // the next ScheduleDeferredTask brings every pending job back.
 void SuspendDeferredJobs();
+// Jobs other code puts into the timer slot directly. Each has a pending
+// flag, so a later scheduling or SuspendDeferredJobs does not lose it; they
+// run after the nine ordered jobs, in this order. RequestDirectJob sets the
+// flag and schedules; the scheduler clears the flag as the job starts, and
+// every job ends with ScheduleDeferredTask.
+enum class DirectJob : int16_t {
+  Merge,                // FinishMergeJob
+  RegionToLabel,        // RegionToLabelJob
+  RenumberAfterDelete,  // RenumberAfterDeleteJob (delete_rules.h)
+  RefineRenumbering,    // the refine renumbering of the boxes a Refine brought up
+  Startup,              // RunStartupTask (method_dispatch.h)
+};
+void RequestDirectJob(DirectJob job);
+int16_t IsDirectJobPending(DirectJob job);
+
 // Reads a master-page template file into the open diagram and makes it the
 // diagram's master page, numbered 10000. 1 when loaded.
 int16_t LoadMasterTemplate(const char* path);

@@ -29,6 +29,9 @@ int16_t HandleArrowDeleted(ObjectId arrow, ObjectId source_node, ObjectId destin
 int16_t DeleteOrphanLabelNode(ObjectId node);
 // Deletes an object with the two connector-delete slots emptied meanwhile.
 void DeleteObjectWithoutArrowHooks(ObjectId object);
+// The deferred renumbering of the boxes after a single activity box was
+// deleted (a direct job of the deferred task).
+int16_t RenumberAfterDeleteJob();
 void AddSquigglesToSelection();
 void RemoveSquigglesFromSelection();
 

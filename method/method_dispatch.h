@@ -25,6 +25,9 @@ void InstallMethodLayer();
 int16_t RunMethodCommand(uint16_t menuId, uint16_t commandId);
 // Loads the method menu bar 10000.
 void LoadMethodMenuBar();
+// The start-up task, run at the first frame-timer tick: reloads the master
+// page, which schedules the deferred task.
+int16_t RunStartupTask();
 
 // The stand-in's record of the requests it was sent, for the tests of the
 // shell that calls it: (request, menu, command) in order.

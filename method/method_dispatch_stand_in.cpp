@@ -57,4 +57,6 @@ int16_t RunMethodCommand(uint16_t, uint16_t commandId) {
 // frame keeps its own bar.
 void LoadMethodMenuBar() {}
 
+int16_t RunStartupTask() { return 1; }
+
 }  // namespace method

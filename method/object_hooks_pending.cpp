@@ -42,6 +42,8 @@ void AlignBoxNumberLabel(ObjectId) {}
 
 void ScheduleDeferredTask() {}
 void SuspendDeferredJobs() {}
+void RequestDirectJob(DirectJob) {}
+int16_t IsDirectJobPending(DirectJob) { return 0; }
 void RunVersionConversions(store::ObjectId) {}
 
 }  // namespace method

@@ -19,6 +19,7 @@ int16_t HandleArrowDeleted(ObjectId, ObjectId, ObjectId, int16_t, ObjectId, Obje
 }
 int16_t DeleteOrphanLabelNode(ObjectId) { return 0; }
 void DeleteObjectWithoutArrowHooks(ObjectId) {}
+int16_t RenumberAfterDeleteJob() { return 1; }
 void AddSquigglesToSelection() {}
 void RemoveSquigglesFromSelection() {}
 
