@@ -1,0 +1,17 @@
+// Least bodies of the IDEF1X calls (idef1x_seams.h).
+#include "idef1x/idef1x_seams.h"
+
+namespace idef1x {
+
+// ---- install ----
+
+int16_t HandleDoubleClick(ObjectId) { return 1; }
+void RefreshEntityBox(ObjectId) {}
+void UpdateEntityDivider(ObjectId) {}
+
+int16_t RunIntegrationDialog() { return 1; }
+int16_t ToggleRelationship(ObjectId) { return 1; }
+int16_t ToggleDiscriminator(ObjectId) { return 1; }
+int16_t RunLegacyRelationshipCommand(ObjectId) { return 1; }
+
+}  // namespace idef1x
