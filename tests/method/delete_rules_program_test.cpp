@@ -188,6 +188,21 @@ TEST_F(DeleteRulesProgramTest, HiddenArrowsPairTheirRootsInNestedDeletes) {
   EXPECT_EQ(method::GetMethodScratch().DeletedArrowRoots, 0u);
 }
 
+// Deleting without the arrow hooks runs neither connector hook for the
+// arrows that go with the object, and gives both slots back afterwards.
+TEST_F(DeleteRulesProgramTest, DeletingWithoutArrowHooksLeavesTheirSlotsAsTheyWere) {
+  const ObjectId a = AddBox(150, 300), b = AddBox(500, 300);
+  const ObjectId arrow = engine::testing::ConnectCentres(page, a, b);
+  const ObjectId root = b;
+  store::SetAttributeItem(arrow, 63498, &root, sizeof root);
+  method::GetMethodSettings().NetworkRoot = -1;
+  method::DeleteObjectWithoutArrowHooks(a);
+  EXPECT_FALSE(Alive(a) || Alive(arrow));
+  EXPECT_EQ(method::GetMethodSettings().NetworkRoot, -1);
+  EXPECT_EQ(store::GetHookTable().BeforeDeleteConnector, &method::PrepareArrowDelete);
+  EXPECT_EQ(store::GetHookTable().AfterDeleteConnector, &method::HandleArrowDeleted);
+}
+
 // Cut of a label with its attach point: the squiggle between them joins
 // the selection for the command and leaves it again afterwards; a label
 // whose attach point is not selected brings no squiggle.
