@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "store/store_types.h"
+#include <cstddef>
 
 namespace idef0 {
 
@@ -70,5 +71,64 @@ int16_t RunActivityCenters();
 int16_t ComputeCostRollUps();
 int16_t PushDown();
 int16_t UpdateCNumber(ObjectId page);
+// ---- rules ----
+
+// Ports: when no connector is attached to the port any more, re-spaces its
+// side, detaches the labels of a network rooted there and deletes it;
+// nothing for now.
+void DeletePortIfUnused(ObjectId port);
+// Connects a placed connector as a new arrow with no points; 1.
+int16_t ConnectArrow(ObjectId arrow);
+
+// Networks: takes an arrow out of its network; nothing for now.
+void RemoveArrowFromNetwork(ObjectId arrow, int16_t with_link);
+// The root of the network of the end point and the arrows; the end point
+// itself for now.
+ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t count, const ObjectId* arrows);
+// 1 when the arrow became a member of the network; 0 for now.
+int16_t AddArrowToNetwork(ObjectId end_point, ObjectId arrow, ObjectId connected);
+// Places the attach point on the network of the arrows; the segment found,
+// 0 (none) for now.
+int16_t ReattachLabelToNetwork(ObjectId attach_point, const ObjectId* arrows, int16_t count);
+
+// Labels: 1 when the line is a squiggle, its label then detached (for now
+// only the answer).
+int16_t DetachSquiggleLabel(ObjectId line);
+// Detaches the labels and attach points of the page whose network root lies
+// on another page; nothing for now.
+void CleanUpPastedLabels(ObjectId page);
+
+// Decomposition sync: hands the child port of a deleted arrow's ends to
+// the ports' other arrows; nothing for now.
+void RepointChildPorts(ObjectId arrow);
+// Clears the object's master and removes it from that master's copies;
+// nothing for now.
+void UnlinkFromMaster(ObjectId object);
+// Brings the box's decomposition in step for the arrow; nothing for now.
+void SyncIcomsForArrow(ObjectId box, ObjectId other_end, ObjectId arrow, int16_t adding);
+// 1 when something was synchronised; 0 for now.
+int16_t SyncChildPorts(ObjectId child, ObjectId box, ObjectId other_end, ObjectId arrow,
+                       int16_t adding, int16_t full);
+
+// Box numbers: adds delta to the box number and sets the result when it is
+// above 0; nothing for now.
+void ShiftBoxNumber(ObjectId box, int16_t delta);
+// The number text of box n on the page in the current style; empty for now.
+void BoxNumberText(ObjectId page, int16_t n, char* out, size_t capacity);
+// Replaces the number label's text and re-aligns it; nothing for now.
+void SetBoxNumberText(ObjectId box, const char* text);
+// The box's detail reference label in that style; nothing for now.
+void UpdateBoxReferenceLabel(ObjectId box, int16_t style);
+
+// Glossary: deletes the entry (nothing for now); deletes the object's
+// entry (nothing for now); brings the object's entry in line with its name
+// (nothing for now).
+void DeleteGlossaryEntry(uint32_t entry);
+void DeleteObjectGlossaryEntry(ObjectId object);
+void SyncObjectGlossaryEntry(ObjectId object);
+
+// Inserted objects: releases the id map of the last read or paste; nothing
+// for now.
+void ReleaseIdMap();
 
 }  // namespace idef0

@@ -14,4 +14,10 @@ int16_t ToggleRelationship(ObjectId) { return 1; }
 int16_t ToggleDiscriminator(ObjectId) { return 1; }
 int16_t RunLegacyRelationshipCommand(ObjectId) { return 1; }
 
+// ---- rules ----
+
+void PrepareIdef1xDelete(ObjectId) {}
+void Idef1xPasteFixups(ObjectId*, int16_t, ObjectId*, int16_t) {}
+void Idef1xDuplicateFixups(ObjectId*, int16_t, ObjectId*, int16_t, ObjectId*, int16_t) {}
+
 }  // namespace idef1x

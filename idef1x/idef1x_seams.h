@@ -27,4 +27,17 @@ int16_t ToggleRelationship(ObjectId object);
 int16_t ToggleDiscriminator(ObjectId object);
 int16_t RunLegacyRelationshipCommand(ObjectId object);
 
+using store::ObjectId;
+
+// ---- rules ----
+
+// Prepares an IDEF1X object for its deletion (its glossary entry);
+// nothing for now.
+void PrepareIdef1xDelete(ObjectId object);
+// The IDEF1X fix-ups of pasted and duplicated objects, run before the
+// paste rules; nothing for now.
+void Idef1xPasteFixups(ObjectId* nodes, int16_t count, ObjectId* connectors, int16_t connector_count);
+void Idef1xDuplicateFixups(ObjectId* nodes, int16_t count, ObjectId* connectors,
+                           int16_t connector_count, ObjectId* more_connectors, int16_t more_count);
+
 }  // namespace idef1x

@@ -46,6 +46,7 @@ const win::ResourceTable& RefineMergeResources();  // refine_merge_strings.cpp
 const win::ResourceTable& SpellResources();   // spell_strings.cpp
 const win::ResourceTable& ExamineResources();  // examine_resources.cpp
 const win::ResourceTable& MethodLabelResources();  // method_label_strings.cpp
+const win::ResourceTable& DeleteRuleResources();  // delete_rule_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
 const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
