@@ -7,6 +7,17 @@
 
 namespace idef1x {
 
+// ---- install ----
+
+int16_t HandleDoubleClick(ObjectId) { return 1; }
+void RefreshEntityBox(ObjectId) {}
+void UpdateEntityDivider(ObjectId) {}
+
+int16_t RunIntegrationDialog() { return 1; }
+int16_t ToggleRelationship(ObjectId) { return 1; }
+int16_t ToggleDiscriminator(ObjectId) { return 1; }
+int16_t RunLegacyRelationshipCommand(ObjectId) { return 1; }
+
 // ---- style ----
 
 int16_t IsEntity(ObjectId object) {
@@ -28,7 +39,5 @@ int32_t GetLineType(ObjectId line) {
   int16_t thickness = 0, any = 0;
   return api::GetObjectLineStyle(line, &type, &thickness, &fill, &any) ? type : 1;
 }
-
-void RefreshEntityBox(ObjectId) {}
 
 }  // namespace idef1x

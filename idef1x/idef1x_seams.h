@@ -1,6 +1,7 @@
 // What the method layer calls of the IDEF1X code that is not built yet:
-// entities, relationship lines and their looks. Each keeps today's program
-// working with the least body; its owner replaces it.
+// the double-click on a modelling object and the layout of entity boxes.
+// Each keeps today's program working with the least body; its owner
+// replaces it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,21 @@ namespace idef1x {
 
 using store::ObjectId;
 
+// ---- install ----
+
+// The OnDoubleClick hook: 1 lets the engine handle the double-click.
+int16_t HandleDoubleClick(ObjectId object);
+// Lays the entity box out again around its name and attributes.
+void RefreshEntityBox(ObjectId entity);
+// Moves only the entity box's divider line to its attributes.
+void UpdateEntityDivider(ObjectId entity);
+
+// The IDEF1X commands of the method menus.
+int16_t RunIntegrationDialog();
+int16_t ToggleRelationship(ObjectId object);
+int16_t ToggleDiscriminator(ObjectId object);
+int16_t RunLegacyRelationshipCommand(ObjectId object);
+
 // ---- style ----
 
 // 1 for an entity box (method code 103 or 106).
@@ -20,7 +36,5 @@ int16_t IsRelationshipLine(ObjectId line);
 // The line type the relationship's kind requires; for now the line's own,
 // so that nothing turns solid or dashed.
 int32_t GetLineType(ObjectId line);
-// Rebuilds an entity's box from its name and attributes; nothing for now.
-void RefreshEntityBox(ObjectId entity);
 
 }  // namespace idef1x

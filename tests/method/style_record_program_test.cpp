@@ -15,6 +15,7 @@
 #include "method/style_record.h"
 #include "shell/method_services.h"
 #include "tests/method/method_codes_test_fixture.h"
+#include "tests/shell/startup_test_support.h"
 
 namespace method {
 namespace {
@@ -45,6 +46,12 @@ LineLook LinesOf(ObjectId object) {
   return l;
 }
 
+// A fresh settings file as far as the style goes.
+void ClearStyleKeys() {
+  for (uint16_t key = kFirstStyleKey; key <= kLastStyleKey; ++key)
+    shell::StoreSettingString(nullptr, kSectionIdefAttributes, key);
+}
+
 class StyleRecordProgramTest : public testing::MethodProgramTest {
  protected:
   void SetUp() override {
@@ -62,10 +69,6 @@ class StyleRecordProgramTest : public testing::MethodProgramTest {
     ClearStyleKeys();
     ResetStyleRecord();
     MethodProgramTest::TearDown();
-  }
-  static void ClearStyleKeys() {
-    for (uint16_t key = kFirstStyleKey; key <= kLastStyleKey; ++key)
-      shell::StoreSettingString(nullptr, kSectionIdefAttributes, key);
   }
   // The lines of the [IDEF Attributes] section.
   static std::vector<std::string> SectionLines() {
@@ -342,6 +345,38 @@ TEST_F(StyleRecordProgramTest, MakingAStyleCurrentSetsItsOptions) {
   api::SetConnectorBridgeStyle(0, bridge);
   SetOption(7, 1);
   SetOption(8, 1);
+}
+
+// The start-up reads the style before it knows the faces: absent font keys
+// give font 0, and the default faces then replace the fonts they cover
+// whatever the settings held.
+class StyleStartUpTest : public startup_test::ProgramTest {
+ protected:
+  void TearDown() override {
+    ClearStyleKeys();
+    ResetStyleRecord();
+    ProgramTest::TearDown();
+  }
+};
+
+TEST_F(StyleStartUpTest, StartUpReadsTheStyleOfTheSettingsFile) {
+  ClearStyleKeys();
+  shell::StoreSettingInt(16, kSectionIdefAttributes, 61443);  // BoxTextSize
+  shell::StoreSettingInt(12, kSectionIdefAttributes, 61544);  // ArrowCurvature
+  shell::StoreSettingInt(3, kSectionIdefAttributes, 61574);   // LabelTextFont
+  shell::StoreSettingInt(3, kSectionIdefAttributes, 61579);   // SimTextFont
+  shell::StoreSettingLong(0x00020000, kSectionIdefAttributes, 61475);  // InputLineType
+  ResetStyleRecord();
+  StartAndRun("-nosplash");
+  const StyleRecord& s = CurrentStyle();
+  EXPECT_EQ(s.box.boxText.size, 16);
+  EXPECT_EQ(s.arrows.curvature, 12);
+  EXPECT_EQ(+s.roles[kRoleInput].lines.lineType, 0x00020000u);
+  EXPECT_EQ(s.label.font, SansFaceIndex);
+  EXPECT_EQ(s.box.boxText.font, SerifFaceIndex);
+  EXPECT_EQ(s.simulation.font, 3);
+  EXPECT_EQ(s.nodeTree.font, 0);
+  EXPECT_EQ(s.label.size, 10);
 }
 
 }  // namespace
