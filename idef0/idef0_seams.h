@@ -131,4 +131,28 @@ void SyncObjectGlossaryEntry(ObjectId object);
 // for now.
 void ReleaseIdMap();
 
+// ---- style ----
+
+// Ports: spreads the ports of sides 1, 3, 2, 4 of a box (codes 101, 103,
+// 104, 105) evenly; nothing for now.
+void RespaceAllBoxSides(ObjectId box);
+// Spreads the ports on one side of the object (the excepted port left
+// where it is unless included); nothing for now.
+void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t side);
+// Re-routes the arrows at an activity box's ports or a label node while
+// routing is on; nothing for now.
+void RerouteArrowsOfNode(ObjectId node);
+// Labels and squiggles: 1 and the anchor when the line is a label squiggle;
+// 0 for now.
+int16_t GetSquiggleAnchor(ObjectId line, ObjectId* anchor);
+// 1 and the network root when the anchor has links; 0 for now.
+int16_t GetAnchorLinks(ObjectId anchor, ObjectId* root);
+// Lays the squiggle line between its label and anchor; nothing for now.
+void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
+// Networks: the arrows of the network at the anchor, first the one it
+// lies on; none (0) for now.
+int16_t ListNetworkArrowsAtAnchor(ObjectId anchor, ObjectId* arrows, int16_t capacity);
+// Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
+ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
+
 }  // namespace idef0

@@ -39,5 +39,14 @@ void PrepareIdef1xDelete(ObjectId object);
 void Idef1xPasteFixups(ObjectId* nodes, int16_t count, ObjectId* connectors, int16_t connector_count);
 void Idef1xDuplicateFixups(ObjectId* nodes, int16_t count, ObjectId* connectors,
                            int16_t connector_count, ObjectId* more_connectors, int16_t more_count);
+// ---- style ----
+
+// 1 for an entity box (method code 103 or 106).
+int16_t IsEntity(ObjectId object);
+// 1 for a line that carries a relationship code 100 to 104 (item 63513).
+int16_t IsRelationshipLine(ObjectId line);
+// The line type the relationship's kind requires; for now the line's own,
+// so that nothing turns solid or dashed.
+int32_t GetLineType(ObjectId line);
 
 }  // namespace idef1x

@@ -45,6 +45,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &MethodOptionResources,
       &MethodCommandResources,
       &DeleteRuleResources,
+      &StyleResources,
   };
   return kTables;
 }
