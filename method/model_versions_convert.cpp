@@ -182,9 +182,41 @@ ObjectId TextLinkMaster(ObjectId node) {
   return master;
 }
 
+// What the port-node repair reads of a page once, not once per port: how
+// many connectors carry a crep_id, and the arrows they claim (crep_id and
+// owned id together).
+struct PortRepairLists {
+  size_t withRep = 0;
+  std::unordered_set<uint64_t> claims;
+};
+
+uint64_t Claim(ObjectId box, ObjectId arrow) { return (static_cast<uint64_t>(box) << 32) | arrow; }
+
+// The connectors attached to the node.
+std::vector<ObjectId> ListNodeArrows(ObjectId node) {
+  api::IdList list{};
+  std::vector<ObjectId> out;
+  if (api::ListNodeConnectors(node, &list) && list.ids) out.assign(list.ids, list.ids + list.count);
+  api::FreeIdList(&list);
+  return out;
+}
+
+PortRepairLists ReadPortRepairLists(ObjectId page) {
+  PortRepairLists out;
+  for (ObjectId arrow : PageArrows(page)) {
+    const auto rep = static_cast<ObjectId>(Field(arrow, ObjectField::CRepId));
+    if (!rep) continue;
+    ++out.withRep;
+    out.claims.insert(Claim(rep, static_cast<ObjectId>(Field(arrow, ObjectField::Owned))));
+  }
+  return out;
+}
+
 // Which arrow a port node of an older model belongs to.
-ObjectId ChoosePortArrow(ObjectId node, ObjectId box, ObjectId parent) {
-  std::vector<ObjectId> candidates = FilterBoxArrows(PageArrows(GetObjectPage(box)), box, parent);
+ObjectId ChoosePortArrow(ObjectId node, ObjectId box, ObjectId parent, const PortRepairLists& lists) {
+  std::vector<ObjectId> candidates;
+  for (ObjectId arrow : ListNodeArrows(box))
+    if (EndsAreBoxes(arrow, box, parent)) candidates.push_back(arrow);
   if (candidates.size() <= 1) return candidates.empty() ? 0 : candidates.front();
   const ObjectId master = TextLinkMaster(node);
   if (master != 0 && master != box) {
@@ -194,26 +226,14 @@ ObjectId ChoosePortArrow(ObjectId node, ObjectId box, ObjectId parent) {
                                  box, parent);
     if (candidates.size() <= 1) return candidates.empty() ? 0 : candidates.front();
   }
-  api::IdList claimers{};
-  std::vector<ObjectId> withRep;
-  if (api::ListConnectorsWithRepId(GetObjectPage(node), &claimers) && claimers.ids) {
-    withRep.assign(claimers.ids, claimers.ids + claimers.count);
-    store::FreeFar(claimers.ids);
-  }
-  if (withRep.empty()) return 0;
-  if (withRep.size() == 1) return candidates.front();
-  for (ObjectId candidate : candidates) {
-    bool claimed = false;
-    for (ObjectId c : withRep)
-      if (static_cast<ObjectId>(Field(c, ObjectField::CRepId)) == box &&
-          static_cast<ObjectId>(Field(c, ObjectField::Owned)) == candidate)
-        claimed = true;
-    if (!claimed) return candidate;
-  }
+  if (lists.withRep == 0) return 0;
+  if (lists.withRep == 1) return candidates.front();
+  for (ObjectId candidate : candidates)
+    if (!lists.claims.count(Claim(box, candidate))) return candidate;
   return 0;
 }
 
-void RepairPortNode(ObjectId node, ObjectId page) {
+void RepairPortNode(ObjectId node, ObjectId page, const PortRepairLists& lists) {
   const ObjectId box = ReadRepId(node);
   if (!box) return;
   if (const ObjectId linked = api::GetObjectRefineId(node)) {
@@ -222,14 +242,15 @@ void RepairPortNode(ObjectId node, ObjectId page) {
   }
   const ObjectId parent = api::GetPageParentNode(page);
   if (EndsAreBoxes(api::GetNodeOwnedId(node), box, parent)) return;
-  api::SetNodeOwnedId(node, ChoosePortArrow(node, box, parent));
+  api::SetNodeOwnedId(node, ChoosePortArrow(node, box, parent, lists));
 }
 
 void ConvertLooksAndPorts(ObjectId page) {
+  const PortRepairLists lists = ReadPortRepairLists(page);
   for (ObjectId node : PageNodes(page)) {
     StandardLookFill(node);
     ConvertRegionLooks(node);
-    if (ReadRepId(node)) RepairPortNode(node, page);
+    if (ReadRepId(node)) RepairPortNode(node, page, lists);
   }
   for (ObjectId arrow : PageArrows(page)) {
     if (IsHiddenArrow(arrow)) {
@@ -343,7 +364,7 @@ void ConvertActivityDuration(ObjectId box) {
 int16_t CardinalityFromLabel(ObjectId line) {
   const ObjectId label = idef1x::GetDestinationLabel(line, 1);
   char first[2] = {};
-  int16_t length = 0;
+  int16_t length = 1;
   if (label) api::CopyObjectText(label, first, sizeof first, &length);
   if (first[0] >= '0' && first[0] <= '9') return 5;
   if (first[0] == 'P') return 4;

@@ -44,21 +44,35 @@ inline std::vector<uint8_t> ItemList(const std::vector<Item>& items) {
   return g.b;
 }
 
-// A node of the page: a box of method code `code` with its items.
+// A node of a page: a box of method code `code` with its items and text.
 struct Node {
   int code = 0;
   std::vector<Item> items;
+  std::string text;
 };
 
-// A version-35 diagram: root 1 {holder 2, diagram 3, copy 4, undo 5};
-// page 7 {head 8, nodes 9, connectors 10, regions 11} with nodes 20, 21...
+struct Page {
+  std::vector<Item> items;
+  std::vector<Node> nodes;
+};
+
+// The first page's id and the id of its node i; the ids of later pages.
+constexpr int kFirstPage = 7;
+inline int PageId(size_t k) { return k == 0 ? kFirstPage : 100 + 50 * static_cast<int>(k); }
+inline int NodeId(size_t page, size_t i) {
+  return (page == 0 ? 20 : PageId(page) + 10) + static_cast<int>(i);
+}
+
+// A version-35 diagram: root 1 {holder 2, diagram 3, copy 4, undo 5}; the
+// pages under the diagram object, the first 7 {head 8, nodes 9, connectors
+// 10, regions 11} with nodes 20, 21 ..., page k at 100 + 50k with its heads
+// after it and its nodes from 10 further on.
 inline std::vector<uint8_t> MethodDiagram(const std::vector<Item>& diagramItems,
-                                          const std::vector<Item>& pageItems = {},
-                                          const std::vector<Node>& nodes = {}) {
+                                          const std::vector<Page>& pages) {
   Gen g;
   g.text("RLPCDG35  ");
   g.i16(35);
-  g.i32(40);
+  g.i32(1000);
   store::fixtures::SettingsBlock(g, 35);
   g.i32(0);  // no font table
   store::fixtures::ColourTable(g);
@@ -73,34 +87,52 @@ inline std::vector<uint8_t> MethodDiagram(const std::vector<Item>& diagramItems,
     r.put(g);
   };
   const std::vector<uint8_t> diagramList = ItemList(diagramItems);
-  const std::vector<uint8_t> pageList = ItemList(pageItems);
   obj(1, Current(2, 0, 0, 0));
   obj(2, Current(0, 3, 1, 0));
-  obj(3, withItems(Current(7, 4, 1, 1), diagramList));
+  obj(3, withItems(Current(pages.empty() ? 0 : kFirstPage, 4, 1, 1), diagramList));
   g.b.insert(g.b.end(), diagramList.begin(), diagramList.end());
-  obj(7, withItems(Current(8, 0, 3, 2).f(104, 2, 1).f(92, 4, 1), pageList));
-  g.u8(2);
-  g.text("P1");
-  g.b.insert(g.b.end(), pageList.begin(), pageList.end());
-  obj(8, Current(0, 9, 7, 0));
-  obj(9, Current(nodes.empty() ? 0 : 20, 10, 7, 0));
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const std::vector<uint8_t> list = ItemList(nodes[i].items);
-    const int id = 20 + static_cast<int>(i);
-    const int next = i + 1 < nodes.size() ? id + 1 : 0;
-    obj(id, withItems(Current(0, next, 9, 4)
-                          .f(20, 4, nodes[i].code)
-                          .f(28, 4, (100 + 150 * static_cast<int64_t>(i)) << 13).f(32, 4, 200 << 13)
-                          .f(36, 4, 60 << 13).f(40, 4, 100 << 13)
-                          .f(44, 2, 1).f(48, 4, 1).f(52, 4, 4 << 13),
-                      list));
-    g.b.insert(g.b.end(), list.begin(), list.end());
+  for (size_t k = 0; k < pages.size(); ++k) {
+    const int page = PageId(k);
+    const int heads = k == 0 ? 8 : page + 1;
+    const int next = k + 1 < pages.size() ? PageId(k + 1) : 0;
+    const std::vector<uint8_t> pageList = ItemList(pages[k].items);
+    obj(page, withItems(Current(heads, next, 3, 2).f(104, 2, static_cast<int64_t>(k + 1)).f(92, 4, 1),
+                        pageList));
+    g.u8(2);
+    g.text("P" + std::to_string(k + 1));
+    g.b.insert(g.b.end(), pageList.begin(), pageList.end());
+    const std::vector<Node>& nodes = pages[k].nodes;
+    obj(heads, Current(0, heads + 1, page, 0));
+    obj(heads + 1, Current(nodes.empty() ? 0 : NodeId(k, 0), heads + 2, page, 0));
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const std::vector<uint8_t> list = ItemList(nodes[i].items);
+      const int id = NodeId(k, i);
+      const int nextNode = i + 1 < nodes.size() ? id + 1 : 0;
+      obj(id, withItems(Current(0, nextNode, heads + 1, 4)
+                            .f(20, 4, nodes[i].code)
+                            .f(28, 4, (100 + 150 * static_cast<int64_t>(i)) << 13).f(32, 4, 200 << 13)
+                            .f(36, 4, 60 << 13).f(40, 4, 100 << 13)
+                            .f(44, 2, 1).f(48, 4, 1).f(52, 4, 4 << 13)
+                            .f(60, 4, nodes[i].text.empty() ? 0 : 1)
+                            .f(64, 4, (100 + 150 * static_cast<int64_t>(i)) << 13).f(68, 4, 200 << 13)
+                            .f(72, 4, 20 << 13).f(76, 4, 90 << 13),
+                        list));
+      if (!nodes[i].text.empty()) store::fixtures::TextHeader(g, 35, nodes[i].text);
+      g.b.insert(g.b.end(), list.begin(), list.end());
+    }
+    obj(heads + 2, Current(0, heads + 3, page, 0));
+    obj(heads + 3, Current(0, 0, page, 256));
   }
-  obj(10, Current(0, 11, 7, 0));
-  obj(11, Current(0, 0, 7, 256));
   obj(4, Current(0, 5, 1, 0));
   obj(5, Current(0, 0, 1, 0));
   return g.b;
+}
+
+// One page with its items and nodes.
+inline std::vector<uint8_t> MethodDiagram(const std::vector<Item>& diagramItems,
+                                          const std::vector<Item>& pageItems = {},
+                                          const std::vector<Node>& nodes = {}) {
+  return MethodDiagram(diagramItems, std::vector<Page>{Page{pageItems, nodes}});
 }
 
 }  // namespace versions_fixtures

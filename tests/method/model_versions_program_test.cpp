@@ -4,6 +4,7 @@
 // settings into the file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,10 +17,13 @@
 #include "method/method_codes.h"
 #include "method/method_utilities.h"
 #include "method/model_versions.h"
+#include "method/node_labels.h"
+#include "method/method_layer_seams.h"
 #include "platform/commdlg/file_dialog.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/user/input_feed.h"
 #include "platform/user/message_box.h"
+#include "shell/method_services.h"
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"
 #include "store/hook_table.h"
@@ -171,7 +175,7 @@ TEST_F(ModelVersionsTest, Version25RunsOnlyTheLastStep) {
 // category symbols become categories drawn as such.
 TEST_F(ModelVersionsTest, Version18LeavesTheTimerStepForALaterTick) {
   Open(Write("v18.qvd", MethodDiagram({{63507, Word(18)}, {63536, Word(21)}}, {{63490, Text("A0")}},
-                                      {Node{105, {}}, Node{101, {}}})));
+                                      {Node{105, {}, ""}, Node{101, {}, ""}})));
   ASSERT_NE(FirstPage(), 0u);
   EXPECT_EQ(GetMethodScratch().Idef1xConversionPending, 1);
   EXPECT_EQ(GetMethodSettings().ConversionPending, 1);
@@ -316,6 +320,121 @@ TEST_F(ModelVersionsTest, SaveStampsVersionsAndSettings) {
   Items found = ItemsOf(api::GetDiagramObject());
   found.erase(63576);  // the style record, written by the style's own code
   EXPECT_EQ(found, expected);
+}
+
+// The old activity duration: value text and unit word in 36 bytes become
+// seconds and unit in 12; an item of another size stays as it is.
+TEST_F(ModelVersionsTest, OldActivityDurationsBecomeSeconds) {
+  auto old = [](const std::string& value, int unit, size_t size) {
+    std::vector<uint8_t> bytes(size, 0);
+    std::copy(value.begin(), value.end(), bytes.begin());
+    if (size >= 34) {
+      bytes[32] = static_cast<uint8_t>(unit);
+      bytes[33] = 0;
+    }
+    return bytes;
+  };
+  // Thirty-two digits fill the text field to its end without a terminator:
+  // the value is read from inside the item only.
+  const std::string full(32, '1');
+  Open(Write("durations.qvd",
+             MethodDiagram({{63507, Word(25)}, {63536, Word(21)}}, {{63490, Text("A0")}},
+                           {Node{101, {{63521, old("2.5", 2, 36)}}, ""},
+                            Node{101, {{63521, old("7", 3, 20)}}, ""},
+                            Node{101, {{63521, old(full, 0, 36)}}, ""}})));
+  ASSERT_NE(FirstPage(), 0u);
+  auto duration = [](ObjectId box, double* seconds, int* unit) {
+    uint8_t b[12] = {};
+    uint32_t length = 0;
+    store::GetAttributeItemSize(box, 63521, &length);
+    store::GetAttributeItem(box, 63521, b, 12);
+    std::memcpy(seconds, b, 8);
+    *unit = b[8] | (b[9] << 8) | (b[10] << 16) | (b[11] << 24);
+    return length;
+  };
+  double seconds = 0;
+  int unit = -1;
+  EXPECT_EQ(duration(20, &seconds, &unit), 12u);
+  EXPECT_DOUBLE_EQ(seconds, 2.5 * 3600);
+  EXPECT_EQ(unit, 2) << "unit word, then two zero bytes";
+  EXPECT_EQ(duration(21, &seconds, &unit), 20u) << "a short item is left alone";
+  EXPECT_EQ(duration(22, &seconds, &unit), 12u);
+  EXPECT_DOUBLE_EQ(seconds, 1.1111111111111111e31);
+}
+
+// Master page format 18: the page labelled "master" becomes the model's
+// master page, numbered 10000 and given to every other page; each page's
+// old date is taken from the object its item 63491 names, when that object
+// is a live one on the same page.
+TEST_F(ModelVersionsTest, OldMasterPageAndFrameDatesAreTakenOver) {
+  const std::vector<Page> pages = {
+      Page{{{63490, Text("A0")}, {63491, Long(NodeId(0, 0))}}, {Node{0, {}, "12/31/99"}}},
+      Page{{{63490, Text("master")}}, {Node{0, {}, "<curdate>"}, Node{0, {}, "Date: <date>"}}},
+      Page{{{63490, Text("A1")}, {63491, Long(NodeId(0, 0))}}, {Node{0, {}, "1/19/38"}}},
+      Page{{{63490, Text("A2")}, {63491, Long(999)}}, {}},
+  };
+  Open(Write("master.qvd", MethodDiagram({{63507, Word(26)}, {63536, Word(21)},
+                                          {63506, {0, 0, 0, 0, 18, 0}}},
+                                         pages)));
+  ASSERT_NE(FirstPage(), 0u);
+  const ObjectId master = PageId(1);
+  EXPECT_EQ(method::GetPageNodeLabel(master), "Master");
+  EXPECT_EQ(store::GetObjectField(master, store::ObjectField::PageNumber), 10000);
+  EXPECT_EQ(GetMethodSettings().DiagramMasterPage, master);
+  EXPECT_EQ(GetMethodSettings().MasterPageFormatVersion, 20);
+  uint8_t record[6] = {};
+  store::GetAttributeItem(api::GetDiagramObject(), 63506, record, 6);
+  EXPECT_EQ(record[0] | (record[1] << 8), static_cast<int>(master));
+  EXPECT_EQ(record[4], 20);
+  for (size_t k : {0u, 2u, 3u}) {
+    EXPECT_EQ(shell::GetMasterPageOf(PageId(k)), master) << k;
+    EXPECT_TRUE(store::GetObjectField(PageId(k), store::ObjectField::Flags) & store::ObjectFlag::NOBOUND) << k;
+  }
+  EXPECT_EQ(static_cast<uint32_t>(store::GetObjectField(PageId(0), store::ObjectField::PageCreated)), 946616400u);
+  // Page 3 names a node of page 1, page 4 no object: their dates stay as
+  // read (none in the file).
+  EXPECT_EQ(store::GetObjectField(PageId(2), store::ObjectField::PageCreated), 0);
+  EXPECT_EQ(store::GetObjectField(PageId(3), store::ObjectField::PageCreated), 0);
+  // The old text variables of the master page: current date to "<date>",
+  // a creation date to "<crdate>"; a "<work>" box marks the drawing area.
+  auto text = [](ObjectId node) {
+    char buffer[64] = {};
+    int16_t length = 63;
+    api::CopyObjectText(node, buffer, sizeof buffer, &length);
+    return std::string(buffer);
+  };
+  EXPECT_EQ(text(NodeId(1, 0)), "<date>");
+  EXPECT_EQ(text(NodeId(1, 1)), "<crdate>");
+  bool work = false;
+  for (ObjectId node : method::ListNodesOfPage(master)) work |= text(node) == "<work>";
+  EXPECT_TRUE(work);
+}
+
+// A page file read into a model is checked as a model but keeps no version
+// items of its own; Save of a page stamps it, a Master page with its record.
+TEST_F(ModelVersionsTest, PageFilesAreCheckedAndStampedOnTheirOwn) {
+  Open(Write("host.qvd", MethodDiagram({{63507, Word(26)}, {63536, Word(21)}}, {{63490, Text("Master")}})));
+  const ObjectId page = FirstPage();
+  ASSERT_NE(page, 0u);
+  store::SetAttributeItem(page, 63507, Word(26).data(), 2);
+  store::SetAttributeItem(page, 63506, std::vector<uint8_t>{0, 0, 0, 0, 20, 0}.data(), 6);
+  GetMethodSettings().LoadedSettingsVersion = 30;
+  EXPECT_EQ(method::CheckModelVersions(0, 35, 1, page), 1);
+  EXPECT_FALSE(Has(page, 63507));
+  EXPECT_FALSE(Has(page, 63506));
+  EXPECT_EQ(GetMethodSettings().LoadedSettingsVersion, 21) << "never refused for its attributes";
+
+  win::AnswerMessageBox("", win::IDOK);
+  store::SetAttributeItem(page, 63506, std::vector<uint8_t>{0, 0, 0, 0, 21, 0}.data(), 6);
+  EXPECT_EQ(method::CheckModelVersions(0, 35, 1, page), 0) << "a master page of a newer format";
+  EXPECT_EQ(Shown("Master Page cannot be read by this version of Quorvel."), 1);
+
+  api::SetCurrentPage(page);
+  EXPECT_EQ(method::StampModelVersions(0, 1), 1);
+  const Items items = ItemsOf(page);
+  EXPECT_EQ(items.at(63507), Word(26));
+  EXPECT_EQ(items.at(53253), Word(2));
+  EXPECT_EQ(items.at(63506), (std::vector<uint8_t>{0, 0, 0, 0, 20, 0}));
 }
 
 }  // namespace
