@@ -3,6 +3,17 @@
 
 namespace idef1x {
 
+// ---- install ----
+
+int16_t HandleDoubleClick(ObjectId) { return 1; }
+void RefreshEntityBox(ObjectId) {}
+void UpdateEntityDivider(ObjectId) {}
+
+int16_t RunIntegrationDialog() { return 1; }
+int16_t ToggleRelationship(ObjectId) { return 1; }
+int16_t ToggleDiscriminator(ObjectId) { return 1; }
+int16_t RunLegacyRelationshipCommand(ObjectId) { return 1; }
+
 // ---- versions ----
 
 void SaveArrowheadDefaults() {}

@@ -1,6 +1,8 @@
-// What the method layer calls of the IDEF1X data modelling that is not
-// built yet. Each keeps today's program working with the least body; its
-// owner replaces it.
+// What the method layer calls of the IDEF1X code that is not built yet:
+// the double-click on a modelling object, the layout of entity boxes and
+// what the version stamps and conversions need.
+// Each keeps today's program working with the least body; its owner
+// replaces it.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,21 @@
 namespace idef1x {
 
 using store::ObjectId;
+
+// ---- install ----
+
+// The OnDoubleClick hook: 1 lets the engine handle the double-click.
+int16_t HandleDoubleClick(ObjectId object);
+// Lays the entity box out again around its name and attributes.
+void RefreshEntityBox(ObjectId entity);
+// Moves only the entity box's divider line to its attributes.
+void UpdateEntityDivider(ObjectId entity);
+
+// The IDEF1X commands of the method menus.
+int16_t RunIntegrationDialog();
+int16_t ToggleRelationship(ObjectId object);
+int16_t ToggleDiscriminator(ObjectId object);
+int16_t RunLegacyRelationshipCommand(ObjectId object);
 
 // ---- versions ----
 
