@@ -93,4 +93,19 @@ void ShapeSquiggle(ObjectId, ObjectId, ObjectId) {}
 int16_t ListNetworkArrowsAtAnchor(ObjectId, ObjectId*, int16_t) { return 0; }
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 
+// ---- versions ----
+
+void RemapInsertedPage(ObjectId) {}
+int16_t SaveGlossaryItem(ObjectId) { return 1; }
+void SaveCostSettings() {}
+void FitDrawingAreaToMasterPage(ObjectId) {}
+void RemoveOldFrameObjects() {}
+void QueueNetworkRebuild(ObjectId) {}
+int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
+void ToggleArrowTunnel(ObjectId, int16_t) {}
+int16_t ListAnchorNetworkArrows(ObjectId, ObjectId*, int16_t) { return 0; }
+uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
+void SetActivityDefinition(ObjectId, const char*) {}
+void ConvertOldGlossary() {}
+
 }  // namespace idef0

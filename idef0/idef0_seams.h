@@ -155,4 +155,42 @@ int16_t ListNetworkArrowsAtAnchor(ObjectId anchor, ObjectId* arrows, int16_t cap
 // Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
 ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
 
+// ---- versions ----
+
+// Rewrites the id references of an inserted page through the id map of the
+// read; nothing for now.
+void RemapInsertedPage(ObjectId page);
+// Writes the glossary entries owned inside the page's subtree into the
+// page, or the whole glossary into the diagram (0). 1; nothing for now.
+int16_t SaveGlossaryItem(ObjectId page);
+// Writes the cost settings into the diagram; nothing for now.
+void SaveCostSettings();
+// Fits the drawing area of the diagram form to the master page; nothing
+// for now.
+void FitDrawingAreaToMasterPage(ObjectId page);
+// Removes the frame objects of older models from every page; nothing for
+// now.
+void RemoveOldFrameObjects();
+// Queues a rebuild of the arrow network rooted at the object; nothing for
+// now.
+void QueueNetworkRebuild(ObjectId object);
+// When the line is a label squiggle: unlocks it, reshapes it to its anchor
+// and gives 1; 0 for any other line (no squiggles are known yet).
+int16_t ReshapeSquiggleToAnchor(ObjectId line);
+// Puts a tunnel at the arrow's end (1 the destination); nothing for now.
+void ToggleArrowTunnel(ObjectId arrow, int16_t end);
+// The arrows of the network at the label anchor of the master label, in
+// network order: 0 (none listed) when the master has no anchor or no
+// network, as for now.
+int16_t ListAnchorNetworkArrows(ObjectId master, ObjectId* arrows, int16_t capacity);
+// Gives the object a glossary entry of that type (0 Activity, 1 Icom); its
+// id, 0 for now.
+uint32_t CreateObjectGlossaryEntry(ObjectId object, int16_t type);
+// Sets the definition of the box's activity entry; nothing for now.
+void SetActivityDefinition(ObjectId box, const char* text);
+// The glossary of models before 26: attribute domains from the old type
+// data of Attribute entries, the old Type and Quantity texts of Icom entries
+// moved to their owners; nothing for now.
+void ConvertOldGlossary();
+
 }  // namespace idef0

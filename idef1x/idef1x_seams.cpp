@@ -44,5 +44,11 @@ int32_t GetLineType(ObjectId line) {
   int16_t thickness = 0, any = 0;
   return api::GetObjectLineStyle(line, &type, &thickness, &fill, &any) ? type : 1;
 }
+// ---- versions ----
+
+void SaveArrowheadDefaults() {}
+void StampPageTargetDatabase(ObjectId) {}
+void SetRelationshipCardinality(ObjectId, int16_t, int16_t) {}
+ObjectId GetDestinationLabel(ObjectId, int16_t) { return 0; }
 
 }  // namespace idef1x

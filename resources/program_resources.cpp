@@ -46,6 +46,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &MethodCommandResources,
       &DeleteRuleResources,
       &StyleResources,
+      &ModelVersionResources,
   };
   return kTables;
 }
