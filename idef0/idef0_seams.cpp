@@ -81,14 +81,6 @@ void ReleaseIdMap() {}
 void RespaceAllBoxSides(ObjectId) {}
 void SpreadPortsOnSide(ObjectId, ObjectId, int16_t, int16_t) {}
 void RerouteArrowsOfNode(ObjectId) {}
-int16_t GetSquiggleAnchor(ObjectId, ObjectId* anchor) {
-  *anchor = 0;
-  return 0;
-}
-int16_t GetAnchorLinks(ObjectId, ObjectId* root) {
-  *root = 0;
-  return 0;
-}
 void ShapeSquiggle(ObjectId, ObjectId, ObjectId) {}
 int16_t ListNetworkArrowsAtAnchor(ObjectId, ObjectId*, int16_t) { return 0; }
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }

@@ -142,11 +142,6 @@ void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t
 // Re-routes the arrows at an activity box's ports or a label node while
 // routing is on; nothing for now.
 void RerouteArrowsOfNode(ObjectId node);
-// Labels and squiggles: 1 and the anchor when the line is a label squiggle;
-// 0 for now.
-int16_t GetSquiggleAnchor(ObjectId line, ObjectId* anchor);
-// 1 and the network root when the anchor has links; 0 for now.
-int16_t GetAnchorLinks(ObjectId anchor, ObjectId* root);
 // Lays the squiggle line between its label and anchor; nothing for now.
 void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
 // Networks: the arrows of the network at the anchor, first the one it

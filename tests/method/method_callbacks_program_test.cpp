@@ -9,6 +9,7 @@
 #include "engine/hit_testing.h"
 #include "engine/selection_state.h"
 #include "method/method_install.h"
+#include "method/method_settings.h"
 #include "method/method_utilities.h"
 #include "platform/commdlg/file_dialog.h"
 #include "platform/gdi/gdi.h"
@@ -114,8 +115,11 @@ TEST_F(CallbacksProgramTest, InsertedPagesAreStampedAndShown) {
   for (ObjectId p = store::GetFirstChild(store::GetPageListHeader(1)); p; p = store::GetNextSibling(p))
     pages.push_back(p);
   ASSERT_EQ(pages.size(), 2u);
-  ASSERT_EQ(method::GetMethodVersion(pages[1], &version), 1);
-  EXPECT_EQ(version, method::kCurrentMethodVersion);
+  // The check read the page with the current stamp, so nothing of it is
+  // converted, and took the page's version items away: they would stand
+  // for the model the page was read into.
+  EXPECT_EQ(method::GetMethodSettings().LoadedMethodVersion, method::kCurrentMethodVersion);
+  EXPECT_EQ(method::GetMethodVersion(pages[1], &version), 0);
   EXPECT_NE(shell::FindPageWindow(pages[1]), 0);
 }
 
