@@ -2,6 +2,8 @@
 #include "idef0/idef0_seams.h"
 
 #include "method/deferred_task.h"
+#include "method/method_settings.h"
+#include "store/engine_interface.h"
 
 namespace idef0 {
 
@@ -13,5 +15,60 @@ int16_t ReloadMasterPage() {
 }
 
 void RerouteAttachedArrows(ObjectId, int16_t, int16_t) {}
+
+// ---- events ----
+
+int16_t RunRerouteQueueJob() {
+  method::MethodSettings& settings = method::GetMethodSettings();
+  if (settings.ArrowRebuildQueue) api::FreeHandle(settings.ArrowRebuildQueue);
+  settings.ArrowRebuildQueue = 0;
+  method::ScheduleDeferredTask();
+  return 1;
+}
+void QueueNetworkRebuild(ObjectId) {}
+int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
+void ConnectArrow(ObjectId, FixedCoord, FixedCoord, FixedCoord, FixedCoord) {}
+void RerouteArrowsOfNode(ObjectId) {}
+void SnapPortToSide(ObjectId) {}
+void RerouteArrowsAtPort(ObjectId) {}
+int16_t MergeArrowsIntoPortNode(ObjectId, int16_t, ObjectId, ObjectId) { return 0; }
+ObjectId RedirectEndToEntityLabel(ObjectId dropped_object) { return dropped_object; }
+int16_t IsValidArrow(ObjectId) { return 1; }
+void SpreadPortsOnSide(ObjectId, int16_t) {}
+void SnapArrowEndPort(ObjectId, int16_t, FixedCoord, FixedCoord) {}
+void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
+int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity) {
+  if (capacity < 1) return 0;
+  members[0] = arrow;
+  return 1;
+}
+int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
+ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
+void OnBoxToolCreated() {}
+int16_t GetIcomCode(ObjectId, char* buffer, int16_t capacity) {
+  if (buffer && capacity > 0) buffer[0] = 0;
+  return 0;
+}
+ObjectId GetLabelAnchor(ObjectId) { return 0; }
+void ShapeSquiggle(ObjectId) {}
+int16_t IsSquiggleLine(ObjectId) { return 0; }
+void PropagateText(ObjectId, int16_t) {}
+void SyncObjectGlossaryEntry(ObjectId) {}
+int32_t GetPageArrowCurvature(ObjectId) { return api::GetConnectorCurvature(0); }
+void LoadPageAs(ObjectId) {}
+void MergeGlossaryItem(ObjectId) {}
+void RemapGlossaryLinks() {}
+int16_t KeepIdMap(store::DataHandle, store::DataHandle, int32_t) { return 1; }
+void ReleaseIdMap() {}
+void DeleteBoxReferenceLabel(ObjectId) {}
+int16_t RenumberRefinedBoxes() {
+  method::MethodSettings& settings = method::GetMethodSettings();
+  if (settings.RefineList) api::FreeFarBuffer(settings.RefineList);
+  settings.RefineList = nullptr;
+  settings.RefineListCount = 0;
+  method::ScheduleDeferredTask();
+  return 1;
+}
+void UpdateInsertedDictionaryLinks(ObjectId) {}
 
 }  // namespace idef0
