@@ -1,6 +1,7 @@
 // Least bodies of the IDEF0 calls (idef0_seams.h).
 #include "idef0/idef0_seams.h"
 
+#include "engine/text_variables.h"
 #include "method/deferred_task.h"
 #include "method/method_settings.h"
 #include "store/engine_interface.h"
@@ -16,6 +17,42 @@ int16_t ReloadMasterPage() {
 
 void RerouteAttachedArrows(ObjectId, int16_t, int16_t) {}
 
+// ---- install ----
+
+int16_t HandleBeforeRefine(ObjectId) { return 1; }
+int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
+int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
+int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
+int16_t KeepIdMap(store::DataHandle, store::DataHandle, int32_t) { return 1; }
+// As without the hook: the variable shows as an empty text.
+int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
+  if (buffer) buffer[0] = 0;
+  return engine::kVariableText;
+}
+int16_t DrawMethodVariablePicture(ObjectId, const char*, const store::Rect*) { return 0; }
+int16_t FreeGlossaryStore() { return 1; }
+
+int16_t PlaceBoxes(int16_t) { return 1; }
+int16_t PromptPlaceBoxes() { return 1; }
+
+int16_t RenumberBox(ObjectId) { return 1; }
+int16_t CreateParent() { return 1; }
+int16_t RunArrowCurvatureDialog() { return 1; }
+int16_t BranchCommand() { return 1; }
+int16_t JoinCommand() { return 1; }
+int16_t LinkArrowsCommand() { return 1; }
+int16_t TunnelCommand(ObjectId) { return 1; }
+int16_t AttachLabelCommand(ObjectId) { return 1; }
+int16_t RaiseLabel() { return 1; }
+int16_t BuildNodeTree() { return 1; }
+int16_t EditGlossaryEntry(ObjectId) { return 1; }
+int16_t RunGlossaryBrowser() { return 1; }
+int16_t RunCostInformation(ObjectId) { return 1; }
+int16_t RunActivityCenters() { return 1; }
+int16_t ComputeCostRollUps() { return 1; }
+int16_t PushDown() { return 1; }
+int16_t UpdateCNumber(ObjectId) { return 1; }
+
 // ---- events ----
 
 int16_t RunRerouteQueueJob() {
@@ -26,7 +63,6 @@ int16_t RunRerouteQueueJob() {
   return 1;
 }
 void QueueNetworkRebuild(ObjectId) {}
-int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
 void ConnectArrow(ObjectId, FixedCoord, FixedCoord, FixedCoord, FixedCoord) {}
 void RerouteArrowsOfNode(ObjectId) {}
 void SnapPortToSide(ObjectId) {}
@@ -58,7 +94,6 @@ int32_t GetPageArrowCurvature(ObjectId) { return api::GetConnectorCurvature(0); 
 void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
-int16_t KeepIdMap(store::DataHandle, store::DataHandle, int32_t) { return 1; }
 void ReleaseIdMap() {}
 void DeleteBoxReferenceLabel(ObjectId) {}
 int16_t RenumberRefinedBoxes() {

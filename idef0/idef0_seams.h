@@ -26,6 +26,51 @@ int16_t ReloadMasterPage();
 // whose far end moved more than the tolerance in points).
 void RerouteAttachedArrows(ObjectId object, int16_t all, int16_t tolerance);
 
+// ---- install ----
+
+// The BeforeRefine hook: a box is about to be refined; 1 lets it go on.
+int16_t HandleBeforeRefine(ObjectId node);
+// The OnVertexMoved and OnSegmentVertexMoved hooks: a dragged vertex of an
+// arrow before and after the drag, for the shared-vertex following.
+int16_t OnVertexMoved(int16_t vertex, FixedCoord* point);
+int16_t OnSegmentVertexMoved(int16_t vertex, FixedCoord* point);
+// The AdjustConnectorRoute hook: the arrow's network follows its new route.
+int16_t AdjustArrowRoute(ObjectId arrow, int16_t* count, FixedCoord* points);
+// The AfterObjectsRead hook: keeps the read's id map for the remapping of
+// inserted pages; 1 lets the reader free it.
+int16_t KeepIdMap(store::DataHandle oldIds, store::DataHandle newIds, int32_t count);
+// The text-variable hooks: a frame variable's value and picture.
+int16_t ResolveMethodVariable(ObjectId page, char* buffer, const store::Rect* rect);
+int16_t DrawMethodVariablePicture(ObjectId page, const char* name, const store::Rect* rect);
+// The AfterCloseDiagram hook: the glossary store of the closed diagram goes.
+int16_t FreeGlossaryStore();
+
+// Places n activity boxes evenly on the current page: 1, 0 when the
+// maximum number of boxes would be exceeded.
+int16_t PlaceBoxes(int16_t count);
+// Asks for the number of boxes and places them.
+int16_t PromptPlaceBoxes();
+
+// The IDEF0 commands of the method menus; each acts on the current page or
+// on the object that was current when the command came in.
+int16_t RenumberBox(ObjectId box);
+int16_t CreateParent();
+int16_t RunArrowCurvatureDialog();
+int16_t BranchCommand();
+int16_t JoinCommand();
+int16_t LinkArrowsCommand();
+int16_t TunnelCommand(ObjectId object);
+int16_t AttachLabelCommand(ObjectId object);
+int16_t RaiseLabel();
+int16_t BuildNodeTree();
+int16_t EditGlossaryEntry(ObjectId object);
+int16_t RunGlossaryBrowser();
+int16_t RunCostInformation(ObjectId object);
+int16_t RunActivityCenters();
+int16_t ComputeCostRollUps();
+int16_t PushDown();
+int16_t UpdateCNumber(ObjectId page);
+
 // ---- events ----
 
 // The deferred re-route queue's job (the first deferred job): re-routes the
@@ -34,8 +79,6 @@ void RerouteAttachedArrows(ObjectId object, int16_t all, int16_t tolerance);
 int16_t RunRerouteQueueJob();
 // Queues the rebuild of the networks of the object's arrows.
 void QueueNetworkRebuild(ObjectId object);
-// The AdjustConnectorRoute callback; 1 as the empty slot.
-int16_t AdjustArrowRoute(ObjectId connector, int16_t* count, FixedCoord* points);
 // Connects a new arrow drawn from the down point to the up point (points in
 // FixedCoord): ports, direction, network.
 void ConnectArrow(ObjectId arrow, FixedCoord down_x, FixedCoord down_y, FixedCoord up_x,
@@ -89,10 +132,6 @@ void LoadPageAs(ObjectId page);
 // Merges the page's glossary item into the model glossary; re-maps links.
 void MergeGlossaryItem(ObjectId page);
 void RemapGlossaryLinks();
-// The AfterObjectsRead callback: keeps the read's table of old and new ids
-// and answers 0 (the reader leaves them to it); the least body keeps
-// nothing and answers 1, so the reader frees them.
-int16_t KeepIdMap(store::DataHandle old_ids, store::DataHandle new_ids, int32_t count);
 // Forgets the kept id table.
 void ReleaseIdMap();
 // The node a deleted page refined loses its detail reference label.

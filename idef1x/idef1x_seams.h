@@ -1,5 +1,5 @@
-// What the method layer calls of the IDEF1X modelling that is not built
-// yet: entities, relationship lines and the page fix-ups after a read.
+// What the method layer calls of the IDEF1X code that is not built yet:
+// the double-click on a modelling object and the layout of entity boxes.
 // Each keeps today's program working with the least body; its owner
 // replaces it.
 #pragma once
@@ -12,6 +12,21 @@ namespace idef1x {
 
 using store::ObjectId;
 
+// ---- install ----
+
+// The OnDoubleClick hook: 1 lets the engine handle the double-click.
+int16_t HandleDoubleClick(ObjectId object);
+// Lays the entity box out again around its name and attributes.
+void RefreshEntityBox(ObjectId entity);
+// Moves only the entity box's divider line to its attributes.
+void UpdateEntityDivider(ObjectId entity);
+
+// The IDEF1X commands of the method menus.
+int16_t RunIntegrationDialog();
+int16_t ToggleRelationship(ObjectId object);
+int16_t ToggleDiscriminator(ObjectId object);
+int16_t RunLegacyRelationshipCommand(ObjectId object);
+
 // ---- events ----
 
 // 1 for an object of the IDEF1X notation (entity, relationship, marker).
@@ -22,8 +37,6 @@ int16_t GetArrowRelationshipCode(ObjectId arrow);
 void SetUpNewIdef1xObject(ObjectId object);
 // The IDEF1X follow-up of a moved object.
 void HandleIdef1xMove(ObjectId object);
-// Lays the entity's divider line out again.
-void UpdateEntityDivider(ObjectId entity);
 // Takes a line off its relationship before its end moves, and puts it back.
 void DetachRelationship(ObjectId line);
 int16_t ReattachRelationship(ObjectId line);

@@ -41,7 +41,8 @@ class ToolClickTest : public EventHooksTest {
     shell::StoreSettingInt(0, 61697, 62258);
     EventHooksTest::TearDown();
   }
-  // Chooses the tool and clicks at the page point (page units).
+  // Chooses the tool (or a menu item that chooses one) and clicks at the
+  // page point (page units).
   void ClickWithTool(uint16_t tool, int h, int v) {
     shell::DispatchCommand(tool, 0, 0);
     harness::PumpUntilIdle();
@@ -86,9 +87,8 @@ TEST_F(ToolClickTest, ClickWithAnArmedVariablePlacesItsField) {
   };
   int h = 400;
   for (const Case& c : cases) {
-    GetMethodScratch().PendingVariableCommand = c.command;
     const std::vector<ObjectId> before = Nodes();
-    ClickWithTool(138, h, 400);
+    ClickWithTool(static_cast<uint16_t>(c.command), h, 400);  // the menu item
     const std::vector<ObjectId> after = Nodes();
     ASSERT_EQ(after.size(), before.size() + 1) << c.text;
     ObjectId field = 0;
@@ -210,6 +210,37 @@ TEST_F(EventHooksTest, Idef0GrammarAtBoxSidesByHeads) {
   EXPECT_EQ(method::CheckIdef0ArrowEnd(arrow, box, top, 3, kDestination), 1);
   EXPECT_EQ(method::CheckIdef0ArrowEnd(arrow, box, right, 0, kSource), 1);
   method::SetOption(11, grammar);
+}
+
+// An arrow's end dragged from its port onto another box takes its port
+// along: the port becomes a part of the box the end was dropped on, at the
+// drop point, and the engine is told the end is done; the drag's clipping
+// is off again.
+TEST_F(ToolClickTest, DroppedArrowEndTakesItsPortToTheNewBox) {
+  const ObjectId from = CodedBox(page, 200, 200, method::kCodeActivityBox);
+  const ObjectId to = CodedBox(page, 500, 200, method::kCodeActivityBox);
+  const ObjectId third = CodedBox(page, 500, 500, method::kCodeActivityBox);
+  const ObjectId out = Part(from, 248, 200, method::kRegionPort);
+  const ObjectId in = Part(to, 452, 200, method::kRegionPort);
+  const ObjectId arrow = engine::testing::ConnectCentres(page, out, in);
+  ASSERT_TRUE(arrow);
+  api::SetConnectorHeads(arrow, 1);
+  const std::vector<store::Point> handles = Select(arrow);
+  ASSERT_GE(handles.size(), 2u);
+  const win::POINT grab = Client(handles.back().h, handles.back().v), drop = Client(452, 500);
+  harness::Drag(window, grab.x, grab.y, drop.x, drop.y);
+  harness::PumpUntilIdle();
+
+  ObjectId sourcePort = 0, destinationPort = 0;
+  ASSERT_EQ(api::GetConnectorEndObjects(arrow, 1, &sourcePort, &destinationPort), 1);
+  EXPECT_EQ(destinationPort, in) << "the end keeps its port";
+  EXPECT_EQ(api::GetContainer(in), third);
+  store::FixedCoord x = 0, y = 0;
+  api::GetObjectCenter(in, &x, &y);
+  EXPECT_EQ(x, Units(452));
+  EXPECT_EQ(y, Units(500));
+  EXPECT_EQ(api::IsConnectorClipped(arrow), 0);
+  EXPECT_EQ(store::GetHookTable().OnToolReset, nullptr);
 }
 
 }  // namespace

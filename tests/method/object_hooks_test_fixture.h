@@ -1,9 +1,11 @@
-// The running program with the method's event callbacks in their hook
-// slots, as the install leaves them, and a frame-timer tick to run the
-// deferred jobs one at a time.
+// The running program with the method layer installed again on the
+// engine-alone page of the codes' fixture, so that every callback sits in
+// its slot as at start-up, and a frame-timer tick to run the deferred jobs
+// one at a time.
 #pragma once
 
 #include "method/deferred_task.h"
+#include "method/method_install.h"
 #include "method/method_scratch.h"
 #include "method/object_hooks.h"
 #include "method/model_versions.h"
@@ -17,14 +19,10 @@ class EventHooksTest : public MethodProgramTest {
  protected:
   void SetUp() override {
     MethodProgramTest::SetUp();
+    InstallMethodLayer();
+    // The start-up job runs first, as at the first tick of the program.
+    for (int i = 0; i < 5 && store::GetHookTable().OnTimer; ++i) Tick();
     ResetMethodScratch();
-    store::SetAfterCreateObjectHook(HandleObjectCreated);
-    store::SetFilterMouseDownHook(HandleToolMouseDown);
-    store::SetAfterObjectMovedHook(HandleObjectMoved);
-    store::SetBeforeConnectHook(FilterArrowConnect);
-    store::SetFilterSelectHook(FilterSelectableObject);
-    store::SetOnPageActivatedHook(HandlePageActivated);
-    store::SetBeforeUnmakeRegionHook(HandleRegionUnmade);
   }
   void TearDown() override {
     // Whatever a test left pending runs out before the next one starts.

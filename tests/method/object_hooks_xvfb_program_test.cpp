@@ -11,8 +11,6 @@
 #include <unistd.h>
 
 #include "engine/selection_state.h"
-#include "method/method_scratch.h"
-#include "method/object_hooks.h"
 #include "platform/gdi/gdi.h"
 #include "platform/host/host.h"
 #include "platform/host/host_testing.h"
@@ -20,7 +18,6 @@
 #include "shell/drawing_context.h"
 #include "shell/page_window.h"
 #include "store/engine_interface.h"
-#include "store/hook_table.h"
 #include "store/object_tree.h"
 #include "tests/shell/startup_test_support.h"
 #include "tests/shell/xvfb_child_run.h"
@@ -62,11 +59,7 @@ TEST_F(FieldOnScreenTest, DateFieldPlacedByAClickOnScreenChild) {
   const store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
   ASSERT_TRUE(page);
   engine::MakePageCurrent(page, -1);
-  store::SetFilterMouseDownHook(method::HandleToolMouseDown);
-  store::SetAfterCreateObjectHook(method::HandleObjectCreated);
-
-  method::GetMethodScratch().PendingVariableCommand = 11005;
-  shell::DispatchCommand(138, 0, 0);
+  shell::DispatchCommand(11005, 0, 0);  // the "<date>" item
   harness::PumpUntilIdle();
   const win::HWND window = shell::FindPageWindow(page);
   win::POINT at{200, 160};
