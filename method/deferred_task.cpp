@@ -28,6 +28,7 @@
 #include "method/object_hooks.h"
 #include "method/page_modes.h"
 #include "method/style_record.h"
+#include "method/undo_groups.h"
 #include "store/engine_interface.h"
 #include "store/layout_converter.h"
 
@@ -207,7 +208,7 @@ int16_t FinishUnboundedArrowJob() {
   } else if (api::QueryObjectKind(label)) {
     api::DeleteDiagramObject(label);
   }
-  api::EndUndoableChange();
+  EndUndoGroup();
   ScheduleDeferredTask();
   return 1;
 }
@@ -221,7 +222,7 @@ int16_t RefreshPageJob() {
   if (page != scratch.RefreshedPage) RefreshReadPage(page);
   store::GetLayoutTable().convertedFile = 0;
   scratch.RefreshedPage = 0;
-  api::ClearUndo();
+  DropUndoHistory();
   scratch.FontsRemapped = 0;
   ScheduleDeferredTask();
   return 1;
@@ -279,7 +280,7 @@ int16_t FinishMergeJob() {
   const ObjectId box = scratch.MergeTargetBox;
   scratch.MergeTargetBox = 0;
   if (api::QueryObjectKind(box) == store::ObjectKind::Node) {
-    api::BeginUndoableChange(1);
+    ContinueUndoGroup();
     api::IdList arrows;
     api::ListNodeConnectors(box, &arrows);
     for (int16_t i = 0; i < arrows.count; ++i) {
@@ -290,7 +291,7 @@ int16_t FinishMergeJob() {
     }
     api::FreeIdList(&arrows);
     PropagateObjectText(box);
-    api::EndUndoableChange();
+    EndUndoGroup();
   }
   ScheduleDeferredTask();
   return 1;

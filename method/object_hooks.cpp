@@ -22,6 +22,7 @@
 #include "method/object_hooks_internal.h"
 #include "method/page_modes.h"
 #include "method/style_record.h"
+#include "method/undo_groups.h"
 #include "shell/method_services.h"
 #include "shell/page_window.h"
 #include "store/engine_interface.h"
@@ -139,7 +140,7 @@ int16_t HandleToolMouseDown(int32_t point, store::ModifierRecord*) {
         api::FindObjectAtPagePoint(x, y, kHitKinds) == 0) {
       // An arrow may start in empty space: it starts on a blank label node
       // that the job after the drawing turns round or removes.
-      api::BeginUndoableChange(0);
+      BeginUndoGroup();
       const ObjectId label = api::CreateNodeWithText(api::GetCurrentPage(), x, y,
                                                      Points(kUnboundedLabelPoints),
                                                      Points(kUnboundedLabelPoints), " ");
@@ -149,17 +150,17 @@ int16_t HandleToolMouseDown(int32_t point, store::ModifierRecord*) {
         scratch.UnboundedArrowLabel = label;
         ScheduleDeferredTask();
       } else {
-        api::EndUndoableChange();
+        EndUndoGroup();
       }
     }
   } else if (tool == kToolLabel && scratch.PendingVariableCommand != 0) {
-    api::BeginUndoableChange(0);
+    BeginUndoGroup();
     const ObjectId node =
         PlaceTextVariable(static_cast<int16_t>(scratch.PendingVariableCommand - kFirstVariableCommand), x, y);
     scratch.PendingVariableCommand = 0;
     api::ResetToSelectionTool();
     if (node) engine::RecreateMasterObjectCopies(node);
-    api::EndUndoableChange();
+    EndUndoGroup();
     ScheduleDeferredTask();
   }
   return 0;

@@ -159,4 +159,28 @@ TEST_F(EventHooksTest, TemplateReadGivesTheLoadCallbacksBackOnEveryPath) {
   EXPECT_EQ(any, 1);
 }
 
+// A page that becomes active gives the connector defaults its kind's lock
+// option (14 on IDEF1X pages, 12 elsewhere) and asks for the page mode.
+TEST_F(EventHooksTest, ActivatedPageTakesItsKindsLockAndAsksForItsMode) {
+  const int32_t plainLock = method::GetOption(12), idef1xLock = method::GetOption(14);
+  method::SetOption(12, 1);
+  method::SetOption(14, 0);
+  const ObjectId idef1x = NewPage("IDEF1X");
+  struct Case {
+    ObjectId page;
+    int16_t locked;
+  } cases[] = {{page, 1}, {idef1x, 0}};
+  for (const Case& c : cases) {
+    api::SetConnectorLocked(0, static_cast<int16_t>(1 - c.locked));
+    GetMethodSettings().PageModeRefreshPending = 0;
+    method::HandlePageActivated(c.page);
+    EXPECT_EQ(api::IsConnectorLocked(0), c.locked) << c.page;
+    EXPECT_EQ(GetMethodSettings().PageModeRefreshPending, 1);
+    EXPECT_NE(store::GetHookTable().OnTimer, nullptr);
+    Tick();
+  }
+  method::SetOption(12, plainLock);
+  method::SetOption(14, idef1xLock);
+}
+
 }  // namespace
