@@ -21,5 +21,8 @@ int16_t DeleteDictionary() { return 1; }
 // ---- rules ----
 
 void RemoveObjectFromDictionary(store::ObjectId) {}
+// ---- events ----
+
+void RenameLinkedRecord(store::ObjectId, const char*, int16_t) {}
 
 }  // namespace dictionary

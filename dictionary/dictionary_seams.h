@@ -30,5 +30,10 @@ int16_t DeleteDictionary();
 
 // Removes the object's link to its dictionary record; nothing for now.
 void RemoveObjectFromDictionary(store::ObjectId object);
+// ---- events ----
+
+// Renames the dictionary record linked to the object (is number: the text
+// is a number); nothing when it has none.
+void RenameLinkedRecord(store::ObjectId object, const char* text, int16_t is_number);
 
 }  // namespace dictionary

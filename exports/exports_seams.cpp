@@ -26,5 +26,8 @@ int16_t EditWorkPerformers() { return 1; }
 // ---- rules ----
 
 void FreeBranchJoinTable() {}
+// ---- events ----
+
+void UpgradeWorkflowData(store::ObjectId) {}
 
 }  // namespace exports

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include "store/store_types.h"
 
 namespace exports {
 
@@ -35,5 +36,9 @@ int16_t EditWorkPerformers();
 
 // Frees the branch/join analysis table when there is one; nothing for now.
 void FreeBranchJoinTable();
+// ---- events ----
+
+// Upgrades the workflow data of the page and its descendants after a read.
+void UpgradeWorkflowData(store::ObjectId page);
 
 }  // namespace exports

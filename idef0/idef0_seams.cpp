@@ -4,6 +4,8 @@
 #include "engine/text_variables.h"
 #include "method/deferred_task.h"
 #include "idef0/arrow_labels.h"
+#include "method/method_settings.h"
+#include "store/engine_interface.h"
 
 namespace idef0 {
 
@@ -54,7 +56,7 @@ int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
 void DeletePortIfUnused(ObjectId) {}
-int16_t ConnectArrow(ObjectId) { return 1; }
+int16_t ConnectArrow(ObjectId, const FixedCoord*, const FixedCoord*) { return 1; }
 void RemoveArrowFromNetwork(ObjectId, int16_t) {}
 ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t, const ObjectId*) { return end_point; }
 int16_t AddArrowToNetwork(ObjectId, ObjectId, ObjectId) { return 0; }
@@ -94,10 +96,51 @@ void FitDrawingAreaToMasterPage(ObjectId) {}
 void RemoveOldFrameObjects() {}
 void QueueNetworkRebuild(ObjectId) {}
 int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
-void ToggleArrowTunnel(ObjectId, int16_t) {}
 int16_t ListAnchorNetworkArrows(ObjectId, ObjectId*, int16_t) { return 0; }
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
+// ---- events ----
+
+int16_t RunRerouteQueueJob() {
+  method::MethodSettings& settings = method::GetMethodSettings();
+  if (settings.ArrowRebuildQueue) api::FreeHandle(settings.ArrowRebuildQueue);
+  settings.ArrowRebuildQueue = 0;
+  method::ScheduleDeferredTask();
+  return 1;
+}
+void SnapPortToSide(ObjectId) {}
+void RerouteArrowsAtPort(ObjectId) {}
+int16_t MergeArrowsIntoPortNode(ObjectId, int16_t, ObjectId, ObjectId) { return 0; }
+ObjectId RedirectEndToEntityLabel(ObjectId dropped_object) { return dropped_object; }
+int16_t IsValidArrow(ObjectId) { return 1; }
+void SnapArrowEndPort(ObjectId, int16_t, FixedCoord, FixedCoord) {}
+int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity) {
+  if (capacity < 1) return 0;
+  members[0] = arrow;
+  return 1;
+}
+int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
+ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
+void OnBoxToolCreated() {}
+int16_t GetIcomCode(ObjectId, char* buffer, int16_t capacity) {
+  if (buffer && capacity > 0) buffer[0] = 0;
+  return 0;
+}
+void PropagateText(ObjectId, int16_t) {}
+int32_t GetPageArrowCurvature(ObjectId) { return api::GetConnectorCurvature(0); }
+void LoadPageAs(ObjectId) {}
+void MergeGlossaryItem(ObjectId) {}
+void RemapGlossaryLinks() {}
+void DeleteBoxReferenceLabel(ObjectId) {}
+int16_t RenumberRefinedBoxes() {
+  method::MethodSettings& settings = method::GetMethodSettings();
+  if (settings.RefineList) api::FreeFarBuffer(settings.RefineList);
+  settings.RefineList = nullptr;
+  settings.RefineListCount = 0;
+  method::ScheduleDeferredTask();
+  return 1;
+}
+void UpdateInsertedDictionaryLinks(ObjectId) {}
 
 }  // namespace idef0

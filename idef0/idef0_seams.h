@@ -78,7 +78,9 @@ int16_t UpdateCNumber(ObjectId page);
 // nothing for now.
 void DeletePortIfUnused(ObjectId port);
 // Connects a placed connector as a new arrow with no points; 1.
-int16_t ConnectArrow(ObjectId arrow);
+// start and end are x, y pairs in FixedCoord; null for an arrow connected
+// with no points (a pasted one).
+int16_t ConnectArrow(ObjectId arrow, const FixedCoord* start, const FixedCoord* end);
 
 // Networks: takes an arrow out of its network; nothing for now.
 void RemoveArrowFromNetwork(ObjectId arrow, int16_t with_link);
@@ -172,8 +174,6 @@ void QueueNetworkRebuild(ObjectId object);
 // When the line is a label squiggle: unlocks it, reshapes it to its anchor
 // and gives 1; 0 for any other line (no squiggles are known yet).
 int16_t ReshapeSquiggleToAnchor(ObjectId line);
-// Puts a tunnel at the arrow's end (1 the destination); nothing for now.
-void ToggleArrowTunnel(ObjectId arrow, int16_t end);
 // The arrows of the network at the label anchor of the master label, in
 // network order: 0 (none listed) when the master has no anchor or no
 // network, as for now.
@@ -187,5 +187,56 @@ void SetActivityDefinition(ObjectId box, const char* text);
 // data of Attribute entries, the old Type and Quantity texts of Icom entries
 // moved to their owners; nothing for now.
 void ConvertOldGlossary();
+
+// ---- events ----
+
+// The deferred re-route queue's job (the first deferred job): re-routes the
+// queued networks; the least body discards the queue and schedules the next
+// job.
+int16_t RunRerouteQueueJob();
+// Snaps a port onto the side of its box nearest its centre.
+void SnapPortToSide(ObjectId port);
+// Re-routes the arrows at a port.
+void RerouteArrowsAtPort(ObjectId port);
+// Lets a port node take over the arrows dropped on it; 1 when it did.
+int16_t MergeArrowsIntoPortNode(ObjectId arrow, int16_t end_flag, ObjectId port,
+                                ObjectId dropped_object);
+// In IDEF1X the port moves to the entity's name label; the object to use.
+ObjectId RedirectEndToEntityLabel(ObjectId dropped_object);
+// Whether the arrow's ends obey the method's grammar; 1 for now.
+int16_t IsValidArrow(ObjectId arrow);
+// Puts the arrow's end port at the point.
+void SnapArrowEndPort(ObjectId arrow, int16_t end_flag, FixedCoord x, FixedCoord y);
+// The arrows of the arrow's network; the least body gives the arrow alone.
+int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity);
+// Whether the arrow's end has a tunnel.
+int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
+// Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
+// off (for the caller to delete), else 0.
+ObjectId ToggleArrowTunnel(ObjectId arrow, int16_t end_flag);
+// Turns the box the armed box tool just made into an activity box (or an
+// entity on an IDEF1X page) with its number.
+void OnBoxToolCreated();
+// The ICOM code of a port node ("I1", "C2", ...); 0 (buffer empty) when none.
+int16_t GetIcomCode(ObjectId node, char* buffer, int16_t capacity);
+// Carries the object's text along its text links (mode 3: both ways).
+void PropagateText(ObjectId object, int16_t mode);
+// The page's arrow curvature in whole points; the least body keeps the
+// connector defaults' present value.
+int32_t GetPageArrowCurvature(ObjectId page);
+// Offers an IDEF0 page just read to the Load Page As dialog.
+void LoadPageAs(ObjectId page);
+// Merges the page's glossary item into the model glossary; re-maps links.
+void MergeGlossaryItem(ObjectId page);
+void RemapGlossaryLinks();
+// The node a deleted page refined loses its detail reference label.
+void DeleteBoxReferenceLabel(ObjectId node);
+// Numbers the boxes of the method settings' refine list (a deferred job,
+// also the job of Refine); the least body empties the list and schedules
+// the next job.
+int16_t RenumberRefinedBoxes();
+// Brings the dictionary links of the page's and its descendants' objects
+// in step after a read.
+void UpdateInsertedDictionaryLinks(ObjectId page);
 
 }  // namespace idef0

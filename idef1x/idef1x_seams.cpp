@@ -50,5 +50,18 @@ void SaveArrowheadDefaults() {}
 void StampPageTargetDatabase(ObjectId) {}
 void SetRelationshipCardinality(ObjectId, int16_t, int16_t) {}
 ObjectId GetDestinationLabel(ObjectId, int16_t) { return 0; }
+// ---- events ----
+
+int16_t IsIdef1xObject(ObjectId) { return 0; }
+int16_t GetArrowRelationshipCode(ObjectId) { return 0; }
+void SetUpNewIdef1xObject(ObjectId) {}
+void HandleIdef1xMove(ObjectId) {}
+void DetachRelationship(ObjectId) {}
+int16_t ReattachRelationship(ObjectId) { return 0; }
+void SetReattachFlag(int16_t) {}
+void ConvertPageDataTypes(ObjectId) {}
+void RelayoutPageEntities(ObjectId, int16_t) {}
+void DefineEntity(ObjectId, int16_t, int16_t) {}
+void LoadArrowheadDefaults() {}
 
 }  // namespace idef1x

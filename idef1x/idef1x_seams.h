@@ -61,5 +61,30 @@ void StampPageTargetDatabase(ObjectId page);
 void SetRelationshipCardinality(ObjectId line, int16_t cardinality, int16_t zero);
 // The cardinality text region at the line's destination end; 0 for now.
 ObjectId GetDestinationLabel(ObjectId line, int16_t one);
+// ---- events ----
+
+// 1 for an object of the IDEF1X notation (entity, relationship, marker).
+int16_t IsIdef1xObject(ObjectId object);
+// The relationship code (item 63513) of an IDEF1X line; 0 for any other.
+int16_t GetArrowRelationshipCode(ObjectId arrow);
+// The set-up of an object the IDEF1X tool (113) just made.
+void SetUpNewIdef1xObject(ObjectId object);
+// The IDEF1X follow-up of a moved object.
+void HandleIdef1xMove(ObjectId object);
+// Takes a line off its relationship before its end moves, and puts it back.
+void DetachRelationship(ObjectId line);
+int16_t ReattachRelationship(ObjectId line);
+// While set, the IDEF1X code re-attaches lines itself.
+void SetReattachFlag(int16_t on);
+// Converts the page's data types to the model's target database when they
+// differ.
+void ConvertPageDataTypes(ObjectId page);
+// Lays the page's entities out again: all of them, or those marked with
+// item 63519 (the mark is removed).
+void RelayoutPageEntities(ObjectId page, int16_t all);
+// Defines the entity again (is new, with dialog).
+void DefineEntity(ObjectId object, int16_t is_new, int16_t with_dialog);
+// Reads the default arrowhead sizes of the diagram (items 63510, 63509).
+void LoadArrowheadDefaults();
 
 }  // namespace idef1x

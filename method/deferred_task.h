@@ -30,6 +30,25 @@ enum class DirectJob : int16_t {
 void RequestDirectJob(DirectJob job);
 int16_t IsDirectJobPending(DirectJob job);
 
+// The jobs, as OnTimer callbacks. Each clears its pending flag, does its
+// work and ends with ScheduleDeferredTask.
+// The label node of an unbounded arrow: a drawn arrow leaving it from an
+// output side is turned round, an unused node deleted.
+int16_t FinishUnboundedArrowJob();
+// After Import and Open of pages: conversions, glossary, dictionary and
+// layout fix-ups of the page read.
+int16_t RefreshPageJob();
+// While text is edited: a newly edited object gets the box text style.
+int16_t FollowTextEditJob();
+// After Delete Page: sorting, the refined node's reference label and the
+// saved port nodes.
+int16_t FinishDeletePageJob();
+// After a merge of activity boxes: the arrows from the kept box to itself
+// go and its text is propagated.
+int16_t FinishMergeJob();
+// After Unmake Region: the region's new node becomes a label node.
+int16_t RegionToLabelJob();
+
 // Reads a master-page template file into the open diagram and makes it the
 // diagram's master page, numbered 10000. 1 when loaded.
 int16_t LoadMasterTemplate(const char* path);

@@ -13,9 +13,6 @@ namespace method {
 
 namespace {
 
-constexpr int16_t kFirstMasterPageNumber = 10000;
-constexpr uint32_t kNoMasterBehindFlag = 0x4000;
-
 std::vector<ObjectId> ChildrenOf(ObjectId head) {
   std::vector<ObjectId> out;
   for (ObjectId o = head ? store::GetFirstChild(head) : 0; o; o = store::GetNextSibling(o))
@@ -47,21 +44,6 @@ void RebuildEntityNameLabel(ObjectId) {}
 void SetCostSpreadsheetFormat(int16_t) {}
 void StoreCostSettings(const int16_t*) {}
 void RefreshCostRollUps() {}
-
-// ---- master template ----
-
-// Reads the template's pages into the open diagram; the page the read made
-// current becomes the master page. The hook slots the full load empties
-// and gives back are not touched here.
-int16_t LoadMasterTemplate(const char* path) {
-  if (api::OpenDiagramFile(path) != 0) return 0;
-  const ObjectId master = CurrentPageOfDocument();
-  if (store::GetObjectKind(master) != store::ObjectKind::Page) return 0;
-  GetMethodSettings().DiagramMasterPage = master;
-  api::SetObjectFlagAndRedraw(master, kNoMasterBehindFlag, 1);
-  SetPageNumberOf(master, kFirstMasterPageNumber);
-  return 1;
-}
 
 // ---- pages ----
 

@@ -168,7 +168,7 @@ int16_t HandleAfterPaste(ObjectId* nodes, int16_t count, ObjectId* connectors, i
   RunPasteRules(nodes, count, connectors, connector_count);
   // Arrows pasted alone: the first becomes an arrow of the page's network.
   if (count <= 0 && connector_count > 0 && connectors && api::QueryObjectKind(connectors[0]) != 0)
-    idef0::ConnectArrow(connectors[0]);
+    idef0::ConnectArrow(connectors[0], nullptr, nullptr);
   idef0::ReleaseIdMap();
   return 1;
 }

@@ -47,6 +47,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &DeleteRuleResources,
       &StyleResources,
       &ModelVersionResources,
+      &MethodEventResources,
   };
   return kTables;
 }

@@ -63,5 +63,6 @@ const win::ResourceTable& MethodOptionResources();  // method_option_strings.cpp
 const win::ResourceTable& MethodCommandResources();  // method_command_strings.cpp
 const win::ResourceTable& StyleResources();  // style_strings.cpp
 const win::ResourceTable& ModelVersionResources();  // model_version_strings.cpp
+const win::ResourceTable& MethodEventResources();  // method_event_strings.cpp
 
 }  // namespace resources

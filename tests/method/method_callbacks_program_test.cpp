@@ -56,9 +56,9 @@ class CallbacksProgramTest : public MethodProgramTest {
   }
 };
 
-// A connector's end dragged and dropped: the drag arms the tool reset,
-// which takes the dragged connector's clipping off and leaves its slot.
-TEST_F(CallbacksProgramTest, ADraggedEndArmsTheResetThatUnclipsIt) {
+// A connector's end dragged and dropped on another box: the drag clips it
+// and arms the tool reset; the re-attachment at the drop undoes both.
+TEST_F(CallbacksProgramTest, ADroppedEndIsUnclippedAndTheResetDisarmed) {
   const ObjectId a = AddBox(200, 200), b = AddBox(500, 200), c = AddBox(500, 450);
   const ObjectId line = engine::testing::ConnectCentres(page, a, b);
   api::SetConnectorClipped(line, 0);
@@ -68,10 +68,8 @@ TEST_F(CallbacksProgramTest, ADraggedEndArmsTheResetThatUnclipsIt) {
   harness::Drag(window, from.x, from.y, to.x, to.y);
   harness::PumpUntilIdle();
   EXPECT_EQ(store::GetObjectField(line, store::ObjectField::DestinationEnd), static_cast<int32_t>(c));
-  EXPECT_EQ(store::GetHookTable().OnToolReset, &method::HandleToolReset);
-  // Clipped as the drop left it; the reset takes the clipping off.
-  api::SetConnectorClipped(line, 1);
-  api::ResetToSelectionTool();
+  // The drop on another box went through the re-attachment, which takes
+  // the clipping the drag put on off again and disarms the reset.
   EXPECT_EQ(api::IsConnectorClipped(line), 0);
   EXPECT_EQ(store::GetHookTable().OnToolReset, nullptr);
 }

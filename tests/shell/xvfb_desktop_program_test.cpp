@@ -269,9 +269,11 @@ TEST_F(XvfbDesktopTest, OpenDialogListsDiagramsAtOnce) {
   Settle();
   ht::FileDialogView view = ht::LastFileDialogView();
   ASSERT_TRUE(view.shown);
-  EXPECT_EQ(view.filter, "Diagram Files(*.RLD) (*.rld *.qvd)");
+  // The method layer asks for the 32-bit diagrams alone (the engine by
+  // itself would offer both kinds).
+  EXPECT_EQ(view.filter, "Quorvel Diagram Files(*.QVD) (*.qvd)");
   std::sort(view.names.begin(), view.names.end());
-  EXPECT_EQ(view.names, (std::vector<std::string>{"mine.qvd", "old.rld"}));
+  EXPECT_EQ(view.names, (std::vector<std::string>{"mine.qvd"}));
 }
 
 TEST(XvfbDesktop, ProgramLooksLikeADesktopProgram) {
