@@ -42,6 +42,20 @@ inline store::ObjectId NewDocumentPage() {
   return page;
 }
 
+// A straight connector from one object to another in the connector list,
+// with a route of two zero points as the file keeps one.
+inline store::ObjectId AddStraightConnector(store::ObjectId connectors, store::ObjectId from,
+                                            store::ObjectId to) {
+  const store::ObjectId c = AddChild(connectors, store::ObjectKind::Connector);
+  store::SetObjectField(c, store::ObjectField::Shape, store::ShapeCode::StraightConnector);
+  store::SetObjectField(c, store::ObjectField::SourceEnd, static_cast<int32_t>(from));
+  store::SetObjectField(c, store::ObjectField::DestinationEnd, static_cast<int32_t>(to));
+  const store::BlockHandle route = store::AllocHandle(16);
+  std::fill_n(static_cast<uint8_t*>(store::GetHandleData(route)), 16, uint8_t{0});
+  store::SetObjectField(c, store::ObjectField::ConnectorPoints, static_cast<int32_t>(route));
+  return c;
+}
+
 // Centre and size of an object in whole page units.
 inline void Place(store::ObjectId o, int16_t cx, int16_t cy, int16_t w, int16_t h) {
   store::SetObjectField(o, store::ObjectField::CenterX, store::IntToFixedCoord(cx));

@@ -70,13 +70,7 @@ int BuildDocument(int objects, int pages) {
       SetAttributeItem(node, 40001, "12345678", 8);
       ++made;
       if (previous) {
-        ObjectId c = bench::AddChild(connectors, ObjectKind::Connector);
-        SetObjectField(c, ObjectField::Shape, ShapeCode::StraightConnector);
-        SetObjectField(c, ObjectField::SourceEnd, static_cast<int32_t>(previous));
-        SetObjectField(c, ObjectField::DestinationEnd, static_cast<int32_t>(node));
-        BlockHandle route = AllocHandle(16);
-        std::memset(GetHandleData(route), 0, 16);
-        SetObjectField(c, ObjectField::ConnectorPoints, static_cast<int32_t>(route));
+        bench::AddStraightConnector(connectors, previous, node);
         ++made;
       }
       previous = node;

@@ -183,8 +183,9 @@ ObjectId TextLinkMaster(ObjectId node) {
 }
 
 // What the port-node repair reads of a page once, not once per port: how
-// many connectors carry a crep_id, and the arrows they claim (crep_id and
-// owned id together).
+// many of its port nodes stand for a box (the engine's "connectors with a
+// rep id"), and which arrows they claim (rep id and owned arrow together).
+// A port repaired adds its claim, as a fresh listing would show it.
 struct PortRepairLists {
   size_t withRep = 0;
   std::unordered_set<uint64_t> claims;
@@ -202,13 +203,14 @@ std::vector<ObjectId> ListNodeArrows(ObjectId node) {
 }
 
 PortRepairLists ReadPortRepairLists(ObjectId page) {
+  api::IdList list{};
   PortRepairLists out;
-  for (ObjectId arrow : PageArrows(page)) {
-    const auto rep = static_cast<ObjectId>(Field(arrow, ObjectField::CRepId));
-    if (!rep) continue;
-    ++out.withRep;
-    out.claims.insert(Claim(rep, static_cast<ObjectId>(Field(arrow, ObjectField::Owned))));
+  if (api::ListConnectorsWithRepId(page, &list) && list.ids) {
+    out.withRep = static_cast<size_t>(list.count);
+    for (int16_t i = 0; i < list.count; ++i)
+      out.claims.insert(Claim(ReadRepId(list.ids[i]), api::GetNodeOwnedId(list.ids[i])));
   }
+  api::FreeIdList(&list);
   return out;
 }
 
@@ -233,7 +235,7 @@ ObjectId ChoosePortArrow(ObjectId node, ObjectId box, ObjectId parent, const Por
   return 0;
 }
 
-void RepairPortNode(ObjectId node, ObjectId page, const PortRepairLists& lists) {
+void RepairPortNode(ObjectId node, ObjectId page, PortRepairLists& lists) {
   const ObjectId box = ReadRepId(node);
   if (!box) return;
   if (const ObjectId linked = api::GetObjectRefineId(node)) {
@@ -242,11 +244,13 @@ void RepairPortNode(ObjectId node, ObjectId page, const PortRepairLists& lists) 
   }
   const ObjectId parent = api::GetPageParentNode(page);
   if (EndsAreBoxes(api::GetNodeOwnedId(node), box, parent)) return;
-  api::SetNodeOwnedId(node, ChoosePortArrow(node, box, parent, lists));
+  const ObjectId arrow = ChoosePortArrow(node, box, parent, lists);
+  api::SetNodeOwnedId(node, arrow);
+  if (arrow) lists.claims.insert(Claim(box, arrow));
 }
 
 void ConvertLooksAndPorts(ObjectId page) {
-  const PortRepairLists lists = ReadPortRepairLists(page);
+  PortRepairLists lists = ReadPortRepairLists(page);
   for (ObjectId node : PageNodes(page)) {
     StandardLookFill(node);
     ConvertRegionLooks(node);

@@ -30,6 +30,7 @@
 #include "store/object_table.h"
 #include "store/object_tree.h"
 #include "tests/method/model_versions_fixtures.h"
+#include "tests/engine/page_program_fixture.h"
 #include "tests/shell/startup_test_support.h"
 
 namespace {
@@ -435,6 +436,56 @@ TEST_F(ModelVersionsTest, PageFilesAreCheckedAndStampedOnTheirOwn) {
   EXPECT_EQ(items.at(63507), Word(26));
   EXPECT_EQ(items.at(53253), Word(2));
   EXPECT_EQ(items.at(63506), (std::vector<uint8_t>{0, 0, 0, 0, 20, 0}));
+}
+
+// The port nodes of models before 19 get back the arrow they belong to:
+// one that runs between the box they stand for and the page's parent box.
+class PortRepairTest : public engine::testing::PageProgramTest {
+ protected:
+  void TearDown() override {
+    method::ResetMethodSettings();
+    method::ResetMethodScratch();
+    PageProgramTest::TearDown();
+  }
+};
+
+TEST_F(PortRepairTest, PortNodesTakeTheArrowTheirBoxesShare) {
+  // owned: 0 none, 1 an arrow of the two boxes already; arrows: how many
+  // run between them; claimers: other port nodes of the box, the first
+  // `owning` of them owning the arrows in order; expected: which arrow the
+  // node ends with (0 none, k the k-th). The node itself is listed too.
+  struct Case {
+    int owned, arrows, claimers, owning, expected;
+  } cases[] = {{1, 2, 0, 0, 1}, {0, 0, 0, 0, 0}, {0, 1, 0, 0, 1}, {0, 2, 0, 0, 1},
+               {0, 2, 1, 0, 1}, {0, 2, 1, 1, 2}, {0, 2, 2, 2, 0}, {0, 3, 2, 2, 3}};
+  for (const Case& c : cases) {
+    for (ObjectId o : Connectors()) api::DeleteDiagramObject(o);
+    for (ObjectId o : Nodes()) api::DeleteDiagramObject(o);
+    harness::PumpUntilIdle();
+    const ObjectId box = AddBox(100, 100), parent = AddBox(400, 100), other = AddBox(250, 300);
+    api::SetPageParentNode(page, parent);
+    std::vector<ObjectId> arrows;
+    for (int i = 0; i < c.arrows; ++i)
+      arrows.push_back(engine::testing::ConnectCentres(page, i % 2 ? parent : box, i % 2 ? box : parent));
+    const ObjectId elsewhere = engine::testing::ConnectCentres(page, box, other);
+    const ObjectId node = AddBox(100, 400, 20, 20);
+    // A port node of an older model: it stands for the box.
+    store::SetObjectField(node, store::ObjectField::NodeState, store::NodeState::Port);
+    api::SetObjectRepId(node, box);
+    if (c.owned) api::SetNodeOwnedId(node, arrows.front());
+    for (int k = 0; k < c.claimers; ++k) {
+      const ObjectId claimer = AddBox(static_cast<int16_t>(200 + 40 * k), 400, 20, 20);
+      store::SetObjectField(claimer, store::ObjectField::NodeState, store::NodeState::Port);
+      api::SetObjectRepId(claimer, box);
+      if (k < c.owning) api::SetNodeOwnedId(claimer, arrows[static_cast<size_t>(k)]);
+    }
+    method::ResetMethodSettings();
+    GetMethodSettings().LoadedMethodVersion = 18;
+    method::ConvertModel(0);
+    const ObjectId want = c.expected ? arrows[static_cast<size_t>(c.expected - 1)] : 0;
+    EXPECT_EQ(api::GetNodeOwnedId(node), want)
+        << c.owned << " " << c.arrows << " " << c.claimers << " " << c.owning << " (elsewhere " << elsewhere << ")";
+  }
 }
 
 }  // namespace

@@ -243,4 +243,22 @@ TEST_F(ToolClickTest, DroppedArrowEndTakesItsPortToTheNewBox) {
   EXPECT_EQ(store::GetHookTable().OnToolReset, nullptr);
 }
 
+// Unmake Region on a free label of a box: at the next tick the label,
+// a node again, is a method label node; a framed region stays uncoded.
+TEST_F(EventHooksTest, UnmadeFreeLabelBecomesALabelNode) {
+  const ObjectId box = CodedBox(page, 400, 300, method::kCodeActivityBox);
+  const ObjectId label = Part(box, 400, 300, 0, "note");
+  api::SetStandardNodeLook(label);
+  const ObjectId framed = Part(box, 420, 300, 0, "frame");
+  for (const auto& [part, code] : {std::pair{label, method::kCodeLabelNode}, std::pair{framed, 0}}) {
+    engine::SetCurrentObject(part, 0);
+    harness::PumpUntilIdle();
+    shell::DispatchCommand(169, 0, 0);  // Unmake Region
+    harness::PumpUntilIdle();
+    ASSERT_EQ(api::QueryObjectKind(part), store::ObjectKind::Node);
+    Tick();
+    EXPECT_EQ(method::GetMethodObjectCode(part), code) << TextOf(part);
+  }
+}
+
 }  // namespace
