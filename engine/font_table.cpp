@@ -385,22 +385,19 @@ win::BOOL MeasurePrinterFont(win::HDC dc, const win::LOGFONT& lf, win::TEXTMETRI
 
 }  // namespace
 
-int16_t UpdateTextMetrics(store::BlockHandle textBlock) {
-  if (textBlock == 0) return 0;
+int16_t MeasureTextFont(int16_t font, int16_t style, int16_t pointSize, int16_t fontHeight,
+                        int16_t* lineHeight, int16_t* charHeight) {
   FontEntry row{};
-  if (!GetFontEntry(GetTextBlockField(textBlock, TextBlockField::Font), &row)) return 0;
+  if (!GetFontEntry(font, &row)) return 0;
   win::HDC dc = shell::GetPrinterIC();
   if (dc == 0) return 0;
-  int16_t style = GetTextBlockField(textBlock, TextBlockField::Style);
   win::LOGFONT lf{};
   // The font is asked for by its character height (the point size), as the
-  // text is drawn. Asking by the stored font height, which this very call
-  // sets to the cell height plus the external leading, would grow the text by
+  // text is drawn. Asking by the stored font height, which measuring sets
+  // to the cell height plus the external leading, would grow the text by
   // that leading every time a document is read; only a text without a point
   // size is measured by its font height.
-  int16_t pointSize = GetTextBlockField(textBlock, TextBlockField::CharHeight);
-  lf.lfHeight = pointSize > 0 ? static_cast<int16_t>(-pointSize)
-                              : GetTextBlockField(textBlock, TextBlockField::FontLineHeight);
+  lf.lfHeight = pointSize > 0 ? static_cast<int16_t>(-pointSize) : fontHeight;
   lf.lfWeight = (style & 0x01) ? win::FW_BOLD : win::FW_NORMAL;
   lf.lfItalic = (style & 0x02) ? 1 : 0;
   lf.lfUnderline = (style & 0x04) ? 1 : 0;
@@ -411,11 +408,22 @@ int16_t UpdateTextMetrics(store::BlockHandle textBlock) {
   std::memcpy(lf.lfFaceName, row.face, kFontFaceSize);
   win::TEXTMETRIC tm{};
   if (!MeasurePrinterFont(dc, lf, &tm)) return 0;
-  int16_t lineHeight = static_cast<int16_t>(tm.tmHeight + tm.tmExternalLeading);
-  SetTextBlockField(textBlock, TextBlockField::FontLineHeight, lineHeight);
-  SetTextBlockField(textBlock, TextBlockField::LineHeight, lineHeight);
-  SetTextBlockField(textBlock, TextBlockField::CharHeight,
-                    static_cast<int16_t>(tm.tmHeight - tm.tmInternalLeading));
+  *lineHeight = static_cast<int16_t>(tm.tmHeight + tm.tmExternalLeading);
+  *charHeight = static_cast<int16_t>(tm.tmHeight - tm.tmInternalLeading);
+  return 1;
+}
+
+int16_t UpdateTextMetrics(store::BlockHandle textBlock) {
+  if (textBlock == 0) return 0;
+  int16_t lineHeight = 0, charHeight = 0;
+  if (!MeasureTextFont(GetTextBlockField(textBlock, TextBlockField::Font),
+                       GetTextBlockField(textBlock, TextBlockField::Style),
+                       GetTextBlockField(textBlock, TextBlockField::CharHeight),
+                       GetTextBlockField(textBlock, TextBlockField::FontLineHeight), &lineHeight, &charHeight))
+    return 0;
+  SetTextBlockFields(textBlock, {{TextBlockField::FontLineHeight, lineHeight},
+                                 {TextBlockField::LineHeight, lineHeight},
+                                 {TextBlockField::CharHeight, charHeight}});
   return 1;
 }
 

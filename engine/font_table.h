@@ -98,6 +98,12 @@ int16_t FontTablesEqual(store::DataHandle a, store::DataHandle b);
 // the printer (asked for by its point size, so that measuring again changes
 // nothing): 1, or 0 without a table or context.
 int16_t UpdateTextMetrics(store::BlockHandle textBlock);
+// What UpdateTextMetrics computes, for a text not yet in a block: the font
+// line height (also the line height) and the character height of the font
+// row with the style, asked for by the point size (by the font height when
+// there is none). 0 when the row or the printer context is missing.
+int16_t MeasureTextFont(int16_t font, int16_t style, int16_t pointSize, int16_t fontHeight,
+                        int16_t* lineHeight, int16_t* charHeight);
 
 // ---- Remapping ----
 // One entry per row of the document's table: the row of the current table.

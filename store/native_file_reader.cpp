@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/attribute_defaults.h"
+#include "engine/font_table.h"
 #include "engine/object_utilities.h"
 #include "engine/rendering.h"
 #include "engine/text_block.h"
@@ -753,6 +754,17 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
   BlockHandle chars = engine::GetTextBuffer(block);
   f.Chars(static_cast<char*>(GetHandleData(chars)), static_cast<size_t>(length));
   using engine::TextBlockField;
+  const bool measured = !(f.swapped && s.version >= 25) && s.loadType != kLoadClipboard;
+  // Without remapping, the font the text is measured in is the one read:
+  // it is measured before the block is filled, and the block written once.
+  if (measured && !s.fontsRemapped) {
+    int16_t measuredLine, measuredChar;
+    if (engine::MeasureTextFont(font, style, pointSize, fontHeight, &measuredLine, &measuredChar)) {
+      lineHeight = fontHeight = measuredLine;
+      pointSize = measuredChar;
+    }
+  }
+  const bool noWrap = (static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags)) & ObjectFlag::NO_TEXT_WRAP) != 0;
   engine::SetTextBlockFields(block, {{TextBlockField::LineHeight, lineHeight},
                                      {TextBlockField::CharHeight, pointSize},
                                      {TextBlockField::Justification, just},
@@ -761,14 +773,14 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
                                      {TextBlockField::Font, font},
                                      {TextBlockField::Style, style},
                                      {TextBlockField::Colour, colour},
-                                     {TextBlockField::FontLineHeight, fontHeight}});
-  if (s.fontsRemapped) MapDocumentTextFont(block);
-  if (!(f.swapped && s.version >= 25) && s.loadType != kLoadClipboard)
-    UpdateTextMetricsFromPrinter(block);
-  if (static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags)) & ObjectFlag::NO_TEXT_WRAP)
-    engine::SetTextBlockField(block, TextBlockField::WrapMode, -1);
-  engine::SetTextBlockFields(block,
-                             {{TextBlockField::SelStart, selStart}, {TextBlockField::SelEnd, selEnd}});
+                                     {TextBlockField::FontLineHeight, fontHeight},
+                                     {TextBlockField::SelStart, selStart},
+                                     {TextBlockField::SelEnd, selEnd}});
+  if (noWrap) engine::SetTextBlockField(block, TextBlockField::WrapMode, -1);
+  if (s.fontsRemapped) {
+    MapDocumentTextFont(block);
+    if (measured) UpdateTextMetricsFromPrinter(block);
+  }
   (void)object;
   SetRecordField(r, ObjectField::Text, static_cast<int32_t>(block));
   return 0;

@@ -356,13 +356,15 @@ int16_t GetRecordShapeRect(const ObjectRecord* record, Rect* out) {
   return 1;
 }
 
-int16_t GetObjectExtent(ObjectId object, Rect* out) {
-  if (!GetShapeRect(object, out)) return 0;
-  auto shape = static_cast<uint16_t>(GetObjectField(object, ObjectField::Shape));
+namespace {
+
+int16_t GetRecordExtent(const ObjectRecord* record, Rect* out) {
+  if (!GetRecordShapeRect(record, out)) return 0;
+  auto shape = static_cast<uint16_t>(GetRecordField(record, ObjectField::Shape));
   if (shape == ShapeCode::Box || shape == ShapeCode::Ellipse || shape == ShapeCode::RoundedBox ||
       shape == ShapeCode::Wedge) {
     int16_t half = static_cast<int16_t>(
-        FixedCoordToInt(GetObjectField(object, ObjectField::Thickness)) >> 1);
+        FixedCoordToInt(GetRecordField(record, ObjectField::Thickness)) >> 1);
     out->top = static_cast<int16_t>(out->top - half);
     out->left = static_cast<int16_t>(out->left - half);
     out->bottom = static_cast<int16_t>(out->bottom + half);
@@ -371,36 +373,39 @@ int16_t GetObjectExtent(ObjectId object, Rect* out) {
   return 1;
 }
 
-namespace {
-void AccumulateAt(ObjectId object, Rect* bounds, int16_t includePages, uint32_t depth) {
-  if (object == 0 || depth > StepLimit()) return;
-  auto flags = static_cast<uint32_t>(GetObjectField(object, ObjectField::Flags));
+// The walk only reads, so each record is looked up once for all its fields
+// and the chains are followed in place.
+void AccumulateAt(const ObjectRecord* r, Rect* bounds, int16_t includePages, uint32_t depth) {
+  if (depth > StepLimit()) return;
+  auto flags = static_cast<uint32_t>(GetRecordField(r, ObjectField::Flags));
   if (flags & ObjectFlag::OMIT) return;
-  int32_t kind = GetObjectKind(object);
+  int32_t kind = GetRecordField(r, ObjectField::Kind);
   Rect geometry{};
-  GetObjectGeometryRect(object, &geometry);
+  GetRecordGeometryRect(r, &geometry);
   bool allZero = geometry.top == 0 && geometry.left == 0 && geometry.bottom == 0 && geometry.right == 0;
   bool skipOwn = kind == 0 || (flags & ObjectFlag::HIDE) ||
                  (kind == ObjectKind::Page && !includePages) || allZero;
   if (!skipOwn) {
     Rect extent;
     bool noBound = (flags & ObjectFlag::NOBOUND) && kind != ObjectKind::Page;
-    if (!noBound && GetObjectExtent(object, &extent)) UniteInto(bounds, extent);
-    auto text = static_cast<BlockHandle>(GetObjectField(object, ObjectField::Text));
+    if (!noBound && GetRecordExtent(r, &extent)) UniteInto(bounds, extent);
+    auto text = static_cast<BlockHandle>(GetRecordField(r, ObjectField::Text));
     if (text != 0) UniteInto(bounds, engine::GetTextBlockView(text));
   }
-  // The walk only reads, so the chain is followed in place.
   uint32_t limit = StepLimit();
-  for (ObjectId child = Field(object, ObjectField::Child); child != 0 && limit-- > 0;
-       child = Field(child, ObjectField::Next)) {
-    if (GetObjectKind(child) == ObjectKind::RegionHead) continue;
-    AccumulateAt(child, bounds, includePages, depth + 1);
+  for (auto child = static_cast<ObjectId>(GetRecordField(r, ObjectField::Child)); child != 0 && limit-- > 0;) {
+    const ObjectRecord* c = ReadableRecord(child);
+    if (GetRecordField(c, ObjectField::Kind) != ObjectKind::RegionHead) AccumulateAt(c, bounds, includePages, depth + 1);
+    child = static_cast<ObjectId>(GetRecordField(c, ObjectField::Next));
   }
 }
+
 }  // namespace
 
+int16_t GetObjectExtent(ObjectId object, Rect* out) { return GetRecordExtent(ReadableRecord(object), out); }
+
 void AccumulateObjectBounds(ObjectId object, Rect* bounds, int16_t includePages) {
-  AccumulateAt(object, bounds, includePages, 0);
+  if (object != 0) AccumulateAt(ReadableRecord(object), bounds, includePages, 0);
 }
 
 void GetObjectListBounds(const ObjectId* ids, int32_t count, Rect* out) {
