@@ -347,6 +347,62 @@ TEST_F(StyleRecordProgramTest, MakingAStyleCurrentSetsItsOptions) {
   SetOption(8, 1);
 }
 
+// After Refine or a child page's set-up only the box's line and fill look
+// follows the style, decomposed or leaf as the box now is.
+TEST_F(StyleRecordProgramTest, BoxLineStyleFollowsWhetherTheBoxIsDecomposed) {
+  StyleRecord& s = CurrentStyle();
+  s.box.leaf = {0, 1, 0, 2, 0, 0};
+  s.box.decomposed = {0, 1, 2, 5, 1, 6};
+  s.box.boxText.size = 20;
+  const ObjectId leaf = CodedBox(page, 200, 300, kCodeActivityBox);
+  const ObjectId decomposed = CodedBox(page, 500, 300, kCodeActivityBox);
+  SetObjectText(decomposed, "Plan");
+  api::SetObjectRefineId(decomposed, NewPage("A1"));
+  // Colours as a box drawn with the ribbon's colours has them.
+  for (ObjectId box : {leaf, decomposed}) api::SetObjectColors(box, 1, 1, 1);
+  const TextLook text = LookOf(decomposed);
+  ApplyBoxLineStyle(leaf);
+  ApplyBoxLineStyle(decomposed);
+  EXPECT_EQ(LinesOf(leaf).line, 2);
+  EXPECT_EQ(LinesOf(decomposed).line, 5);
+  EXPECT_EQ(LinesOf(decomposed).thickness, 2);
+  EXPECT_EQ(LinesOf(decomposed).fillColor, 6);
+  EXPECT_EQ(LookOf(decomposed), text);
+  // The box text alone, and only on an activity box.
+  const ObjectId plain = CodedBox(page, 500, 500, 0);
+  SetObjectText(plain, "x");
+  const TextLook plainText = LookOf(plain);
+  ApplyBoxTextStyle(decomposed);
+  ApplyBoxTextStyle(plain);
+  EXPECT_EQ(LookOf(decomposed).size, 20);
+  EXPECT_EQ(LinesOf(decomposed).line, 5);
+  EXPECT_EQ(LookOf(plain), plainText);
+}
+
+TEST_F(StyleRecordProgramTest, SelectingATextGroupSetsTheTextForNewText) {
+  StyleRecord& s = CurrentStyle();
+  s.box.boxText = {0, 1, 14, 2, 1, 0};
+  s.box.boxNumber = {0, 1, 9, 4, 1, 0};
+  s.roles[kRoleOutput].label = {0, 0, 11, 6, -1, 0};
+  s.relationshipName = {0, 0, 13, 1, 1, 0};
+  struct Case {
+    int16_t group, size, style, justification;
+  } cases[] = {{0, 14, 2, 1}, {1, 9, 4, -1}, {8, 11, 6, 0}, {13, 13, 1, 0}};
+  for (const Case& c : cases) {
+    SelectStyleTextFont(c.group);
+    int16_t font = 0, size = 0, style = 0, justification = 0, scrollBars = 0;
+    api::GetTextSettings(&font, &size, &style, &justification, &scrollBars);
+    EXPECT_EQ(size, c.size) << c.group;
+    EXPECT_EQ(style, c.style) << c.group;
+    EXPECT_EQ(justification, c.justification) << c.group;
+  }
+  // Past 13 nothing changes.
+  SelectStyleTextFont(14);
+  int16_t font = 0, size = 0, style = 0, justification = 0, scrollBars = 0;
+  api::GetTextSettings(&font, &size, &style, &justification, &scrollBars);
+  EXPECT_EQ(size, 13);
+}
+
 // The start-up reads the style before it knows the faces: absent font keys
 // give font 0, and the default faces then replace the fonts they cover
 // whatever the settings held.
