@@ -5,6 +5,7 @@
 // that take no default text, and the option slots a confirmed style sets.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -170,12 +171,29 @@ TEST_F(StyleRecordProgramTest, WriteThenReadReproducesEveryKey) {
       if (l.rfind(key + "=", 0) == 0) return l.substr(key.size() + 1);
     return std::string("missing");
   };
-  // A 16-bit field as a signed decimal, a 32-bit one as "%#.8lx".
-  int16_t width = 0;
-  std::memcpy(&width, bytes + 70, 2);
-  EXPECT_EQ(value("BoxWidth"), std::to_string(width));
-  EXPECT_EQ(value("DecompLineType").rfind("0x", 0), 0u);
-  EXPECT_EQ(value("DecompLineType").size(), 10u);
+  // Keys against the offsets of their fields worked out from the layout:
+  // 16-bit fields as signed decimals, 32-bit ones as "%#.8lx".
+  struct Key {
+    const char* name;
+    size_t offset, width;
+  } keys[] = {{"BoxTextJust", 18, 2},          {"BoxWidth", 70, 2},          {"DecompLineType", 36, 4},
+              {"LeafLineThick", 58, 4},        {"InputICOMPos", 88, 2},      {"ControlLabelColor", 154, 2},
+              {"OutputFillType", 222, 4},      {"MechanismStandard", 286, 2}, {"ArrowShowBullet", 298, 2},
+              {"AttributeTextSize", 318, 2},   {"EntityFillType", 338, 4},   {"RelCurvature", 380, 2},
+              {"SimTextStyle", 400, 2},        {"NodeTreeTextColor", 428, 2}};
+  for (const Key& k : keys) {
+    char text[16] = {};
+    if (k.width == 2) {
+      int16_t v = 0;
+      std::memcpy(&v, bytes + k.offset, 2);
+      std::snprintf(text, sizeof text, "%i", v);
+    } else {
+      uint32_t v = 0;
+      std::memcpy(&v, bytes + k.offset, 4);
+      std::snprintf(text, sizeof text, "%#.8x", v);
+    }
+    EXPECT_EQ(value(k.name), text) << k.name;
+  }
 
   std::memset(bytes, 0xAA, sizeof s);
   std::vector<size_t> masks = {8, 10, 22, 34, 52, 290, 302, 314, 326, 344, 356, 374, 382, 394, 406, 418};
