@@ -18,4 +18,8 @@ int16_t GoToPreviousReference() { return 1; }
 int16_t CreateDictionary() { return 1; }
 int16_t DeleteDictionary() { return 1; }
 
+// ---- rules ----
+
+void RemoveObjectFromDictionary(store::ObjectId) {}
+
 }  // namespace dictionary

@@ -26,4 +26,9 @@ int16_t GoToPreviousReference();
 int16_t CreateDictionary();
 int16_t DeleteDictionary();
 
+// ---- rules ----
+
+// Removes the object's link to its dictionary record; nothing for now.
+void RemoveObjectFromDictionary(store::ObjectId object);
+
 }  // namespace dictionary

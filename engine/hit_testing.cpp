@@ -231,13 +231,17 @@ struct CollectState {
 // Offers a hit to the FilterHitObject hook and lists it when accepted;
 // false only when the list could not grow.
 [[gnu::noinline]] bool ReportHit(ObjectId object, CollectState* state) {
-  if (!state->modifiersRead) {
-    store::GetModifierKeys(&state->modifiers);
-    state->modifiersRead = true;
+  // Without a hook every hit is listed: the keys are not read and no
+  // record address goes stale.
+  if (store::FilterHitObjectHook hook = store::GetHookTable().FilterHitObject) {
+    if (!state->modifiersRead) {
+      store::GetModifierKeys(&state->modifiers);
+      state->modifiersRead = true;
+    }
+    Point hit = state->point;
+    state->hooked = true;
+    if (hook(object, &hit, &state->modifiers) == 0) return true;
   }
-  Point hit = state->point;
-  state->hooked = true;
-  if (store::CallFilterHitObjectHook(object, &hit, &state->modifiers) == 0) return true;
   return AppendToIdArray(object, state->list, state->count, state->capacity) != 0;
 }
 

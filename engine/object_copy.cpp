@@ -130,7 +130,9 @@ int16_t CopyTextWithoutReferences(store::BlockHandle source, store::BlockHandle 
 int16_t CopyObjectContents(ObjectId source, ObjectId destination) {
   store::ObjectRecord record{};
   store::ReadObjectRecord(source, &record);
-  store::WriteObjectRecord(destination, &record);
+  // The copy keeps its own place in the tree: the source's links are not
+  // the copy's.
+  store::WriteObjectContents(destination, &record);
   int32_t kind = store::GetObjectKind(destination);
   if (kind == 0) return 1;
   // First the copy stops naming anything the source owns, so that a

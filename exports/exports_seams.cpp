@@ -23,4 +23,8 @@ int16_t RunSimObjectDialog(uint16_t, uint16_t) { return 1; }
 int16_t EditWorkObject() { return 1; }
 int16_t EditWorkPerformers() { return 1; }
 
+// ---- rules ----
+
+void FreeBranchJoinTable() {}
+
 }  // namespace exports

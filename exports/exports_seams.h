@@ -31,4 +31,9 @@ int16_t RunSimObjectDialog(uint16_t titleId, uint16_t itemTag);
 int16_t EditWorkObject();
 int16_t EditWorkPerformers();
 
+// ---- rules ----
+
+// Frees the branch/join analysis table when there is one; nothing for now.
+void FreeBranchJoinTable();
+
 }  // namespace exports

@@ -2,8 +2,8 @@
 
 #include "method/page_modes.h"
 #include "method/document_settings_exchange.h"
-#include "method/method_layer_seams.h"
 #include "method/method_settings.h"
+#include "method/model_versions.h"
 #include "store/engine_interface.h"
 
 namespace idef0 {

@@ -3,6 +3,7 @@
 
 #include "engine/text_variables.h"
 #include "method/deferred_task.h"
+#include "idef0/arrow_labels.h"
 
 namespace idef0 {
 
@@ -50,22 +51,53 @@ int16_t RunActivityCenters() { return 1; }
 int16_t ComputeCostRollUps() { return 1; }
 int16_t PushDown() { return 1; }
 int16_t UpdateCNumber(ObjectId) { return 1; }
+// ---- rules ----
+
+void DeletePortIfUnused(ObjectId) {}
+int16_t ConnectArrow(ObjectId) { return 1; }
+void RemoveArrowFromNetwork(ObjectId, int16_t) {}
+ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t, const ObjectId*) { return end_point; }
+int16_t AddArrowToNetwork(ObjectId, ObjectId, ObjectId) { return 0; }
+int16_t ReattachLabelToNetwork(ObjectId, const ObjectId*, int16_t) { return 0; }
+int16_t DetachSquiggleLabel(ObjectId line) { return IsSquiggleLine(line); }
+void CleanUpPastedLabels(ObjectId) {}
+void RepointChildPorts(ObjectId) {}
+void UnlinkFromMaster(ObjectId) {}
+void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
+int16_t SyncChildPorts(ObjectId, ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
+void ShiftBoxNumber(ObjectId, int16_t) {}
+void BoxNumberText(ObjectId, int16_t, char* out, size_t capacity) {
+  if (out && capacity) out[0] = 0;
+}
+void SetBoxNumberText(ObjectId, const char*) {}
+void UpdateBoxReferenceLabel(ObjectId, int16_t) {}
+void DeleteGlossaryEntry(uint32_t) {}
+void DeleteObjectGlossaryEntry(ObjectId) {}
+void SyncObjectGlossaryEntry(ObjectId) {}
+void ReleaseIdMap() {}
 
 // ---- style ----
 
 void RespaceAllBoxSides(ObjectId) {}
 void SpreadPortsOnSide(ObjectId, ObjectId, int16_t, int16_t) {}
 void RerouteArrowsOfNode(ObjectId) {}
-int16_t GetSquiggleAnchor(ObjectId, ObjectId* anchor) {
-  *anchor = 0;
-  return 0;
-}
-int16_t GetAnchorLinks(ObjectId, ObjectId* root) {
-  *root = 0;
-  return 0;
-}
 void ShapeSquiggle(ObjectId, ObjectId, ObjectId) {}
 int16_t ListNetworkArrowsAtAnchor(ObjectId, ObjectId*, int16_t) { return 0; }
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
+
+// ---- versions ----
+
+void RemapInsertedPage(ObjectId) {}
+int16_t SaveGlossaryItem(ObjectId) { return 1; }
+void SaveCostSettings() {}
+void FitDrawingAreaToMasterPage(ObjectId) {}
+void RemoveOldFrameObjects() {}
+void QueueNetworkRebuild(ObjectId) {}
+int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
+void ToggleArrowTunnel(ObjectId, int16_t) {}
+int16_t ListAnchorNetworkArrows(ObjectId, ObjectId*, int16_t) { return 0; }
+uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
+void SetActivityDefinition(ObjectId, const char*) {}
+void ConvertOldGlossary() {}
 
 }  // namespace idef0

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "store/store_types.h"
+#include <cstddef>
 
 namespace idef0 {
 
@@ -70,6 +71,65 @@ int16_t RunActivityCenters();
 int16_t ComputeCostRollUps();
 int16_t PushDown();
 int16_t UpdateCNumber(ObjectId page);
+// ---- rules ----
+
+// Ports: when no connector is attached to the port any more, re-spaces its
+// side, detaches the labels of a network rooted there and deletes it;
+// nothing for now.
+void DeletePortIfUnused(ObjectId port);
+// Connects a placed connector as a new arrow with no points; 1.
+int16_t ConnectArrow(ObjectId arrow);
+
+// Networks: takes an arrow out of its network; nothing for now.
+void RemoveArrowFromNetwork(ObjectId arrow, int16_t with_link);
+// The root of the network of the end point and the arrows; the end point
+// itself for now.
+ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t count, const ObjectId* arrows);
+// 1 when the arrow became a member of the network; 0 for now.
+int16_t AddArrowToNetwork(ObjectId end_point, ObjectId arrow, ObjectId connected);
+// Places the attach point on the network of the arrows; the segment found,
+// 0 (none) for now.
+int16_t ReattachLabelToNetwork(ObjectId attach_point, const ObjectId* arrows, int16_t count);
+
+// Labels: 1 when the line is a squiggle, its label then detached (for now
+// only the answer).
+int16_t DetachSquiggleLabel(ObjectId line);
+// Detaches the labels and attach points of the page whose network root lies
+// on another page; nothing for now.
+void CleanUpPastedLabels(ObjectId page);
+
+// Decomposition sync: hands the child port of a deleted arrow's ends to
+// the ports' other arrows; nothing for now.
+void RepointChildPorts(ObjectId arrow);
+// Clears the object's master and removes it from that master's copies;
+// nothing for now.
+void UnlinkFromMaster(ObjectId object);
+// Brings the box's decomposition in step for the arrow; nothing for now.
+void SyncIcomsForArrow(ObjectId box, ObjectId other_end, ObjectId arrow, int16_t adding);
+// 1 when something was synchronised; 0 for now.
+int16_t SyncChildPorts(ObjectId child, ObjectId box, ObjectId other_end, ObjectId arrow,
+                       int16_t adding, int16_t full);
+
+// Box numbers: adds delta to the box number and sets the result when it is
+// above 0; nothing for now.
+void ShiftBoxNumber(ObjectId box, int16_t delta);
+// The number text of box n on the page in the current style; empty for now.
+void BoxNumberText(ObjectId page, int16_t n, char* out, size_t capacity);
+// Replaces the number label's text and re-aligns it; nothing for now.
+void SetBoxNumberText(ObjectId box, const char* text);
+// The box's detail reference label in that style; nothing for now.
+void UpdateBoxReferenceLabel(ObjectId box, int16_t style);
+
+// Glossary: deletes the entry (nothing for now); deletes the object's
+// entry (nothing for now); brings the object's entry in line with its name
+// (nothing for now).
+void DeleteGlossaryEntry(uint32_t entry);
+void DeleteObjectGlossaryEntry(ObjectId object);
+void SyncObjectGlossaryEntry(ObjectId object);
+
+// Inserted objects: releases the id map of the last read or paste; nothing
+// for now.
+void ReleaseIdMap();
 
 // ---- style ----
 
@@ -82,11 +142,6 @@ void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t
 // Re-routes the arrows at an activity box's ports or a label node while
 // routing is on; nothing for now.
 void RerouteArrowsOfNode(ObjectId node);
-// Labels and squiggles: 1 and the anchor when the line is a label squiggle;
-// 0 for now.
-int16_t GetSquiggleAnchor(ObjectId line, ObjectId* anchor);
-// 1 and the network root when the anchor has links; 0 for now.
-int16_t GetAnchorLinks(ObjectId anchor, ObjectId* root);
 // Lays the squiggle line between its label and anchor; nothing for now.
 void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
 // Networks: the arrows of the network at the anchor, first the one it
@@ -94,5 +149,43 @@ void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
 int16_t ListNetworkArrowsAtAnchor(ObjectId anchor, ObjectId* arrows, int16_t capacity);
 // Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
 ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
+
+// ---- versions ----
+
+// Rewrites the id references of an inserted page through the id map of the
+// read; nothing for now.
+void RemapInsertedPage(ObjectId page);
+// Writes the glossary entries owned inside the page's subtree into the
+// page, or the whole glossary into the diagram (0). 1; nothing for now.
+int16_t SaveGlossaryItem(ObjectId page);
+// Writes the cost settings into the diagram; nothing for now.
+void SaveCostSettings();
+// Fits the drawing area of the diagram form to the master page; nothing
+// for now.
+void FitDrawingAreaToMasterPage(ObjectId page);
+// Removes the frame objects of older models from every page; nothing for
+// now.
+void RemoveOldFrameObjects();
+// Queues a rebuild of the arrow network rooted at the object; nothing for
+// now.
+void QueueNetworkRebuild(ObjectId object);
+// When the line is a label squiggle: unlocks it, reshapes it to its anchor
+// and gives 1; 0 for any other line (no squiggles are known yet).
+int16_t ReshapeSquiggleToAnchor(ObjectId line);
+// Puts a tunnel at the arrow's end (1 the destination); nothing for now.
+void ToggleArrowTunnel(ObjectId arrow, int16_t end);
+// The arrows of the network at the label anchor of the master label, in
+// network order: 0 (none listed) when the master has no anchor or no
+// network, as for now.
+int16_t ListAnchorNetworkArrows(ObjectId master, ObjectId* arrows, int16_t capacity);
+// Gives the object a glossary entry of that type (0 Activity, 1 Icom); its
+// id, 0 for now.
+uint32_t CreateObjectGlossaryEntry(ObjectId object, int16_t type);
+// Sets the definition of the box's activity entry; nothing for now.
+void SetActivityDefinition(ObjectId box, const char* text);
+// The glossary of models before 26: attribute domains from the old type
+// data of Attribute entries, the old Type and Quantity texts of Icom entries
+// moved to their owners; nothing for now.
+void ConvertOldGlossary();
 
 }  // namespace idef0

@@ -18,6 +18,11 @@ int16_t ToggleRelationship(ObjectId) { return 1; }
 int16_t ToggleDiscriminator(ObjectId) { return 1; }
 int16_t RunLegacyRelationshipCommand(ObjectId) { return 1; }
 
+// ---- rules ----
+
+void PrepareIdef1xDelete(ObjectId) {}
+void Idef1xPasteFixups(ObjectId*, int16_t, ObjectId*, int16_t) {}
+void Idef1xDuplicateFixups(ObjectId*, int16_t, ObjectId*, int16_t, ObjectId*, int16_t) {}
 // ---- style ----
 
 int16_t IsEntity(ObjectId object) {
@@ -39,5 +44,11 @@ int32_t GetLineType(ObjectId line) {
   int16_t thickness = 0, any = 0;
   return api::GetObjectLineStyle(line, &type, &thickness, &fill, &any) ? type : 1;
 }
+// ---- versions ----
+
+void SaveArrowheadDefaults() {}
+void StampPageTargetDatabase(ObjectId) {}
+void SetRelationshipCardinality(ObjectId, int16_t, int16_t) {}
+ObjectId GetDestinationLabel(ObjectId, int16_t) { return 0; }
 
 }  // namespace idef1x

@@ -1,5 +1,6 @@
 // What the method layer calls of the IDEF1X code that is not built yet:
-// the double-click on a modelling object and the layout of entity boxes.
+// the double-click on a modelling object, the layout of entity boxes and
+// what the version stamps and conversions need.
 // Each keeps today's program working with the least body; its owner
 // replaces it.
 #pragma once
@@ -27,6 +28,18 @@ int16_t ToggleRelationship(ObjectId object);
 int16_t ToggleDiscriminator(ObjectId object);
 int16_t RunLegacyRelationshipCommand(ObjectId object);
 
+using store::ObjectId;
+
+// ---- rules ----
+
+// Prepares an IDEF1X object for its deletion (its glossary entry);
+// nothing for now.
+void PrepareIdef1xDelete(ObjectId object);
+// The IDEF1X fix-ups of pasted and duplicated objects, run before the
+// paste rules; nothing for now.
+void Idef1xPasteFixups(ObjectId* nodes, int16_t count, ObjectId* connectors, int16_t connector_count);
+void Idef1xDuplicateFixups(ObjectId* nodes, int16_t count, ObjectId* connectors,
+                           int16_t connector_count, ObjectId* more_connectors, int16_t more_count);
 // ---- style ----
 
 // 1 for an entity box (method code 103 or 106).
@@ -36,5 +49,17 @@ int16_t IsRelationshipLine(ObjectId line);
 // The line type the relationship's kind requires; for now the line's own,
 // so that nothing turns solid or dashed.
 int32_t GetLineType(ObjectId line);
+// ---- versions ----
+
+// Writes the arrowhead defaults of the methodologies into the diagram
+// (items 63509 and 63510); nothing for now.
+void SaveArrowheadDefaults();
+// Gives the page the model's target database (item 63602); nothing for now.
+void StampPageTargetDatabase(ObjectId page);
+// Gives the relationship line the cardinality (2 to 5) at its destination
+// end; nothing for now.
+void SetRelationshipCardinality(ObjectId line, int16_t cardinality, int16_t zero);
+// The cardinality text region at the line's destination end; 0 for now.
+ObjectId GetDestinationLabel(ObjectId line, int16_t one);
 
 }  // namespace idef1x

@@ -36,7 +36,12 @@ constexpr store::AttributeTag kTagLabelAnchor = 63500;
 // The tolerance in points of the arrow re-routing after a ribbon change.
 constexpr int16_t kRibbonRerouteTolerance = 10;
 
+// The kind of a connector (QueryObjectKind).
+constexpr int32_t kKindConnector = 8;
+
 bool g_settingsRead = false;
+// The connector whose end drag armed the tool reset.
+ObjectId g_draggedConnector = 0;
 
 // The hook slots the method layer fills, in the order it fills them.
 void FillHookSlots() {
@@ -133,8 +138,10 @@ void InstallMethodLayer() {
   api::SetAttributeItemVisitor(store::convert_object_property);
 }
 
-int16_t IsMethodLayerInstalled() { return g_settingsRead ? 1 : 0; }
-void ResetMethodInstall() { g_settingsRead = false; }
+void ResetMethodInstall() {
+  g_settingsRead = false;
+  g_draggedConnector = 0;
+}
 
 int16_t RunStartupTask() {
   const int16_t result = idef0::ReloadMasterPage();
@@ -165,16 +172,21 @@ int16_t HandleRibbonChange(int16_t control) {
 
 int16_t HandleConnectorEndDrag(ObjectId connector, int16_t) {
   api::SetConnectorClipped(connector, 1);
+  g_draggedConnector = connector;
   api::SetOnToolResetHook(HandleToolReset);
   return 1;
 }
 
 int16_t HandleToolReset() {
-  // Once only: left in its slot it would unclip whatever connector is
-  // current at some later tool reset.
+  // Once only, and only for the connector whose end was dragged: after a
+  // cancelled drag the slot is still set at some later reset, when another
+  // connector may be current, and that one keeps its clipping.
   api::SetOnToolResetHook(nullptr);
+  const ObjectId dragged = g_draggedConnector;
+  g_draggedConnector = 0;
   const ObjectId current = api::GetCurrentObjectId();
-  if (current && api::QueryObjectKind(current) == 8) api::SetConnectorClipped(current, 0);
+  if (current && current == dragged && api::QueryObjectKind(current) == kKindConnector)
+    api::SetConnectorClipped(current, 0);
   return 1;
 }
 

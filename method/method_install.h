@@ -19,9 +19,8 @@ using store::ObjectId;
 // method's attribute items. A later install (the shell's command 112) fills
 // the slots and switches again but keeps the options and style read.
 void InstallMethodLayer();
-// Whether the settings were read by an install; the next install reads
-// them afresh after a reset (tests, a new program start).
-int16_t IsMethodLayerInstalled();
+// Forgets that an install read the settings, so that the next one reads
+// them afresh (a new start of the program in the same process: tests).
 void ResetMethodInstall();
 
 // AfterTextEdit: a changed text travels along the object's text links.
@@ -33,8 +32,9 @@ int16_t HandleRibbonChange(int16_t control);
 // BeforeDragConnectorEnd: the connector is clipped at the node outlines
 // while its end is dragged; HandleToolReset ends that. 1 lets the drag go on.
 int16_t HandleConnectorEndDrag(ObjectId connector, int16_t endFlag);
-// OnToolReset: the current connector's clipping off again; it empties its
-// own slot, so it acts on the dragged connector once only.
+// OnToolReset: the dragged connector's clipping off again when it is the
+// current object; it empties its own slot, so it acts once, and never on a
+// connector other than the one whose end was dragged.
 int16_t HandleToolReset();
 // AfterServerDataPlaced: the page's nodes and connectors go through the
 // paste rules as after a Paste.

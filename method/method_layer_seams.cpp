@@ -48,15 +48,6 @@ void SetCostSpreadsheetFormat(int16_t) {}
 void StoreCostSettings(const int16_t*) {}
 void RefreshCostRollUps() {}
 
-// ---- conversion ----
-
-int16_t AcceptSettingsVersion() {
-  MethodSettings& settings = GetMethodSettings();
-  if (settings.LoadedSettingsVersion < 19) return 0;
-  settings.LoadedSettingsVersion = 21;
-  return 1;
-}
-
 // ---- master template ----
 
 // Reads the template's pages into the open diagram; the page the read made
@@ -110,5 +101,9 @@ int16_t RunIdefAttributesDialog() { return 1; }
 int16_t RunSetOptionsDialog() { return 1; }
 int16_t RunSetPageAttributes() { return 1; }
 int16_t RunSaveSettings() { return 1; }
+
+// ---- versions ----
+
+void DrawContextMiniature(ObjectId) {}
 
 }  // namespace method

@@ -55,12 +55,6 @@ void StoreCostSettings(const int16_t fields[12]);
 // box; nothing for now.
 void RefreshCostRollUps();
 
-// ---- conversion of older models ----
-
-// Whether the settings version of the document read (19 to 21, brought to
-// 21) can be read by the current exchange; versions up to 18 are refused.
-int16_t AcceptSettingsVersion();
-
 // ---- the engine interface's pages members, until they are merged ----
 
 ObjectId CurrentPageOfDocument();
@@ -96,5 +90,11 @@ int16_t RunIdefAttributesDialog();
 int16_t RunSetOptionsDialog();
 int16_t RunSetPageAttributes();
 int16_t RunSaveSettings();
+
+// ---- versions ----
+
+// Draws the miniature of the context variable's node live (notation
+// symbols); nothing for now.
+void DrawContextMiniature(ObjectId node);
 
 }  // namespace method

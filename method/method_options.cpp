@@ -3,6 +3,7 @@
 
 #include "method/method_codes.h"
 #include "method/method_layer_seams.h"
+#include "method/paste_rules.h"
 #include "method/method_utilities.h"
 #include "method/method_settings.h"
 #include "shell/method_services.h"
@@ -86,8 +87,7 @@ void ApplyActivities(const ActivitiesPageRecord& r) {
   }
   if (r.numbering != r.shownNumbering) {
     SetOption(2, r.numbering);
-    RenumberAllBoxTexts();
-    SortPagesByNodeNumber();
+    RenumberAllBoxes();
   }
 }
 

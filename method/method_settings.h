@@ -98,6 +98,9 @@ struct MethodSettings {
   int16_t MethodMenuTable[6];
   int16_t CurrentMethodMode;
   int16_t SquiggleShapeStyle;
+  // The model read was older than version 26: the open builds the style
+  // from the document settings.
+  int16_t OldModelConverted;
 };
 
 // The one record, initialised with the values at program load.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "idef0/arrow_labels.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/method_codes.h"
@@ -227,9 +228,10 @@ LabelNodeRole ClassifyLabelNode(ObjectId node, uint16_t groups) {
     return out;
   }
   const ObjectId first = GetFirstArrow(node);
-  ObjectId anchor = 0, root = 0;
+  ObjectId anchor = 0;
+  idef0::AnchorLinks links{};
   if ((groups & StyleGroup::AnyRole) && idef0::GetSquiggleAnchor(first, &anchor) &&
-      idef0::GetAnchorLinks(anchor, &root)) {
+      idef0::GetAnchorLinks(anchor, &links)) {
     ObjectId arrows[64] = {};
     const int16_t n = idef0::ListNetworkArrowsAtAnchor(anchor, arrows, 64);
     out.kind = LabelNodeRole::kNetworkLabel;

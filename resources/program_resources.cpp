@@ -44,7 +44,9 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &ExamineResources,
       &MethodOptionResources,
       &MethodCommandResources,
+      &DeleteRuleResources,
       &StyleResources,
+      &ModelVersionResources,
   };
   return kTables;
 }

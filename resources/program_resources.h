@@ -46,6 +46,7 @@ const win::ResourceTable& RefineMergeResources();  // refine_merge_strings.cpp
 const win::ResourceTable& SpellResources();   // spell_strings.cpp
 const win::ResourceTable& ExamineResources();  // examine_resources.cpp
 const win::ResourceTable& MethodLabelResources();  // method_label_strings.cpp
+const win::ResourceTable& DeleteRuleResources();  // delete_rule_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp
 const win::ResourceTable& NodeDialogResources();  // node_dialog_resources.cpp
@@ -61,5 +62,6 @@ const win::ResourceTable& TextPictureExchangeResources();  // text_picture_excha
 const win::ResourceTable& MethodOptionResources();  // method_option_strings.cpp
 const win::ResourceTable& MethodCommandResources();  // method_command_strings.cpp
 const win::ResourceTable& StyleResources();  // style_strings.cpp
+const win::ResourceTable& ModelVersionResources();  // model_version_strings.cpp
 
 }  // namespace resources

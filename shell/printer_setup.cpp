@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/default_text_font.h"
 #include "engine/font_table.h"
 #include "platform/commdlg/print_dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_lines.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
 #include "shell/bars.h"
@@ -91,13 +93,44 @@ void ImposeOrientation(win::HGLOBAL mode) {
   }
 }
 
+// What the printer context and the font table in force were made from.
+// Opening documents that share a printer applies the same set-up again and
+// again: when it yields the very record these were made from, and neither
+// has been replaced since (a new context has a new serial, a rebuilt table
+// new rows), making them anew would give the same context and table.
+struct MadeFrom {
+  bool valid = false;
+  StoredPrinterSetup setup;
+  uint32_t contextSerial = 0;
+  store::DataHandle fontRows = 0;
+};
+MadeFrom g_madeFrom;
+
+bool SameStoredSetup(const StoredPrinterSetup& a, const StoredPrinterSetup& b) {
+  return a.device == b.device && a.driver == b.driver && a.port == b.port && a.deviceMode == b.deviceMode;
+}
+
+// Whether the context and the font table in force were made from the
+// set-up as it now stands.
+bool MadeFromCurrentSetup() {
+  StoredPrinterSetup now;
+  return g_madeFrom.valid && GetStoredPrinterSetup(&now) && SameStoredSetup(now, g_madeFrom.setup) &&
+         g_madeFrom.contextSerial == GetPrinterICSerial() && g_madeFrom.fontRows != 0 &&
+         g_madeFrom.fontRows == engine::CurrentFontTable().rows;
+}
+
 // The part of a printer change that every path shares: the font table of
 // the new context, the metrics, the default text attributes. The
-// diagram-changed flag stays as it was.
-void FinishPrinterChange() {
+// diagram-changed flag stays as it was. `sameContext`: the context and
+// the font table are still those of this very set-up.
+void FinishPrinterChange(bool sameContext) {
   const int16_t changed = GetDiagramChanged();
   engine::FontTable& table = engine::CurrentFontTable();
-  engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
+  if (!sameContext)
+    engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
+  g_madeFrom.valid = GetStoredPrinterSetup(&g_madeFrom.setup);
+  g_madeFrom.contextSerial = GetPrinterICSerial();
+  g_madeFrom.fontRows = table.rows;
   ComputePrinterPageMetrics();
   engine::ResetDefaultTextAttributes();
   FillFontCombo(GetControlRibbonWindow(), 1);
@@ -137,30 +170,43 @@ int16_t OpenDefaultPrinter() {
   return SetPrinterIC(dc);
 }
 
-void ValidatePrinterPort(char* port, uint32_t portSize, const char* nullPort) {
+namespace {
+
+// ValidatePrinterPort on WIN.INI as read before.
+void ValidatePortIn(const std::vector<win::profile::Line>& winIni, char* port, uint32_t portSize,
+                    const char* nullPort) {
   char value[128] = {};
-  win::GetProfileString("ports", port, nullPort, value, sizeof value);
+  win::ProfileStringFrom(winIni, "ports", port, nullPort, value, sizeof value);
   if (strcasecmp(value, nullPort) == 0 && portSize > 0) {
     std::strncpy(port, nullPort, portSize - 1);
     port[portSize - 1] = '\0';
   }
 }
 
+}  // namespace
+
+void ValidatePrinterPort(char* port, uint32_t portSize, const char* nullPort) {
+  ValidatePortIn(win::ReadProfileLines("win.ini"), port, portSize, nullPort);
+}
+
 win::HINSTANCE LoadPrinterDriver(PrinterSetup* s) {
   if (!s || !s->device || !s->driver || !s->port) return 0;
-  // WIN.INI lists the printers as they are now.
-  win::PublishPrinterDevices();
+  // WIN.INI lists the printers as they are now, as far as this device
+  // depends on them.
+  win::PublishPrinterDevicesFor(s->device);
+  // WIN.INI read once for all the keys looked at below.
+  const std::vector<win::profile::Line> winIni = win::ReadProfileLines("win.ini");
   char keys[1024] = {};
-  if (win::GetProfileString("devices", nullptr, "No Devices", keys, sizeof keys) == 1023) return 0;
+  if (win::ProfileStringFrom(winIni, "devices", nullptr, "No Devices", keys, sizeof keys) == 1023) return 0;
   char nullPort[64] = {};
-  win::GetProfileString("windows", "NullPort", "None", nullPort, sizeof nullPort);
+  win::ProfileStringFrom(winIni, "windows", "NullPort", "None", nullPort, sizeof nullPort);
   char port[128] = {};
   std::strncpy(port, s->port, sizeof port - 1);
-  ValidatePrinterPort(port, sizeof port, nullPort);
+  ValidatePortIn(winIni, port, sizeof port, nullPort);
   for (const char* key = keys; *key; key += std::strlen(key) + 1) {
     if (strcasecmp(key, s->device) != 0) continue;
     char value[256] = {};
-    win::GetProfileString("devices", key, "", value, sizeof value);
+    win::ProfileStringFrom(winIni, "devices", key, "", value, sizeof value);
     std::string entry = value;
     const size_t comma = entry.find(',');
     if (comma == std::string::npos) return 0;
@@ -232,6 +278,10 @@ win::HGLOBAL BuildDeviceMode(win::HINSTANCE driver, win::LPFNDEVMODE entry, win:
 int16_t ApplyPrinterSetup(const char* device, const char* driver, const char* port,
                           const uint8_t* deviceMode, uint32_t deviceModeBytes) {
   int16_t paperChanged = 1;
+  // Finding the driver, building the device mode and making the contexts
+  // each look at the machine's printers: they see one list.
+  const win::PrinterListHold held;
+  bool sameContext = false;
   PrinterSetup wanted{CopyName(device), CopyName(driver), CopyName(port), 0};
   win::HINSTANCE module = (device && *device) ? LoadPrinterDriver(&wanted) : 0;
   if (!module) {
@@ -261,10 +311,11 @@ int16_t ApplyPrinterSetup(const char* device, const char* driver, const char* po
         }) && mode)
       win::GlobalFree(mode);
     win::FreeLibrary(module);
-    CreatePrinterIC(g_setup);
+    sameContext = MadeFromCurrentSetup();
+    if (!sameContext) CreatePrinterIC(g_setup);
   }
   FreeNames(&wanted);
-  FinishPrinterChange();
+  FinishPrinterChange(sameContext);
   return paperChanged;
 }
 

@@ -1160,6 +1160,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     if (kind == ObjectKind::Connector && reader->swapped)
       SetRecordFlags(&record, static_cast<int16_t>(ObjectFlag::GROUPMEMBER), 0);
     e = ReadOwnedData(s, target, &record);
+    NoteLinksChanged();
     *GetObjectRecord(target) = record;
     readIds.push_back(target);
     oldIds.push_back(id);

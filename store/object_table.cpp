@@ -171,11 +171,54 @@ bool IsDummyObjectRecord(const ObjectRecord* record) {
   return record == &g_dummyRecord || record == &detail::kZeroRecord;
 }
 
+namespace {
+
+uint64_t g_linkGeneration = 1;
+bool g_linkWritesForget = true;  // off for InsertObject's own writes
+
+struct ListTail {
+  ObjectId parent = 0, head = 0, tail = 0;
+  uint64_t generation = 0;
+};
+constexpr size_t kListTails = 256;
+ListTail g_tails[kListTails];
+
+ListTail& TailSlot(ObjectId parent) { return g_tails[parent % kListTails]; }
+
+void ForgetListTail(ObjectId parent) {
+  ListTail& t = TailSlot(parent);
+  if (t.parent == parent) t.tail = 0;
+}
+
+}  // namespace
+
+void NoteLinksChanged() { ++g_linkGeneration; }
+
+ObjectId KnownListTail(ObjectId parent) {
+  const ListTail& t = TailSlot(parent);
+  if (t.parent != parent || t.tail == 0 || t.generation != g_linkGeneration) return 0;
+  if (t.tail >= GetObjectTableCapacity() || IsObjectIdFree(t.tail)) return 0;
+  const ObjectRecord* r = GetObjectRecord(t.tail);
+  if (static_cast<ObjectId>(GetRecordField(r, ObjectField::Parent)) != parent ||
+      GetRecordField(r, ObjectField::Next) != 0 ||
+      static_cast<ObjectId>(GetObjectField(parent, ObjectField::Child)) != t.head)
+    return 0;
+  return t.tail;
+}
+
+void NoteListTail(ObjectId parent, ObjectId tail) {
+  TailSlot(parent) = ListTail{parent, static_cast<ObjectId>(GetObjectField(parent, ObjectField::Child)), tail,
+                              g_linkGeneration};
+}
+
 void SetRecordField(ObjectRecord* record, ObjectField field, int32_t value) {
   FieldSlot s = GetFieldSlot(field);
   if (s.width == 0 || !record || IsDummyObjectRecord(record)) return;
   uint8_t* p = record->bytes + s.offset;
   auto v = static_cast<uint32_t>(value);
+  // A changed next changes the chain of the list the object is in.
+  if (field == ObjectField::Next && g_linkWritesForget && static_cast<uint32_t>(GetRecordField(record, field)) != v)
+    ForgetListTail(static_cast<ObjectId>(GetRecordField(record, ObjectField::Parent)));
   switch (s.width) {
     case 1:
       p[0] = static_cast<uint8_t>(v);
@@ -207,10 +250,31 @@ void ReadObjectRecord(ObjectId id, ObjectRecord* out) {
   std::memcpy(out, GetObjectRecord(id), sizeof(ObjectRecord));
 }
 
+void SetObjectLinkField(ObjectId id, ObjectField field, int32_t value) {
+  g_linkWritesForget = false;
+  SetObjectField(id, field, value);
+  g_linkWritesForget = true;
+}
+
+void WriteObjectContents(ObjectId id, const ObjectRecord* in) {
+  const ObjectRecord* r = GetObjectRecord(id);
+  if (IsDummyObjectRecord(r)) return;
+  ObjectRecord contents = *in;
+  g_linkWritesForget = false;  // fields of a copy, in no chain
+  for (ObjectField link : {ObjectField::Child, ObjectField::Next, ObjectField::Parent})
+    SetRecordField(&contents, link, GetRecordField(r, link));
+  g_linkWritesForget = true;
+  WriteObjectRecord(id, &contents);
+}
+
 void WriteObjectRecord(ObjectId id, const ObjectRecord* in) {
-  if (IsDummyObjectRecord(GetObjectRecord(id))) return;
+  ObjectRecord* r = GetObjectRecord(id);
+  if (IsDummyObjectRecord(r)) return;
   RecordUndoSnapshot(id, kSnapshotFieldsChanged);
-  std::memcpy(GetObjectRecord(id), in, sizeof(ObjectRecord));
+  if (GetRecordField(r, ObjectField::Child) != GetRecordField(in, ObjectField::Child) ||
+      GetRecordField(r, ObjectField::Next) != GetRecordField(in, ObjectField::Next))
+    ++g_linkGeneration;
+  std::memcpy(r, in, sizeof(ObjectRecord));
 }
 
 namespace {
@@ -619,7 +683,10 @@ uint32_t CountFreeObjectIds() {
 
 void ClearObjectRecord(ObjectId id) {
   ObjectRecord* r = GetObjectRecord(id);
-  if (!IsDummyObjectRecord(r)) std::memset(r, 0, sizeof *r);
+  if (IsDummyObjectRecord(r)) return;
+  if (GetRecordField(r, ObjectField::Child) != 0 || GetRecordField(r, ObjectField::Next) != 0)
+    ++g_linkGeneration;
+  std::memset(r, 0, sizeof *r);
 }
 
 ObjectId NewObjectId() {
@@ -652,6 +719,7 @@ void ResetFreeIdBitmap() {
 }
 
 void ResetObjectStore() {
+  ++g_linkGeneration;
   if (!InitHandleLayer()) return;
   Table().capacity = kObjectTableChunk;
   ResetFreeIdBitmap();
@@ -685,6 +753,7 @@ void BuildFreeIdBitmap(const uint32_t* usedIdMap, uint32_t count) {
 int16_t CreateObjectTable() { return object_table_create(kObjectTableChunk); }
 
 int16_t object_table_create(uint32_t records) {
+  ++g_linkGeneration;
   ObjectTable& t = Table();
   FreeChunks(t);
   uint32_t chunks = (records + kObjectTableChunk - 1) / kObjectTableChunk;

@@ -144,8 +144,30 @@ void SetObjectField(ObjectId id, ObjectField field, int32_t value);
 // Writing a record given by address, with no snapshot.
 void SetRecordField(ObjectRecord* record, ObjectField field, int32_t value);
 
+// ---- List tails ----
+// The last child of lists appended to lately, so that appending one object
+// after another to a long list does not walk it each time. A tail is
+// answered only when it is proven current:
+// - no record has been replaced wholesale since it was noted (undo, reading
+//   a file, a copy's record, a new table: the link generation moves on);
+// - the list still starts with the child it started with then, and no
+//   object whose parent is the list has had its Next changed since, but by
+//   InsertObject, which notes the tails it makes (the members of a list
+//   name it as their parent; an unlinked object may keep a stale parent,
+//   which only makes a tail forgotten more often);
+// - the tail is in use, names the list as its parent and has no next.
+// Otherwise the caller walks the list.
+ObjectId KnownListTail(ObjectId parent);
+void NoteListTail(ObjectId parent, ObjectId tail);
+// Every tail noted so far is forgotten.
+void NoteLinksChanged();
+// SetObjectField for InsertObject's own link writes, which forget no tail.
+void SetObjectLinkField(ObjectId id, ObjectField field, int32_t value);
+
 void ReadObjectRecord(ObjectId id, ObjectRecord* out);
 void WriteObjectRecord(ObjectId id, const ObjectRecord* in);
+// The same, but the object keeps its own links (Child, Next, Parent).
+void WriteObjectContents(ObjectId id, const ObjectRecord* in);
 void ReadObjectAppearance(ObjectId id, ObjectAppearance* out);
 void ReadObjectVisuals(ObjectId id, VisualAttributes* out);
 void WriteObjectVisuals(ObjectId id, const VisualAttributes* in);

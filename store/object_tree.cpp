@@ -143,30 +143,48 @@ ObjectId GetPageListHeader(ObjectId object) { return engine::GetChildByPath(obje
 int16_t InsertObject(ObjectId object, ObjectId parent, int32_t position) {
   if (parent < 1 || parent >= GetObjectTableCapacity()) return 0;
   if (object == 0 || object >= GetObjectTableCapacity()) return 0;
+  // An object that still names a next one may be in some chain, which its
+  // new links change.
+  const bool mayBeLinked = GetNextSibling(object) != 0;
+  bool becomesTail = false;
+  ObjectId tail = object;
   if (position == kInsertFirst) {
-    SetObjectField(object, ObjectField::Next, GetObjectField(parent, ObjectField::Child));
-    SetObjectField(object, ObjectField::Parent, static_cast<int32_t>(parent));
-    SetObjectField(parent, ObjectField::Child, static_cast<int32_t>(object));
-    return 1;
-  }
-  ObjectId after = 0;
-  if (position == kInsertLast) {
-    uint32_t limit = StepLimit();
-    for (ObjectId c = GetFirstChild(parent); c != 0 && limit-- > 0; c = GetNextSibling(c))
-      after = c;
+    const ObjectId head = GetFirstChild(parent);
+    // The list's tail stays; it is noted again with the new first child.
+    if (head != 0) tail = KnownListTail(parent);
+    SetObjectLinkField(object, ObjectField::Next, static_cast<int32_t>(head));
+    SetObjectLinkField(object, ObjectField::Parent, static_cast<int32_t>(parent));
+    SetObjectLinkField(parent, ObjectField::Child, static_cast<int32_t>(object));
+    becomesTail = head == 0 || tail != 0;
   } else {
-    auto wanted = static_cast<ObjectId>(position);
-    if (!IsChildOf(parent, wanted)) return 0;
-    after = wanted;
+    ObjectId after = 0;
+    if (position == kInsertLast) {
+      after = KnownListTail(parent);
+      if (after == 0) {
+        uint32_t limit = StepLimit();
+        ObjectId c = GetFirstChild(parent);
+        for (; c != 0 && limit > 0; --limit, c = GetNextSibling(c)) after = c;
+        becomesTail = c == 0;  // a chain that runs on past the limit has no known end
+      } else {
+        becomesTail = true;
+      }
+    } else {
+      auto wanted = static_cast<ObjectId>(position);
+      if (!IsChildOf(parent, wanted)) return 0;
+      after = wanted;
+      becomesTail = GetNextSibling(wanted) == 0;
+    }
+    SetObjectLinkField(object, ObjectField::Parent, static_cast<int32_t>(parent));
+    if (after == 0) {
+      SetObjectLinkField(object, ObjectField::Next, 0);
+      SetObjectLinkField(parent, ObjectField::Child, static_cast<int32_t>(object));
+    } else {
+      SetObjectLinkField(object, ObjectField::Next, GetObjectField(after, ObjectField::Next));
+      SetObjectLinkField(after, ObjectField::Next, static_cast<int32_t>(object));
+    }
   }
-  SetObjectField(object, ObjectField::Parent, static_cast<int32_t>(parent));
-  if (after == 0) {
-    SetObjectField(object, ObjectField::Next, 0);
-    SetObjectField(parent, ObjectField::Child, static_cast<int32_t>(object));
-  } else {
-    SetObjectField(object, ObjectField::Next, GetObjectField(after, ObjectField::Next));
-    SetObjectField(after, ObjectField::Next, static_cast<int32_t>(object));
-  }
+  if (mayBeLinked) NoteLinksChanged();
+  if (becomesTail) NoteListTail(parent, tail);
   return 1;
 }
 

@@ -425,6 +425,7 @@ void RestoreSnapshot(DataHandle snapshot, bool keep_for_redo) {
   // The page window state is not history: a restored page keeps the window
   // it has now, and a page that was not live has none.
   int32_t window = was_page ? GetRecordField(live, ObjectField::Window) : 0;
+  NoteLinksChanged();
   *live = saved;
   if (GetRecordField(live, ObjectField::Kind) == ObjectKind::Page)
     SetRecordField(live, ObjectField::Window, window);
@@ -871,6 +872,7 @@ void RestoreMarkEntry(MarkEntry& e) {
   if (e.mode == kSnapshotCreated) {
     if (was_page) shell::ClosePageWindow(e.object);
     FreeOwnedData(live);
+    NoteLinksChanged();
     std::memset(live->bytes, 0, kObjectRecordSize);
     MarkObjectIdFree(e.object);
     return;
@@ -889,6 +891,7 @@ void RestoreMarkEntry(MarkEntry& e) {
       SetRecordField(&e.record, slots[i]->field, now);
     }
   }
+  NoteLinksChanged();
   *live = e.record;
   if (GetRecordField(live, ObjectField::Kind) == ObjectKind::Page)
     SetRecordField(live, ObjectField::Window, window);

@@ -161,7 +161,13 @@ BOOL PrintDlg(PRINTDLG* pd) {
   pd->hDC = 0;
   // The dialog lists what WIN.INI lists: the machine's printers as they
   // are now.
-  PublishPrinterDevices();
+  // The default is the built-in printer, which needs no fresh list.
+  if (pd->Flags & PD_RETURNDEFAULT) {
+    PublishPrinterDevicesFor(kPdfPrinterDevice);
+  } else {
+    RefreshPrinterList();
+    PublishPrinterDevices();
+  }
   if (pd->Flags & PD_RETURNDEFAULT) {
     // The default printer, without a dialog; the record must not already
     // hold a device mode or names.

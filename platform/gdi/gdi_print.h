@@ -86,6 +86,23 @@ std::vector<PrinterDevice> EnumPrinterDevices();
 // The machine's printers that are gone are taken out. Called by the
 // print dialog and by CreateDC; a program may call it at start.
 void PublishPrinterDevices();
+// The same for a printer set-up that names `device`: the built-in printer
+// does not depend on the machine's printers, so the list asked last is
+// published again without asking the print system; any other device asks.
+void PublishPrinterDevicesFor(LPCSTR device);
+// While one is alive the print system is asked for its printers at most
+// once and WIN.INI published at most once: a piece of work that looks at
+// the printers several times (applying a document's set-up) sees one list.
+class PrinterListHold {
+ public:
+  PrinterListHold();
+  ~PrinterListHold();
+  PrinterListHold(const PrinterListHold&) = delete;
+  PrinterListHold& operator=(const PrinterListHold&) = delete;
+};
+// The next look at the printers asks the print system even inside a hold:
+// a printer dialog shows the printers as they are now.
+void RefreshPrinterList();
 // A device's defaults (paper, orientation, resolution): false when no
 // printer of that name is there.
 bool PrinterDefaults(LPCSTR device, DEVMODE* mode);

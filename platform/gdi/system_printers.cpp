@@ -10,7 +10,9 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/gdi_print.h"
 #include "platform/gdi/gdi_printer_internal.h"
+#include "platform/gdi/printer_list_testing.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_lines.h"
 
 namespace win::gdi {
 namespace {
@@ -49,9 +51,8 @@ bool SameText(const std::string& a, const char* b) {
   return true;
 }
 
-}  // namespace
-
-std::vector<std::string> SystemPrinterNames() {
+// The machine's printers as the print system lists them now.
+std::vector<std::string> AskPrintSystem() {
   EnsureGui();
   std::vector<std::string> names;
   for (const QString& name : QPrinterInfo::availablePrinterNames()) {
@@ -62,6 +63,38 @@ std::vector<std::string> SystemPrinterNames() {
     names.push_back(n);
   }
   return names;
+}
+
+// The machine's printer list as last asked. Asking goes to the print system
+// (a round trip to its server), so a hold keeps one answer for the length of
+// one piece of work, and a set-up that names the built-in printer, which
+// never depends on the machine's printers, publishes the list kept from the
+// last ask. A printer dialog and a set-up naming a machine printer always
+// ask afresh, so nothing a person picks or a document names is decided on a
+// stale list.
+struct PrinterList {
+  int asks = 0;
+  bool kept = false;
+  std::vector<std::string> names;
+  int holds = 0;
+  bool askedInHold = false;
+  bool publishedInHold = false;
+};
+PrinterList& List() {
+  static auto* list = new PrinterList;
+  return *list;
+}
+
+}  // namespace
+
+std::vector<std::string> SystemPrinterNames() {
+  PrinterList& list = List();
+  if (list.holds > 0 && list.askedInHold) return list.names;
+  list.names = AskPrintSystem();
+  ++list.asks;
+  list.kept = true;
+  if (list.holds > 0) list.askedInHold = true;
+  return list.names;
 }
 
 std::string SystemPrinterName(LPCSTR device) {
@@ -182,40 +215,63 @@ int SystemDriverExtDeviceMode(HWND owner, HMODULE, DEVMODE* out, LPCSTR device, 
 
 using namespace gdi;
 
-std::vector<PrinterDevice> EnumPrinterDevices() {
+namespace {
+
+std::vector<PrinterDevice> DevicesOf(const std::vector<std::string>& names) {
   std::vector<PrinterDevice> out = {{kPdfPrinterDevice, kPdfPrinterDriver, kPdfPrinterPort}};
-  for (const std::string& n : SystemPrinterNames()) out.push_back({n, kSystemPrinterDriver, kSystemPrinterPort});
+  for (const std::string& n : names) out.push_back({n, kSystemPrinterDriver, kSystemPrinterPort});
   return out;
 }
 
-void PublishPrinterDevices() {
-  std::vector<PrinterDevice> devices = EnumPrinterDevices();
-  char buffer[4096] = {};
+// WIN.INI read once and written only where it differs from the devices.
+void Publish(const std::vector<PrinterDevice>& devices) {
+  PrinterList& list = List();
+  if (list.holds > 0 && list.publishedInHold) return;
+  const std::vector<profile::Line> lines = ReadProfileLines("win.ini");
   // The machine's printers listed before and gone now leave the list.
-  int n = GetProfileString("devices", nullptr, "", buffer, sizeof buffer);
-  for (const char* key = buffer; key < buffer + n && *key; key += std::strlen(key) + 1) {
-    char value[256] = {};
-    GetProfileString("devices", key, "", value, sizeof value);
-    if (std::strncmp(value, kSystemPrinterDriver, std::strlen(kSystemPrinterDriver)) != 0) continue;
+  for (const std::string& key : profile::ListKeys(lines, "devices")) {
+    const std::string value = profile::FindValue(lines, "devices", key).value_or("");
+    if (value.rfind(kSystemPrinterDriver, 0) != 0) continue;
     bool present = false;
     for (const PrinterDevice& d : devices)
-      if (SameText(d.device, key)) present = true;
-    if (!present) WriteProfileString("devices", key, nullptr);
+      if (SameText(d.device, key.c_str())) present = true;
+    if (!present) WriteProfileString("devices", key.c_str(), nullptr);
   }
   for (const PrinterDevice& d : devices) {
     std::string value = d.driver + "," + d.port;
-    char now[256] = {};
-    GetProfileString("devices", d.device.c_str(), "", now, sizeof now);
-    if (value != now) WriteProfileString("devices", d.device.c_str(), value.c_str());
-    char port[8] = {};
-    if (GetProfileString("ports", d.port.c_str(), "\x01", port, sizeof port) == 1 && port[0] == '\x01')
-      WriteProfileString("ports", d.port.c_str(), "");
+    if (value != profile::FindValue(lines, "devices", d.device).value_or(""))
+      WriteProfileString("devices", d.device.c_str(), value.c_str());
+    if (!profile::FindValue(lines, "ports", d.port)) WriteProfileString("ports", d.port.c_str(), "");
   }
-  char current[256] = {};
-  if (GetProfileString("windows", "device", "", current, sizeof current) == 0) {
+  if (profile::FindValue(lines, "windows", "device").value_or("").empty()) {
     std::string value = std::string(kPdfPrinterDevice) + "," + kPdfPrinterDriver + "," + kPdfPrinterPort;
     WriteProfileString("windows", "device", value.c_str());
   }
+  if (list.holds > 0) list.publishedInHold = true;
+}
+
+}  // namespace
+
+std::vector<PrinterDevice> EnumPrinterDevices() { return DevicesOf(SystemPrinterNames()); }
+
+void PublishPrinterDevices() { Publish(EnumPrinterDevices()); }
+
+void PublishPrinterDevicesFor(LPCSTR device) {
+  PrinterList& list = List();
+  if (device && SameText(kPdfPrinterDevice, device) && list.kept) Publish(DevicesOf(list.names));
+  else PublishPrinterDevices();
+}
+
+PrinterListHold::PrinterListHold() { ++List().holds; }
+
+PrinterListHold::~PrinterListHold() {
+  PrinterList& list = List();
+  if (--list.holds == 0) list.askedInHold = list.publishedInHold = false;
+}
+
+void RefreshPrinterList() {
+  PrinterList& list = List();
+  list.askedInHold = list.publishedInHold = false;
 }
 
 bool PrinterDefaults(LPCSTR device, DEVMODE* mode) {
@@ -258,3 +314,7 @@ int PrinterExtDeviceMode(HWND owner, DEVMODE* out, LPCSTR device, LPCSTR port, c
 }
 
 }  // namespace win
+
+namespace win::testing {
+int PrintSystemAsks() { return gdi::List().asks; }
+}  // namespace win::testing

@@ -19,6 +19,7 @@
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_format.h"
+#include "platform/kernel/profile_lines.h"
 #include "platform/kernel/profile_testing.h"
 
 namespace win {
@@ -26,8 +27,9 @@ namespace {
 
 int g_failBeforeRename = 0;
 
-// The Windows directory as a host path, created when missing.
-std::string WindowsDirectoryHost() {
+// The Windows directory as a host path, created when missing unless only
+// read from (a missing file reads as empty either way).
+std::string WindowsDirectoryHost(bool create = true) {
   std::string dir;
   if (const char* windir = getenv("QUORVEL_WINDIR"); windir && *windir) {
     dir = windir;
@@ -39,7 +41,7 @@ std::string WindowsDirectoryHost() {
     dir = "/tmp/quorvel";
   }
   std::error_code ignored;
-  std::filesystem::create_directories(dir, ignored);
+  if (create) std::filesystem::create_directories(dir, ignored);
   std::filesystem::path absolute = std::filesystem::absolute(dir, ignored);
   std::string result = absolute.lexically_normal().string();
   while (result.size() > 1 && result.back() == '/') result.pop_back();
@@ -48,10 +50,10 @@ std::string WindowsDirectoryHost() {
 
 // The host path of a profile file: a bare name lives in the Windows
 // directory.
-std::string ProfileHostPath(LPCSTR file) {
+std::string ProfileHostPath(LPCSTR file, bool forWriting) {
   if (!file || !*file) return {};
   if (std::strpbrk(file, "\\/:") == nullptr) {
-    return HostPathIn(WindowsDirectoryHost(), file);
+    return HostPathIn(WindowsDirectoryHost(forWriting), file);
   }
   return HostPathOf(file);
 }
@@ -99,10 +101,17 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size) {
   return CopyDirectory(ProgramPathOf(dir), buffer, size);
 }
 
+std::vector<profile::Line> ReadProfileLines(LPCSTR file) { return Load(ProfileHostPath(file, false)); }
+
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                             int size, LPCSTR file) {
   if (!buffer || size <= 0) return 0;
-  std::vector<profile::Line> lines = Load(ProfileHostPath(file));
+  return ProfileStringFrom(Load(ProfileHostPath(file, false)), section, key, defaultValue, buffer, size);
+}
+
+int ProfileStringFrom(const std::vector<profile::Line>& lines, LPCSTR section, LPCSTR key,
+                      LPCSTR defaultValue, LPSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
   if (!section) return profile::CopyList(profile::ListSections(lines), buffer, size);
   if (!key) return profile::CopyList(profile::ListKeys(lines, section), buffer, size);
   std::optional<std::string> value = profile::FindValue(lines, section, key);
@@ -112,7 +121,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
   if (!section || !key) return static_cast<uint16_t>(defaultValue);
-  std::vector<profile::Line> lines = Load(ProfileHostPath(file));
+  std::vector<profile::Line> lines = Load(ProfileHostPath(file, false));
   std::optional<std::string> value = profile::FindValue(lines, section, key);
   if (!value) return static_cast<uint16_t>(defaultValue);
   return static_cast<UINT>(profile::ReadLeadingInt(*value, defaultValue));
@@ -125,7 +134,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return FALSE;
   if (key && std::strchr(key, '=')) return FALSE;
   if (std::strchr(section, ']')) return FALSE;
-  std::string host = ProfileHostPath(file);
+  std::string host = ProfileHostPath(file, true);
   if (host.empty()) return FALSE;
   std::vector<profile::Line> lines = Load(host);
   if (!profile::Apply(lines, section, key, value)) return TRUE;

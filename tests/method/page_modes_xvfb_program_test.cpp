@@ -24,6 +24,7 @@
 #include "shell/page_window.h"
 #include "store/object_tree.h"
 #include "tests/shell/startup_test_support.h"
+#include "tests/shell/xvfb_child_fixture.h"
 #include "tests/shell/xvfb_child_run.h"
 
 namespace {
@@ -34,35 +35,16 @@ constexpr char kChildVariable[] = "QUORVEL_MODES_XCB_CHILD";
 
 bool IsChild() { return std::getenv(kChildVariable) != nullptr; }
 
-struct ModesXcbApplication : testing::Environment {
-  void SetUp() override {
-    if (IsChild()) win::host::EnsureApplication();
-  }
-  void TearDown() override {
-    if (IsChild()) win::host::ShutDownApplication();
-  }
-};
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new ModesXcbApplication);
+const auto* const g_environment =
+    testing::AddGlobalTestEnvironment(new xvfb_child::ChildApplication(kChildVariable));
 
-class ModesOnScreenTest : public startup_test::ProgramTest {
- protected:
-  void TearDown() override {
-    ProgramTest::TearDown();
-    win::host::StopHost();
-  }
-};
+using ModesOnScreenTest = xvfb_child::OnScreenProgramTest;
 
 TEST_F(ModesOnScreenTest, PageLabelsSwitchMenusAndBarsOnScreenChild) {
   const char* folder = std::getenv("QUORVEL_MODES_XCB_SHOTS");
   if (!IsChild() || !folder) GTEST_SKIP() << "run by ModesOnScreen.OnARealXServer";
-  ASSERT_TRUE(win::host::HasDisplay());
-  ASSERT_TRUE(win::host::StartHost());
-  StartAndRun("-nosplash");
-  shell::DispatchCommand(101, 0, 0);  // New
-  harness::PumpUntilIdle();
-  const store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
+  const store::ObjectId page = StartWithNewDiagram();
   ASSERT_TRUE(page);
-  engine::MakePageCurrent(page, -1);
   method::SetAppliedMethodMode(0);
 
   method::SetPageNodeLabel(page, "IDEF1X");
@@ -93,11 +75,7 @@ TEST(ModesOnScreen, OnARealXServer) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(std::filesystem::exists(folder / "modes-idef0.png")) << output;
   EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
-  if (const char* keep = std::getenv("QUORVEL_KEEP_SHOT"))
-    for (const char* name : {"modes-idef1x.png", "modes-idef0.png"})
-      if (std::filesystem::exists(folder / name))
-        std::filesystem::copy_file(folder / name, std::filesystem::path(keep) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
+  xvfb_child::KeepShots(folder, {"modes-idef1x.png", "modes-idef0.png"});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/commdlg/print_dialog.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/printer_list_testing.h"
 #include "platform/gdi/window_surface.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -451,6 +452,82 @@ TEST(Printer, DevicesAreListedAndTheirDriversLoadByName) {
   // No such driver: an error below 32.
   EXPECT_LT(LoadLibrary("NOPRINT.DRV"), 32);
   EXPECT_LT(LoadLibrary(""), 32);
+}
+
+// Asking the print system is a round trip to its server: one piece of work
+// asks once, a set-up naming the built-in printer needs no fresh list, and
+// a dialog or a machine printer always asks anew.
+TEST(Printer, PrintSystemIsAskedOncePerPieceOfWorkAndAfreshWhereItMatters) {
+  PublishPrinterDevices();  // from here on a list is kept
+  struct Step {
+    const char* what;
+    void (*run)();
+    int asks;
+  } steps[] = {
+      {"each plain publish asks", [] {
+         PublishPrinterDevices();
+         PublishPrinterDevices();
+       }, 2},
+      {"one hold asks once", [] {
+         PrinterListHold held;
+         PublishPrinterDevices();
+         EnumPrinterDevices();
+         DEVMODE m;
+         PrinterDefaults("No Such Printer", &m);
+         PublishPrinterDevicesFor("No Such Printer");
+       }, 1},
+      {"the built-in printer publishes the kept list", [] {
+         PublishPrinterDevicesFor(kPdfPrinterDevice);
+         PublishPrinterDevicesFor("pdf printer");
+       }, 0},
+      {"a machine printer asks", [] { PublishPrinterDevicesFor("Office Laser"); }, 1},
+      {"a dialog asks even inside a hold", [] {
+         PrinterListHold held;
+         EnumPrinterDevices();
+         RefreshPrinterList();
+         EnumPrinterDevices();
+       }, 2},
+      {"the default printer needs no fresh list", [] {
+         PRINTDLG pd{};
+         pd.lStructSize = sizeof pd;
+         pd.Flags = PD_RETURNDEFAULT | PD_RETURNIC;
+         ASSERT_TRUE(PrintDlg(&pd));
+         DeleteDC(pd.hDC);
+         GlobalFree(pd.hDevMode);
+         GlobalFree(pd.hDevNames);
+       }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int before = win::testing::PrintSystemAsks();
+    step.run();
+    EXPECT_EQ(win::testing::PrintSystemAsks() - before, step.asks);
+  }
+}
+
+// Publishing reads WIN.INI once and changes only what differs: a machine
+// printer that is gone leaves, another driver's device and a chosen default
+// stay, a wrong line of ours is put right.
+TEST(Printer, PublishingDropsGoneMachinePrintersAndKeepsTheRest) {
+  WriteProfileString("devices", "Gone Printer", (std::string(kSystemPrinterDriver) + "," + kSystemPrinterPort).c_str());
+  WriteProfileString("devices", "Plotter", "PLOT,LPT1:");
+  WriteProfileString("devices", kPdfPrinterDevice, "OLD,LPT2:");
+  WriteProfileString("windows", "device", "Plotter,PLOT,LPT1:");
+  PublishPrinterDevices();
+  auto value = [](const char* section, const char* key) {
+    char buffer[128] = {};
+    GetProfileString(section, key, "(none)", buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  EXPECT_EQ(value("devices", "Gone Printer"), "(none)");
+  EXPECT_EQ(value("devices", "Plotter"), "PLOT,LPT1:");
+  EXPECT_EQ(value("devices", kPdfPrinterDevice), "PDFPRN,FILE:");
+  EXPECT_EQ(value("ports", "FILE:"), "");
+  EXPECT_EQ(value("windows", "device"), "Plotter,PLOT,LPT1:");
+  WriteProfileString("devices", "Plotter", nullptr);
+  WriteProfileString("windows", "device", nullptr);
+  PublishPrinterDevices();
+  EXPECT_EQ(value("windows", "device"), "PDF Printer,PDFPRN,FILE:");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/font_table.h"
 #include "engine/object_creation.h"
 #include "platform/commdlg/dialog_forms.h"
 #include "platform/commdlg/print_dialog.h"
@@ -286,6 +287,56 @@ TEST_F(PrintingTest, DocumentPrinterIsTakenOnlyWhenOursAndWhole) {
     EXPECT_EQ(stored.port, "FILE:");
     EXPECT_EQ(stored.driver, "PDFPRN");
   }
+}
+
+// Opening documents that share a printer applies the same set-up each
+// time: the context and the font table made for it stay, while another
+// paper, or a printer chosen in Print Setup in between, makes them anew.
+// The sheet follows the margins and the paper either way.
+TEST_F(PrintingTest, SameSetupAppliedAgainKeepsItsContextAndFonts) {
+  auto apply = [](int16_t paper) {
+    const std::vector<uint8_t> mode = ModeBytes(paper);
+    shell::ApplyPrinterSetup("PDF Printer", "PDFPRN", "FILE:", mode.data(), static_cast<uint32_t>(mode.size()));
+  };
+  struct Context {
+    uint32_t serial;
+    store::DataHandle fonts;
+    int32_t sheetWidth;
+    bool operator==(const Context&) const = default;
+  };
+  auto now = [] {
+    return Context{shell::GetPrinterICSerial(), engine::CurrentFontTable().rows,
+                   shell::GetPrinterPageRecord()->sheetWidth};
+  };
+  const int32_t a4 = 288 * 2480 / 300 - 288, letter = 288 * 2550 / 300 - 288;
+  apply(win::DMPAPER_A4);
+  const Context first = now();
+  EXPECT_EQ(first.sheetWidth, a4);
+  apply(win::DMPAPER_A4);
+  EXPECT_EQ(now(), first) << "the same set-up: nothing made anew";
+  EXPECT_EQ(SetupPaper(), win::DMPAPER_A4);
+
+  UseMargins(288);
+  apply(win::DMPAPER_A4);
+  EXPECT_EQ(now().serial, first.serial);
+  EXPECT_EQ(now().sheetWidth, a4 - 288) << "the sheet still follows the margins";
+  UseMargins(144);
+
+  apply(win::DMPAPER_LETTER);
+  const Context second = now();
+  EXPECT_NE(second.serial, first.serial);
+  EXPECT_NE(second.fonts, first.fonts);
+  EXPECT_EQ(second.sheetWidth, letter);
+
+  // Print Setup makes a context of its own: the set-up applied after it is
+  // made anew even though it equals the one applied before.
+  win::AnswerPrintDlgWithPrinter("PDF Printer");
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 107));
+  const uint32_t chosen = shell::GetPrinterICSerial();
+  EXPECT_NE(chosen, second.serial);
+  apply(win::DMPAPER_LETTER);
+  EXPECT_NE(shell::GetPrinterICSerial(), chosen);
+  EXPECT_EQ(now().sheetWidth, letter);
 }
 
 TEST_F(PrintingTest, PagesPrintSheetBySheetOrScaledAndMastersAndPalettesNever) {

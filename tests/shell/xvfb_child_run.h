@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -36,6 +37,17 @@ inline ChildRun Run(const std::string& childVariable, const std::string& shotsVa
   std::ifstream in(log);
   run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return run;
+}
+
+// Copies the named pictures of a run's folder to the folder that
+// QUORVEL_KEEP_SHOT names, when it is set, for a person to look at.
+inline void KeepShots(const std::filesystem::path& folder, std::initializer_list<const char*> names) {
+  const char* keep = std::getenv("QUORVEL_KEEP_SHOT");
+  if (!keep) return;
+  for (const char* name : names)
+    if (std::filesystem::exists(folder / name))
+      std::filesystem::copy_file(folder / name, std::filesystem::path(keep) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace xvfb_child

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/object_deletion.h"
 #include "engine/selection_domain.h"
 #include "engine/text_block.h"
 #include "store/geometry.h"
@@ -11,6 +13,7 @@
 #include "store/id_lists.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
+#include "store/undo.h"
 #include "tests/store/store_test_support.h"
 
 namespace store {
@@ -435,6 +438,97 @@ TEST(ScratchLists, PoolOfOneHundred) {
   EXPECT_EQ(GetScratchList(), taken[3]);  // preallocated ones are kept
   FreeScratchListPool();
   EXPECT_EQ(GetScratchList(), nullptr);
+}
+
+
+// Appending remembers the last child of the lists it appended to, so that a
+// long list is not walked for each object. Whatever changed the lists in
+// between (unlinks that leave the object's parent behind, moves, deletes,
+// chains cut or rewritten in place, undo and redo), an object appended
+// lands at the end of its list as a walk finds it, and nothing already in
+// the list is lost.
+TEST(ObjectTreeTails, AppendsLandAtTheWalkedEndWhateverChangedTheLists) {
+  ResetStoreWithRoot();
+  ConfigureUndo(8, 1);
+  EnableUndoRecording(1);
+  const ObjectId lists[] = {CreateChildObject(1, kInsertLast), CreateChildObject(1, kInsertLast),
+                            CreateChildObject(1, kInsertLast)};
+  std::vector<ObjectId> loose;  // unlinked, their parent field left as it was
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  auto member = [&](ObjectId list) -> ObjectId {
+    const std::vector<ObjectId> chain = Chain(list);
+    return chain.empty() ? 0 : chain[next(static_cast<uint32_t>(chain.size()))];
+  };
+  auto append = [&](ObjectId list, ObjectId object, bool fresh) {
+    const std::vector<ObjectId> before = Chain(list);
+    if (fresh) object = CreateChildObject(list, kInsertLast);
+    else ASSERT_TRUE(InsertObject(object, list, kInsertLast));
+    std::vector<ObjectId> expected = before;
+    expected.push_back(object);
+    ASSERT_EQ(Chain(list), expected);
+  };
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE(step);
+    const ObjectId list = lists[next(3)];
+    const int op = static_cast<int>(next(12));
+    if (op <= 2) {
+      append(list, 0, true);
+    } else if (op == 3 && !loose.empty()) {
+      const size_t i = next(static_cast<uint32_t>(loose.size()));
+      const ObjectId object = loose[i];
+      loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(i));
+      append(list, object, false);
+    } else if (op == 4) {
+      if (ObjectId m = member(list); m && engine::UnlinkObject(m)) loose.push_back(m);
+    } else if (op == 5) {
+      if (ObjectId m = member(list)) {
+        const ObjectId to = lists[next(3)];
+        const std::vector<ObjectId> before = Chain(to);
+        ASSERT_TRUE(engine::MoveObjectInTree(m, to, kInsertLast));
+        std::vector<ObjectId> chain = Chain(to);
+        ASSERT_FALSE(chain.empty());
+        EXPECT_EQ(chain.back(), m);
+      }
+    } else if (op == 6) {
+      ASSERT_NE(CreateChildObject(list, kInsertFirst), 0u);
+    } else if (op == 7) {
+      // The chain cut after one of its members, as a writer of the links
+      // would: the rest is loose, still naming the list as its parent.
+      if (ObjectId m = member(list)) {
+        for (ObjectId c = GetNextSibling(m); c; c = GetNextSibling(c)) loose.push_back(c);
+        SetObjectField(m, ObjectField::Next, 0);
+      }
+    } else if (op == 8) {
+      // The chain rewritten in place, reversed.
+      std::vector<ObjectId> chain = Chain(list);
+      std::reverse(chain.begin(), chain.end());
+      SetObjectField(list, ObjectField::Child, chain.empty() ? 0 : static_cast<int32_t>(chain[0]));
+      for (size_t i = 0; i < chain.size(); ++i)
+        SetObjectField(chain[i], ObjectField::Next, i + 1 < chain.size() ? static_cast<int32_t>(chain[i + 1]) : 0);
+    } else if (op == 9) {
+      if (ObjectId m = member(list)) engine::DeleteObjectTree(m);
+    } else if (op == 10) {
+      // A step of appends and an unlink, undone, sometimes redone.
+      OpenUndoStep(1);
+      append(list, 0, true);
+      if (ObjectId m = member(list)) engine::UnlinkObject(m);
+      append(list, 0, true);
+      CloseUndoStep();
+      if (CanUndo()) Undo();
+      if (next(2) && CanRedo()) Redo();
+      loose.clear();  // what undo brought back or freed is not known here
+    } else {
+      append(list, 0, true);
+      append(list, 0, true);
+    }
+    for (ObjectId l : lists)
+      for (ObjectId c : Chain(l)) ASSERT_EQ(GetParent(c), l);
+  }
+  ConfigureUndo(0, 0);
 }
 
 }  // namespace
