@@ -5,6 +5,7 @@
 // that take no default text, and the option slots a confirmed style sets.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -170,12 +171,29 @@ TEST_F(StyleRecordProgramTest, WriteThenReadReproducesEveryKey) {
       if (l.rfind(key + "=", 0) == 0) return l.substr(key.size() + 1);
     return std::string("missing");
   };
-  // A 16-bit field as a signed decimal, a 32-bit one as "%#.8lx".
-  int16_t width = 0;
-  std::memcpy(&width, bytes + 70, 2);
-  EXPECT_EQ(value("BoxWidth"), std::to_string(width));
-  EXPECT_EQ(value("DecompLineType").rfind("0x", 0), 0u);
-  EXPECT_EQ(value("DecompLineType").size(), 10u);
+  // Keys against the offsets of their fields worked out from the layout:
+  // 16-bit fields as signed decimals, 32-bit ones as "%#.8lx".
+  struct Key {
+    const char* name;
+    size_t offset, width;
+  } keys[] = {{"BoxTextJust", 18, 2},          {"BoxWidth", 70, 2},          {"DecompLineType", 36, 4},
+              {"LeafLineThick", 58, 4},        {"InputICOMPos", 88, 2},      {"ControlLabelColor", 154, 2},
+              {"OutputFillType", 222, 4},      {"MechanismStandard", 286, 2}, {"ArrowShowBullet", 298, 2},
+              {"AttributeTextSize", 318, 2},   {"EntityFillType", 338, 4},   {"RelCurvature", 380, 2},
+              {"SimTextStyle", 400, 2},        {"NodeTreeTextColor", 428, 2}};
+  for (const Key& k : keys) {
+    char text[16] = {};
+    if (k.width == 2) {
+      int16_t v = 0;
+      std::memcpy(&v, bytes + k.offset, 2);
+      std::snprintf(text, sizeof text, "%i", v);
+    } else {
+      uint32_t v = 0;
+      std::memcpy(&v, bytes + k.offset, 4);
+      std::snprintf(text, sizeof text, "%#.8x", v);
+    }
+    EXPECT_EQ(value(k.name), text) << k.name;
+  }
 
   std::memset(bytes, 0xAA, sizeof s);
   std::vector<size_t> masks = {8, 10, 22, 34, 52, 290, 302, 314, 326, 344, 356, 374, 382, 394, 406, 418};
@@ -345,6 +363,62 @@ TEST_F(StyleRecordProgramTest, MakingAStyleCurrentSetsItsOptions) {
   api::SetConnectorBridgeStyle(0, bridge);
   SetOption(7, 1);
   SetOption(8, 1);
+}
+
+// After Refine or a child page's set-up only the box's line and fill look
+// follows the style, decomposed or leaf as the box now is.
+TEST_F(StyleRecordProgramTest, BoxLineStyleFollowsWhetherTheBoxIsDecomposed) {
+  StyleRecord& s = CurrentStyle();
+  s.box.leaf = {0, 1, 0, 2, 0, 0};
+  s.box.decomposed = {0, 1, 2, 5, 1, 6};
+  s.box.boxText.size = 20;
+  const ObjectId leaf = CodedBox(page, 200, 300, kCodeActivityBox);
+  const ObjectId decomposed = CodedBox(page, 500, 300, kCodeActivityBox);
+  SetObjectText(decomposed, "Plan");
+  api::SetObjectRefineId(decomposed, NewPage("A1"));
+  // Colours as a box drawn with the ribbon's colours has them.
+  for (ObjectId box : {leaf, decomposed}) api::SetObjectColors(box, 1, 1, 1);
+  const TextLook text = LookOf(decomposed);
+  ApplyBoxLineStyle(leaf);
+  ApplyBoxLineStyle(decomposed);
+  EXPECT_EQ(LinesOf(leaf).line, 2);
+  EXPECT_EQ(LinesOf(decomposed).line, 5);
+  EXPECT_EQ(LinesOf(decomposed).thickness, 2);
+  EXPECT_EQ(LinesOf(decomposed).fillColor, 6);
+  EXPECT_EQ(LookOf(decomposed), text);
+  // The box text alone, and only on an activity box.
+  const ObjectId plain = CodedBox(page, 500, 500, 0);
+  SetObjectText(plain, "x");
+  const TextLook plainText = LookOf(plain);
+  ApplyBoxTextStyle(decomposed);
+  ApplyBoxTextStyle(plain);
+  EXPECT_EQ(LookOf(decomposed).size, 20);
+  EXPECT_EQ(LinesOf(decomposed).line, 5);
+  EXPECT_EQ(LookOf(plain), plainText);
+}
+
+TEST_F(StyleRecordProgramTest, SelectingATextGroupSetsTheTextForNewText) {
+  StyleRecord& s = CurrentStyle();
+  s.box.boxText = {0, 1, 14, 2, 1, 0};
+  s.box.boxNumber = {0, 1, 9, 4, 1, 0};
+  s.roles[kRoleOutput].label = {0, 0, 11, 6, -1, 0};
+  s.relationshipName = {0, 0, 13, 1, 1, 0};
+  struct Case {
+    int16_t group, size, style, justification;
+  } cases[] = {{0, 14, 2, 1}, {1, 9, 4, -1}, {8, 11, 6, 0}, {13, 13, 1, 0}};
+  for (const Case& c : cases) {
+    SelectStyleTextFont(c.group);
+    int16_t font = 0, size = 0, style = 0, justification = 0, scrollBars = 0;
+    api::GetTextSettings(&font, &size, &style, &justification, &scrollBars);
+    EXPECT_EQ(size, c.size) << c.group;
+    EXPECT_EQ(style, c.style) << c.group;
+    EXPECT_EQ(justification, c.justification) << c.group;
+  }
+  // Past 13 nothing changes.
+  SelectStyleTextFont(14);
+  int16_t font = 0, size = 0, style = 0, justification = 0, scrollBars = 0;
+  api::GetTextSettings(&font, &size, &style, &justification, &scrollBars);
+  EXPECT_EQ(size, 13);
 }
 
 // The start-up reads the style before it knows the faces: absent font keys
