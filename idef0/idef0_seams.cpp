@@ -1,9 +1,20 @@
 // Least bodies of the IDEF0 calls (idef0_seams.h).
 #include "idef0/idef0_seams.h"
 
+#include <string>
+
 #include "method/deferred_task.h"
+#include "method/method_settings.h"
+#include "method/new_page_type.h"
+#include "method/node_labels.h"
+#include "store/attribute_items.h"
+#include "store/engine_interface.h"
 
 namespace idef0 {
+
+namespace {
+constexpr store::AttributeTag kItemRelationshipCode = 63513;
+}  // namespace
 
 // No master-page bookkeeping yet: only the deferred task takes over the
 // timer slot, as after the real reload.
@@ -13,5 +24,49 @@ int16_t ReloadMasterPage() {
 }
 
 void RerouteAttachedArrows(ObjectId, int16_t, int16_t) {}
+
+// ---- hooks ----
+
+// Only the node label for now: it is what decides the page's type, so the
+// menus and bars follow the choice at the next tick.
+int16_t SetUpNewPage(int16_t format) {
+  const ObjectId page = api::GetCurrentPage();
+  if (!page) return 0;
+  const std::string label = method::NewPageFormatLabel(format);
+  if (!label.empty()) method::SetPageNodeLabel(page, label.c_str());
+  method::GetMethodSettings().PageModeRefreshPending = 1;
+  method::ScheduleDeferredTask();
+  return 1;
+}
+
+void SetUpChildPage() {}
+void FitDrawingAreaToMasterPage(ObjectId) {}
+void FitBoxToTextKeepingArrows(ObjectId) {}
+void UpdateBoxReferenceLabel(ObjectId, int16_t) {}
+void LoadGlossaryItem() {}
+int16_t EditGlossaryEntry(ObjectId) { return 0; }
+
+int32_t GetArrowRelationshipCode(ObjectId arrow) {
+  uint32_t length = 0;
+  if (!store::GetAttributeItemSize(arrow, kItemRelationshipCode, &length) || length != 4) return 0;
+  uint8_t bytes[4] = {};
+  store::GetAttributeItem(arrow, kItemRelationshipCode, bytes, 4);
+  return static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                              (static_cast<uint32_t>(bytes[3]) << 24));
+}
+
+ObjectId FindTopDiagramPage() {
+  api::IdList pages;
+  api::ListDiagramPages(&pages);
+  ObjectId found = 0;
+  for (int16_t i = 0; i < pages.count && !found; ++i) {
+    const ObjectId page = pages.ids[i];
+    if (api::GetPageParentNode(page)) continue;
+    const std::string label = method::GetPageNodeLabel(page);
+    if (!label.empty() && (label[0] == 'A' || label[0] == 'B')) found = page;
+  }
+  api::FreeIdList(&pages);
+  return found;
+}
 
 }  // namespace idef0

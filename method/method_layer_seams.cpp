@@ -93,4 +93,8 @@ void SetPageNumberOf(ObjectId page, int16_t number) {
 
 void ShowPageAgain(ObjectId page) { engine::MakePageCurrent(page, 1); }
 
+// ---- hooks ----
+
+void LoadPageAttributeDefaults() {}
+
 }  // namespace method

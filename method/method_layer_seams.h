@@ -75,4 +75,10 @@ void SetPageNumberOf(ObjectId page, int16_t number);
 // Makes the page current and shows it.
 void ShowPageAgain(ObjectId page);
 
+// ---- hooks ----
+
+// Reads the page-attribute defaults of new pages from "Quorvel Page
+// Attributes"; nothing for now.
+void LoadPageAttributeDefaults();
+
 }  // namespace method

@@ -98,6 +98,9 @@ struct MethodSettings {
   int16_t MethodMenuTable[6];
   int16_t CurrentMethodMode;
   int16_t SquiggleShapeStyle;
+  // The last read converted a model older than the style record: the style
+  // is built from its document settings when the open finishes.
+  int16_t OldModelConverted;
 };
 
 // The one record, initialised with the values at program load.
