@@ -3,6 +3,21 @@
 
 namespace dictionary {
 
+// ---- install ----
+
+// No dictionary can be opened yet.
+int16_t EnsureDictionaryOpen() { return 0; }
+int16_t SelectDictionary() { return 1; }
+int16_t DefineSchema() { return 1; }
+int16_t EditRecord(store::ObjectId, char*, char*, int16_t) { return 1; }
+int16_t BrowseDictionary() { return 1; }
+int16_t MaintainDictionary() { return 1; }
+int16_t ChangeDictionary() { return 1; }
+int16_t GoToNextReference() { return 1; }
+int16_t GoToPreviousReference() { return 1; }
+int16_t CreateDictionary() { return 1; }
+int16_t DeleteDictionary() { return 1; }
+
 // ---- hooks ----
 
 void NotifyDictionaryOfCommand(int16_t) {}

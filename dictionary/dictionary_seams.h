@@ -1,11 +1,30 @@
-// What the method layer calls of the data dictionary that is not built
-// yet. Each keeps today's program working with the least body; its owner
-// replaces it.
+// What the method layer calls of the data dictionary that is not built yet:
+// the dictionary commands of the method menus. Each keeps today's program
+// working with the least body; its owner replaces it.
 #pragma once
 
 #include <cstdint>
 
+#include "store/store_types.h"
+
 namespace dictionary {
+
+// ---- install ----
+
+// 1 when the dictionary is open (opened now when it was not).
+int16_t EnsureDictionaryOpen();
+int16_t SelectDictionary();
+int16_t DefineSchema();
+// Edits the object's dictionary record; the two name buffers and the
+// record flag are the dialog's starting state.
+int16_t EditRecord(store::ObjectId object, char* recordType, char* recordName, int16_t recordFlag);
+int16_t BrowseDictionary();
+int16_t MaintainDictionary();
+int16_t ChangeDictionary();
+int16_t GoToNextReference();
+int16_t GoToPreviousReference();
+int16_t CreateDictionary();
+int16_t DeleteDictionary();
 
 // ---- hooks ----
 

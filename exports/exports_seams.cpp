@@ -3,6 +3,26 @@
 
 namespace exports {
 
+// ---- install ----
+
+int16_t FormatStatusText(void*) { return 0; }
+
+int16_t EditCpnInscription(uint16_t) { return 1; }
+int16_t CheckSyntax(int16_t) { return 1; }
+int16_t OutputModel() { return 1; }
+int16_t SetDetailHidden(int16_t) { return 1; }
+int16_t DiscardPlaces() { return 1; }
+int16_t EditExpression(uint32_t) { return 1; }
+int16_t EditZraData() { return 1; }
+int16_t ShowBranchJoinInfo() { return 1; }
+int16_t ToggleAbcDurations() { return 1; }
+int16_t RunFlatModelOptions() { return 1; }
+int16_t RunHideDetail() { return 1; }
+int16_t RunServiceModelDialog(uint16_t) { return 1; }
+int16_t RunSimObjectDialog(uint16_t, uint16_t) { return 1; }
+int16_t EditWorkObject() { return 1; }
+int16_t EditWorkPerformers() { return 1; }
+
 // ---- hooks ----
 
 void FreeBranchJoinTable() {}

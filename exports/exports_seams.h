@@ -9,6 +9,30 @@
 
 namespace exports {
 
+// ---- install ----
+
+// The FormatStatusText hook: names simulation and CPN objects in the
+// status line; 0 leaves the line to the engine.
+int16_t FormatStatusText(void* status);
+
+// The CPN and workflow commands of the method menus.
+int16_t EditCpnInscription(uint16_t commandId);
+int16_t CheckSyntax(int16_t report);
+int16_t OutputModel();
+int16_t SetDetailHidden(int16_t hide);
+int16_t DiscardPlaces();
+int16_t EditExpression(uint32_t object);
+int16_t EditZraData();
+int16_t ShowBranchJoinInfo();
+int16_t ToggleAbcDurations();
+int16_t RunFlatModelOptions();
+int16_t RunHideDetail();
+// The ServiceModel attribute, entity and resource settings (11214-11216).
+int16_t RunServiceModelDialog(uint16_t commandId);
+int16_t RunSimObjectDialog(uint16_t titleId, uint16_t itemTag);
+int16_t EditWorkObject();
+int16_t EditWorkPerformers();
+
 // ---- hooks ----
 
 // Frees the branch and join analysis table (rebuilt on demand); nothing

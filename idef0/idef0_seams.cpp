@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/text_variables.h"
 #include "method/deferred_task.h"
 #include "method/method_settings.h"
 #include "method/new_page_type.h"
@@ -25,6 +26,42 @@ int16_t ReloadMasterPage() {
 
 void RerouteAttachedArrows(ObjectId, int16_t, int16_t) {}
 
+// ---- install ----
+
+int16_t HandleBeforeRefine(ObjectId) { return 1; }
+int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
+int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
+int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
+int16_t KeepIdMap(store::DataHandle, store::DataHandle, int32_t) { return 1; }
+// As without the hook: the variable shows as an empty text.
+int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
+  if (buffer) buffer[0] = 0;
+  return engine::kVariableText;
+}
+int16_t DrawMethodVariablePicture(ObjectId, const char*, const store::Rect*) { return 0; }
+int16_t FreeGlossaryStore() { return 1; }
+
+int16_t PlaceBoxes(int16_t) { return 1; }
+int16_t PromptPlaceBoxes() { return 1; }
+
+int16_t RenumberBox(ObjectId) { return 1; }
+int16_t CreateParent() { return 1; }
+int16_t RunArrowCurvatureDialog() { return 1; }
+int16_t BranchCommand() { return 1; }
+int16_t JoinCommand() { return 1; }
+int16_t LinkArrowsCommand() { return 1; }
+int16_t TunnelCommand(ObjectId) { return 1; }
+int16_t AttachLabelCommand(ObjectId) { return 1; }
+int16_t RaiseLabel() { return 1; }
+int16_t BuildNodeTree() { return 1; }
+int16_t EditGlossaryEntry(ObjectId) { return 1; }
+int16_t RunGlossaryBrowser() { return 1; }
+int16_t RunCostInformation(ObjectId) { return 1; }
+int16_t RunActivityCenters() { return 1; }
+int16_t ComputeCostRollUps() { return 1; }
+int16_t PushDown() { return 1; }
+int16_t UpdateCNumber(ObjectId) { return 1; }
+
 // ---- hooks ----
 
 // Only the node label for now: it is what decides the page's type, so the
@@ -44,7 +81,6 @@ void FitDrawingAreaToMasterPage(ObjectId) {}
 void FitBoxToTextKeepingArrows(ObjectId) {}
 void UpdateBoxReferenceLabel(ObjectId, int16_t) {}
 void LoadGlossaryItem() {}
-int16_t EditGlossaryEntry(ObjectId) { return 0; }
 
 int32_t GetArrowRelationshipCode(ObjectId arrow) {
   uint32_t length = 0;

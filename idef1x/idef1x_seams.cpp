@@ -3,11 +3,20 @@
 
 namespace idef1x {
 
+// ---- install ----
+
+int16_t HandleDoubleClick(ObjectId) { return 1; }
+void RefreshEntityBox(ObjectId) {}
+void UpdateEntityDivider(ObjectId) {}
+
+int16_t RunIntegrationDialog() { return 1; }
+int16_t ToggleRelationship(ObjectId) { return 1; }
+int16_t ToggleDiscriminator(ObjectId) { return 1; }
+int16_t RunLegacyRelationshipCommand(ObjectId) { return 1; }
+
 // ---- hooks ----
 
 int16_t IsIdef1xObject(ObjectId) { return 0; }
-void RefreshEntityBox(ObjectId) {}
-void UpdateEntityDivider(ObjectId) {}
 void StoreArrowheadDefaults(int16_t) {}
 void LoadArrowheadDefaults() {}
 void ConvertIdef1xModel() {}

@@ -1,9 +1,6 @@
-// The method layer's one entry from the shell.
-//
-// A stand-in until the method layer is built (method_dispatch_stand_in.cpp):
-// it installs nothing, loads no menu bar of its own and runs only the
-// Check Spelling commands, but answers every request as the real layer
-// does, so the start-up, the router and command 112 behave as they will.
+// The method layer's one entry from the shell: the install of the layer
+// (method_install.h), its menu bar, and every command the engine's own
+// command table does not know (method_commands.h).
 #pragma once
 
 #include <cstdint>
@@ -19,18 +16,20 @@ constexpr int16_t kRequestRemove = 2;
 constexpr int16_t kRequestLoadMenuBar = 3;
 int16_t DispatchMethodRequest(int16_t request, uint16_t menuId, uint16_t commandId);
 
-// Installs the method layer: its defaults, bars and fonts, and its hooks.
+// Installs the method layer: its defaults, bars and fonts, and its hooks
+// (method_install.cpp).
 void InstallMethodLayer();
-// Runs a method command; the value of InvalidateMenuState.
+// Runs a method command; the value of InvalidateMenuState
+// (method_commands.cpp).
 int16_t RunMethodCommand(uint16_t menuId, uint16_t commandId);
 // Loads the method menu bar 10000.
 void LoadMethodMenuBar();
 // The start-up task, run at the first frame-timer tick: reloads the master
-// page, which schedules the deferred task.
+// page, which schedules the deferred task (method_install.cpp).
 int16_t RunStartupTask();
 
-// The stand-in's record of the requests it was sent, for the tests of the
-// shell that calls it: (request, menu, command) in order.
+// A record of the requests the layer is sent, for the tests of the shell
+// that calls it: (request, menu, command) in order, each before it runs.
 struct MethodRequestRecord {
   int16_t request;
   uint16_t menuId;

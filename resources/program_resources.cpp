@@ -43,6 +43,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &SpellResources,
       &ExamineResources,
       &MethodOptionResources,
+      &MethodCommandResources,
       &NewPageTypeResources,
   };
   return kTables;

@@ -59,6 +59,7 @@ const win::ResourceTable& EngineDialogResources();  // engine_dialog_resources.c
 const win::ResourceTable& AttributeDialogResources();  // attribute_dialog_resources.cpp
 const win::ResourceTable& TextPictureExchangeResources();  // text_picture_exchange_resources.cpp
 const win::ResourceTable& MethodOptionResources();  // method_option_strings.cpp
+const win::ResourceTable& MethodCommandResources();  // method_command_strings.cpp
 const win::ResourceTable& NewPageTypeResources();  // new_page_type_resources.cpp
 
 }  // namespace resources

@@ -233,9 +233,9 @@ int16_t SetMenuBar(uint16_t resourceId) {
       if (row.menuSet == resourceId) row.enabled = 1;
   }
 
+  bool placed = false;
   if (kept) {
     PopupLayoutRow* row = CurrentRow(kPopupWindow);
-    bool placed = false;
     if (row && GetSubMenu(newBar, row->position)) {
       if (InsertMenu(newBar, row->position, MF_BYPOSITION | MF_POPUP, static_cast<UINT>(kept),
                      keptTitle.c_str())) {
@@ -247,6 +247,15 @@ int16_t SetMenuBar(uint16_t resourceId) {
   }
 
   if (frame) SetMenu(frame, newBar);
+  // When no Window popup came over (the first bar of a set replaces the
+  // bar the frame was made with), the MDI client's window menu would stay
+  // in the old bar that goes below: it takes the new bar's Window popup,
+  // so the list of page windows goes on.
+  if (!placed && client) {
+    PopupLayoutRow* row = CurrentRow(kPopupWindow);
+    HMENU windowPopup = row ? GetSubMenu(newBar, row->position) : 0;
+    if (windowPopup) SendMessage(client, WM_MDISETMENU, 0, MAKELPARAM(0, windowPopup));
+  }
   g_bar.menu = newBar;
   LoadRecentFiles();
   if (ReadSettingInt(kSectionDebug, kKeyExamine, 0) != 0) {

@@ -1,5 +1,6 @@
 // The running program with a new diagram's page, current and in its window,
-// for the engine's tests through the harness; boxes are put on it as the
+// for the engine's tests through the harness (the engine alone: the method
+// layer is detached right after start-up); boxes are put on it as the
 // Box tool leaves them.
 #pragma once
 
@@ -53,6 +54,7 @@ class PageProgramTest : public startup_test::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     StartAndRun("-nosplash");
+    DetachMethodLayer();
     shell::DispatchCommand(101, 0, 0);  // New
     harness::PumpUntilIdle();
     page = store::GetFirstChild(store::GetPageListHeader(1));

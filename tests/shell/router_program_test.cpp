@@ -81,8 +81,9 @@ TEST_F(RouterTest, ABeforeCommandVetoStopsTheCommandAndTheAfterHook) {
 
 TEST_F(RouterTest, MenuCommandsReachTheRouterThroughTheFrame) {
   win::SendMessage(Frame(), win::WM_COMMAND, 10002, 0);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"before 10002", "method 1 0 10002",
-                                             "after 10002"}));
+  // IDEF Box runs the engine's box tool through the router in turn.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"before 10002", "method 1 0 10002", "before 131",
+                                             "after 131", "after 10002"}));
 }
 
 TEST_F(RouterTest, CommandTableHoldsEveryEngineAndShellIdOnce) {
@@ -110,8 +111,11 @@ TEST_F(RouterTest, CommandOneTwelveSwitchesTheMethodLayerOffAndOn) {
   g_log.clear();
   shell::DispatchCommand(112, 0, 0);
   EXPECT_EQ(shell::GetMethodLayerFlag(), 1);
-  EXPECT_EQ(g_log, (std::vector<std::string>{"before 112", "method 3 10000 0", "method 0 10000 0",
-                                             "after 112"}));
+  // The install puts the method layer's own command hooks back in place of
+  // the logging ones, so its after-hook is the one that ends the command.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"before 112", "method 3 10000 0", "method 0 10000 0"}));
+  EXPECT_NE(store::GetHookTable().AfterCommand, &LogAfter);
+  EXPECT_NE(store::GetHookTable().AfterCommand, nullptr);
 }
 
 // A page window whose scroll messages are logged on their way in.

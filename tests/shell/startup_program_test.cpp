@@ -62,7 +62,12 @@ TEST_F(StartupTest, TheSettingsFileIsWrittenWhenMissingAndKeptWhenPresent) {
     out << "[Grid]\r\nShowGrid=0\r\n";
   }
   StartAndRun();
-  EXPECT_EQ(ReadFile(WindowsDirectory() + "/quorvel.ini"), "[Grid]\r\nShowGrid=0\r\n");
+  // The user's file stays: no default section is written into it. The
+  // method menu bar replacing the generic one saves the recent-file list,
+  // which adds its own section after the user's.
+  ini = ReadFile(WindowsDirectory() + "/quorvel.ini");
+  EXPECT_EQ(ini.rfind("[Grid]\r\nShowGrid=0\r\n", 0), 0u) << ini;
+  EXPECT_EQ(ini.find("[Startup]"), std::string::npos) << ini;
 }
 
 TEST_F(StartupTest, TheFrameWaitsHiddenAndDisabledUntilMessage1028) {
