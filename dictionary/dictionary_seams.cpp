@@ -25,4 +25,10 @@ void RemoveObjectFromDictionary(store::ObjectId) {}
 
 void RenameLinkedRecord(store::ObjectId, const char*, int16_t) {}
 
+// ---- hooks ----
+
+void NotifyDictionaryOfCommand(int16_t) {}
+void ClearReferenceList() {}
+void SetReferenceListAdding(int16_t) {}
+
 }  // namespace dictionary

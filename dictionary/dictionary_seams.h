@@ -36,4 +36,14 @@ void RemoveObjectFromDictionary(store::ObjectId object);
 // is a number); nothing when it has none.
 void RenameLinkedRecord(store::ObjectId object, const char* text, int16_t is_number);
 
+// ---- hooks ----
+
+// Keeps the dictionary in step with New, Open, Close, Exit, Save, Save As
+// and command 111; nothing for now.
+void NotifyDictionaryOfCommand(int16_t command);
+// Empties the reference list; nothing for now.
+void ClearReferenceList();
+// Whether objects are added to the reference list; nothing for now.
+void SetReferenceListAdding(int16_t on);
+
 }  // namespace dictionary

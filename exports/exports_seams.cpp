@@ -30,4 +30,8 @@ void FreeBranchJoinTable() {}
 
 void UpgradeWorkflowData(store::ObjectId) {}
 
+// ---- hooks ----
+
+void SetWorkflowDataVersion(store::ObjectId) {}
+
 }  // namespace exports

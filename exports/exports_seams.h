@@ -41,4 +41,9 @@ void FreeBranchJoinTable();
 // Upgrades the workflow data of the page and its descendants after a read.
 void UpgradeWorkflowData(store::ObjectId page);
 
+// ---- hooks ----
+
+// Stamps the object with the workflow data version; nothing for now.
+void SetWorkflowDataVersion(store::ObjectId object);
+
 }  // namespace exports

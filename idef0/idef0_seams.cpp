@@ -6,6 +6,10 @@
 #include "idef0/arrow_labels.h"
 #include "method/method_settings.h"
 #include "store/engine_interface.h"
+#include <string>
+#include "method/new_page_type.h"
+#include "method/node_labels.h"
+#include "store/attribute_items.h"
 
 namespace idef0 {
 
@@ -142,5 +146,37 @@ int16_t RenumberRefinedBoxes() {
   return 1;
 }
 void UpdateInsertedDictionaryLinks(ObjectId) {}
+
+// ---- hooks ----
+
+// Only the node label for now: it is what decides the page's type, so the
+// menus and bars follow the choice at the next tick.
+int16_t SetUpNewPage(int16_t format) {
+  const ObjectId page = api::GetCurrentPage();
+  if (!page) return 0;
+  const std::string label = method::NewPageFormatLabel(format);
+  if (!label.empty()) method::SetPageNodeLabel(page, label.c_str());
+  method::GetMethodSettings().PageModeRefreshPending = 1;
+  method::ScheduleDeferredTask();
+  return 1;
+}
+
+void SetUpChildPage() {}
+void FitBoxToTextKeepingArrows(ObjectId) {}
+void LoadGlossaryItem() {}
+
+ObjectId FindTopDiagramPage() {
+  api::IdList pages;
+  api::ListDiagramPages(&pages);
+  ObjectId found = 0;
+  for (int16_t i = 0; i < pages.count && !found; ++i) {
+    const ObjectId page = pages.ids[i];
+    if (api::GetPageParentNode(page)) continue;
+    const std::string label = method::GetPageNodeLabel(page);
+    if (!label.empty() && (label[0] == 'A' || label[0] == 'B')) found = page;
+  }
+  api::FreeIdList(&pages);
+  return found;
+}
 
 }  // namespace idef0

@@ -239,4 +239,23 @@ int16_t RenumberRefinedBoxes();
 // in step after a read.
 void UpdateInsertedDictionaryLinks(ObjectId page);
 
+// ---- hooks ----
+
+// Sets up the page the New or New Page command made in the chosen page
+// format (3 IDEF0 context, 4 IDEF0 leaf, 5 FEO, 6 Text, 7 Master, 8 IDEF1X,
+// 9 Palette, 14-16 the generated pages). For now it only gives the page its
+// node label ("A-0", the typed leaf number or the page-type word) and has
+// the menus follow it at the next tick. 1 when the page was set up.
+int16_t SetUpNewPage(int16_t format);
+// Labels, numbers and links the child page Decompose made; nothing for now.
+void SetUpChildPage();
+// Re-fits a port node to its text keeping its arrows; nothing for now.
+void FitBoxToTextKeepingArrows(ObjectId node);
+// Reads the glossary item of the diagram object after an open; nothing for
+// now.
+void LoadGlossaryItem();
+// The model's top page: the first page without a parent box whose node
+// label begins with 'A' or 'B'; 0 when the model has none.
+ObjectId FindTopDiagramPage();
+
 }  // namespace idef0

@@ -25,19 +25,6 @@ void Idef1xPasteFixups(ObjectId*, int16_t, ObjectId*, int16_t) {}
 void Idef1xDuplicateFixups(ObjectId*, int16_t, ObjectId*, int16_t, ObjectId*, int16_t) {}
 // ---- style ----
 
-int16_t IsEntity(ObjectId object) {
-  const int32_t code = method::GetMethodObjectCode(object);
-  return code == method::kCodeEntityBox || code == method::kCodeEntityBoxSecond ? 1 : 0;
-}
-
-int16_t IsRelationshipLine(ObjectId line) {
-  constexpr store::AttributeTag kRelationshipCode = 63513;
-  uint32_t length = 0;
-  int32_t code = 0;
-  if (!store::GetAttributeItemSize(line, kRelationshipCode, &length) || length != sizeof code) return 0;
-  store::GetAttributeItem(line, kRelationshipCode, &code, sizeof code);
-  return code >= 100 && code <= 104 ? 1 : 0;
-}
 
 int32_t GetLineType(ObjectId line) {
   int32_t type = 0, fill = 0;
@@ -53,7 +40,6 @@ ObjectId GetDestinationLabel(ObjectId, int16_t) { return 0; }
 // ---- events ----
 
 int16_t IsIdef1xObject(ObjectId) { return 0; }
-int16_t GetArrowRelationshipCode(ObjectId) { return 0; }
 void SetUpNewIdef1xObject(ObjectId) {}
 void HandleIdef1xMove(ObjectId) {}
 void DetachRelationship(ObjectId) {}
@@ -63,5 +49,10 @@ void ConvertPageDataTypes(ObjectId) {}
 void RelayoutPageEntities(ObjectId, int16_t) {}
 void DefineEntity(ObjectId, int16_t, int16_t) {}
 void LoadArrowheadDefaults() {}
+
+// ---- hooks ----
+
+void StoreArrowheadDefaults(int16_t) {}
+void ConvertIdef1xModel() {}
 
 }  // namespace idef1x

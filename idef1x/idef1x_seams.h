@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "idef1x/idef1x_objects.h"
 #include "store/store_types.h"
 
 namespace idef1x {
@@ -42,10 +43,6 @@ void Idef1xDuplicateFixups(ObjectId* nodes, int16_t count, ObjectId* connectors,
                            int16_t connector_count, ObjectId* more_connectors, int16_t more_count);
 // ---- style ----
 
-// 1 for an entity box (method code 103 or 106).
-int16_t IsEntity(ObjectId object);
-// 1 for a line that carries a relationship code 100 to 104 (item 63513).
-int16_t IsRelationshipLine(ObjectId line);
 // The line type the relationship's kind requires; for now the line's own,
 // so that nothing turns solid or dashed.
 int32_t GetLineType(ObjectId line);
@@ -65,8 +62,6 @@ ObjectId GetDestinationLabel(ObjectId line, int16_t one);
 
 // 1 for an object of the IDEF1X notation (entity, relationship, marker).
 int16_t IsIdef1xObject(ObjectId object);
-// The relationship code (item 63513) of an IDEF1X line; 0 for any other.
-int16_t GetArrowRelationshipCode(ObjectId arrow);
 // The set-up of an object the IDEF1X tool (113) just made.
 void SetUpNewIdef1xObject(ObjectId object);
 // The IDEF1X follow-up of a moved object.
@@ -86,5 +81,14 @@ void RelayoutPageEntities(ObjectId page, int16_t all);
 void DefineEntity(ObjectId object, int16_t is_new, int16_t with_dialog);
 // Reads the default arrowhead sizes of the diagram (items 63510, 63509).
 void LoadArrowheadDefaults();
+
+// ---- hooks ----
+
+// The connector defaults' arrowhead sizes become the methodology's (0 to
+// 3); nothing for now.
+void StoreArrowheadDefaults(int16_t methodology);
+// The conversion of the IDEF1X pages of models before version 24; nothing
+// for now.
+void ConvertIdef1xModel();
 
 }  // namespace idef1x

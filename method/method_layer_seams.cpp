@@ -87,5 +87,8 @@ int16_t RunSaveSettings() { return 1; }
 // ---- versions ----
 
 void DrawContextMiniature(ObjectId) {}
+// ---- hooks ----
+
+void LoadPageAttributeDefaults() {}
 
 }  // namespace method

@@ -96,5 +96,10 @@ int16_t RunSaveSettings();
 // Draws the miniature of the context variable's node live (notation
 // symbols); nothing for now.
 void DrawContextMiniature(ObjectId node);
+// ---- hooks ----
+
+// Reads the page-attribute defaults of new pages from "Quorvel Page
+// Attributes"; nothing for now.
+void LoadPageAttributeDefaults();
 
 }  // namespace method

@@ -1,6 +1,7 @@
 #include "method/page_modes.h"
 #include "method/method_options.h"
 
+#include "method/new_page_type.h"
 #include "method/method_codes.h"
 #include "method/method_layer_seams.h"
 #include "method/paste_rules.h"
@@ -227,8 +228,7 @@ int16_t ReplaceMasterTemplate() {
     // the pages would be left with no master page and no undo to bring it
     // back.
     char path[128] = {};
-    const auto key = static_cast<uint16_t>(kKeyMaster + (selection >= 1 && selection <= 4 ? selection - 1 : 0));
-    shell::FetchSettingString(path, kSectionStartup, key, kKeyMaster);
+    ReadStartupTemplatePath(path);
     settings.DiagramMasterPage = 0;
     const int16_t loaded = api::FileExists(path) == 0 && LoadMasterTemplate(path);
     newMaster = settings.DiagramMasterPage;

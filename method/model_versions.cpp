@@ -200,6 +200,10 @@ int16_t StampModelVersions(win::HFILE, int16_t kind) {
   return 1;
 }
 
+namespace {
+constexpr store::AttributeTag kItemSettingsVersion = 63536;
+}  // namespace
+
 void ConvertDiagramAttributes() {
   MethodSettings& s = GetMethodSettings();
   const int16_t version = s.LoadedSettingsVersion;
@@ -223,6 +227,9 @@ void ConvertDiagramAttributes() {
   s.LegacyTextSettings[3] = static_cast<int16_t>(s.LegacyTextSettings[3] * 2);
   s.LegacyLabelSettings[2] = static_cast<int16_t>(s.LegacyLabelSettings[2] * 2);
   s.LoadedSettingsVersion = kCurrentSettingsVersion;
+  // The document's own version item goes up with it: the settings the open
+  // loads next read that item too and would take the old version back.
+  WriteWordItem(diagram, kItemSettingsVersion, kCurrentSettingsVersion);
 }
 
 int16_t AcceptSettingsVersion() {

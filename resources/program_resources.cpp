@@ -48,6 +48,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &StyleResources,
       &ModelVersionResources,
       &MethodEventResources,
+      &NewPageTypeResources,
   };
   return kTables;
 }

@@ -64,5 +64,6 @@ const win::ResourceTable& MethodCommandResources();  // method_command_strings.c
 const win::ResourceTable& StyleResources();  // style_strings.cpp
 const win::ResourceTable& ModelVersionResources();  // model_version_strings.cpp
 const win::ResourceTable& MethodEventResources();  // method_event_strings.cpp
+const win::ResourceTable& NewPageTypeResources();  // new_page_type_resources.cpp
 
 }  // namespace resources

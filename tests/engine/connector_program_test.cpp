@@ -117,6 +117,7 @@ class ConnectorProgramTest : public ProgramTest {
 
 TEST_F(ConnectorProgramTest, ASavedDiagramOpensWithItsConnectorsDrawnAndPickable) {
   StartAndRun("-nosplash");
+  DetachMethodLayer();  // the engine's page as the picture was made, without the method's set-up
   shell::DispatchCommand(101, 0, 0);  // New
   harness::PumpUntilIdle();
   ASSERT_NE(page(), 0u);

@@ -51,17 +51,17 @@ TEST_F(DeleteOnScreenTest, DecomposedBoxesStayAfterNoAndGoAfterYesOnScreenChild)
   engine::ReplaceSelection(boxes.data(), 3);
   harness::PumpUntilIdle();
 
+  // Delete as a person gives it: the command hooks run the rules, which
+  // ask once for the whole selection.
   harness::AnswerMessageBox(kQuestion, win::IDNO, 1);
-  EXPECT_EQ(method::DeleteSelectionWithRules(), 0);
+  shell::DispatchCommand(125, 0, 0);
   harness::PumpUntilIdle();
   ht::ProcessEvents();
   EXPECT_EQ(api::QueryObjectKind(boxes[1]), 4);
   EXPECT_TRUE(ht::SaveScreenshot(Frame(), (std::string(folder) + "/delete-after-no.png").c_str()));
 
   harness::AnswerMessageBox(kQuestion, win::IDYES, 1);
-  ASSERT_EQ(method::DeleteSelectionWithRules(), 1);
-  shell::DispatchCommand(125, 0, 0);  // the engine's Delete of the selection
-  api::EndUndoableChange();
+  shell::DispatchCommand(125, 0, 0);
   harness::PumpUntilIdle();
   ht::ProcessEvents();
   EXPECT_EQ(api::QueryObjectKind(boxes[1]), 0);

@@ -70,23 +70,13 @@ class ModelVersionsTest : public startup_test::ProgramTest {
     return host;
   }
   // File Open; the page structure's question is left to the first page.
-  // Then what the open's finishing steps run of the conversions, and the
-  // timer job a model before version 20 leaves pending.
+  // The open's finishing steps run the conversions; a model before version
+  // 20 leaves the timer step pending.
   void Open(const std::string& host) {
     win::AnswerFileDialog(win::ProgramPathOf(host));
     harness::QueueInput([] { win::FeedKey(win::WM_KEYDOWN, win::VK_ESCAPE); });
     ASSERT_TRUE(harness::ChooseMenu(Frame(), 102));
     harness::PumpUntilIdle();
-    method::MethodSettings& s = GetMethodSettings();
-    if (!s.DocumentLoaded) return;
-    if (s.LoadedMethodVersion != method::kCurrentMethodVersion) method::ConvertModel(0);
-    if (s.MasterPageFormatVersion != method::kCurrentMasterPageFormat) method::ConvertMasterPage(0);
-    if (s.LoadedSettingsVersion != method::kCurrentSettingsVersion) method::ConvertDiagramAttributes();
-    if (s.ConversionPending)
-      store::SetOnTimerHook([]() -> int16_t {
-        store::SetOnTimerHook(nullptr);
-        return method::RunConversionTimerStep();
-      });
   }
   void SaveAs(const std::string& host) {
     win::AnswerFileDialog(win::ProgramPathOf(host));
@@ -164,8 +154,10 @@ TEST_F(ModelVersionsTest, Version25RunsOnlyTheLastStep) {
     EXPECT_GE(win::GetTickCount() - before, 1920u) << "the pause runs on the platform clock";
     EXPECT_EQ(WordOf(api::GetDiagramObject(), 63562), c.converted) << c.grammar;
     EXPECT_EQ(GetOption(12), 1);
-    EXPECT_EQ(GetMethodSettings().OldModelConverted, 1);
-    EXPECT_EQ(GetMethodScratch().EntityRelayoutPending, 1);
+    // Both hand-over flags were raised and consumed by the open's finishing
+    // steps.
+    EXPECT_EQ(GetMethodSettings().OldModelConverted, 0);
+    EXPECT_EQ(GetMethodScratch().EntityRelayoutPending, 0);
     EXPECT_EQ(GetMethodScratch().Idef1xConversionPending, 0);
     EXPECT_EQ(GetMethodSettings().ConversionPending, 0);
     EXPECT_EQ(GetMethodSettings().LoadedMethodVersion, 26);
@@ -178,7 +170,8 @@ TEST_F(ModelVersionsTest, Version18LeavesTheTimerStepForALaterTick) {
   Open(Write("v18.qvd", MethodDiagram({{63507, Word(18)}, {63536, Word(21)}}, {{63490, Text("A0")}},
                                       {Node{105, {}, ""}, Node{101, {}, ""}})));
   ASSERT_NE(FirstPage(), 0u);
-  EXPECT_EQ(GetMethodScratch().Idef1xConversionPending, 1);
+  // The IDEF1X conversion ran at the end of the open; the timer step waits.
+  EXPECT_EQ(GetMethodScratch().Idef1xConversionPending, 0);
   EXPECT_EQ(GetMethodSettings().ConversionPending, 1);
   EXPECT_EQ(store::GetObjectField(20, store::ObjectField::Shape), 1) << "not before the tick";
   harness::StepClock(400);
@@ -207,7 +200,9 @@ TEST_F(ModelVersionsTest, AttributesVersion19UnpacksTheOldSettings) {
   ASSERT_NE(FirstPage(), 0u);
   const method::MethodSettings& s = GetMethodSettings();
   // slot <- word: 2 <- w1, 0 <- w2, 1 <- w3, 4 <- w16, 5 <- w21 ... 3 <- w34.
-  const std::pair<int, int> slots[] = {{0, 102}, {1, 103}, {4, 116}, {6, 122}, {13, 124}, {18, 125},
+  // Slot 18 (w23 = 125) is not among them: the page activated after the
+  // open gives it the diagram style's autospace.
+  const std::pair<int, int> slots[] = {{0, 102}, {1, 103}, {4, 116}, {6, 122}, {13, 124},
                                        {11, 126}, {9, 128}, {7, 129}, {8, 130}, {10, 131}, {3, 134}};
   for (auto [slot, value] : slots) EXPECT_EQ(GetOption(slot), value) << "slot " << slot;
   EXPECT_EQ(GetOption(2), 101) << "outside the old numbering styles: kept";
@@ -270,7 +265,9 @@ TEST_F(ModelVersionsTest, NewerAttributesAreShownOnceAndLeftUnread) {
 // Save writes the versions and the 63 settings onto the diagram object; read
 // back from the file they are, item by item, what the tables give.
 TEST_F(ModelVersionsTest, SaveStampsVersionsAndSettings) {
-  Open(Write("plain.qvd", MethodDiagram({{63507, Word(26)}, {63536, Word(21)}})));
+  // An IDEF0 page: an unlabelled one would switch the methodology to Draw
+  // when it is activated.
+  Open(Write("plain.qvd", MethodDiagram({{63507, Word(26)}, {63536, Word(21)}}, {{63490, Text("A0")}})));
   ASSERT_NE(FirstPage(), 0u);
   method::SetOption(4, 9);
   method::SetOption(20, 3);

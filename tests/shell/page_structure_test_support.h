@@ -27,6 +27,7 @@ class PagesTest : public startup_test::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     StartAndRun("-nosplash");
+    DetachMethodLayer();  // the shell's pages alone, without the method's set-up
     shell::GetUserSettings().PrintOrient = 1;
     shell::DispatchCommand(101, 0, 0);  // New
     shell::DocumentSettings& d = shell::GetDocumentSettings();

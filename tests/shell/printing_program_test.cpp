@@ -75,6 +75,7 @@ class PrintingTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     StartAndRun("-nosplash");
+    DetachMethodLayer();  // the shell's printing alone, without the method's set-up
     if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Metrics") ==
         std::string::npos) {
       // Portrait letter sheets of 2160 x 2880 for the rest.

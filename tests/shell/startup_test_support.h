@@ -17,6 +17,7 @@
 #include "method/method_install.h"
 #include "method/method_scratch.h"
 #include "method/method_settings.h"
+#include "method/new_page_type.h"
 #include "method/page_modes.h"
 #include "platform/kernel/memory_testing.h"
 #include "resources/program_resources.h"
@@ -132,6 +133,15 @@ class ProgramTest : public ::testing::Test {
     ResetShell();
   }
   void ResetShell() {
+    // New and New Page ask for the page type: unless a test answers them,
+    // New gets an IDEF0 context page without a master-page template and
+    // New Page the dialog's first choice.
+    win::AnswerDialog(win::MAKEINTRESOURCE(method::kDialogNewModel), [](win::HWND dialog) {
+      harness::PickComboItem(dialog, method::kNewPageMasterList, 0);
+      harness::Press(dialog, win::IDOK);
+    });
+    win::AnswerDialog(win::MAKEINTRESOURCE(method::kDialogNewPage),
+                      [](win::HWND dialog) { harness::Press(dialog, win::IDOK); });
     store::ClearHookTable();
     BeforeMethod() = EngineBeforeMethod{};
     ResetMethodLayerState();

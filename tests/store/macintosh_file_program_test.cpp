@@ -27,6 +27,7 @@ class MacintoshFileTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     StartAndRun("-nosplash");
+    DetachMethodLayer();
   }
   // The file keeps no open page window, so the page structure asks which
   // page to show; Escape leaves it to the first page.
