@@ -22,4 +22,10 @@ int16_t DeleteDictionary() { return 1; }
 
 void RemoveObjectFromDictionary(store::ObjectId) {}
 
+// ---- menus ----
+
+int16_t HasDictionaryLink(store::ObjectId) { return 0; }
+int16_t IsDictionaryChangeLocked() { return 0; }
+int32_t GetReferenceListCount() { return 0; }
+
 }  // namespace dictionary

@@ -31,4 +31,12 @@ int16_t DeleteDictionary();
 // Removes the object's link to its dictionary record; nothing for now.
 void RemoveObjectFromDictionary(store::ObjectId object);
 
+// ---- menus ----
+// 1 when the object is linked to a dictionary record; 0 for now.
+int16_t HasDictionaryLink(store::ObjectId object);
+// 1 while the open dictionary's change lock is on; 0 for now.
+int16_t IsDictionaryChangeLocked();
+// The number of entries in the reference list; 0 for now.
+int32_t GetReferenceListCount();
+
 }  // namespace dictionary

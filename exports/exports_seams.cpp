@@ -27,4 +27,13 @@ int16_t EditWorkPerformers() { return 1; }
 
 void FreeBranchJoinTable() {}
 
+// ---- menus ----
+
+int16_t GetBridgeCount() { return 0; }
+void SelectNextBridge() {}
+uint16_t GetBridgePopupId(int16_t) { return 0; }
+int16_t CanDiscardCpnPlaces() { return 0; }
+int16_t IsCpnInscribable(uint32_t) { return 0; }
+int16_t CanTakeFusionSet(uint32_t) { return 0; }
+
 }  // namespace exports

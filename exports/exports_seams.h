@@ -36,4 +36,18 @@ int16_t EditWorkPerformers();
 // Frees the branch/join analysis table when there is one; nothing for now.
 void FreeBranchJoinTable();
 
+// ---- menus ----
+// The number of bridges the bridge library offers; 0 for now.
+int16_t GetBridgeCount();
+// Makes the next offered bridge current; nothing for now.
+void SelectNextBridge();
+// The popup id of the bridge's menu; 0 for now.
+uint16_t GetBridgePopupId(int16_t bridge);
+// 1 when the CPN places of the model can be discarded; 0 for now.
+int16_t CanDiscardCpnPlaces();
+// 1 when the object can take a CPN inscription; 0 for now.
+int16_t IsCpnInscribable(uint32_t object);
+// 1 when the object can take a fusion set; 0 for now.
+int16_t CanTakeFusionSet(uint32_t object);
+
 }  // namespace exports

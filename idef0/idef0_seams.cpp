@@ -76,4 +76,9 @@ void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
 void ReleaseIdMap() {}
 
+// ---- menus ----
+
+ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
+void CopyDictionaryPath(std::string* out) { out->clear(); }
+
 }  // namespace idef0

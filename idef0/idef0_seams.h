@@ -9,6 +9,7 @@
 
 #include "store/store_types.h"
 #include <cstddef>
+#include <string>
 
 namespace idef0 {
 
@@ -130,5 +131,13 @@ void SyncObjectGlossaryEntry(ObjectId object);
 // Inserted objects: releases the id map of the last read or paste; nothing
 // for now.
 void ReleaseIdMap();
+
+// ---- menus ----
+// The tunnel symbol at the end where the arrow meets the box (or label
+// node), 0 when none or when the arrow does not touch it; 0 for now.
+ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
+// The dictionary base path held in the document's dictionary link, empty
+// when the document is not attached; empty for now.
+void CopyDictionaryPath(std::string* out);
 
 }  // namespace idef0
