@@ -95,7 +95,6 @@ void ShowPageAgain(ObjectId page) { engine::MakePageCurrent(page, 1); }
 
 // ---- install ----
 
-int16_t DrawNotationSymbol(ObjectId) { return 1; }
 int16_t RunIdefAttributesDialog() { return 1; }
 int16_t RunSetOptionsDialog() { return 1; }
 int16_t RunSetPageAttributes() { return 1; }

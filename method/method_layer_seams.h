@@ -77,8 +77,6 @@ void ShowPageAgain(ObjectId page);
 
 // ---- install ----
 
-// The DrawObjectExtras hook: the notation symbol of a drawn object. 1.
-int16_t DrawNotationSymbol(ObjectId object);
 
 // The settings dialogs.
 int16_t RunIdefAttributesDialog();
