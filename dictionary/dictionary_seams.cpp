@@ -31,4 +31,10 @@ void NotifyDictionaryOfCommand(int16_t) {}
 void ClearReferenceList() {}
 void SetReferenceListAdding(int16_t) {}
 
+// ---- menus ----
+
+int16_t HasDictionaryLink(store::ObjectId) { return 0; }
+int16_t IsDictionaryChangeLocked() { return 0; }
+int32_t GetReferenceListCount() { return 0; }
+
 }  // namespace dictionary

@@ -46,4 +46,12 @@ void ClearReferenceList();
 // Whether objects are added to the reference list; nothing for now.
 void SetReferenceListAdding(int16_t on);
 
+// ---- menus ----
+// 1 when the object is linked to a dictionary record; 0 for now.
+int16_t HasDictionaryLink(store::ObjectId object);
+// 1 while the open dictionary's change lock is on; 0 for now.
+int16_t IsDictionaryChangeLocked();
+// The number of entries in the reference list; 0 for now.
+int32_t GetReferenceListCount();
+
 }  // namespace dictionary

@@ -34,4 +34,13 @@ void UpgradeWorkflowData(store::ObjectId) {}
 
 void SetWorkflowDataVersion(store::ObjectId) {}
 
+// ---- menus ----
+
+int16_t GetBridgeCount() { return 0; }
+void SelectNextBridge() {}
+uint16_t GetBridgePopupId(int16_t) { return 0; }
+int16_t CanDiscardCpnPlaces() { return 0; }
+int16_t IsCpnInscribable(uint32_t) { return 0; }
+int16_t CanTakeFusionSet(uint32_t) { return 0; }
+
 }  // namespace exports

@@ -46,4 +46,18 @@ void UpgradeWorkflowData(store::ObjectId page);
 // Stamps the object with the workflow data version; nothing for now.
 void SetWorkflowDataVersion(store::ObjectId object);
 
+// ---- menus ----
+// The number of bridges the bridge library offers; 0 for now.
+int16_t GetBridgeCount();
+// Makes the next offered bridge current; nothing for now.
+void SelectNextBridge();
+// The popup id of the bridge's menu; 0 for now.
+uint16_t GetBridgePopupId(int16_t bridge);
+// 1 when the CPN places of the model can be discarded; 0 for now.
+int16_t CanDiscardCpnPlaces();
+// 1 when the object can take a CPN inscription; 0 for now.
+int16_t IsCpnInscribable(uint32_t object);
+// 1 when the object can take a fusion set; 0 for now.
+int16_t CanTakeFusionSet(uint32_t object);
+
 }  // namespace exports

@@ -179,4 +179,8 @@ ObjectId FindTopDiagramPage() {
   return found;
 }
 
+// ---- menus ----
+
+void CopyDictionaryPath(std::string* out) { out->clear(); }
+
 }  // namespace idef0

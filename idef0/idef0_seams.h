@@ -9,6 +9,7 @@
 
 #include "store/store_types.h"
 #include <cstddef>
+#include <string>
 
 namespace idef0 {
 
@@ -257,5 +258,10 @@ void LoadGlossaryItem();
 // The model's top page: the first page without a parent box whose node
 // label begins with 'A' or 'B'; 0 when the model has none.
 ObjectId FindTopDiagramPage();
+
+// ---- menus ----
+// The dictionary base path held in the document's dictionary link, empty
+// when the document is not attached; empty for now.
+void CopyDictionaryPath(std::string* out);
 
 }  // namespace idef0

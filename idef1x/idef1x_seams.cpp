@@ -39,7 +39,6 @@ void SetRelationshipCardinality(ObjectId, int16_t, int16_t) {}
 ObjectId GetDestinationLabel(ObjectId, int16_t) { return 0; }
 // ---- events ----
 
-int16_t IsIdef1xObject(ObjectId) { return 0; }
 void SetUpNewIdef1xObject(ObjectId) {}
 void HandleIdef1xMove(ObjectId) {}
 void DetachRelationship(ObjectId) {}

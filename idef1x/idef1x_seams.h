@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "idef1x/idef1x_objects.h"
+#include "idef1x/object_kinds.h"
 #include "store/store_types.h"
 
 namespace idef1x {
@@ -60,8 +60,6 @@ void SetRelationshipCardinality(ObjectId line, int16_t cardinality, int16_t zero
 ObjectId GetDestinationLabel(ObjectId line, int16_t one);
 // ---- events ----
 
-// 1 for an object of the IDEF1X notation (entity, relationship, marker).
-int16_t IsIdef1xObject(ObjectId object);
 // The set-up of an object the IDEF1X tool (113) just made.
 void SetUpNewIdef1xObject(ObjectId object);
 // The IDEF1X follow-up of a moved object.

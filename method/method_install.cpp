@@ -9,6 +9,8 @@
 #include "method/method_codes.h"
 #include "method/method_dispatch.h"
 #include "method/method_labels_seams.h"
+#include "method/menu_state.h"
+#include "method/notation_symbols.h"
 #include "method/method_layer_seams.h"
 #include "method/method_options.h"
 #include "method/method_settings.h"

@@ -74,8 +74,6 @@ int16_t GetCurrentBridge() { return 0; }
 void InitBridgeTable() {}
 void RefreshBridgePopup(int16_t) {}
 void RefreshRelationshipEndDefaults(int16_t) {}
-void RefreshToggleChecks() {}
-void UpdateMethodMenuState() { store::InvalidateMenuState(); }
 
 // ---- arrow names, entities, styles ----
 

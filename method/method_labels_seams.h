@@ -1,7 +1,7 @@
 // What the codes, labels, modes and utilities call of code that is not
 // built yet: the settings record and option slots, box numbers, page
 // titles, text variables, the bridge menus, the relationship defaults,
-// the menu-state update and the deferred task. Each keeps today's program
+// and the deferred task. Each keeps today's program
 // working with the least body; its owner replaces it.
 #pragma once
 
@@ -44,8 +44,6 @@ void InitBridgeTable();
 // Removes (insert 0) or inserts before popup 701 the current bridge's popup.
 void RefreshBridgePopup(int16_t insert);
 void RefreshRelationshipEndDefaults(int16_t mode);
-void RefreshToggleChecks();
-void UpdateMethodMenuState();
 
 // ---- arrow names, entities, styles ----
 

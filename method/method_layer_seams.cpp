@@ -68,17 +68,6 @@ void ShowPageAgain(ObjectId page) { engine::MakePageCurrent(page, 1); }
 
 // ---- install ----
 
-int16_t UpdateMethodMenuState(void*) { return 1; }
-int16_t DrawNotationSymbol(ObjectId) { return 1; }
-
-int16_t ToggleLockOption(uint16_t, uint16_t) { return 1; }
-int16_t ToggleRoutingOption(uint16_t, uint16_t) { return 1; }
-int16_t ToggleSpreadOption(uint16_t, uint16_t) { return 1; }
-int16_t CycleMethodology() { return 1; }
-int16_t NextBridgeCommand() { return 1; }
-int16_t ToggleBars() { return 1; }
-int16_t FitWorkArea() { return 1; }
-int16_t ToggleSpreadStyle() { return 1; }
 int16_t RunIdefAttributesDialog() { return 1; }
 int16_t RunSetOptionsDialog() { return 1; }
 int16_t RunSetPageAttributes() { return 1; }

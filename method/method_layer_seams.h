@@ -71,21 +71,8 @@ void ShowPageAgain(ObjectId page);
 
 // ---- install ----
 
-// The UpdateMenuState hook: the method menus' enabled and checked states at
-// the shell's state check. 1.
-int16_t UpdateMethodMenuState(void* menuState);
-// The DrawObjectExtras hook: the notation symbol of a drawn object. 1.
-int16_t DrawNotationSymbol(ObjectId object);
 
-// The small commands of the method menus and the settings dialogs.
-int16_t ToggleLockOption(uint16_t menuId, uint16_t commandId);     // option 12
-int16_t ToggleRoutingOption(uint16_t menuId, uint16_t commandId);  // option 13
-int16_t ToggleSpreadOption(uint16_t menuId, uint16_t commandId);   // option 18
-int16_t CycleMethodology();
-int16_t NextBridgeCommand();
-int16_t ToggleBars();
-int16_t FitWorkArea();
-int16_t ToggleSpreadStyle();
+// The settings dialogs.
 int16_t RunIdefAttributesDialog();
 int16_t RunSetOptionsDialog();
 int16_t RunSetPageAttributes();

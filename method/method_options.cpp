@@ -96,12 +96,7 @@ void ApplyMethodology(const MethodologyPageRecord& r) {
   SetOption(21, NormalizeMethodology(r.methodology));
   SetOption(22, r.bridge);
   GetMethodSettings().CurrentMethodMode = NormalizeMethodology(r.methodology);
-  const auto bridge = static_cast<int16_t>(GetOption(22));
-  if (bridge != r.openedBridge) {
-    SetBridgeMenuIds(r.openedBridge, bridge);
-    RequestBarReload(1);
-  }
-  ApplyPageMode();
+  ApplyMethodologyChange(r.openedBridge);
 }
 
 void ApplyIdef1x(const Idef1xPageRecord& r) {
@@ -245,6 +240,18 @@ int16_t ReplaceMasterTemplate() {
   for (ObjectId page : kept) shell::AssignMasterPage(page, newMaster);
   for (ObjectId page : ListDocumentPages()) api::RedrawPageObject(page);
   return 1;
+}
+
+void ApplyMethodologyChange(int16_t openedBridge) {
+  const auto bridge = static_cast<int16_t>(GetOption(22));
+  if (bridge != openedBridge) {
+    SetBridgeMenuIds(openedBridge, bridge);
+    RequestBarReload(1);
+  }
+  // The methodology just chosen stands: the page's type does not decide
+  // again, so Draw or the master mode stay until the user switches back.
+  SyncBarMode(0);
+  CheckModeBars();
 }
 
 }  // namespace method

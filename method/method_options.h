@@ -135,4 +135,9 @@ void ApplyOptionChanges(const OptionsDialogState* state);
 // "Master page not found." and nothing changes. 1 when replaced.
 int16_t ReplaceMasterTemplate();
 
+// After the methodology (slot 21) and the mode changed: moves the bridge
+// menu ids when the bridge is no longer the one the change started from,
+// then loads the menu bar and bars of the new mode.
+void ApplyMethodologyChange(int16_t openedBridge);
+
 }  // namespace method

@@ -1,6 +1,7 @@
 #include "method/page_modes.h"
 
 #include "engine/selection_state.h"
+#include "method/menu_state.h"
 #include "method/method_labels_seams.h"
 #include "method/node_labels.h"
 #include "shell/bars.h"
@@ -82,10 +83,10 @@ void CheckModeBars() {
     return;
   }
   LoadModeBars(AppliedMethodMode, current);
-  if (current != kModeMaster) RefreshToggleChecks();
+  if (current != kModeMaster) SetToggleMarks();
   if (AppliedMethodMode != kModeIdef0) g_barReloadRequested = 0;
   AppliedMethodMode = current;
-  UpdateMethodMenuState();
+  UpdateMethodMenuState(nullptr);
 }
 
 void LoadModeBars(int16_t oldMode, int16_t newMode) {
@@ -119,7 +120,7 @@ void InitModeBars(int16_t markApplied) {
   else
     LoadModeBars(AppliedMethodMode, current);
   AppliedMethodMode = current;
-  RefreshToggleChecks();
+  SetToggleMarks();
 }
 
 void ResetModeBars() {

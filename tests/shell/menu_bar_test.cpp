@@ -87,7 +87,7 @@ class MenuBarTest : public ::testing::Test {
 };
 
 TEST_F(MenuBarTest, TablesHoldEveryTrackedCommandAndTheLayout) {
-  EXPECT_EQ(shell::CountTrackedCommands(), 202);
+  EXPECT_EQ(shell::CountTrackedCommands(), 215);
   // Untracked commands are always enabled, whatever is asked.
   EXPECT_EQ(shell::SetCommandEnabled(265, 0), 0);
   EXPECT_EQ(shell::IsCommandEnabled(265), 1);
