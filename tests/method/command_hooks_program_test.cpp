@@ -325,3 +325,39 @@ TEST_F(CommandHooksProgramTest, OpenThatReadsNothingKeepsTheStateAndItsHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menus follow the page type of a new model one timer tick after New,
+// and switch again when another page window becomes active.
+TEST_F(CommandHooksProgramTest, MenusFollowTheNewPageAndThePageActivated) {
+  NewModel(Choose(5, "", 0));  // IDEF1X
+  ASSERT_EQ(CurrentLabel(), "IDEF1X");
+  harness::StepClock(800);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(shell::GetCurrentMenuSet(), 10200);
+  const store::ObjectId idef1xPage = api::GetCurrentPage();
+
+  // A second page labelled A0 in its own window: activating it brings the
+  // IDEF0 menus, activating the first one the IDEF1X menus back.
+  const store::ObjectId idef0Page = api::CreatePageAt(1, 0, 0, -1, -1, -1, -1);
+  ASSERT_TRUE(idef0Page);
+  method::SetPageNodeLabel(idef0Page, "A0");
+  api::ShowPage(idef0Page);
+  ASSERT_NE(shell::FindPageWindow(idef0Page), 0);
+  harness::PumpUntilIdle();
+  struct Step {
+    store::ObjectId page;
+    uint16_t menus;
+  } steps[] = {{idef0Page, 10000}, {idef1xPage, 10200}, {idef0Page, 10000}};
+  for (const Step& s : steps) {
+    shell::ActivatePageWindow(s.page);
+    harness::PumpUntilIdle();
+    harness::StepClock(800);
+    harness::PumpUntilIdle();
+    EXPECT_EQ(api::GetCurrentPage(), s.page);
+    EXPECT_EQ(shell::GetCurrentMenuSet(), s.menus);
+  }
+}
+
+}  // namespace
