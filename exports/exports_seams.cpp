@@ -27,4 +27,10 @@ int16_t EditWorkPerformers() { return 1; }
 
 void FreeBranchJoinTable() {}
 
+// ---- dialogs ----
+
+int16_t GetOfferedBridges() { return 0; }
+const char* GetBridgeName(int16_t) { return ""; }
+int16_t FindBridgeCode(const char*) { return 0; }
+
 }  // namespace exports

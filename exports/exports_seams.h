@@ -36,4 +36,13 @@ int16_t EditWorkPerformers();
 // Frees the branch/join analysis table when there is one; nothing for now.
 void FreeBranchJoinTable();
 
+// ---- dialogs ----
+
+// The bridges the library offers, bits 1, 2 and 4; none for now.
+int16_t GetOfferedBridges();
+// The name of the bridge of that bit; empty for now.
+const char* GetBridgeName(int16_t code);
+// The code of the bridge of that name; 0 for now.
+int16_t FindBridgeCode(const char* name);
+
 }  // namespace exports

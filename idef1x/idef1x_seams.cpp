@@ -20,4 +20,12 @@ void PrepareIdef1xDelete(ObjectId) {}
 void Idef1xPasteFixups(ObjectId*, int16_t, ObjectId*, int16_t) {}
 void Idef1xDuplicateFixups(ObjectId*, int16_t, ObjectId*, int16_t, ObjectId*, int16_t) {}
 
+// ---- dialogs ----
+
+void FillTargetDatabaseCombo(win::HWND, int) {}
+void GetTargetDatabase(char* out, int capacity) {
+  if (out && capacity > 0) out[0] = 0;
+}
+void ChangeTargetDatabase(const char*) {}
+
 }  // namespace idef1x

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/win_types.h"
 #include "store/store_types.h"
 
 namespace idef1x {
@@ -39,5 +40,17 @@ void PrepareIdef1xDelete(ObjectId object);
 void Idef1xPasteFixups(ObjectId* nodes, int16_t count, ObjectId* connectors, int16_t connector_count);
 void Idef1xDuplicateFixups(ObjectId* nodes, int16_t count, ObjectId* connectors,
                            int16_t connector_count, ObjectId* more_connectors, int16_t more_count);
+
+// ---- dialogs ----
+
+// Fills the list with the database names of quorvelsql.ini and selects the
+// model's target database, else the first; nothing for now.
+void FillTargetDatabaseCombo(win::HWND dialog, int list);
+// The model's target database into out; empty for now.
+void GetTargetDatabase(char* out, int capacity);
+// Translates the glossary attributes' datatypes from the old database's
+// type map to the new one's and makes the name the model's target
+// database; nothing for now.
+void ChangeTargetDatabase(const char* name);
 
 }  // namespace idef1x

@@ -107,8 +107,10 @@ int16_t ToggleBars() { return 1; }
 int16_t FitWorkArea() { return 1; }
 int16_t ToggleSpreadStyle() { return 1; }
 int16_t RunIdefAttributesDialog() { return 1; }
-int16_t RunSetOptionsDialog() { return 1; }
-int16_t RunSetPageAttributes() { return 1; }
-int16_t RunSaveSettings() { return 1; }
+
+// ---- dialogs ----
+
+void FillTemplateCombo(win::HWND, uint16_t) {}
+void SaveMasterTemplateChoice(win::HWND, uint16_t) {}
 
 }  // namespace method

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "method/deferred_task.h"
+#include "platform/win_types.h"
 #include "store/store_types.h"
 
 namespace method {
@@ -93,8 +94,13 @@ int16_t ToggleBars();
 int16_t FitWorkArea();
 int16_t ToggleSpreadStyle();
 int16_t RunIdefAttributesDialog();
-int16_t RunSetOptionsDialog();
-int16_t RunSetPageAttributes();
-int16_t RunSaveSettings();
+
+// ---- dialogs ----
+
+// The Master Page page's template list: "None", then the template history
+// of "Startup"; nothing for now.
+void FillTemplateCombo(win::HWND dialog, uint16_t list);
+// The list's choice into "Startup"; nothing for now.
+void SaveMasterTemplateChoice(win::HWND dialog, uint16_t list);
 
 }  // namespace method

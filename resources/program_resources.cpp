@@ -44,6 +44,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &ExamineResources,
       &MethodOptionResources,
       &MethodCommandResources,
+      &MethodDialogResources,
       &DeleteRuleResources,
   };
   return kTables;

@@ -61,5 +61,6 @@ const win::ResourceTable& AttributeDialogResources();  // attribute_dialog_resou
 const win::ResourceTable& TextPictureExchangeResources();  // text_picture_exchange_resources.cpp
 const win::ResourceTable& MethodOptionResources();  // method_option_strings.cpp
 const win::ResourceTable& MethodCommandResources();  // method_command_strings.cpp
+const win::ResourceTable& MethodDialogResources();  // method_dialog_resources.cpp
 
 }  // namespace resources
