@@ -22,7 +22,7 @@ const win::StringResource kMethodDialogStrings[] = {
 
 // The frame: the category buttons on the left, the page of the category
 // chosen is a child dialog in the space on the right.
-const char kOptionsFrame[] = R"(DIALOG 101 10, 10, 330, 196
+const char kOptionsFrame[] = R"(DIALOG 101 10, 10, 330, 212
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
 CAPTION "IDEF Options"
 FONT 8, "Helv"
@@ -41,11 +41,11 @@ BEGIN
   AUTORADIOBUTTON "Methodology", 1003, 10, 144, 74, 11
   AUTORADIOBUTTON "Master Page", 1004, 10, 156, 74, 11
   AUTORADIOBUTTON "Node Tree", 1061, 10, 168, 74, 11
-  AUTORADIOBUTTON "Cost", 1062, 90, 180, 50, 11
-  AUTORADIOBUTTON "Integration", 1082, 10, 180, 74, 11
-  DEFPUSHBUTTON "OK", IDOK, 160, 178, 50, 14, WS_GROUP | WS_TABSTOP
-  PUSHBUTTON "Cancel", IDCANCEL, 216, 178, 50, 14, WS_TABSTOP
-  PUSHBUTTON "Reset", 3, 272, 178, 50, 14, WS_TABSTOP
+  AUTORADIOBUTTON "Cost", 1062, 10, 180, 74, 11
+  AUTORADIOBUTTON "Integration", 1082, 10, 192, 74, 11
+  DEFPUSHBUTTON "OK", IDOK, 160, 194, 50, 14, WS_GROUP | WS_TABSTOP
+  PUSHBUTTON "Cancel", IDCANCEL, 216, 194, 50, 14, WS_TABSTOP
+  PUSHBUTTON "Reset", 3, 272, 194, 50, 14, WS_TABSTOP
 END
 )";
 
@@ -194,7 +194,7 @@ const char kCmlPage[] = QUORVEL_OPTIONS_PAGE(116) R"(  AUTOCHECKBOX "Generate Re
 END
 )";
 
-const char kPageAttributesDialog[] = R"(DIALOG 850 20, 20, 330, 214
+const char kPageAttributesDialog[] = R"(DIALOG 850 20, 20, 330, 236
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
 CAPTION "Quorvel Page Attributes"
 FONT 8, "Helv"
@@ -225,7 +225,7 @@ BEGIN
   LTEXT "", 1077, 170, 34, 90, 60, NOT WS_VISIBLE
   GROUPBOX "Chart Size", -1, 160, 20, 110, 100
   AUTOCHECKBOX "Visible Page &Border", 1042, 160, 124, 110, 11, WS_TABSTOP
-  LTEXT "A&pply To", 1072, 160, 140, 110, 40
+  LTEXT "A&pply To", 1072, 160, 138, 110, 94
   LTEXT "Visible Master Page:", 1012, 6, 160, 80, 9
   COMBOBOX 1009, 6, 172, 150, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP
   DEFPUSHBUTTON "OK", IDOK, 276, 4, 50, 14, WS_GROUP | WS_TABSTOP
