@@ -153,9 +153,16 @@ TEST_F(SettingsDialogsProgramTest, ADialogThatCannotBeMadeLeavesTheFrameUsable) 
   Command(10751);
   win::testing::ClearGlobalAllocFaults();
   ExpectClosed();
-  // And it opens once memory is there again.
+  // And it opens once memory is there again; a page without memory for its
+  // record stays shut and the dialog still closes.
   win::HWND dialog = Open();
   ASSERT_TRUE(dialog);
+  win::testing::FailGlobalAllocAfter(0);
+  Category(dialog, 1001);
+  win::testing::ClearGlobalAllocFaults();
+  EXPECT_EQ(Page(), 0);
+  Category(dialog, 1002);
+  EXPECT_TRUE(win::GetDlgItem(Page(), 1022));
   Close(dialog, win::IDCANCEL);
   ExpectClosed();
 }
