@@ -43,4 +43,10 @@ int16_t CanDiscardCpnPlaces() { return 0; }
 int16_t IsCpnInscribable(uint32_t) { return 0; }
 int16_t CanTakeFusionSet(uint32_t) { return 0; }
 
+// ---- dialogs ----
+
+int16_t GetOfferedBridges() { return 0; }
+const char* GetBridgeName(int16_t) { return ""; }
+int16_t FindBridgeCode(const char*) { return 0; }
+
 }  // namespace exports

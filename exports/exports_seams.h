@@ -60,4 +60,13 @@ int16_t IsCpnInscribable(uint32_t object);
 // 1 when the object can take a fusion set; 0 for now.
 int16_t CanTakeFusionSet(uint32_t object);
 
+// ---- dialogs ----
+
+// The bridges the library offers, bits 1, 2 and 4; none for now.
+int16_t GetOfferedBridges();
+// The name of the bridge of that bit; empty for now.
+const char* GetBridgeName(int16_t code);
+// The code of the bridge of that name; 0 for now.
+int16_t FindBridgeCode(const char* name);
+
 }  // namespace exports

@@ -183,4 +183,15 @@ ObjectId FindTopDiagramPage() {
 
 void CopyDictionaryPath(std::string* out) { out->clear(); }
 
+// ---- dialogs ----
+
+void GetCostSettingFields(int16_t fields[12]) {
+  for (int i = 0; i < 12; ++i) fields[i] = 0;
+}
+const char* UnitNameAt(bool, int16_t) { return nullptr; }
+int16_t UnitCodeAt(bool, int16_t) { return -1; }
+int16_t UnitPosition(bool, int16_t) { return -1; }
+void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
+void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
+
 }  // namespace idef0

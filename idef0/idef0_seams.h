@@ -264,4 +264,29 @@ ObjectId FindTopDiagramPage();
 // when the document is not attached; empty for now.
 void CopyDictionaryPath(std::string* out);
 
+// ---- dialogs ----
+
+// The twelve cost settings in the order of the Cost page's record; zeros
+// for now.
+void GetCostSettingFields(int16_t fields[12]);
+// The cost units (time false, 28) and time units (time true, 7) in list
+// order: the long name at a position (null past the list) and the code at a
+// position (-1 past it), and the position of a code (-1 when not listed).
+// None for now.
+const char* UnitNameAt(bool time, int16_t position);
+int16_t UnitCodeAt(bool time, int16_t position);
+int16_t UnitPosition(bool time, int16_t code);
+
+// A page's form fields and status (the diagram object: the defaults for new
+// pages).
+struct PageFormFields {
+  char author[256], project[256], initials[256], usedAt[256], revision[256];
+  char reader1[256], reader2[256], reader3[256];
+  int16_t status;  // 0 Working, 1 Draft, 2 Recommended, 3 Publication
+};
+// Reads them; empty and Working for now.
+void ReadPageAttributes(ObjectId page, PageFormFields* out);
+// Gives the page (or the diagram object) these fields; nothing for now.
+void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
+
 }  // namespace idef0

@@ -54,4 +54,12 @@ void LoadArrowheadDefaults() {}
 void StoreArrowheadDefaults(int16_t) {}
 void ConvertIdef1xModel() {}
 
+// ---- dialogs ----
+
+void FillTargetDatabaseCombo(win::HWND, int) {}
+void GetTargetDatabase(char* out, int capacity) {
+  if (out && capacity > 0) out[0] = 0;
+}
+void ChangeTargetDatabase(const char*) {}
+
 }  // namespace idef1x

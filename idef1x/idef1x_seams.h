@@ -9,6 +9,7 @@
 
 #include "idef1x/object_kinds.h"
 #include "store/store_types.h"
+#include "platform/win_types.h"
 
 namespace idef1x {
 
@@ -88,5 +89,17 @@ void StoreArrowheadDefaults(int16_t methodology);
 // The conversion of the IDEF1X pages of models before version 24; nothing
 // for now.
 void ConvertIdef1xModel();
+
+// ---- dialogs ----
+
+// Fills the list with the database names of quorvelsql.ini and selects the
+// model's target database, else the first; nothing for now.
+void FillTargetDatabaseCombo(win::HWND dialog, int list);
+// The model's target database into out; empty for now.
+void GetTargetDatabase(char* out, int capacity);
+// Translates the glossary attributes' datatypes from the old database's
+// type map to the new one's and makes the name the model's target
+// database; nothing for now.
+void ChangeTargetDatabase(const char* name);
 
 }  // namespace idef1x

@@ -7,6 +7,7 @@
 #include "exports/exports_seams.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
+#include "method/page_attributes_dialogs.h"
 #include "method/command_hooks.h"
 #include "method/deferred_task.h"
 #include "method/method_codes.h"

@@ -343,4 +343,24 @@ win::HWND CreateGridBox(win::HWND parent, uint16_t styleLow, uint16_t styleHigh,
   return win::CreateWindow(kGridBoxClassName, "", style, x, y, width, height, parent, 0, instance, nullptr);
 }
 
+win::HWND CreateEmbeddedGridBox(win::HWND dialog, int frameId, int placeId, int columns, int rows, int column,
+                                int row) {
+  win::HWND frame = win::GetDlgItem(dialog, frameId);
+  win::HWND place = win::GetDlgItem(dialog, placeId);
+  if (!frame || !place) return 0;
+  win::RECT r{};
+  win::GetWindowRect(place, &r);
+  win::POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  win::ScreenToClient(frame, &corners[0]);
+  win::ScreenToClient(frame, &corners[1]);
+  win::HWND grid = CreateGridBox(frame, kGridEmbedded | kGridLabelBand | kGridGrowsByBand, 0, corners[0].x,
+                                 corners[0].y, corners[1].x - corners[0].x, corners[1].y - corners[0].y);
+  if (!grid) return 0;
+  win::SendMessage(grid, kGridBoxSetSize, 0,
+                   win::MAKELONG(static_cast<uint16_t>(columns), static_cast<uint16_t>(rows)));
+  win::SendMessage(grid, kGridBoxSetSelection, 0,
+                   win::MAKELONG(static_cast<uint16_t>(column), static_cast<uint16_t>(row)));
+  return grid;
+}
+
 }  // namespace method

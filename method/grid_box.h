@@ -31,6 +31,11 @@ int16_t RegisterGridBoxClass(win::HINSTANCE instance);
 // not be made.
 win::HWND CreateGridBox(win::HWND parent, uint16_t styleLow, uint16_t styleHigh, int x, int y,
                         int width, int height);
+// The grid a dialog embeds (embedded, label band, growing by it) inside its
+// frame item, over the area of a hidden placeholder item, sized to the
+// columns and rows with the cell (zero-based) selected; 0 without them.
+win::HWND CreateEmbeddedGridBox(win::HWND dialog, int frameId, int placeId, int columns, int rows, int column,
+                                int row);
 win::LRESULT GridBoxProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
 // The caption of a selection: "  c x r chart  ", or "c x r" when that is

@@ -10,6 +10,8 @@
 #include "method/menu_state.h"
 #include "method/method_layer_seams.h"
 #include "method/method_scratch.h"
+#include "method/page_attributes_dialogs.h"
+#include "method/set_options_dialog.h"
 #include "method/method_settings.h"
 #include "method/undo_groups.h"
 #include "shell/spell_check.h"

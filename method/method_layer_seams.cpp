@@ -69,15 +69,9 @@ void ShowPageAgain(ObjectId page) { engine::MakePageCurrent(page, 1); }
 // ---- install ----
 
 int16_t RunIdefAttributesDialog() { return 1; }
-int16_t RunSetOptionsDialog() { return 1; }
-int16_t RunSetPageAttributes() { return 1; }
-int16_t RunSaveSettings() { return 1; }
 
 // ---- versions ----
 
 void DrawContextMiniature(ObjectId) {}
-// ---- hooks ----
-
-void LoadPageAttributeDefaults() {}
 
 }  // namespace method

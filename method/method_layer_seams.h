@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "method/deferred_task.h"
+#include "platform/win_types.h"
 #include "store/store_types.h"
 
 namespace method {
@@ -71,22 +72,13 @@ void ShowPageAgain(ObjectId page);
 
 // ---- install ----
 
-
 // The settings dialogs.
 int16_t RunIdefAttributesDialog();
-int16_t RunSetOptionsDialog();
-int16_t RunSetPageAttributes();
-int16_t RunSaveSettings();
 
 // ---- versions ----
 
 // Draws the miniature of the context variable's node live (notation
 // symbols); nothing for now.
 void DrawContextMiniature(ObjectId node);
-// ---- hooks ----
-
-// Reads the page-attribute defaults of new pages from "Quorvel Page
-// Attributes"; nothing for now.
-void LoadPageAttributeDefaults();
 
 }  // namespace method

@@ -45,6 +45,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &MethodOptionResources,
       &MethodCommandResources,
       &MethodMenuResources,
+      &MethodDialogResources,
       &DeleteRuleResources,
       &StyleResources,
       &ModelVersionResources,

@@ -66,5 +66,6 @@ const win::ResourceTable& ModelVersionResources();  // model_version_strings.cpp
 const win::ResourceTable& MethodEventResources();  // method_event_strings.cpp
 const win::ResourceTable& NewPageTypeResources();  // new_page_type_resources.cpp
 const win::ResourceTable& MethodMenuResources();  // method_menu_strings.cpp
+const win::ResourceTable& MethodDialogResources();  // method_dialog_resources.cpp
 
 }  // namespace resources

@@ -38,7 +38,6 @@ constexpr int kChartPlace = 1077;
 constexpr int kCheckBorder = 1042;
 constexpr int kListMaster = 1003;
 constexpr int kLabelMaster = 1092;
-constexpr uint16_t kGridStyle = method::kGridEmbedded | method::kGridLabelBand | method::kGridGrowsByBand;
 const char* const kTypeNames[] = {"Normal", "Palette", "Master"};
 
 PageAttributesRecord* g_record = nullptr;
@@ -103,20 +102,8 @@ void ReadPageAttributesDialog(win::HWND dialog) {
 }
 
 void CreateChartGrid(win::HWND dialog) {
-  win::HWND frame = win::GetDlgItem(dialog, kChartFrame);
-  win::HWND place = win::GetDlgItem(dialog, kChartPlace);
-  if (!frame || !place) return;
-  win::RECT r{};
-  win::GetWindowRect(place, &r);
-  win::POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-  win::ScreenToClient(frame, &corners[0]);
-  win::ScreenToClient(frame, &corners[1]);
-  g_grid = method::CreateGridBox(frame, kGridStyle, 0, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
-                                 corners[1].y - corners[0].y);
-  if (!g_grid) return;
-  win::SendMessage(g_grid, method::kGridBoxSetSize, 0, win::MAKELONG(g_record->mostAcross, g_record->mostDown));
-  win::SendMessage(g_grid, method::kGridBoxSetSelection, 0,
-                   win::MAKELONG(g_record->across - 1, g_record->down - 1));
+  g_grid = method::CreateEmbeddedGridBox(dialog, kChartFrame, kChartPlace, g_record->mostAcross, g_record->mostDown,
+                                         g_record->across - 1, g_record->down - 1);
 }
 
 void InitPageAttributesDialog(win::HWND dialog) {
