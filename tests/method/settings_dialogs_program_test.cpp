@@ -95,6 +95,24 @@ TEST_F(SettingsDialogsProgramTest, ActivitiesKeepsWhatWasTypedAcrossPagesAndCanc
   EXPECT_EQ(Slots(), before);
 }
 
+// Choosing the FIPS grammar sets slot 44 as soon as the page is left, and
+// Cancel keeps it, while the grammar itself waits for OK.
+TEST_F(SettingsDialogsProgramTest, FipsSetsItsSlotAtOnceAndCancelKeepsIt) {
+  method::SetOption(44, 0);
+  method::SetOption(11, 0);
+  win::HWND dialog = Open();
+  ASSERT_TRUE(dialog);
+  Category(dialog, 1002);  // Arrows
+  ASSERT_TRUE(win::GetDlgItem(Page(), 1023));
+  harness::ClickButton(Page(), 1023);  // FIPS
+  Category(dialog, 1000);
+  EXPECT_EQ(method::GetOption(44), 1);
+  Close(dialog, win::IDCANCEL);
+  ExpectClosed();
+  EXPECT_EQ(method::GetOption(44), 1);
+  EXPECT_EQ(method::GetOption(11), 0);
+}
+
 TEST_F(SettingsDialogsProgramTest, TwelveTypedUnderDottedNumberingIsTakenAndOutOfRangeMaximaAreRefused) {
   win::HWND dialog = Open();
   ASSERT_TRUE(dialog);
