@@ -7,6 +7,7 @@
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/method_dispatch.h"
+#include "method/idef_attributes_dialog.h"
 #include "method/menu_state.h"
 #include "method/method_layer_seams.h"
 #include "method/method_scratch.h"

@@ -66,10 +66,6 @@ void SetPageNumberOf(ObjectId page, int16_t number) {
 
 void ShowPageAgain(ObjectId page) { engine::MakePageCurrent(page, 1); }
 
-// ---- install ----
-
-int16_t RunIdefAttributesDialog() { return 1; }
-
 // ---- versions ----
 
 void DrawContextMiniature(ObjectId) {}

@@ -70,11 +70,6 @@ void SetPageNumberOf(ObjectId page, int16_t number);
 // Makes the page current and shows it.
 void ShowPageAgain(ObjectId page);
 
-// ---- install ----
-
-// The settings dialogs.
-int16_t RunIdefAttributesDialog();
-
 // ---- versions ----
 
 // Draws the miniature of the context variable's node live (notation

@@ -46,6 +46,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &MethodCommandResources,
       &MethodMenuResources,
       &MethodDialogResources,
+      &IdefAttributesResources,
       &DeleteRuleResources,
       &StyleResources,
       &ModelVersionResources,

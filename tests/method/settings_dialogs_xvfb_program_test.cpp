@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "method/idef_attributes_dialog.h"
 #include "method/set_options_dialog.h"
 #include "platform/host/host.h"
 #include "platform/host/host_testing.h"
@@ -53,6 +54,17 @@ TEST_F(SettingsDialogsOnScreenTest, TheDialogsOpenAndDrawOnScreenChild) {
   harness::PumpUntilIdle();
   EXPECT_EQ(method::GetSetOptionsDialog(), 0);
 
+  shell::DispatchCommand(10750, 0, 0);
+  harness::PumpUntilIdle();
+  win::HWND attributes = method::GetStyleDialogState().dialog;
+  ASSERT_TRUE(attributes);
+  shot(attributes, "idef-attributes-activity.png");
+  harness::ClickButton(attributes, 1001);
+  shot(attributes, "idef-attributes-input.png");
+  harness::Press(attributes, win::IDCANCEL);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(method::GetStyleDialogState().dialog, 0);
+
   harness::AnswerDialog(win::MAKEINTRESOURCE(850), [&](win::HWND dialog) {
     shot(dialog, "page-attributes.png");
     harness::Press(dialog, win::IDCANCEL);
@@ -76,10 +88,12 @@ TEST(SettingsDialogsOnScreen, OnARealXServer) {
                       "SettingsDialogsOnScreenTest.*Child", folder / "settings-dialogs-on-screen.log");
   EXPECT_EQ(child.status, 0) << child.output;
   EXPECT_EQ(child.output.find("[  SKIPPED ]"), std::string::npos) << child.output;
-  for (const char* name : {"set-options-activities.png", "set-options-cost.png", "page-attributes.png",
+  for (const char* name : {"set-options-activities.png", "set-options-cost.png", "idef-attributes-activity.png",
+                           "idef-attributes-input.png", "page-attributes.png",
                            "save-settings.png"})
     EXPECT_TRUE(std::filesystem::exists(folder / name)) << name << child.output;
-  xvfb_child::KeepShots(folder, {"set-options-activities.png", "set-options-cost.png", "page-attributes.png",
+  xvfb_child::KeepShots(folder, {"set-options-activities.png", "set-options-cost.png", "idef-attributes-activity.png",
+                                 "idef-attributes-input.png", "page-attributes.png",
                                  "save-settings.png"});
 }
 
