@@ -165,20 +165,6 @@ void SetUpChildPage() {}
 void FitBoxToTextKeepingArrows(ObjectId) {}
 void LoadGlossaryItem() {}
 
-ObjectId FindTopDiagramPage() {
-  api::IdList pages;
-  api::ListDiagramPages(&pages);
-  ObjectId found = 0;
-  for (int16_t i = 0; i < pages.count && !found; ++i) {
-    const ObjectId page = pages.ids[i];
-    if (api::GetPageParentNode(page)) continue;
-    const std::string label = method::GetPageNodeLabel(page);
-    if (!label.empty() && (label[0] == 'A' || label[0] == 'B')) found = page;
-  }
-  api::FreeIdList(&pages);
-  return found;
-}
-
 // ---- menus ----
 
 void CopyDictionaryPath(std::string* out) { out->clear(); }

@@ -255,9 +255,6 @@ void FitBoxToTextKeepingArrows(ObjectId node);
 // Reads the glossary item of the diagram object after an open; nothing for
 // now.
 void LoadGlossaryItem();
-// The model's top page: the first page without a parent box whose node
-// label begins with 'A' or 'B'; 0 when the model has none.
-ObjectId FindTopDiagramPage();
 
 // ---- menus ----
 // The dictionary base path held in the document's dictionary link, empty

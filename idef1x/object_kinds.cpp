@@ -9,8 +9,6 @@ namespace idef1x {
 
 namespace {
 
-constexpr store::AttributeTag kRelationshipCodeTag = 63513;
-
 int32_t NodeCode(ObjectId object) {
   return api::QueryObjectKind(object) == store::ObjectKind::Node ? method::GetMethodObjectCode(object) : -1;
 }
@@ -26,9 +24,9 @@ uint32_t RegionCode(ObjectId object) {
 int32_t GetArrowRelationshipCode(ObjectId arrow) {
   if (api::QueryObjectKind(arrow) != store::ObjectKind::Connector) return 0;
   uint32_t length = 0;
-  if (!store::GetAttributeItemSize(arrow, kRelationshipCodeTag, &length) || length != sizeof(int32_t)) return 0;
+  if (!store::GetAttributeItemSize(arrow, kItemRelationshipCode, &length) || length != sizeof(int32_t)) return 0;
   int32_t code = 0;
-  return store::GetAttributeItem(arrow, kRelationshipCodeTag, &code, sizeof code) ? code : 0;
+  return store::GetAttributeItem(arrow, kItemRelationshipCode, &code, sizeof code) ? code : 0;
 }
 
 int16_t IsEntity(ObjectId object) {

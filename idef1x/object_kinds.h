@@ -10,7 +10,8 @@ namespace idef1x {
 
 using store::ObjectId;
 
-// RelationshipCode values (item 63513 of a line).
+// The relationship item of a line and its RelationshipCode values.
+constexpr store::AttributeTag kItemRelationshipCode = 63513;
 constexpr int32_t kRelationshipIdentifying = 100;
 constexpr int32_t kRelationshipNonIdentifying = 101;
 constexpr int32_t kRelationshipNonSpecific = 102;

@@ -39,7 +39,6 @@ constexpr int32_t kKindConnector = 8;
 constexpr int32_t kKindRegion = 16;
 constexpr store::AttributeTag kItemGlossary = 63511;
 constexpr store::AttributeTag kItemEntityLayout = 63519;
-constexpr int16_t kFirstMasterNumber = 10000;
 constexpr int16_t kVariablePageNumber = 261;
 constexpr int16_t kVariableTitle = 258;
 constexpr int16_t kLabelStyleGroup = 10;
@@ -468,7 +467,7 @@ int16_t HandlePageRetitled(store::ObjectId page) {
   }
   const std::string name = ComposePageName(page, title);
   const uint32_t size = static_cast<uint16_t>(width) | (static_cast<uint32_t>(static_cast<uint16_t>(height)) << 16);
-  if (GetOption(3) && number < kFirstMasterNumber) {
+  if (GetOption(3) && number < kFirstMasterPageNumber) {
     api::SetPageInfo(page, name.c_str(), GetMethodScratch().SavedPageNumber, size, border);
   } else if (name != present) {
     api::SetPageInfo(page, name.c_str(), number, size, border);

@@ -39,7 +39,6 @@ namespace {
 constexpr int16_t kDirectJobCount = 5;
 int16_t g_directPending[kDirectJobCount] = {};
 
-constexpr int16_t kFirstMasterPageNumber = 10000;
 constexpr uint32_t kNoMasterBehindFlag = 0x4000;
 constexpr int16_t kVariableTitle = 258;
 constexpr int16_t kVariablePage = 261;

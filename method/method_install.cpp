@@ -1,5 +1,6 @@
 #include "method/method_install.h"
 
+#include "idef0/arrow_labels.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
 #include "exports/exports_seams.h"
@@ -34,7 +35,6 @@ namespace {
 
 // The item a label carries while it is tied to an arrow by a squiggle: the
 // id of its attach-point node.
-constexpr store::AttributeTag kTagLabelAnchor = 63500;
 // The tolerance in points of the arrow re-routing after a ribbon change.
 constexpr int16_t kRibbonRerouteTolerance = 10;
 
@@ -101,7 +101,7 @@ int16_t RefreshAfterRibbonChange(ObjectId node, void*) {
   } else if (code == kCodeLabelNode) {
     uint8_t* anchor = nullptr;
     uint32_t length = 0;
-    const bool tiedToArrow = store::FindAttributeItem(node, kTagLabelAnchor, &anchor, &length) != 0;
+    const bool tiedToArrow = store::FindAttributeItem(node, idef0::kItemLabelAnchor, &anchor, &length) != 0;
     if (ReadRepId(node) == 0 && tiedToArrow) return 1;
     if (CountAttachedArrows(node) == 0) return 1;
     ContinueUndoGroup();

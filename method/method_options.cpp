@@ -1,4 +1,6 @@
 #include "method/page_modes.h"
+#include "idef1x/object_kinds.h"
+#include "idef0/arrow_labels.h"
 #include "method/method_options.h"
 
 #include "method/new_page_type.h"
@@ -7,6 +9,7 @@
 #include "method/paste_rules.h"
 #include "method/method_utilities.h"
 #include "method/method_settings.h"
+#include "method/node_labels.h"
 #include "shell/method_services.h"
 #include "shell/setting_ids.h"
 #include "store/engine_interface.h"
@@ -38,9 +41,6 @@ constexpr KeyedSlot kAfterGrammarRule[] = {
 
 constexpr int16_t kSpreadSheetSlot = 47;
 constexpr int16_t kMethodSlot = 21;
-constexpr int16_t kFirstMasterPageNumber = 10000;
-constexpr store::AttributeTag kRelationshipCodeTag = 63513;
-constexpr store::AttributeTag kSquiggleLinkTag = 63502;
 
 void LoadKeyed(const KeyedSlot& k) {
   int32_t value = shell::FetchSettingInt(kSectionIdefOptions, k.key, k.fallback);
@@ -54,8 +54,8 @@ bool HasItem(ObjectId object, store::AttributeTag tag) {
   return store::GetAttributeItemSize(object, tag, &length) != 0;
 }
 
-bool IsRelationshipLine(ObjectId connector) { return HasItem(connector, kRelationshipCodeTag); }
-bool IsLabelSquiggle(ObjectId connector) { return HasItem(connector, kSquiggleLinkTag); }
+bool IsRelationshipLine(ObjectId connector) { return HasItem(connector, idef1x::kItemRelationshipCode); }
+bool IsLabelSquiggle(ObjectId connector) { return HasItem(connector, idef0::kItemSquiggleAnchor); }
 
 int16_t LockPlainArrow(ObjectId connector, void*) {
   if (!IsRelationshipLine(connector) && !IsLabelSquiggle(connector))

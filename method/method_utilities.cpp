@@ -31,7 +31,6 @@ using store::ObjectKind::Node;
 using store::ObjectKind::Page;
 using store::ObjectKind::Region;
 
-constexpr int16_t kFirstMasterPageNumber = 10000;
 
 std::vector<ObjectId> ChildrenOf(ObjectId head) {
   std::vector<ObjectId> out;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object_utilities.h"
+#include "idef0/arrow_labels.h"
 #include "idef0/cost_units.h"
 #include "idef0/glossary_seams.h"
 #include "idef0/idef0_seams.h"
@@ -50,11 +51,9 @@ constexpr uint32_t kActivityDurationTextSize = 32;
 constexpr uint32_t kCostSettingsSize = 16;
 constexpr store::AttributeTag kItemTextLink = 63488;
 constexpr store::AttributeTag kItemNetwork = 63499;
-constexpr store::AttributeTag kItemLabelAnchor = 63500;
 constexpr store::AttributeTag kItemActivityText = 63520;
 constexpr int16_t kGlossaryActivity = 0;
 constexpr int16_t kGlossaryIcom = 1;
-constexpr int16_t kFirstMasterNumber = 10000;
 constexpr int16_t kAlignBottomToBottom = 150;
 constexpr int16_t kAlignVertical = 240;
 constexpr FixedCoord kPoint = 32768;
@@ -329,7 +328,7 @@ void AddGlossaryEntries(ObjectId page) {
         store::DeleteAttributeItem(node, kItemActivityText);
       }
     } else if (code == kCodeLabelNode && api::HasStandardLook(node) &&
-               (store::GetAttributeItemSize(node, kItemLabelAnchor, &length) ||
+               (store::GetAttributeItemSize(node, idef0::kItemLabelAnchor, &length) ||
                 CountAttachedArrows(node) > 0)) {
       idef0::CreateObjectGlossaryEntry(node, kGlossaryIcom);
     }
@@ -560,7 +559,7 @@ void SetUpMasterPage(ObjectId master) {
   api::CreateNodeWithText(master, s.DrawingArea[0], s.DrawingArea[1], s.DrawingArea[2], s.DrawingArea[3],
                           "<work>");
   ConvertMasterTexts(master);
-  api::SetPageNumber(master, kFirstMasterNumber);
+  api::SetPageNumber(master, kFirstMasterPageNumber);
   for (ObjectId page : AllPages())
     if (page != master) AssignMasterToEachPage(page, master);
   s.DiagramMasterPage = master;

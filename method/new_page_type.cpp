@@ -6,6 +6,7 @@
 #include <string>
 
 #include "idef0/idef0_seams.h"
+#include "idef0/page_setup.h"
 #include "method/method_options.h"
 #include "method/method_scratch.h"
 #include "method/method_settings.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr uint16_t kNoneTextId = 274;
 constexpr uint16_t kIdef0TextId = 62253;
 constexpr uint16_t kIdef0LeafTextId = 62254;
-constexpr int16_t kFirstMasterNumber = 10000;
 constexpr int kTemplateKeyCount = 4;  // master, master1, master2, master3
 constexpr int kSettingCapacity = 128;
 
@@ -159,7 +159,7 @@ void InitNewPageTypeDialog(win::HWND dialog) {
   if (newModel) {
     FillStartupTemplateCombo(dialog, kNewPageMasterList);
   } else {
-    shell::FillMasterPageCombo(dialog, kNewPageMasterList, shell::FindPageByNumber(kFirstMasterNumber));
+    shell::FillMasterPageCombo(dialog, kNewPageMasterList, shell::FindPageByNumber(kFirstMasterPageNumber));
     win::ShowWindow(win::GetDlgItem(dialog, kNewPageBrowse), win::SW_HIDE);
   }
   UpdateLeafField(dialog);
@@ -323,7 +323,7 @@ void ReadStartupTemplatePath(char* path) {
 }
 
 void FillDecompositionMasterCombo(win::HWND dialog) {
-  shell::FillMasterPageCombo(dialog, kNewPageMasterList, shell::FindPageByNumber(kFirstMasterNumber));
+  shell::FillMasterPageCombo(dialog, kNewPageMasterList, shell::FindPageByNumber(kFirstMasterPageNumber));
 }
 
 void ApplyDecompositionMaster(win::HWND dialog) {

@@ -22,7 +22,6 @@ const uint16_t kPageTypeNames[10] = {64010, 64011, 64013, 64014, 64015,
 namespace {
 
 constexpr int16_t kNodeLabelVariable = 257;
-constexpr int16_t kFirstMasterPageNumber = 10000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -18,6 +18,8 @@ using store::ObjectId;
 constexpr store::AttributeTag kItemNodeLabel = 63490;
 // The room callers give a label read from a page, terminator included.
 constexpr size_t kNodeLabelCapacity = 128;
+// Master pages are numbered from 10000 up, the diagram's own master first.
+constexpr int16_t kFirstMasterPageNumber = 10000;
 
 enum PageType : int16_t {
   kPagePlain = 0,

@@ -29,7 +29,6 @@ namespace {
 constexpr int kName = 11, kNameLabel = 1006, kNumber = 1008, kNumberLabel = 1011;
 constexpr int kStatus = 17, kChartPlace = 1077, kChartFrame = 1078, kBorder = 1042, kApplyTo = 1072;
 constexpr int kMasterList = 1009, kMasterLabel = 1012, kReset = 3;
-constexpr int16_t kFirstMasterNumber = 10000;
 constexpr int16_t kNumberLimit = 11000;  // numbers from here up are refused
 
 // The eight form texts by control.
@@ -49,7 +48,7 @@ win::HWND g_grid = 0;
 bool g_ready = false;
 
 void UpdateMasterList(win::HWND dialog) {
-  if (g_record->number >= kFirstMasterNumber) {
+  if (g_record->number >= kFirstMasterPageNumber) {
     win::EnableWindow(win::GetDlgItem(dialog, kMasterLabel), 0);
     win::EnableWindow(win::GetDlgItem(dialog, kMasterList), 0);
   } else {
@@ -93,7 +92,7 @@ bool ReadNumber(win::HWND dialog, int16_t* out) {
 
 void NumberTyped(win::HWND dialog) {
   if (!ReadNumber(dialog, &g_record->number)) return;
-  if (g_record->number >= kFirstMasterNumber) g_record->kind = shell::kPageTypeMaster;
+  if (g_record->number >= kFirstMasterPageNumber) g_record->kind = shell::kPageTypeMaster;
   else if (g_record->kind == shell::kPageTypeMaster) g_record->kind = shell::kPageTypeNormal;
   UpdateMasterList(dialog);
 }
@@ -104,7 +103,7 @@ void ReadDialog(win::HWND dialog) {
   ReadNumber(dialog, &r.number);
   r.master = 0;
   const int sel = static_cast<int>(win::SendDlgItemMessage(dialog, kMasterList, win::CB_GETCURSEL, 0, 0));
-  if (r.number < kFirstMasterNumber && sel > 0) {
+  if (r.number < kFirstMasterPageNumber && sel > 0) {
     char label[300] = {};
     win::SendDlgItemMessage(dialog, kMasterList, win::CB_GETLBTEXT, static_cast<win::WPARAM>(sel),
                             win::PtrToLParam(label));
