@@ -11,6 +11,15 @@
 #include <cstddef>
 #include <string>
 
+// The owners of names that move out of this file as they are built.
+#include "idef0/activity_boxes.h"
+#include "idef0/arrow_labels.h"
+#include "idef0/arrow_network.h"
+#include "idef0/arrow_router.h"
+#include "idef0/icom_codes.h"
+#include "idef0/page_setup.h"
+#include "idef0/ports.h"
+
 namespace idef0 {
 
 using store::FixedCoord;
