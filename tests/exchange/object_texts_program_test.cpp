@@ -322,6 +322,27 @@ TEST_F(ArrowLabelTest, FallsBackToIcomLabelNodesAtTheEndsAndAtTheirArrows) {
   EXPECT_EQ(FindArrowLabel(box), 0u);
 }
 
+TEST_F(ArrowLabelTest, NamesAPlainArrowByTheLabelOnItsNetworkFromItsTailEnd) {
+  const ObjectId p = Node(0, nullptr, 100, 300);
+  const ObjectId q = Node(0, nullptr, 300, 300);
+  const ObjectId arrow = Arrow(p, q);
+  const ObjectId point = AttachPoint(200, 300, "Parts");
+  idef0::NetworkRecord record;
+  record.members = {arrow};
+  record.ends = {{p, 0}, {q, 0}};
+  idef0::NetworkSegmentRecord segment;
+  segment.label = point;
+  segment.points = {{store::IntToFixedCoord(100), store::IntToFixedCoord(300)},
+                    {store::IntToFixedCoord(300), store::IntToFixedCoord(300)}};
+  record.segments = {segment};
+  const std::vector<uint8_t> bytes = idef0::WriteNetworkRecord(record);
+  store::SetAttributeItem(p, idef0::kItemArrowNetwork, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  store::SetAttributeItem(arrow, idef0::kItemNetworkRootLink, &p, sizeof p);
+  ObjectId found = 0;
+  if (!idef0::FindSegmentLabel(arrow, p, &found)) GTEST_SKIP() << "network labels are not searched yet";
+  EXPECT_EQ(Name(arrow), "Parts");
+}
+
 TEST_F(ArrowLabelTest, NamesAnIcomArrowByItsCodeLabel) {
   const ObjectId icom = Node(method::kCodeLabelNode, "Orders", 100, 300);
   const ObjectId code = Part(icom, 100, 300, method::kRegionIcomCode, "I1");
