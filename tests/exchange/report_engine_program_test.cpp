@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -234,6 +235,65 @@ TEST_F(ReportCommandTest, AReportPastTheTextMaximumKeepsWholeLinesAndWarns) {
   EXPECT_LE(text.size(), 32767u);
   // The last line is whole: the text ends after a full line of L's.
   EXPECT_EQ(text.substr(text.size() - 100), "\r" + std::string(99, 'L'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportCommandTest, TheFixedReportGoesToItsDestinationAndLeavesTheChoicesAlone) {
+  GetReportSettings().table[9].writer = TestWriter;
+  const size_t before = Pages().size();
+  exchange::RunFixedReport(0, 0);
+  harness::PumpUntilIdle();
+  EXPECT_EQ(Pages().size(), before + 1);
+  const std::vector<ObjectId> nodes = PageNodes(api::GetCurrentPage());
+  ASSERT_EQ(nodes.size(), 1u);
+  char text[256] = {};
+  int16_t length = 200;
+  api::CopyObjectText(nodes[0], text, sizeof text, &length);
+  // Text Editor: the long paragraph is wrapped, one tab deep.
+  EXPECT_NE(std::string(text).find("\r " + std::string(66, 'w') + "\r  " + std::string(14, 'w')),
+            std::string::npos)
+      << text;
+  exchange::ReportSettings& s = GetReportSettings();
+  EXPECT_EQ(std::vector<int16_t>({s.rememberedRow, s.rememberedFormat, s.rememberedDestination}),
+            std::vector<int16_t>({3, 0, 1}));
+
+  win::AnswerFileDialog(PathIn("brjoin.txt"));
+  exchange::RunFixedReport(1, 1);
+  EXPECT_EQ(win::LastFileDialogRequest().initialName, "BRJOIN.TXT");
+  EXPECT_EQ(ReadFile(HostPath("brjoin.txt")).substr(0, 37), "IDEF0 Report for: (Unnamed Document)\r");
+}
+
+// The text window copies the edit's text back into the handle, never more
+// than the handle holds; a handle without room gets nothing.
+TEST_F(ReportCommandTest, TheTextWindowCopiesBackAtMostItsHandlesRoom) {
+  for (uint32_t size : {5u, 0u}) {
+    SCOPED_TRACE(size);
+    store::DataHandle handle = api::AllocDataHandle(size);
+    if (size) {
+      std::memcpy(api::LockDataHandle(handle), "abcd", 5);
+      api::UnlockDataHandle(handle);
+    }
+    std::string shown = "unset";
+    bool cancel = false;
+    win::AnswerDialog(win::MAKEINTRESOURCE(510), [&](win::HWND dialog) {
+      shown = harness::ItemText(dialog, 4);
+      cancel = harness::Visible(win::GetDlgItem(dialog, win::IDCANCEL));
+      harness::SetText(dialog, 4, "xyzuvw");
+      harness::Press(dialog, win::IDOK);
+    }, 1);
+    EXPECT_EQ(exchange::EditTextDialog(handle, "Description", 1, 1), 1);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(shown, size ? "abcd" : "");
+    EXPECT_EQ(api::GetDataHandleSize(handle), size);
+    if (size) {
+      EXPECT_EQ(std::string(static_cast<const char*>(api::LockDataHandle(handle))), "xyzu");
+      api::UnlockDataHandle(handle);
+    }
+    api::FreeDataHandle(handle);
+  }
 }
 
 }  // namespace
