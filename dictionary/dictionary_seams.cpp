@@ -37,4 +37,9 @@ int16_t HasDictionaryLink(store::ObjectId) { return 0; }
 int16_t IsDictionaryChangeLocked() { return 0; }
 int32_t GetReferenceListCount() { return 0; }
 
+// ---- reports ----
+
+int16_t ImportDictionary(win::HFILE) { return 1; }
+int16_t ExportDictionary(win::HFILE) { return 1; }
+
 }  // namespace dictionary

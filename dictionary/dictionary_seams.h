@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/win_types.h"
 #include "store/store_types.h"
 
 namespace dictionary {
@@ -53,5 +54,12 @@ int16_t HasDictionaryLink(store::ObjectId object);
 int16_t IsDictionaryChangeLocked();
 // The number of entries in the reference list; 0 for now.
 int32_t GetReferenceListCount();
+
+// ---- reports ----
+
+// The dictionary export and import (DDX), given the open file; each reads or
+// writes nothing for now and gives 1.
+int16_t ImportDictionary(win::HFILE file);
+int16_t ExportDictionary(win::HFILE file);
 
 }  // namespace dictionary

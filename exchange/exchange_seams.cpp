@@ -5,8 +5,25 @@ namespace exchange {
 
 // ---- install ----
 
-int16_t RunReportCommand() { return 1; }
 int16_t RunValidateCommand() { return 1; }
-int16_t RunImportExport(int16_t) { return 1; }
+
+// ---- reports ----
+
+void WriteReferenceReport() {}
+void WriteFullIdef0Report() {}
+void WriteArrowReport() {}
+void WriteIdef1xReport() {}
+void WriteEntityReport() {}
+void WriteActivityReport() {}
+void WriteOrganizationReport() {}
+int16_t ImportAmlFile(win::HFILE) { return 1; }
+int16_t ImportIdlFile(win::HFILE) { return 1; }
+int16_t ImportSmlFile(win::HFILE) { return 1; }
+int16_t ImportNodeTreeFile(win::HFILE) { return 1; }
+int16_t ExportAmlFile(win::HFILE) { return 1; }
+int16_t ExportIdlFile(win::HFILE) { return 1; }
+int16_t ExportSmlFile(win::HFILE) { return 1; }
+int16_t ExportNodeTreeFile(win::HFILE) { return 1; }
+int16_t ExportDatabase(win::HFILE) { return 1; }
 
 }  // namespace exchange

@@ -5,13 +5,35 @@
 
 #include <cstdint>
 
+#include "platform/win_types.h"
+
 namespace exchange {
 
 // ---- install ----
 
-int16_t RunReportCommand();
 int16_t RunValidateCommand();
-// The Import/Export dialog: 1 for export, 0 for import.
-int16_t RunImportExport(int16_t exportFlag);
+
+// ---- reports ----
+
+// The writers of the report table's rows; each writes nothing for now.
+void WriteReferenceReport();
+void WriteFullIdef0Report();
+void WriteArrowReport();
+void WriteIdef1xReport();
+void WriteEntityReport();
+void WriteActivityReport();
+void WriteOrganizationReport();
+// The readers and writers of the exchange languages, node-tree files and
+// the database export, given the open file; each reads or writes nothing
+// for now and gives 1.
+int16_t ImportAmlFile(win::HFILE file);
+int16_t ImportIdlFile(win::HFILE file);
+int16_t ImportSmlFile(win::HFILE file);
+int16_t ImportNodeTreeFile(win::HFILE file);
+int16_t ExportAmlFile(win::HFILE file);
+int16_t ExportIdlFile(win::HFILE file);
+int16_t ExportSmlFile(win::HFILE file);
+int16_t ExportNodeTreeFile(win::HFILE file);
+int16_t ExportDatabase(win::HFILE file);
 
 }  // namespace exchange

@@ -49,4 +49,8 @@ int16_t GetOfferedBridges() { return 0; }
 const char* GetBridgeName(int16_t) { return ""; }
 int16_t FindBridgeCode(const char*) { return 0; }
 
+// ---- reports ----
+
+void WriteBranchJoinReport() {}
+
 }  // namespace exports

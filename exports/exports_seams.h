@@ -69,4 +69,9 @@ const char* GetBridgeName(int16_t code);
 // The code of the bridge of that name; 0 for now.
 int16_t FindBridgeCode(const char* name);
 
+// ---- reports ----
+
+// Row 9 of the report table; writes nothing for now.
+void WriteBranchJoinReport();
+
 }  // namespace exports

@@ -180,4 +180,12 @@ int16_t UnitPosition(bool, int16_t) { return -1; }
 void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
 void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
 
+// ---- reports ----
+
+void WriteGlossaryReport() {}
+int16_t ImportCostFile(win::HFILE) { return 1; }
+int16_t ImportGlossaryFile(win::HFILE) { return 1; }
+int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
+int16_t ExportGlossaryFile(win::HFILE) { return 1; }
+
 }  // namespace idef0

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/win_types.h"
 #include "store/store_types.h"
 #include <cstddef>
 #include <string>
@@ -294,5 +295,16 @@ struct PageFormFields {
 void ReadPageAttributes(ObjectId page, PageFormFields* out);
 // Gives the page (or the diagram object) these fields; nothing for now.
 void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
+
+// ---- reports ----
+
+// Row 5 of the report table; writes nothing for now.
+void WriteGlossaryReport();
+// The glossary and cost files, given the open file; each reads or writes
+// nothing for now and gives 1. ExportCostFile's form: 1 ABC, 2 EZA.
+int16_t ImportCostFile(win::HFILE file);
+int16_t ImportGlossaryFile(win::HFILE file);
+int16_t ExportCostFile(win::HFILE file, int16_t form);
+int16_t ExportGlossaryFile(win::HFILE file);
 
 }  // namespace idef0

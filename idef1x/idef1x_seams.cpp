@@ -62,4 +62,11 @@ void GetTargetDatabase(char* out, int capacity) {
 }
 void ChangeTargetDatabase(const char*) {}
 
+// ---- reports ----
+
+void IntegrationReport() {}
+int16_t ExportIntegrationMatrix(win::HFILE) { return 1; }
+int16_t ExportSqlDefinitions(win::HFILE) { return 1; }
+int16_t ExportRepositoryScript(win::HFILE) { return 1; }
+
 }  // namespace idef1x

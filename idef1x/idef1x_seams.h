@@ -102,4 +102,14 @@ void GetTargetDatabase(char* out, int capacity);
 // database; nothing for now.
 void ChangeTargetDatabase(const char* name);
 
+// ---- reports ----
+
+// Row 8 of the report table; writes nothing for now.
+void IntegrationReport();
+// The integration matrix, SQL and repository script exports, given the open
+// file; each writes nothing for now and gives 1.
+int16_t ExportIntegrationMatrix(win::HFILE file);
+int16_t ExportSqlDefinitions(win::HFILE file);
+int16_t ExportRepositoryScript(win::HFILE file);
+
 }  // namespace idef1x

@@ -2,7 +2,9 @@
 
 
 #include "dictionary/dictionary_seams.h"
+#include "exchange/exchange_dispatch.h"
 #include "exchange/exchange_seams.h"
+#include "exchange/report_engine.h"
 #include "exports/exports_seams.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
@@ -107,8 +109,8 @@ std::span<MethodCommandRow> Rows() {
       {10117, 10117, 0, Call<dictionary::GoToPreviousReference>},
       {10119, 10119, 0, Call<exchange::RunReportCommand>},
       {10120, 10120, 0, Call<exchange::RunValidateCommand>},
-      {10121, 10121, 0, [](uint16_t, ObjectId) { return exchange::RunImportExport(1); }},
-      {10122, 10122, 0, [](uint16_t, ObjectId) { return exchange::RunImportExport(0); }},
+      {10121, 10121, 0, [](uint16_t, ObjectId) { return exchange::RunExchangeCommand(1); }},
+      {10122, 10122, 0, [](uint16_t, ObjectId) { return exchange::RunExchangeCommand(0); }},
       {10123, 10123, 0, Call<dictionary::CreateDictionary>},
       {10124, 10124, 0, Call<dictionary::DeleteDictionary>},
       {10201, 10201, 0, ArmBoxTool},

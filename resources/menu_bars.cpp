@@ -13,7 +13,7 @@ namespace resources {
 
 namespace {
 
-#define QV_FILE_POPUP                                   \
+#define QV_FILE_HEAD                                    \
   "  POPUP \"&File\"\n"                                 \
   "  BEGIN\n"                                           \
   "    MENUITEM \"&New\\aCtrl+N\", 101\n"               \
@@ -24,12 +24,29 @@ namespace {
   "    MENUITEM SEPARATOR\n"                            \
   "    MENUITEM \"&Print...\\aCtrl+P\", 106\n"          \
   "    MENUITEM \"P&rint Setup...\", 107\n"             \
-  "    MENUITEM SEPARATOR\n"                            \
-  "    MENUITEM \"&Import...\", 109\n"                  \
-  "    MENUITEM \"&Export...\", 110\n"                  \
+  "    MENUITEM SEPARATOR\n"
+
+#define QV_FILE_TAIL                                    \
   "    MENUITEM SEPARATOR\n"                            \
   "    MENUITEM \"E&xit\\aAlt+F4\", 108\n"              \
   "  END\n"
+
+// The generic bar's File popup: the engine's own Import and Export.
+#define QV_FILE_POPUP                                   \
+  QV_FILE_HEAD                                          \
+  "    MENUITEM \"&Import...\", 109\n"                  \
+  "    MENUITEM \"&Export...\", 110\n"                  \
+  QV_FILE_TAIL
+
+// The method bars' File popup: Import and Export offer the exchange
+// formats beside the engine's types, then the model's checks and reports.
+#define QV_METHOD_FILE_POPUP                            \
+  QV_FILE_HEAD                                          \
+  "    MENUITEM \"&Import...\", 10122\n"                \
+  "    MENUITEM \"&Export...\", 10121\n"                \
+  "    MENUITEM \"&Validate...\", 10120\n"              \
+  "    MENUITEM \"Repor&t...\", 10119\n"                \
+  QV_FILE_TAIL
 
 #define QV_CHECK_SPELLING                               \
   "    POPUP \"Chec&k Spelling\"\n"                     \
@@ -260,9 +277,6 @@ const char kGenericBar[] =
   "    MENUITEM \"&Cost Information...\\aF7\", 10104\n"           \
   "    MENUITEM \"&Activity Centers...\", 10105\n"                \
   "    MENUITEM \"Comp&ute Now\\aF6\", 10106\n"                   \
-  "    MENUITEM SEPARATOR\n"                                      \
-  "    MENUITEM \"Repor&t...\", 10119\n"                          \
-  "    MENUITEM \"&Validate...\", 10120\n"                        \
   "  END\n"
 
 #define QV_DICT_POPUP                                   \
@@ -281,7 +295,7 @@ const char kGenericBar[] =
 
 const char kIdef0Bar[] =
     "MENU 10000\n"
-    "BEGIN\n" QV_FILE_POPUP QV_EDIT_POPUP
+    "BEGIN\n" QV_METHOD_FILE_POPUP QV_EDIT_POPUP
     "  POPUP \"&Create\"\n"
     "  BEGIN\n"
     "    MENUITEM \"IDEF Bo&x\\aF11\", 10002\n"
@@ -302,7 +316,7 @@ const char kIdef0Bar[] =
 
 const char kIdef1xBar[] =
     "MENU 10200\n"
-    "BEGIN\n" QV_FILE_POPUP QV_EDIT_POPUP
+    "BEGIN\n" QV_METHOD_FILE_POPUP QV_EDIT_POPUP
     "  POPUP \"&Create\"\n"
     "  BEGIN\n"
     "    MENUITEM \"&Entity\\aCtrl+E\", 10201\n"
@@ -316,7 +330,7 @@ const char kIdef1xBar[] =
 
 const char kMasterBar[] =
     "MENU 10500\n"
-    "BEGIN\n" QV_FILE_POPUP QV_MASTER_EDIT_POPUP
+    "BEGIN\n" QV_METHOD_FILE_POPUP QV_MASTER_EDIT_POPUP
     "  POPUP \"&Create\"\n"
     "  BEGIN\n" QV_CREATE_TOOLS
     "  END\n" QV_METHOD_MODIFY_POPUP QV_SELECT_POPUP QV_VIEW_POPUP QV_WINDOW_POPUP
@@ -341,7 +355,8 @@ const IdRange kTrackedRanges[] = {
     {10104, 10104}, {10201, 10204}, {10214, 10214}, {10601, 10603}, {10605, 10608},
     {10610, 10610}, {10612, 10614}, {10616, 10617}, {10619, 10623}, {10801, 10801},
     {10803, 10804}, {10806, 10808}, {10810, 10812}, {10762, 10762},
-    // Held for the menu-state rules although no loaded bar shows them.
+    // Import and Export of the method bars, then ids held for the menu-state
+    // rules although no loaded bar shows them.
     {10121, 10122}, {10700, 10700}, {10212, 10212}, {10301, 10301}, {10309, 10312},
     {10407, 10410},
 };

@@ -601,7 +601,9 @@ int16_t SaveFileAs(uint32_t saveType, const char* title, char* path, char* fileT
           break;
         default:
           result = 0;
-          if (saveType == kSaveObjectText &&
+          // With a writer installed the writer alone fills the file, also
+          // for the text file type a report is saved as.
+          if (saveType == kSaveObjectText && !GetHookTable().WriteSaveAsData &&
               !WriteObjectTextFile(file, engine::GetCurrentObject()))
             result = 1;
           if (result == 0) {

@@ -49,9 +49,11 @@ TEST_F(ExchangeOnScreen, ImportedMetafileChild) {
   const store::ObjectId page = shell::NewDiagram(shell::kNewPageWindow);
   ASSERT_NE(page, 0u);
   ht::ProcessEvents();
-  // The metafile is the fifth type the Import dialog offers.
-  win::AnswerFileDialog(win::ProgramPathOf(file), 5);
-  ASSERT_TRUE(harness::ChooseMenu(frame, 109));
+  // The new diagram's page is an IDEF0 page, whose File menu offers the
+  // engine's types in Import... (10122) before the exchange formats: the
+  // metafile is the sixth, after the master page files.
+  win::AnswerFileDialog(win::ProgramPathOf(file), 6);
+  ASSERT_TRUE(harness::ChooseMenu(frame, 10122));
   for (int i = 0; i < 3; ++i) {
     harness::StepClock(340);
     ht::ProcessEvents();
@@ -71,8 +73,8 @@ TEST_F(ExchangeOnScreen, ImportedMetafileChild) {
     uint32_t filterIndex;
     const char* picture;
   };
-  for (const Dialog& d : {Dialog{shell::kBlockSizeDialogId, 4, "/import-text-blocks.png"},
-                          Dialog{shell::kDelimiterDialogId, 3, "/import-text-delimiters.png"}}) {
+  for (const Dialog& d : {Dialog{shell::kBlockSizeDialogId, 5, "/import-text-blocks.png"},
+                          Dialog{shell::kDelimiterDialogId, 4, "/import-text-delimiters.png"}}) {
     bool shown = false;
     harness::AnswerDialog(
         win::MAKEINTRESOURCE(d.id),
@@ -83,7 +85,7 @@ TEST_F(ExchangeOnScreen, ImportedMetafileChild) {
         },
         1);
     win::AnswerFileDialog(win::ProgramPathOf(text), d.filterIndex);
-    ASSERT_TRUE(harness::ChooseMenu(frame, 109));
+    ASSERT_TRUE(harness::ChooseMenu(frame, 10122));
     EXPECT_TRUE(shown) << d.id;
   }
 }
