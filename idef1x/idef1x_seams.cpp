@@ -68,5 +68,16 @@ void IntegrationReport() {}
 int16_t ExportIntegrationMatrix(win::HFILE) { return 1; }
 int16_t ExportSqlDefinitions(win::HFILE) { return 1; }
 int16_t ExportRepositoryScript(win::HFILE) { return 1; }
+// ---- ports ----
+
+Idef1xStateFlags& GetIdef1xStateFlags() {
+  static Idef1xStateFlags flags{};
+  return flags;
+}
+int16_t EntityHasPrimaryKey(ObjectId) { return 0; }
+ObjectId GetGenericEntity(ObjectId) { return 0; }
+void UpdateCardinalityLabels(ObjectId) {}
+int16_t SetUpNewRelationship(ObjectId, ObjectId, ObjectId) { return 1; }
+void PlaceCardinalityLabel(ObjectId) {}
 
 }  // namespace idef1x
