@@ -1,7 +1,7 @@
 // Report... seen on a real X server: the Select Report dialog, the report
 // window showing a report and the same report as a Text page, each kept as
-// a screenshot. The parent
-// test re-runs this program under xvfb-run; the child does the work.
+// a screenshot. The parent test re-runs this program under xvfb-run; the
+// child does the work.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
