@@ -146,13 +146,11 @@ int16_t DispatchExport(win::HFILE file, uint32_t type) {
   const uint16_t methodWord = MethodWord(type);
   FileHandler writer = FindHandler(kWriters, methodWord);
   if (!writer) return 1;
-  SetExchangeFile(file);
-  ClearReportWriteError();
+  BeginFileWrite(file);
   const int16_t result = writer(file);
-  SetExchangeFile(0);
+  const int16_t written = EndFileWrite();
   if (methodWord == kExchangeExp) s.exportMark = file;
-  // A cut file is never reported as written.
-  if (ReportKeptWriteError()) return 0;
+  if (!written) return 0;
   return methodWord == kExchangeMsp ? result : 1;
 }
 

@@ -329,13 +329,13 @@ bool CutToWholeLines(std::string* text) {
 // Save As's writer for destination Text File.
 int16_t WriteReportFile(win::HFILE file, uint32_t) {
   const int16_t cursor = api::SetCursorMode(kWaitCursor);
-  SetExchangeFile(file);
-  ClearReportWriteError();
+  BeginFileWrite(file);
   if (ReportWriter writer = g_settings.table[g_settings.row].writer) writer();
-  SetExchangeFile(0);
   api::SetCursorMode(cursor);
-  return ReportKeptWriteError() ? 0 : 1;
+  return EndFileWrite();
 }
+
+void DeliverReportTextPage();
 
 // The chosen row's writer into the text block, delivered to the chosen
 // destination.
@@ -363,6 +363,36 @@ void RunRowToDestination() {
   if (s.destination == kDestinationTextPage) DeliverReportTextPage();
   else if (s.destination == kDestinationScreen) ShowReportWindow(LoadString(kReportWindowCaptionId).c_str());
   FreeReportText();
+}
+
+// When text was accumulated: a new Text page with one box holding it.
+void DeliverReportTextPage() {
+  if (!g_text || g_textLength == 0) {
+    FreeReportText();
+    return;
+  }
+  std::string text(GetReportText(nullptr), g_textLength);
+  FreeReportText();
+  method::BeginUndoGroup();
+  const store::ObjectId page = api::NewPage(1);
+  if (page != 0) {
+    method::NewPageFormat = 6;
+    idef0::SetUpNewPage(6);
+    int16_t font = 0, size = 0, style = 0, justification = 0, scrollBars = 0;
+    api::GetTextSettings(&font, &size, &style, &justification, &scrollBars);
+    const uint32_t fontAndSize =
+        static_cast<uint16_t>(font) | (static_cast<uint32_t>(static_cast<uint16_t>(size)) << 16);
+    api::SetTextSettings(fontAndSize, style, 0, scrollBars);
+    store::FixedCoord x = 0, y = 0, width = 0, height = 0;
+    method::GetWorkArea(page, &x, &y, &width, &height);
+    const store::ObjectId box = api::CreateNode(page, x, y, width, height, 1);
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    const bool cut = CutToWholeLines(&text);
+    if (box) api::SetObjectText(box, text.c_str());
+    api::SetTextSettings(fontAndSize, style, justification, scrollBars);
+    if (cut) api::ShowWarningBox(api::GetStringResource(kTextPageCutId));
+  }
+  method::EndUndoGroup();
 }
 
 }  // namespace
@@ -436,6 +466,16 @@ void WriteReportTitle(const char* title) {
   WriteReportLineEnd();
 }
 
+void BeginFileWrite(win::HFILE file) {
+  SetExchangeFile(file);
+  ClearReportWriteError();
+}
+
+int16_t EndFileWrite() {
+  SetExchangeFile(0);
+  return ReportKeptWriteError() ? 0 : 1;
+}
+
 int16_t GetReportWriteError() { return g_writeError; }
 void ClearReportWriteError() { g_writeError = 0; }
 
@@ -485,35 +525,6 @@ void ShowReportWindow(const char* caption) {
   }
   EditTextDialog(g_text, caption, 0, 0);
   FreeReportText();
-}
-
-void DeliverReportTextPage() {
-  if (!g_text || g_textLength == 0) {
-    FreeReportText();
-    return;
-  }
-  std::string text(GetReportText(nullptr), g_textLength);
-  FreeReportText();
-  method::BeginUndoGroup();
-  const store::ObjectId page = api::NewPage(1);
-  if (page != 0) {
-    method::NewPageFormat = 6;
-    idef0::SetUpNewPage(6);
-    int16_t font = 0, size = 0, style = 0, justification = 0, scrollBars = 0;
-    api::GetTextSettings(&font, &size, &style, &justification, &scrollBars);
-    const uint32_t fontAndSize =
-        static_cast<uint16_t>(font) | (static_cast<uint32_t>(static_cast<uint16_t>(size)) << 16);
-    api::SetTextSettings(fontAndSize, style, 0, scrollBars);
-    store::FixedCoord x = 0, y = 0, width = 0, height = 0;
-    method::GetWorkArea(page, &x, &y, &width, &height);
-    const store::ObjectId box = api::CreateNode(page, x, y, width, height, 1);
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    const bool cut = CutToWholeLines(&text);
-    if (box) api::SetObjectText(box, text.c_str());
-    api::SetTextSettings(fontAndSize, style, justification, scrollBars);
-    if (cut) api::ShowWarningBox(api::GetStringResource(kTextPageCutId));
-  }
-  method::EndUndoGroup();
 }
 
 int16_t RunReportCommand() {

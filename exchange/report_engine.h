@@ -93,6 +93,13 @@ void WriteReportParagraph(const char* text);
 // "<title> for: <model path>" and the line terminator.
 void WriteReportTitle(const char* title);
 
+// A writer's run into an open file: Begin makes the file the exchange file
+// and clears the kept error; End names no file again, shows a kept error
+// once and gives 0 after one, else 1 (so a cut file is never reported as
+// written).
+void BeginFileWrite(win::HFILE file);
+int16_t EndFileWrite();
+
 // The first write error since the last clear: 0, -34, -36, or -108 when the
 // text block or a line buffer could not be allocated.
 int16_t GetReportWriteError();
@@ -115,9 +122,6 @@ int16_t EditTextDialog(store::DataHandle text, const char* caption, int16_t canc
                        int16_t selectAll);
 // When text was accumulated: shows it under the caption, then frees it.
 void ShowReportWindow(const char* caption);
-// When text was accumulated: a new Text page with one box holding it,
-// then frees it.
-void DeliverReportTextPage();
 
 // ---- Commands ----
 // Report... (10119): Select Report, then the chosen report to the chosen

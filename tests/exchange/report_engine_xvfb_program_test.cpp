@@ -1,6 +1,7 @@
-// Report... seen on a real X server: the Select Report dialog and the
-// report window showing a report, each kept as a screenshot. The parent
-// test re-runs this program under xvfb-run; the child does the work.
+// Report... seen on a real X server: the Select Report dialog, the report
+// window showing a report and the same report as a Text page, each kept as
+// a screenshot. The parent test re-runs this program under xvfb-run; the
+// child does the work.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,6 +32,7 @@ const auto* const g_environment =
 using ReportOnScreenTest = xvfb_child::OnScreenProgramTest;
 
 void ShownWriter() {
+  exchange::GetReportSettings().baseTabs = 0;
   exchange::GetReportSettings().nextIndent = 4;
   exchange::WriteReportTitle("IDEF0 Report");
   exchange::WriteReportParagraph("Activity: [1] Take the order, check the customer's credit and "
@@ -64,6 +66,17 @@ TEST_F(ReportOnScreenTest, SelectReportAndTheReportWindowOnScreenChild) {
   }, 1);
   shell::DispatchCommand(10119, 0, 0);
   harness::PumpUntilIdle();
+  // The same report as a Text page, as the frame shows it.
+  harness::AnswerDialog(win::MAKEINTRESOURCE(907), [&](win::HWND dialog) {
+    harness::ClickButton(dialog, 14);
+    harness::Press(dialog, win::IDOK);
+  }, 1);
+  shell::DispatchCommand(10119, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    harness::StepClock(340);
+    harness::PumpUntilIdle();
+  }
+  shot(Frame(), "report-text-page.png");
 }
 
 TEST(ReportOnScreen, OnARealXServer) {
@@ -75,9 +88,9 @@ TEST(ReportOnScreen, OnARealXServer) {
                       "ReportOnScreenTest.*Child", folder / "report-on-screen.log");
   EXPECT_EQ(child.status, 0) << child.output;
   EXPECT_EQ(child.output.find("[  SKIPPED ]"), std::string::npos) << child.output;
-  for (const char* name : {"select-report.png", "report-window.png"})
+  for (const char* name : {"select-report.png", "report-window.png", "report-text-page.png"})
     EXPECT_TRUE(std::filesystem::exists(folder / name)) << name << child.output;
-  xvfb_child::KeepShots(folder, {"select-report.png", "report-window.png"});
+  xvfb_child::KeepShots(folder, {"select-report.png", "report-window.png", "report-text-page.png"});
 }
 
 }  // namespace
