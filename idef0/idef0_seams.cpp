@@ -11,6 +11,9 @@
 #include "method/node_labels.h"
 #include "store/attribute_items.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace idef0 {
 
 // No master-page bookkeeping yet: only the deferred task takes over the
@@ -61,10 +64,6 @@ int16_t UpdateCNumber(ObjectId) { return 1; }
 
 void DeletePortIfUnused(ObjectId) {}
 int16_t ConnectArrow(ObjectId, const FixedCoord*, const FixedCoord*) { return 1; }
-void RemoveArrowFromNetwork(ObjectId, int16_t) {}
-ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t, const ObjectId*) { return end_point; }
-int16_t AddArrowToNetwork(ObjectId, ObjectId, ObjectId) { return 0; }
-int16_t ReattachLabelToNetwork(ObjectId, const ObjectId*, int16_t) { return 0; }
 int16_t DetachSquiggleLabel(ObjectId line) { return IsSquiggleLine(line); }
 void CleanUpPastedLabels(ObjectId) {}
 void RepointChildPorts(ObjectId) {}
@@ -88,7 +87,6 @@ void RespaceAllBoxSides(ObjectId) {}
 void SpreadPortsOnSide(ObjectId, ObjectId, int16_t, int16_t) {}
 void RerouteArrowsOfNode(ObjectId) {}
 void ShapeSquiggle(ObjectId, ObjectId, ObjectId) {}
-int16_t ListNetworkArrowsAtAnchor(ObjectId, ObjectId*, int16_t) { return 0; }
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 
 // ---- versions ----
@@ -100,7 +98,6 @@ void FitDrawingAreaToMasterPage(ObjectId) {}
 void RemoveOldFrameObjects() {}
 void QueueNetworkRebuild(ObjectId) {}
 int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
-int16_t ListAnchorNetworkArrows(ObjectId, ObjectId*, int16_t) { return 0; }
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
@@ -119,11 +116,6 @@ int16_t MergeArrowsIntoPortNode(ObjectId, int16_t, ObjectId, ObjectId) { return 
 ObjectId RedirectEndToEntityLabel(ObjectId dropped_object) { return dropped_object; }
 int16_t IsValidArrow(ObjectId) { return 1; }
 void SnapArrowEndPort(ObjectId, int16_t, FixedCoord, FixedCoord) {}
-int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity) {
-  if (capacity < 1) return 0;
-  members[0] = arrow;
-  return 1;
-}
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
 void OnBoxToolCreated() {}
@@ -179,5 +171,26 @@ int16_t UnitCodeAt(bool, int16_t) { return -1; }
 int16_t UnitPosition(bool, int16_t) { return -1; }
 void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
 void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
+
+// ---- network ----
+
+void DetachLabel(ObjectId, ObjectId) {}
+
+int16_t PointOnArrowPiece(const store::RoutePoint& a, const store::RoutePoint& b, FixedCoord* x,
+                          FixedCoord* y) {
+  constexpr int64_t kReach = 5 * 0x8000;
+  auto between = [](int64_t v, int64_t p, int64_t q) { return v >= std::min(p, q) && v <= std::max(p, q); };
+  if (a.y == b.y && a.x != b.x) {
+    if (std::abs(static_cast<int64_t>(*y) - a.y) > kReach || !between(*x, a.x, b.x)) return 0;
+    *y = a.y;
+    return 1;
+  }
+  if (a.x == b.x && a.y != b.y) {
+    if (std::abs(static_cast<int64_t>(*x) - a.x) > kReach || !between(*y, a.y, b.y)) return 0;
+    *x = a.x;
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace idef0

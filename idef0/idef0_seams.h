@@ -92,16 +92,6 @@ void DeletePortIfUnused(ObjectId port);
 // with no points (a pasted one).
 int16_t ConnectArrow(ObjectId arrow, const FixedCoord* start, const FixedCoord* end);
 
-// Networks: takes an arrow out of its network; nothing for now.
-void RemoveArrowFromNetwork(ObjectId arrow, int16_t with_link);
-// The root of the network of the end point and the arrows; the end point
-// itself for now.
-ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t count, const ObjectId* arrows);
-// 1 when the arrow became a member of the network; 0 for now.
-int16_t AddArrowToNetwork(ObjectId end_point, ObjectId arrow, ObjectId connected);
-// Places the attach point on the network of the arrows; the segment found,
-// 0 (none) for now.
-int16_t ReattachLabelToNetwork(ObjectId attach_point, const ObjectId* arrows, int16_t count);
 
 // Labels: 1 when the line is a squiggle, its label then detached (for now
 // only the answer).
@@ -156,9 +146,6 @@ void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t
 void RerouteArrowsOfNode(ObjectId node);
 // Lays the squiggle line between its label and anchor; nothing for now.
 void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
-// Networks: the arrows of the network at the anchor, first the one it
-// lies on; none (0) for now.
-int16_t ListNetworkArrowsAtAnchor(ObjectId anchor, ObjectId* arrows, int16_t capacity);
 // Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
 ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
 
@@ -184,10 +171,6 @@ void QueueNetworkRebuild(ObjectId object);
 // When the line is a label squiggle: unlocks it, reshapes it to its anchor
 // and gives 1; 0 for any other line (no squiggles are known yet).
 int16_t ReshapeSquiggleToAnchor(ObjectId line);
-// The arrows of the network at the label anchor of the master label, in
-// network order: 0 (none listed) when the master has no anchor or no
-// network, as for now.
-int16_t ListAnchorNetworkArrows(ObjectId master, ObjectId* arrows, int16_t capacity);
 // Gives the object a glossary entry of that type (0 Activity, 1 Icom); its
 // id, 0 for now.
 uint32_t CreateObjectGlossaryEntry(ObjectId object, int16_t type);
@@ -217,8 +200,6 @@ ObjectId RedirectEndToEntityLabel(ObjectId dropped_object);
 int16_t IsValidArrow(ObjectId arrow);
 // Puts the arrow's end port at the point.
 void SnapArrowEndPort(ObjectId arrow, int16_t end_flag, FixedCoord x, FixedCoord y);
-// The arrows of the arrow's network; the least body gives the arrow alone.
-int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity);
 // Whether the arrow's end has a tunnel.
 int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
 // Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
@@ -294,5 +275,16 @@ struct PageFormFields {
 void ReadPageAttributes(ObjectId page, PageFormFields* out);
 // Gives the page (or the diagram object) these fields; nothing for now.
 void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
+
+// ---- network ----
+
+// Labels: detaches the label from its attach point on an arrow (the
+// squiggle, the attach point and the link items go); nothing for now.
+void DetachLabel(ObjectId label, ObjectId anchor);
+// Labels: 1 when the point lies beside the piece from a to b (within 5
+// points of a horizontal or vertical piece, between its ends), moved onto
+// it; oblique pieces take nothing.
+int16_t PointOnArrowPiece(const store::RoutePoint& a, const store::RoutePoint& b, FixedCoord* x,
+                          FixedCoord* y);
 
 }  // namespace idef0
