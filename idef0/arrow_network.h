@@ -124,8 +124,9 @@ int16_t FindSegmentLabel(ObjectId arrow, ObjectId end_point, ObjectId* label);
 method::GrowableArray FindArrowSegmentPath(ObjectId arrow, int16_t* count);
 // The place on the arrow's network of the point (snapped to whole points,
 // then moved onto the piece it lies beside): 1 with the segment, the index
-// of the piece's first point and the offset along it; 0 when the point
-// lies on no segment of the arrow.
+// of the piece's first point, the offset along it and the attach point the
+// segment already holds (0 when it is free); 0 when the point lies on no
+// segment of the arrow.
 int16_t FindLabelPlace(ObjectId arrow, FixedCoord* x, FixedCoord* y, NetworkLabelRecord* record);
 // 2 when the piece from a to b is more vertical than horizontal, else 1.
 int16_t SegmentOrientation(const RoutePoint& a, const RoutePoint& b);

@@ -11,6 +11,9 @@
 #include "method/node_labels.h"
 #include "store/attribute_items.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace idef0 {
 
 // No master-page bookkeeping yet: only the deferred task takes over the
@@ -57,10 +60,6 @@ int16_t PushDown() { return 1; }
 int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
-void RemoveArrowFromNetwork(ObjectId, int16_t) {}
-ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t, const ObjectId*) { return end_point; }
-int16_t AddArrowToNetwork(ObjectId, ObjectId, ObjectId) { return 0; }
-int16_t ReattachLabelToNetwork(ObjectId, const ObjectId*, int16_t) { return 0; }
 int16_t DetachSquiggleLabel(ObjectId line) { return IsSquiggleLine(line); }
 void CleanUpPastedLabels(ObjectId) {}
 void RepointChildPorts(ObjectId) {}
@@ -81,7 +80,6 @@ void ReleaseIdMap() {}
 // ---- style ----
 
 void ShapeSquiggle(ObjectId, ObjectId, ObjectId) {}
-int16_t ListNetworkArrowsAtAnchor(ObjectId, ObjectId*, int16_t) { return 0; }
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 
 // ---- versions ----
@@ -93,7 +91,6 @@ void FitDrawingAreaToMasterPage(ObjectId) {}
 void RemoveOldFrameObjects() {}
 void QueueNetworkRebuild(ObjectId) {}
 int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
-int16_t ListAnchorNetworkArrows(ObjectId, ObjectId*, int16_t) { return 0; }
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
@@ -104,11 +101,6 @@ int16_t RunRerouteQueueJob() {
   if (settings.ArrowRebuildQueue) api::FreeHandle(settings.ArrowRebuildQueue);
   settings.ArrowRebuildQueue = 0;
   method::ScheduleDeferredTask();
-  return 1;
-}
-int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity) {
-  if (capacity < 1) return 0;
-  members[0] = arrow;
   return 1;
 }
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
@@ -180,5 +172,25 @@ void RebuildNetworkAround(ObjectId) {}
 void DetachRootLabels(ObjectId) {}
 int16_t AttachLabelToArrow(ObjectId, ObjectId, FixedCoord*, FixedCoord*, int16_t) { return 0; }
 int16_t DetachAnchorLabel(ObjectId) { return 0; }
+// ---- network ----
+
+void DetachLabel(ObjectId, ObjectId) {}
+
+int16_t PointOnArrowPiece(const store::RoutePoint& a, const store::RoutePoint& b, FixedCoord* x,
+                          FixedCoord* y) {
+  constexpr int64_t kReach = 5 * 0x8000;
+  auto between = [](int64_t v, int64_t p, int64_t q) { return v >= std::min(p, q) && v <= std::max(p, q); };
+  if (a.y == b.y && a.x != b.x) {
+    if (std::abs(static_cast<int64_t>(*y) - a.y) > kReach || !between(*x, a.x, b.x)) return 0;
+    *y = a.y;
+    return 1;
+  }
+  if (a.x == b.x && a.y != b.y) {
+    if (std::abs(static_cast<int64_t>(*x) - a.x) > kReach || !between(*y, a.y, b.y)) return 0;
+    *x = a.x;
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace idef0

@@ -79,16 +79,6 @@ int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
 
 
-// Networks: takes an arrow out of its network; nothing for now.
-void RemoveArrowFromNetwork(ObjectId arrow, int16_t with_link);
-// The root of the network of the end point and the arrows; the end point
-// itself for now.
-ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t count, const ObjectId* arrows);
-// 1 when the arrow became a member of the network; 0 for now.
-int16_t AddArrowToNetwork(ObjectId end_point, ObjectId arrow, ObjectId connected);
-// Places the attach point on the network of the arrows; the segment found,
-// 0 (none) for now.
-int16_t ReattachLabelToNetwork(ObjectId attach_point, const ObjectId* arrows, int16_t count);
 
 // Labels: 1 when the line is a squiggle, its label then detached (for now
 // only the answer).
@@ -134,9 +124,6 @@ void ReleaseIdMap();
 
 // Lays the squiggle line between its label and anchor; nothing for now.
 void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
-// Networks: the arrows of the network at the anchor, first the one it
-// lies on; none (0) for now.
-int16_t ListNetworkArrowsAtAnchor(ObjectId anchor, ObjectId* arrows, int16_t capacity);
 // Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
 ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
 
@@ -162,10 +149,6 @@ void QueueNetworkRebuild(ObjectId object);
 // When the line is a label squiggle: unlocks it, reshapes it to its anchor
 // and gives 1; 0 for any other line (no squiggles are known yet).
 int16_t ReshapeSquiggleToAnchor(ObjectId line);
-// The arrows of the network at the label anchor of the master label, in
-// network order: 0 (none listed) when the master has no anchor or no
-// network, as for now.
-int16_t ListAnchorNetworkArrows(ObjectId master, ObjectId* arrows, int16_t capacity);
 // Gives the object a glossary entry of that type (0 Activity, 1 Icom); its
 // id, 0 for now.
 uint32_t CreateObjectGlossaryEntry(ObjectId object, int16_t type);
@@ -182,8 +165,6 @@ void ConvertOldGlossary();
 // queued networks; the least body discards the queue and schedules the next
 // job.
 int16_t RunRerouteQueueJob();
-// The arrows of the arrow's network; the least body gives the arrow alone.
-int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity);
 // Whether the arrow's end has a tunnel.
 int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
 // Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
@@ -284,5 +265,15 @@ void DetachRootLabels(ObjectId root);
 int16_t AttachLabelToArrow(ObjectId arrow, ObjectId label, FixedCoord* x, FixedCoord* y, int16_t resync);
 // 1 when the attach-point node's label was detached; 0 for now.
 int16_t DetachAnchorLabel(ObjectId anchor);
+// ---- network ----
+
+// Labels: detaches the label from its attach point on an arrow (the
+// squiggle, the attach point and the link items go); nothing for now.
+void DetachLabel(ObjectId label, ObjectId anchor);
+// Labels: 1 when the point lies beside the piece from a to b (within 5
+// points of a horizontal or vertical piece, between its ends), moved onto
+// it; oblique pieces take nothing.
+int16_t PointOnArrowPiece(const store::RoutePoint& a, const store::RoutePoint& b, FixedCoord* x,
+                          FixedCoord* y);
 
 }  // namespace idef0

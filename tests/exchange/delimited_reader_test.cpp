@@ -108,6 +108,8 @@ TEST(DelimitedReader, ReadsRecordsFieldByField) {
       {"a quoted field on an empty line gives 3", "A\r\n\"", ',', {P, Q},
        {{3, 1, {"A"}}, {2, 1, {"\""}}}},
       {"a backslash at the end of the file", "ab\\", ',', {P}, {{0, 1, {"ab"}}}},
+      {"an unknown syntax reads nothing and converts an empty text", "A,B\r\n", ',', {9, P},
+       {{0, 2, {"", "A"}}}},
       {"a line without a line end at the file's end", "X,Y", ',', {P, P}, {{0, 2, {"X", "Y"}}}},
   };
   for (const RecordCase& c : cases) {
