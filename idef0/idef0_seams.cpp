@@ -42,7 +42,6 @@ int16_t PromptPlaceBoxes() { return 1; }
 
 int16_t RenumberBox(ObjectId) { return 1; }
 int16_t CreateParent() { return 1; }
-int16_t RunArrowCurvatureDialog() { return 1; }
 int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
@@ -98,7 +97,6 @@ int16_t SaveGlossaryItem(ObjectId) { return 1; }
 void SaveCostSettings() {}
 void FitDrawingAreaToMasterPage(ObjectId) {}
 void RemoveOldFrameObjects() {}
-void QueueNetworkRebuild(ObjectId) {}
 int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
 int16_t ListAnchorNetworkArrows(ObjectId, ObjectId*, int16_t) { return 0; }
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
@@ -106,13 +104,6 @@ void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
 // ---- events ----
 
-int16_t RunRerouteQueueJob() {
-  method::MethodSettings& settings = method::GetMethodSettings();
-  if (settings.ArrowRebuildQueue) api::FreeHandle(settings.ArrowRebuildQueue);
-  settings.ArrowRebuildQueue = 0;
-  method::ScheduleDeferredTask();
-  return 1;
-}
 void SnapPortToSide(ObjectId) {}
 void RerouteArrowsAtPort(ObjectId) {}
 int16_t MergeArrowsIntoPortNode(ObjectId, int16_t, ObjectId, ObjectId) { return 0; }
@@ -132,7 +123,6 @@ int16_t GetIcomCode(ObjectId, char* buffer, int16_t capacity) {
   return 0;
 }
 void PropagateText(ObjectId, int16_t) {}
-int32_t GetPageArrowCurvature(ObjectId) { return api::GetConnectorCurvature(0); }
 void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
@@ -179,5 +169,11 @@ int16_t UnitCodeAt(bool, int16_t) { return -1; }
 int16_t UnitPosition(bool, int16_t) { return -1; }
 void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
 void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
+
+// ---- router ----
+
+int16_t StraightenLabelArrow(ObjectId, const store::RoutePoint*, FixedCoord) { return 0; }
+void RebuildArrowNetwork(ObjectId) {}
+int16_t IsPushDownActive() { return 0; }
 
 }  // namespace idef0

@@ -66,7 +66,6 @@ int16_t PromptPlaceBoxes();
 // on the object that was current when the command came in.
 int16_t RenumberBox(ObjectId box);
 int16_t CreateParent();
-int16_t RunArrowCurvatureDialog();
 int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
@@ -178,9 +177,6 @@ void FitDrawingAreaToMasterPage(ObjectId page);
 // Removes the frame objects of older models from every page; nothing for
 // now.
 void RemoveOldFrameObjects();
-// Queues a rebuild of the arrow network rooted at the object; nothing for
-// now.
-void QueueNetworkRebuild(ObjectId object);
 // When the line is a label squiggle: unlocks it, reshapes it to its anchor
 // and gives 1; 0 for any other line (no squiggles are known yet).
 int16_t ReshapeSquiggleToAnchor(ObjectId line);
@@ -200,10 +196,6 @@ void ConvertOldGlossary();
 
 // ---- events ----
 
-// The deferred re-route queue's job (the first deferred job): re-routes the
-// queued networks; the least body discards the queue and schedules the next
-// job.
-int16_t RunRerouteQueueJob();
 // Snaps a port onto the side of its box nearest its centre.
 void SnapPortToSide(ObjectId port);
 // Re-routes the arrows at a port.
@@ -231,9 +223,6 @@ void OnBoxToolCreated();
 int16_t GetIcomCode(ObjectId node, char* buffer, int16_t capacity);
 // Carries the object's text along its text links (mode 3: both ways).
 void PropagateText(ObjectId object, int16_t mode);
-// The page's arrow curvature in whole points; the least body keeps the
-// connector defaults' present value.
-int32_t GetPageArrowCurvature(ObjectId page);
 // Offers an IDEF0 page just read to the Load Page As dialog.
 void LoadPageAs(ObjectId page);
 // Merges the page's glossary item into the model glossary; re-maps links.
@@ -294,5 +283,16 @@ struct PageFormFields {
 void ReadPageAttributes(ObjectId page, PageFormFields* out);
 // Gives the page (or the diagram object) these fields; nothing for now.
 void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
+
+// ---- router ----
+
+// Straightens a 2-point arrow from an ICOM label by moving the label
+// within the tolerance; 1 when done. 0 (never) for now.
+int16_t StraightenLabelArrow(ObjectId arrow, const store::RoutePoint* route, FixedCoord tolerance);
+// Rebuilds the network rooted at the object from its members; nothing for
+// now.
+void RebuildArrowNetwork(ObjectId root);
+// 1 while Push Down restructures the page; 0 for now.
+int16_t IsPushDownActive();
 
 }  // namespace idef0
