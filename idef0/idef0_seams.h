@@ -60,7 +60,6 @@ int16_t PromptPlaceBoxes();
 // on the object that was current when the command came in.
 int16_t RenumberBox(ObjectId box);
 int16_t CreateParent();
-int16_t RunArrowCurvatureDialog();
 int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
@@ -155,9 +154,6 @@ void FitDrawingAreaToMasterPage(ObjectId page);
 // Removes the frame objects of older models from every page; nothing for
 // now.
 void RemoveOldFrameObjects();
-// Queues a rebuild of the arrow network rooted at the object; nothing for
-// now.
-void QueueNetworkRebuild(ObjectId object);
 // When the line is a label squiggle: unlocks it, reshapes it to its anchor
 // and gives 1; 0 for any other line (no squiggles are known yet).
 int16_t ReshapeSquiggleToAnchor(ObjectId line);
@@ -177,10 +173,6 @@ void ConvertOldGlossary();
 
 // ---- events ----
 
-// The deferred re-route queue's job (the first deferred job): re-routes the
-// queued networks; the least body discards the queue and schedules the next
-// job.
-int16_t RunRerouteQueueJob();
 // The arrows of the arrow's network; the least body gives the arrow alone.
 int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity);
 // Whether the arrow's end has a tunnel.
@@ -195,9 +187,6 @@ void OnBoxToolCreated();
 int16_t GetIcomCode(ObjectId node, char* buffer, int16_t capacity);
 // Carries the object's text along its text links (mode 3: both ways).
 void PropagateText(ObjectId object, int16_t mode);
-// The page's arrow curvature in whole points; the least body keeps the
-// connector defaults' present value.
-int32_t GetPageArrowCurvature(ObjectId page);
 // Offers an IDEF0 page just read to the Load Page As dialog.
 void LoadPageAs(ObjectId page);
 // Merges the page's glossary item into the model glossary; re-maps links.
@@ -259,9 +248,6 @@ void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
 
 // ---- ports ----
 
-// Routes the arrow between its two end points around the page's activity
-// boxes; nonzero when the route changed. 0 (the route stays) for now.
-int16_t AutoRouteArrow(ObjectId arrow, ObjectId from, ObjectId to, int16_t try_labels, int16_t force);
 // Regroups every arrow connected with the arrow (or the port's first arrow)
 // into one network; nothing for now.
 void RebuildNetworkAround(ObjectId object);
@@ -273,5 +259,13 @@ void DetachRootLabels(ObjectId root);
 int16_t AttachLabelToArrow(ObjectId arrow, ObjectId label, FixedCoord* x, FixedCoord* y, int16_t resync);
 // 1 when the attach-point node's label was detached; 0 for now.
 int16_t DetachAnchorLabel(ObjectId anchor);
+
+// ---- router ----
+
+// Rebuilds the network rooted at the object from its members; nothing for
+// now.
+void RebuildArrowNetwork(ObjectId root);
+// 1 while Push Down restructures the page; 0 for now.
+int16_t IsPushDownActive();
 
 }  // namespace idef0

@@ -284,15 +284,18 @@ TEST_F(ArrowDrawingTest, DocumentSettingsTravelWithTheFile) {
   EXPECT_EQ(GetOption(12), 0);
 }
 
-// A straight arrow from a free label above a box into its top: the label's
-// port sits on the label's bottom side at the x the arrow was drawn from.
-// Dragging the box then moves the label along so that the arrow stays
-// straight, while arrows are locked (option 12); unlocked, the label stays.
+// A straight arrow from a free label above a box into its top: unrouted,
+// the label's port sits on the label's bottom side at the x the arrow was
+// drawn from. Dragging the box then moves the label along so that the
+// arrow stays straight, while arrows are locked (option 12); unlocked, the
+// label stays. Routed as it is drawn, the label moves at once so that the
+// arrow runs straight.
 TEST_F(ArrowDrawingTest, LabelArrowsStayStraightWhenTheBoxMoves) {
   for (int16_t lock : {1, 0}) {
     MakeBoxes();
     SetOption(18, 0);
     SetOption(12, lock);
+    SetOption(13, 0);
     const ObjectId label = FreeLabel(1400, 200, "Orders");
     FixedCoord l = 0, r = 0, t = 0, b = 0;
     api::GetObjectBounds(label, &l, &r, &t, &b);
@@ -304,6 +307,7 @@ TEST_F(ArrowDrawingTest, LabelArrowsStayStraightWhenTheBoxMoves) {
     EXPECT_EQ(CentreOf(EndPort(arrow, 1)).h, 1400) << lock;
     EXPECT_EQ(CentreOf(EndPort(arrow, 1)).v, 488) << lock;
 
+    SetOption(13, 1);
     const win::POINT grab = Client(1450, 650), drop = Client(1550, 650);
     harness::Drag(window, grab.x, grab.y, drop.x, drop.y);
     harness::PumpUntilIdle();
@@ -313,6 +317,14 @@ TEST_F(ArrowDrawingTest, LabelArrowsStayStraightWhenTheBoxMoves) {
     EXPECT_EQ(CentreOf(EndPort(arrow, 0)).h, lock ? 1400 + moved : start) << lock;
     EXPECT_EQ(CentreOf(label).h, lock ? 1400 + moved + 1400 - start : 1400) << lock;
   }
+  const ObjectId label = FreeLabel(600, 200, "Plan");
+  FixedCoord l = 0, r = 0, t = 0, b = 0;
+  api::GetObjectBounds(label, &l, &r, &t, &b);
+  const ObjectId arrow = Draw({592, b / 8192 - 4}, {600, 490});
+  ASSERT_TRUE(arrow);
+  EXPECT_EQ(CentreOf(EndPort(arrow, 0)).h, 600);
+  EXPECT_EQ(CentreOf(EndPort(arrow, 1)).h, 600);
+  EXPECT_EQ(CentreOf(label).h, 608);
 }
 
 }  // namespace
