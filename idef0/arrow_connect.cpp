@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "idef0/arrow_labels.h"
+#include "idef0/arrow_router.h"
 #include "idef0/glossary_seams.h"
 #include "idef0/idef0_seams.h"
 #include "idef0/ports.h"
@@ -141,13 +142,6 @@ void FinishIcomLabelEnd(ObjectId node, ObjectId arrow, int16_t end) {
   method::ApplyDefaultStyle(node);
 }
 
-// The network of a new arrow is built by ConnectArrow itself; a rebuild
-// queued by the snapping would only do it again.
-void UnqueueRebuild(ObjectId root) {
-  const uint32_t queue = method::GetMethodSettings().ArrowRebuildQueue;
-  if (queue) method::RemoveIdFromLockedArray(queue, root);
-}
-
 void DeleteRefusedArrow(ObjectId arrow, ObjectId sourcePort, ObjectId destinationPort) {
   api::DeleteDiagramObject(arrow);
   // Ports made for it alone go with it.
@@ -282,8 +276,10 @@ int16_t ConnectArrow(ObjectId arrow, const store::Point* start, const store::Poi
   } else if (method == kMethodIdef0) {
     SyncIcomsForArrow(sourceNode, destinationNode, arrow, 1);
     SyncIcomsForArrow(destinationNode, sourceNode, arrow, 1);
-    UnqueueRebuild(sourcePort);
-    UnqueueRebuild(destinationPort);
+    // The network is brought up to date here; a rebuild queued by the
+    // snapping would only do it again.
+    UnqueueNetworkRebuild(sourcePort);
+    UnqueueNetworkRebuild(destinationPort);
     const ObjectId root = sourceCode == method::kCodeLabelNode ? sourcePort : destinationPort;
     AddArrowToNetwork(root, arrow, 0);
     FinishIcomLabelEnd(sourceNode, arrow, 0);

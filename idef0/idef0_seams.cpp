@@ -43,7 +43,6 @@ int16_t PromptPlaceBoxes() { return 1; }
 
 int16_t RenumberBox(ObjectId) { return 1; }
 int16_t CreateParent() { return 1; }
-int16_t RunArrowCurvatureDialog() { return 1; }
 int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
@@ -89,18 +88,12 @@ int16_t SaveGlossaryItem(ObjectId) { return 1; }
 void SaveCostSettings() {}
 void FitDrawingAreaToMasterPage(ObjectId) {}
 void RemoveOldFrameObjects() {}
-void QueueNetworkRebuild(ObjectId) {}
 int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
 // ---- events ----
 
-int16_t RunRerouteQueueJob() {
-  method::MethodSettings& settings = method::GetMethodSettings();
-  if (settings.ArrowRebuildQueue) api::FreeHandle(settings.ArrowRebuildQueue);
-  settings.ArrowRebuildQueue = 0;
-  method::ScheduleDeferredTask();
   return 1;
 }
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
@@ -111,7 +104,6 @@ int16_t GetIcomCode(ObjectId, char* buffer, int16_t capacity) {
   return 0;
 }
 void PropagateText(ObjectId, int16_t) {}
-int32_t GetPageArrowCurvature(ObjectId) { return api::GetConnectorCurvature(0); }
 void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
@@ -167,7 +159,6 @@ int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 // ---- ports ----
 
-int16_t AutoRouteArrow(ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
 void RebuildNetworkAround(ObjectId) {}
 void DetachRootLabels(ObjectId) {}
 int16_t AttachLabelToArrow(ObjectId, ObjectId, FixedCoord*, FixedCoord*, int16_t) { return 0; }
@@ -192,5 +183,10 @@ int16_t PointOnArrowPiece(const store::RoutePoint& a, const store::RoutePoint& b
   }
   return 0;
 }
+
+// ---- router ----
+
+void RebuildArrowNetwork(ObjectId) {}
+int16_t IsPushDownActive() { return 0; }
 
 }  // namespace idef0

@@ -61,7 +61,6 @@ int16_t PromptPlaceBoxes();
 // on the object that was current when the command came in.
 int16_t RenumberBox(ObjectId box);
 int16_t CreateParent();
-int16_t RunArrowCurvatureDialog();
 int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
@@ -143,9 +142,6 @@ void FitDrawingAreaToMasterPage(ObjectId page);
 // Removes the frame objects of older models from every page; nothing for
 // now.
 void RemoveOldFrameObjects();
-// Queues a rebuild of the arrow network rooted at the object; nothing for
-// now.
-void QueueNetworkRebuild(ObjectId object);
 // When the line is a label squiggle: unlocks it, reshapes it to its anchor
 // and gives 1; 0 for any other line (no squiggles are known yet).
 int16_t ReshapeSquiggleToAnchor(ObjectId line);
@@ -161,10 +157,6 @@ void ConvertOldGlossary();
 
 // ---- events ----
 
-// The deferred re-route queue's job (the first deferred job): re-routes the
-// queued networks; the least body discards the queue and schedules the next
-// job.
-int16_t RunRerouteQueueJob();
 // Whether the arrow's end has a tunnel.
 int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
 // Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
@@ -177,9 +169,6 @@ void OnBoxToolCreated();
 int16_t GetIcomCode(ObjectId node, char* buffer, int16_t capacity);
 // Carries the object's text along its text links (mode 3: both ways).
 void PropagateText(ObjectId object, int16_t mode);
-// The page's arrow curvature in whole points; the least body keeps the
-// connector defaults' present value.
-int32_t GetPageArrowCurvature(ObjectId page);
 // Offers an IDEF0 page just read to the Load Page As dialog.
 void LoadPageAs(ObjectId page);
 // Merges the page's glossary item into the model glossary; re-maps links.
@@ -251,9 +240,6 @@ int16_t ExportCostFile(win::HFILE file, int16_t form);
 int16_t ExportGlossaryFile(win::HFILE file);
 // ---- ports ----
 
-// Routes the arrow between its two end points around the page's activity
-// boxes; nonzero when the route changed. 0 (the route stays) for now.
-int16_t AutoRouteArrow(ObjectId arrow, ObjectId from, ObjectId to, int16_t try_labels, int16_t force);
 // Regroups every arrow connected with the arrow (or the port's first arrow)
 // into one network; nothing for now.
 void RebuildNetworkAround(ObjectId object);
@@ -275,5 +261,13 @@ void DetachLabel(ObjectId label, ObjectId anchor);
 // it; oblique pieces take nothing.
 int16_t PointOnArrowPiece(const store::RoutePoint& a, const store::RoutePoint& b, FixedCoord* x,
                           FixedCoord* y);
+
+// ---- router ----
+
+// Rebuilds the network rooted at the object from its members; nothing for
+// now.
+void RebuildArrowNetwork(ObjectId root);
+// 1 while Push Down restructures the page; 0 for now.
+int16_t IsPushDownActive();
 
 }  // namespace idef0

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "idef0/arrow_router.h"
 #include "idef0/idef0_seams.h"
 #include "idef0/ports_internal.h"
 #include "idef1x/idef1x_seams.h"

@@ -89,7 +89,7 @@ const store::OnTimerHook kDirectJobs[kDirectJobCount] = {
 store::OnTimerHook FirstPendingJob() {
   const MethodSettings& settings = GetMethodSettings();
   const MethodScratch& scratch = GetMethodScratch();
-  if (settings.ArrowRebuildQueue != 0) return idef0::RunRerouteQueueJob;
+  if (settings.ArrowRebuildQueue != 0) return idef0::RunRebuildQueueTask;
   if (scratch.UnboundedArrowLabel != 0) return FinishUnboundedArrowJob;
   if (scratch.OpenInProgress != 0) return RunOpenJob;
   if (settings.PageModeRefreshPending != 0) return RunPageModeJob;

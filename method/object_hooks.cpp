@@ -289,7 +289,9 @@ int16_t FilterHitTextEdit(ObjectId object, store::Point*, store::ModifierRecord*
 
 int16_t HandlePageActivated(ObjectId page) {
   if (GetMethodScratch().RefreshedPage == 0)
-    api::SetConnectorCurvature(0, idef0::GetPageArrowCurvature(page));
+    // The defaults take the length alone; bit 31 only marks a stored length.
+    api::SetConnectorCurvature(0, static_cast<FixedCoord>(static_cast<uint32_t>(idef0::GetPageArrowCurvature(page)) &
+                                                          0x7FFFFFFFu));
   SyncPageConnectorDefaults(page);
   GetMethodSettings().PageModeRefreshPending = 1;
   ScheduleDeferredTask();

@@ -70,5 +70,6 @@ const win::ResourceTable& MethodMenuResources();  // method_menu_strings.cpp
 const win::ResourceTable& MethodDialogResources();  // method_dialog_resources.cpp
 const win::ResourceTable& IdefAttributesResources();  // idef_attributes_resources.cpp
 const win::ResourceTable& ReportResources();  // report_resources.cpp
+const win::ResourceTable& RouterResources();  // router_resources.cpp
 
 }  // namespace resources
