@@ -2,7 +2,10 @@
 #include "idef0/idef0_seams.h"
 
 #include "engine/text_variables.h"
+#include <cstdlib>
+
 #include "method/deferred_task.h"
+#include "method/method_codes.h"
 #include "idef0/arrow_labels.h"
 #include "method/method_settings.h"
 #include "store/engine_interface.h"
@@ -47,7 +50,6 @@ int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
 int16_t TunnelCommand(ObjectId) { return 1; }
-int16_t AttachLabelCommand(ObjectId) { return 1; }
 int16_t RaiseLabel() { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
@@ -65,8 +67,6 @@ void RemoveArrowFromNetwork(ObjectId, int16_t) {}
 ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t, const ObjectId*) { return end_point; }
 int16_t AddArrowToNetwork(ObjectId, ObjectId, ObjectId) { return 0; }
 int16_t ReattachLabelToNetwork(ObjectId, const ObjectId*, int16_t) { return 0; }
-int16_t DetachSquiggleLabel(ObjectId line) { return IsSquiggleLine(line); }
-void CleanUpPastedLabels(ObjectId) {}
 void RepointChildPorts(ObjectId) {}
 void UnlinkFromMaster(ObjectId) {}
 void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
@@ -87,7 +87,6 @@ void ReleaseIdMap() {}
 void RespaceAllBoxSides(ObjectId) {}
 void SpreadPortsOnSide(ObjectId, ObjectId, int16_t, int16_t) {}
 void RerouteArrowsOfNode(ObjectId) {}
-void ShapeSquiggle(ObjectId, ObjectId, ObjectId) {}
 int16_t ListNetworkArrowsAtAnchor(ObjectId, ObjectId*, int16_t) { return 0; }
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 
@@ -99,7 +98,6 @@ void SaveCostSettings() {}
 void FitDrawingAreaToMasterPage(ObjectId) {}
 void RemoveOldFrameObjects() {}
 void QueueNetworkRebuild(ObjectId) {}
-int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
 int16_t ListAnchorNetworkArrows(ObjectId, ObjectId*, int16_t) { return 0; }
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
@@ -127,10 +125,6 @@ int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity) 
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
 void OnBoxToolCreated() {}
-int16_t GetIcomCode(ObjectId, char* buffer, int16_t capacity) {
-  if (buffer && capacity > 0) buffer[0] = 0;
-  return 0;
-}
 void PropagateText(ObjectId, int16_t) {}
 int32_t GetPageArrowCurvature(ObjectId) { return api::GetConnectorCurvature(0); }
 void LoadPageAs(ObjectId) {}
@@ -179,5 +173,67 @@ int16_t UnitCodeAt(bool, int16_t) { return -1; }
 int16_t UnitPosition(bool, int16_t) { return -1; }
 void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
 void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
+
+// ---- labels ----
+
+// Until arrows have networks, an arrow's whole route is its one segment,
+// and the label it holds is an attach point lying on that route.
+int16_t FindLabelPlace(ObjectId arrow, FixedCoord* x, FixedCoord* y, NetworkLabelRecord* record) {
+  *record = NetworkLabelRecord{};
+  store::RoutePoint route[61]{};
+  int16_t count = 0;
+  if (!api::GetConnectorPoints(arrow, &count, route, 61)) return 0;
+  const auto snap = [](FixedCoord v) { return static_cast<FixedCoord>((v + 0x4000) & ~0x7FFF); };
+  for (int16_t i = 0; i < count; ++i) route[i] = {snap(route[i].x), snap(route[i].y)};
+  int16_t piece = -1;
+  for (int16_t i = 1; i < count && piece < 0; ++i)
+    if (PointOnPiece(route[i - 1], route[i], x, y)) piece = static_cast<int16_t>(i - 1);
+  if (piece < 0) return 0;
+  record->pointIndex = piece;
+  record->offset = std::abs((*x - route[piece].x) + (*y - route[piece].y));
+  api::IdList nodes{};
+  api::ListPageNodes(api::GetContainer(arrow), &nodes);
+  for (int16_t n = 0; n < nodes.count && !record->attachPoint; ++n) {
+    AnchorLinks links{};
+    FixedCoord ax = 0, ay = 0;
+    if (!GetAnchorLinks(nodes.ids[n], &links) || !api::GetObjectCenter(nodes.ids[n], &ax, &ay)) continue;
+    for (int16_t i = 1; i < count; ++i) {
+      FixedCoord px = ax, py = ay;
+      if (PointOnPiece(route[i - 1], route[i], &px, &py) && px == ax && py == ay) {
+        record->attachPoint = nodes.ids[n];
+        break;
+      }
+    }
+  }
+  api::FreeIdList(&nodes);
+  return 1;
+}
+int16_t DetachSegmentLabel(ObjectId, ObjectId) { return 0; }
+// The ports' own collection, as far as ICOM lists need it: every region of
+// the box with the id that lies on the side.
+ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_excepted,
+                          ObjectId excepted, int16_t side, int16_t* count) {
+  *count = 0;
+  api::IdList regions{};
+  if (!api::ListSubObjects(box, &regions) || regions.count == 0) return nullptr;
+  auto* ids = static_cast<ObjectId*>(
+      api::AllocFarBuffer(static_cast<uint32_t>(regions.count) * sizeof(ObjectId)));
+  for (int16_t i = 0; ids && i < regions.count; ++i) {
+    const ObjectId region = regions.ids[i];
+    uint32_t code = 0;
+    if (!api::GetRegionId(region, &code) || (region_id != 0 && code != region_id)) continue;
+    if (region == excepted && !include_excepted) continue;
+    FixedCoord x = 0, y = 0;
+    api::GetObjectCenter(region, &x, &y);
+    if (side != 0 && method::NearestBoxSide(x, y, box) != side) continue;
+    ids[(*count)++] = region;
+  }
+  api::FreeIdList(&regions);
+  if (*count == 0) {
+    api::FreeFarBuffer(ids);
+    return nullptr;
+  }
+  return ids;
+}
 
 }  // namespace idef0

@@ -71,7 +71,6 @@ int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
 int16_t TunnelCommand(ObjectId object);
-int16_t AttachLabelCommand(ObjectId object);
 int16_t RaiseLabel();
 int16_t BuildNodeTree();
 int16_t EditGlossaryEntry(ObjectId object);
@@ -103,12 +102,6 @@ int16_t AddArrowToNetwork(ObjectId end_point, ObjectId arrow, ObjectId connected
 // 0 (none) for now.
 int16_t ReattachLabelToNetwork(ObjectId attach_point, const ObjectId* arrows, int16_t count);
 
-// Labels: 1 when the line is a squiggle, its label then detached (for now
-// only the answer).
-int16_t DetachSquiggleLabel(ObjectId line);
-// Detaches the labels and attach points of the page whose network root lies
-// on another page; nothing for now.
-void CleanUpPastedLabels(ObjectId page);
 
 // Decomposition sync: hands the child port of a deleted arrow's ends to
 // the ports' other arrows; nothing for now.
@@ -154,8 +147,6 @@ void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t
 // Re-routes the arrows at an activity box's ports or a label node while
 // routing is on; nothing for now.
 void RerouteArrowsOfNode(ObjectId node);
-// Lays the squiggle line between its label and anchor; nothing for now.
-void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
 // Networks: the arrows of the network at the anchor, first the one it
 // lies on; none (0) for now.
 int16_t ListNetworkArrowsAtAnchor(ObjectId anchor, ObjectId* arrows, int16_t capacity);
@@ -181,9 +172,6 @@ void RemoveOldFrameObjects();
 // Queues a rebuild of the arrow network rooted at the object; nothing for
 // now.
 void QueueNetworkRebuild(ObjectId object);
-// When the line is a label squiggle: unlocks it, reshapes it to its anchor
-// and gives 1; 0 for any other line (no squiggles are known yet).
-int16_t ReshapeSquiggleToAnchor(ObjectId line);
 // The arrows of the network at the label anchor of the master label, in
 // network order: 0 (none listed) when the master has no anchor or no
 // network, as for now.
@@ -227,8 +215,6 @@ ObjectId ToggleArrowTunnel(ObjectId arrow, int16_t end_flag);
 // Turns the box the armed box tool just made into an activity box (or an
 // entity on an IDEF1X page) with its number.
 void OnBoxToolCreated();
-// The ICOM code of a port node ("I1", "C2", ...); 0 (buffer empty) when none.
-int16_t GetIcomCode(ObjectId node, char* buffer, int16_t capacity);
 // Carries the object's text along its text links (mode 3: both ways).
 void PropagateText(ObjectId object, int16_t mode);
 // The page's arrow curvature in whole points; the least body keeps the
@@ -294,5 +280,29 @@ struct PageFormFields {
 void ReadPageAttributes(ObjectId page, PageFormFields* out);
 // Gives the page (or the diagram object) these fields; nothing for now.
 void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
+
+// ---- labels ----
+
+// Where a label sits on an arrow network: its attach point, the segment,
+// the index of the route point before it and its offset from that point.
+struct NetworkLabelRecord {
+  ObjectId attachPoint;
+  int32_t reserved;
+  int16_t segment;
+  int16_t pointIndex;
+  int32_t offset;
+};
+// Finds the place of the point on the arrow's network (the point moved
+// onto the piece); the record's attach point is the label the segment
+// already holds, 0 when it is free. 1 when the point lies on a segment of
+// the arrow; 0 for now.
+int16_t FindLabelPlace(ObjectId arrow, FixedCoord* x, FixedCoord* y, NetworkLabelRecord* record);
+// Clears the label fields of the segment of the root's network that holds
+// the attach point; 1 when found, 0 for now.
+int16_t DetachSegmentLabel(ObjectId attach_point, ObjectId root);
+// The box's regions with the region id (0 any) on the side (0 any), the
+// excepted one left out unless included: a new far buffer of count ids.
+ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_excepted,
+                          ObjectId excepted, int16_t side, int16_t* count);
 
 }  // namespace idef0
