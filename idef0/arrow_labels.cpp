@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "idef0/arrow_network.h"
 #include "idef0/glossary_links.h"
 #include "idef0/glossary_seams.h"
 #include "idef0/idef0_seams.h"
@@ -86,9 +87,11 @@ std::vector<store::RoutePoint> SnappedRoute(ObjectId arrow) {
 
 // ICOMs of every member of the network, in step with the child pages.
 void ResyncMembers(ObjectId arrow) {
-  ObjectId members[200];
-  const int16_t count = LoadNetworkMembers(arrow, members, 200);
-  for (int16_t i = 0; i < count; ++i) {
+  int16_t count = 0;
+  const ObjectId* table = LoadNetworkMembers(arrow, &count);
+  const std::vector<ObjectId> members(table, table + (table ? count : 0));
+  ReleaseNetworkBlob();
+  for (size_t i = 0; i < members.size(); ++i) {
     ObjectId source = 0, destination = 0;
     if (!api::GetConnectorEndObjects(members[i], 0, &source, &destination)) continue;
     SyncIcomsForArrow(source, destination, members[i], 0);
@@ -225,7 +228,7 @@ int16_t IsBetween(int32_t value, int32_t bound1, int32_t bound2) {
   return (value >= bound1 && value <= bound2) || (value >= bound2 && value <= bound1) ? 1 : 0;
 }
 
-int16_t PointOnPiece(const store::RoutePoint& from, const store::RoutePoint& to, FixedCoord* x,
+int16_t PointOnArrowPiece(const store::RoutePoint& from, const store::RoutePoint& to, FixedCoord* x,
                      FixedCoord* y) {
   if (from.y == to.y) {
     if (std::llabs(int64_t{*y} - from.y) > kPieceTolerance || !IsBetween(*x, from.x, to.x)) return 0;
@@ -243,7 +246,7 @@ int16_t PointOnPiece(const store::RoutePoint& from, const store::RoutePoint& to,
 int16_t FindClickAttachPoint(ObjectId arrow, FixedCoord* x, FixedCoord* y) {
   const std::vector<store::RoutePoint> route = SnappedRoute(arrow);
   for (size_t i = 1; i < route.size(); ++i)
-    if (PointOnPiece(route[i - 1], route[i], x, y)) return 1;
+    if (PointOnArrowPiece(route[i - 1], route[i], x, y)) return 1;
   return 0;
 }
 

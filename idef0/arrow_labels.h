@@ -72,7 +72,7 @@ int16_t IsBetween(int32_t value, int32_t bound1, int32_t bound2);
 // horizontal piece takes a point within 5 points of its y whose x lies
 // between its ends, a vertical one likewise with the axes swapped; the
 // point is moved onto the piece. Oblique pieces take nothing. 1 when taken.
-int16_t PointOnPiece(const store::RoutePoint& from, const store::RoutePoint& to, FixedCoord* x,
+int16_t PointOnArrowPiece(const store::RoutePoint& from, const store::RoutePoint& to, FixedCoord* x,
                      FixedCoord* y);
 // Snaps a coordinate to the nearest whole point, halves going up.
 FixedCoord SnapToWholePoint(FixedCoord value);

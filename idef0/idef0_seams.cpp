@@ -14,6 +14,9 @@
 #include "method/node_labels.h"
 #include "store/attribute_items.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace idef0 {
 
 // No master-page bookkeeping yet: only the deferred task takes over the
@@ -63,10 +66,6 @@ int16_t UpdateCNumber(ObjectId) { return 1; }
 
 void DeletePortIfUnused(ObjectId) {}
 int16_t ConnectArrow(ObjectId, const FixedCoord*, const FixedCoord*) { return 1; }
-void RemoveArrowFromNetwork(ObjectId, int16_t) {}
-ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t, const ObjectId*) { return end_point; }
-int16_t AddArrowToNetwork(ObjectId, ObjectId, ObjectId) { return 0; }
-int16_t ReattachLabelToNetwork(ObjectId, const ObjectId*, int16_t) { return 0; }
 void RepointChildPorts(ObjectId) {}
 void UnlinkFromMaster(ObjectId) {}
 void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
@@ -87,7 +86,6 @@ void ReleaseIdMap() {}
 void RespaceAllBoxSides(ObjectId) {}
 void SpreadPortsOnSide(ObjectId, ObjectId, int16_t, int16_t) {}
 void RerouteArrowsOfNode(ObjectId) {}
-int16_t ListNetworkArrowsAtAnchor(ObjectId, ObjectId*, int16_t) { return 0; }
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 
 // ---- versions ----
@@ -98,7 +96,6 @@ void SaveCostSettings() {}
 void FitDrawingAreaToMasterPage(ObjectId) {}
 void RemoveOldFrameObjects() {}
 void QueueNetworkRebuild(ObjectId) {}
-int16_t ListAnchorNetworkArrows(ObjectId, ObjectId*, int16_t) { return 0; }
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
@@ -117,11 +114,6 @@ int16_t MergeArrowsIntoPortNode(ObjectId, int16_t, ObjectId, ObjectId) { return 
 ObjectId RedirectEndToEntityLabel(ObjectId dropped_object) { return dropped_object; }
 int16_t IsValidArrow(ObjectId) { return 1; }
 void SnapArrowEndPort(ObjectId, int16_t, FixedCoord, FixedCoord) {}
-int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity) {
-  if (capacity < 1) return 0;
-  members[0] = arrow;
-  return 1;
-}
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
 void OnBoxToolCreated() {}
@@ -176,39 +168,6 @@ void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
 
 // ---- labels ----
 
-// Until arrows have networks, an arrow's whole route is its one segment,
-// and the label it holds is an attach point lying on that route.
-int16_t FindLabelPlace(ObjectId arrow, FixedCoord* x, FixedCoord* y, NetworkLabelRecord* record) {
-  *record = NetworkLabelRecord{};
-  store::RoutePoint route[61]{};
-  int16_t count = 0;
-  if (!api::GetConnectorPoints(arrow, &count, route, 61)) return 0;
-  const auto snap = [](FixedCoord v) { return static_cast<FixedCoord>((v + 0x4000) & ~0x7FFF); };
-  for (int16_t i = 0; i < count; ++i) route[i] = {snap(route[i].x), snap(route[i].y)};
-  int16_t piece = -1;
-  for (int16_t i = 1; i < count && piece < 0; ++i)
-    if (PointOnPiece(route[i - 1], route[i], x, y)) piece = static_cast<int16_t>(i - 1);
-  if (piece < 0) return 0;
-  record->pointIndex = piece;
-  record->offset = std::abs((*x - route[piece].x) + (*y - route[piece].y));
-  api::IdList nodes{};
-  api::ListPageNodes(api::GetContainer(arrow), &nodes);
-  for (int16_t n = 0; n < nodes.count && !record->attachPoint; ++n) {
-    AnchorLinks links{};
-    FixedCoord ax = 0, ay = 0;
-    if (!GetAnchorLinks(nodes.ids[n], &links) || !api::GetObjectCenter(nodes.ids[n], &ax, &ay)) continue;
-    for (int16_t i = 1; i < count; ++i) {
-      FixedCoord px = ax, py = ay;
-      if (PointOnPiece(route[i - 1], route[i], &px, &py) && px == ax && py == ay) {
-        record->attachPoint = nodes.ids[n];
-        break;
-      }
-    }
-  }
-  api::FreeIdList(&nodes);
-  return 1;
-}
-int16_t DetachSegmentLabel(ObjectId, ObjectId) { return 0; }
 // The ports' own collection, as far as ICOM lists need it: every region of
 // the box with the id that lies on the side.
 ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_excepted,

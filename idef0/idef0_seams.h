@@ -91,16 +91,6 @@ void DeletePortIfUnused(ObjectId port);
 // with no points (a pasted one).
 int16_t ConnectArrow(ObjectId arrow, const FixedCoord* start, const FixedCoord* end);
 
-// Networks: takes an arrow out of its network; nothing for now.
-void RemoveArrowFromNetwork(ObjectId arrow, int16_t with_link);
-// The root of the network of the end point and the arrows; the end point
-// itself for now.
-ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t count, const ObjectId* arrows);
-// 1 when the arrow became a member of the network; 0 for now.
-int16_t AddArrowToNetwork(ObjectId end_point, ObjectId arrow, ObjectId connected);
-// Places the attach point on the network of the arrows; the segment found,
-// 0 (none) for now.
-int16_t ReattachLabelToNetwork(ObjectId attach_point, const ObjectId* arrows, int16_t count);
 
 
 // Decomposition sync: hands the child port of a deleted arrow's ends to
@@ -147,9 +137,6 @@ void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t
 // Re-routes the arrows at an activity box's ports or a label node while
 // routing is on; nothing for now.
 void RerouteArrowsOfNode(ObjectId node);
-// Networks: the arrows of the network at the anchor, first the one it
-// lies on; none (0) for now.
-int16_t ListNetworkArrowsAtAnchor(ObjectId anchor, ObjectId* arrows, int16_t capacity);
 // Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
 ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
 
@@ -172,10 +159,6 @@ void RemoveOldFrameObjects();
 // Queues a rebuild of the arrow network rooted at the object; nothing for
 // now.
 void QueueNetworkRebuild(ObjectId object);
-// The arrows of the network at the label anchor of the master label, in
-// network order: 0 (none listed) when the master has no anchor or no
-// network, as for now.
-int16_t ListAnchorNetworkArrows(ObjectId master, ObjectId* arrows, int16_t capacity);
 // Gives the object a glossary entry of that type (0 Activity, 1 Icom); its
 // id, 0 for now.
 uint32_t CreateObjectGlossaryEntry(ObjectId object, int16_t type);
@@ -205,8 +188,6 @@ ObjectId RedirectEndToEntityLabel(ObjectId dropped_object);
 int16_t IsValidArrow(ObjectId arrow);
 // Puts the arrow's end port at the point.
 void SnapArrowEndPort(ObjectId arrow, int16_t end_flag, FixedCoord x, FixedCoord y);
-// The arrows of the arrow's network; the least body gives the arrow alone.
-int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity);
 // Whether the arrow's end has a tunnel.
 int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
 // Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
@@ -283,23 +264,6 @@ void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
 
 // ---- labels ----
 
-// Where a label sits on an arrow network: its attach point, the segment,
-// the index of the route point before it and its offset from that point.
-struct NetworkLabelRecord {
-  ObjectId attachPoint;
-  int32_t reserved;
-  int16_t segment;
-  int16_t pointIndex;
-  int32_t offset;
-};
-// Finds the place of the point on the arrow's network (the point moved
-// onto the piece); the record's attach point is the label the segment
-// already holds, 0 when it is free. 1 when the point lies on a segment of
-// the arrow; 0 for now.
-int16_t FindLabelPlace(ObjectId arrow, FixedCoord* x, FixedCoord* y, NetworkLabelRecord* record);
-// Clears the label fields of the segment of the root's network that holds
-// the attach point; 1 when found, 0 for now.
-int16_t DetachSegmentLabel(ObjectId attach_point, ObjectId root);
 // The box's regions with the region id (0 any) on the side (0 any), the
 // excepted one left out unless included: a new far buffer of count ids.
 ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_excepted,

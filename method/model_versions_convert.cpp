@@ -221,10 +221,21 @@ ObjectId ChoosePortArrow(ObjectId node, ObjectId box, ObjectId parent, const Por
   if (candidates.size() <= 1) return candidates.empty() ? 0 : candidates.front();
   const ObjectId master = TextLinkMaster(node);
   if (master != 0 && master != box) {
-    ObjectId members[256];
-    const int16_t count = idef0::ListAnchorNetworkArrows(master, members, 256);
-    candidates = FilterBoxArrows(std::vector<ObjectId>(members, members + std::max<int16_t>(count, 0)),
-                                 box, parent);
+    // The members of the network at the master label's anchor.
+    std::vector<ObjectId> members;
+    ObjectId anchor = 0;
+    idef0::AnchorLinks links{};
+    uint32_t size = 0;
+    if (idef0::GetLabelAnchor(master, &anchor) && idef0::GetAnchorLinks(anchor, &links) &&
+        idef0::GetNetworkBlobSize(links.root, &size)) {
+      const uint8_t* blob = idef0::LoadNetworkBlob(size);
+      const int count = blob ? (blob[2] | blob[3] << 8) : 0;
+      members.resize(static_cast<size_t>(std::max(count, 0)));
+      if (!members.empty())
+        std::memcpy(members.data(), idef0::NetworkMemberTable(blob), members.size() * sizeof(ObjectId));
+      idef0::ReleaseNetworkBlob();
+    }
+    candidates = FilterBoxArrows(members, box, parent);
     if (candidates.size() <= 1) return candidates.empty() ? 0 : candidates.front();
   }
   if (lists.withRep == 0) return 0;

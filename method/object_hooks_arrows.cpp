@@ -173,13 +173,15 @@ int16_t HandleArrowEndReattach(ObjectId arrow, int16_t end_flag, ObjectId droppe
   ObjectId tunnel = 0;
   if (target != oldOwner) {
     idef0::SyncIcomsForArrow(target, otherNode, arrow, 1);
-    ObjectId members[kNetworkCapacity];
-    const int16_t count = idef0::LoadNetworkMembers(arrow, members, kNetworkCapacity);
-    for (int16_t i = 0; i < count; ++i) {
+    int16_t count = 0;
+    const ObjectId* table = idef0::LoadNetworkMembers(arrow, &count);
+    const std::vector<ObjectId> members(table, table + count);
+    idef0::ReleaseNetworkBlob();
+    for (ObjectId member : members) {
       ObjectId far = 0;
       int16_t head = 0;
-      if (api::GetConnectorOtherEnd(target, members[i], &far, &head))
-        idef0::SyncIcomsForArrow(far, target, members[i], 0);
+      if (api::GetConnectorOtherEnd(target, member, &far, &head))
+        idef0::SyncIcomsForArrow(far, target, member, 0);
     }
     if (api::GetPageParentNode(api::GetContainer(arrow)) != 0) {
       char code[idef0::kIcomCodeTextSize] = {};

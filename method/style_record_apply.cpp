@@ -232,10 +232,17 @@ LabelNodeRole ClassifyLabelNode(ObjectId node, uint16_t groups) {
   idef0::AnchorLinks links{};
   if ((groups & StyleGroup::AnyRole) && idef0::GetSquiggleAnchor(first, &anchor) &&
       idef0::GetAnchorLinks(anchor, &links)) {
-    ObjectId arrows[64] = {};
-    const int16_t n = idef0::ListNetworkArrowsAtAnchor(anchor, arrows, 64);
+    // The role of the first member of the network the anchor lies on.
+    ObjectId first_member = 0;
+    uint32_t size = 0;
+    if (idef0::GetNetworkBlobSize(links.root, &size)) {
+      const uint8_t* blob = idef0::LoadNetworkBlob(size);
+      if (blob && (blob[2] | blob[3] << 8) > 0)
+        std::memcpy(&first_member, idef0::NetworkMemberTable(blob), sizeof first_member);
+      idef0::ReleaseNetworkBlob();
+    }
     out.kind = LabelNodeRole::kNetworkLabel;
-    out.role = n > 0 ? ArrowStyleRole(arrows[0]) : 0;
+    out.role = first_member ? ArrowStyleRole(first_member) : 0;
     out.squiggle = first;
     out.anchor = anchor;
     return out;

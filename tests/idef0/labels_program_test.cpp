@@ -8,6 +8,7 @@
 
 #include "engine/selection_state.h"
 #include "idef0/arrow_labels.h"
+#include "idef0/arrow_network.h"
 #include "method/method_settings.h"
 #include "platform/user/input_feed.h"
 #include "platform/user/message_box.h"
@@ -53,6 +54,7 @@ class AttachLabelTest : public method_test::MethodProgramTest {
     // A pick takes what lies within half the line's width: a broad arrow
     // lets the click land some points beside its centre line.
     api::SetObjectLineThickness(arrow, Points(16));
+    idef0::AddArrowToNetwork(b, arrow, 0);
     return arrow;
   }
   // A label box; its hairline outline is where a squiggle ends.
