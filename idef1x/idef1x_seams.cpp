@@ -79,5 +79,10 @@ ObjectId GetGenericEntity(ObjectId) { return 0; }
 void UpdateCardinalityLabels(ObjectId) {}
 int16_t SetUpNewRelationship(ObjectId, ObjectId, ObjectId) { return 1; }
 void PlaceCardinalityLabel(ObjectId) {}
+// ---- labels ----
+
+int16_t IsAnchoredResizeOn() { return 0; }
+int16_t IsDefiningNewEntity() { return 0; }
+void CreateIdef1Entity(ObjectId, ObjectId) {}
 
 }  // namespace idef1x

@@ -137,5 +137,14 @@ int16_t SetUpNewRelationship(ObjectId line, ObjectId source, ObjectId destinatio
 // Moves the cardinality text of the port's first arrow to its place;
 // nothing for now.
 void PlaceCardinalityLabel(ObjectId port);
+// ---- labels ----
+
+// The IDEF1X code's state flags: an entity keeps its top-left corner while
+// it is resized; a new entity is being defined (its sizes always apply).
+// Neither is ever set yet: 0.
+int16_t IsAnchoredResizeOn();
+int16_t IsDefiningNewEntity();
+// Makes the node on an IDEF1 page an IDEF1 entity; nothing for now.
+void CreateIdef1Entity(ObjectId node, ObjectId page);
 
 }  // namespace idef1x

@@ -55,6 +55,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &ReportResources,
       &PortsResources,
       &RouterResources,
+      &LabelResources,
   };
   return kTables;
 }
