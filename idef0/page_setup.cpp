@@ -144,9 +144,6 @@ int16_t SetUpNewPage(int16_t pageType) {
   method::MethodSettings& settings = method::GetMethodSettings();
   const ObjectId page = api::GetCurrentPage();
   if (page) {
-    // Setting a page up is part of making it: a new model is as unchanged
-    // afterwards as before, a new page of a model as changed.
-    const int16_t changed = api::IsDiagramChanged();
     std::string label;
     switch (pageType) {
       case kSetUpContext:
@@ -193,7 +190,6 @@ int16_t SetUpNewPage(int16_t pageType) {
     method::SetPageFlag(page, 0);
     TakeDefaultCurvature(page);
     method::SortPagesByNodeNumber();
-    api::SetDiagramChanged(changed);
   }
   method::ScheduleDeferredTask();
   return 1;

@@ -129,6 +129,40 @@ TEST_F(PageSetupProgramTest, NewLabelsNamesAndMarksEachPageType) {
   }
 }
 
+// New Page in a model with its top page and a master page: the five types
+// it offers, each page marked as its type wants and scrolled to its top
+// left; master and palette pages show no master page.
+TEST_F(PageSetupProgramTest, NewPageSetsUpTheTypesOfferedBesideTheTopPage) {
+  const ObjectId form = AddPage("Form", method::kFirstMasterPageNumber);
+  struct Case {
+    int type;
+    const char* label;
+    uint32_t flags;
+    bool withMaster;
+  } cases[] = {
+      {0, "FEO", 0, true},
+      {1, "Text", 0, true},
+      {2, "Master", idef0::kNoMasterBehindFlag, false},
+      {3, "IDEF1X", 0, true},
+      {4, "Palette", idef0::kNoMasterBehindFlag | store::ObjectFlag::TEMPLATE, false},
+  };
+  for (const Case& c : cases) {
+    win::AnswerDialog(win::MAKEINTRESOURCE(method::kDialogNewPage), [&](win::HWND dialog) {
+      harness::PickComboItem(dialog, method::kNewPageTypeList, c.type);
+      harness::PickComboItem(dialog, method::kNewPageMasterList, 1);
+      harness::Press(dialog, win::IDOK);
+    });
+    Command(139);
+    const ObjectId made = api::GetCurrentPage();
+    ASSERT_NE(made, page);
+    EXPECT_EQ(method::GetPageNodeLabel(made), c.label);
+    EXPECT_EQ(Flags(made) & (idef0::kNoMasterBehindFlag | store::ObjectFlag::TEMPLATE), c.flags) << c.label;
+    EXPECT_EQ(shell::GetMasterPageOf(made), c.withMaster ? form : 0u) << c.label;
+    EXPECT_TRUE(api::IsDiagramChanged());
+    win::ClearDialogAnswers();
+  }
+}
+
 // A page producer that asks for another context page once the model has
 // its top page gets a page with no label and no box; a typed leaf number
 // that does not parse is refused with its message and labels nothing.
