@@ -19,12 +19,6 @@
 
 namespace idef0 {
 
-// No master-page bookkeeping yet: only the deferred task takes over the
-// timer slot, as after the real reload.
-int16_t ReloadMasterPage() {
-  method::ScheduleDeferredTask();
-  return 1;
-}
 
 // ---- install ----
 
@@ -85,8 +79,6 @@ ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 void RemapInsertedPage(ObjectId) {}
 int16_t SaveGlossaryItem(ObjectId) { return 1; }
 void SaveCostSettings() {}
-void FitDrawingAreaToMasterPage(ObjectId) {}
-void RemoveOldFrameObjects() {}
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
@@ -114,19 +106,6 @@ void UpdateInsertedDictionaryLinks(ObjectId) {}
 
 // ---- hooks ----
 
-// Only the node label for now: it is what decides the page's type, so the
-// menus and bars follow the choice at the next tick.
-int16_t SetUpNewPage(int16_t format) {
-  const ObjectId page = api::GetCurrentPage();
-  if (!page) return 0;
-  const std::string label = method::NewPageFormatLabel(format);
-  if (!label.empty()) method::SetPageNodeLabel(page, label.c_str());
-  method::GetMethodSettings().PageModeRefreshPending = 1;
-  method::ScheduleDeferredTask();
-  return 1;
-}
-
-void SetUpChildPage() {}
 void LoadGlossaryItem() {}
 
 // ---- menus ----
@@ -191,5 +170,10 @@ ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_exce
 
 void RebuildArrowNetwork(ObjectId) {}
 int16_t IsPushDownActive() { return 0; }
+// ---- pages ----
+
+void BoxNumberPrefix(ObjectId, std::string* out) { out->clear(); }
+ObjectId CreateActivityBox(FixedCoord, FixedCoord, const char*) { return 0; }
+void SetPageArrowCurvature(ObjectId, int32_t) {}
 
 }  // namespace idef0

@@ -26,11 +26,6 @@ namespace idef0 {
 using store::FixedCoord;
 using store::ObjectId;
 
-// ---- master page ----
-
-// Re-establishes the diagram's master page and drawing area after an open
-// (also the start-up task); ends by scheduling the deferred task.
-int16_t ReloadMasterPage();
 
 // ---- install ----
 
@@ -127,12 +122,6 @@ void RemapInsertedPage(ObjectId page);
 int16_t SaveGlossaryItem(ObjectId page);
 // Writes the cost settings into the diagram; nothing for now.
 void SaveCostSettings();
-// Fits the drawing area of the diagram form to the master page; nothing
-// for now.
-void FitDrawingAreaToMasterPage(ObjectId page);
-// Removes the frame objects of older models from every page; nothing for
-// now.
-void RemoveOldFrameObjects();
 // Gives the object a glossary entry of that type (0 Activity, 1 Icom); its
 // id, 0 for now.
 uint32_t CreateObjectGlossaryEntry(ObjectId object, int16_t type);
@@ -172,14 +161,6 @@ void UpdateInsertedDictionaryLinks(ObjectId page);
 
 // ---- hooks ----
 
-// Sets up the page the New or New Page command made in the chosen page
-// format (3 IDEF0 context, 4 IDEF0 leaf, 5 FEO, 6 Text, 7 Master, 8 IDEF1X,
-// 9 Palette, 14-16 the generated pages). For now it only gives the page its
-// node label ("A-0", the typed leaf number or the page-type word) and has
-// the menus follow it at the next tick. 1 when the page was set up.
-int16_t SetUpNewPage(int16_t format);
-// Labels, numbers and links the child page Decompose made; nothing for now.
-void SetUpChildPage();
 // Reads the glossary item of the diagram object after an open; nothing for
 // now.
 void LoadGlossaryItem();
@@ -252,5 +233,15 @@ ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_exce
 void RebuildArrowNetwork(ObjectId root);
 // 1 while Push Down restructures the page; 0 for now.
 int16_t IsPushDownActive();
+// ---- pages ----
+
+// The box-number prefix of the page's boxes from its node label in the
+// numbering style ("A0" or "0" on the A-0 page); empty for now.
+void BoxNumberPrefix(ObjectId page, std::string* out);
+// An activity box with its number label centred at x, y on the current
+// page; none (0) for now.
+ObjectId CreateActivityBox(FixedCoord x, FixedCoord y, const char* number);
+// The page's arrow curvature item; nothing for now.
+void SetPageArrowCurvature(ObjectId page, int32_t curvature);
 
 }  // namespace idef0

@@ -193,10 +193,14 @@ void FinishNew() {
         idef0::FitDrawingAreaToMasterPage(api::GetCurrentPage());
       ReadStyleSettings();
       LoadPageAttributeDefaults();
+      // Setting up the first page is part of making the model: it stays
+      // unchanged until the user changes it.
+      const int16_t changed = api::IsDiagramChanged();
       if (idef0::SetUpNewPage(NewPageFormat)) {
         SetMethodVersion(diagram);
         exports::SetWorkflowDataVersion(diagram);
       }
+      api::SetDiagramChanged(changed);
       SyncPageConnectorDefaults(api::GetCurrentPage());
       SetOption(43, 1);
       settings.NextEntityNumber = 1;

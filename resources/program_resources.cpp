@@ -56,6 +56,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &PortsResources,
       &RouterResources,
       &LabelResources,
+      &PagesResources,
   };
   return kTables;
 }

@@ -72,5 +72,6 @@ const win::ResourceTable& MethodDialogResources();  // method_dialog_resources.c
 const win::ResourceTable& IdefAttributesResources();  // idef_attributes_resources.cpp
 const win::ResourceTable& ReportResources();  // report_resources.cpp
 const win::ResourceTable& RouterResources();  // router_resources.cpp
+const win::ResourceTable& PagesResources();  // pages_resources.cpp
 
 }  // namespace resources

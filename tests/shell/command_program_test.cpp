@@ -100,6 +100,8 @@ TEST_F(ShellCommandTest, NewReadsTheDocumentSettingsAgain) {
   win::WritePrivateProfileString("Grid", "GridSize", std::to_string(wanted).c_str(), "quorvel.ini");
   shell::DispatchCommand(139, 0, 0);  // a new page does not read them
   EXPECT_EQ(shell::GetDocumentSettings().GridSize, before);
+  // The new page is a change of the model, which New offers to save.
+  harness::AnswerMessageBox("Do you want to save your changes?", win::IDNO, 1);
   shell::DispatchCommand(101, 0, 0);
   EXPECT_EQ(shell::GetDocumentSettings().GridSize, wanted);
 }
