@@ -7,6 +7,7 @@
 #include "method/deferred_task.h"
 #include "method/method_codes.h"
 #include "idef0/arrow_labels.h"
+#include "idef0/icom_codes.h"
 #include "method/method_settings.h"
 #include "store/engine_interface.h"
 #include <string>
@@ -22,7 +23,6 @@ namespace idef0 {
 
 // ---- install ----
 
-int16_t HandleBeforeRefine(ObjectId) { return 1; }
 int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
@@ -35,10 +35,6 @@ int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
 int16_t DrawMethodVariablePicture(ObjectId, const char*, const store::Rect*) { return 0; }
 int16_t FreeGlossaryStore() { return 1; }
 
-int16_t PlaceBoxes(int16_t) { return 1; }
-int16_t PromptPlaceBoxes() { return 1; }
-
-int16_t RenumberBox(ObjectId) { return 1; }
 int16_t CreateParent() { return 1; }
 int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
@@ -59,12 +55,6 @@ void RepointChildPorts(ObjectId) {}
 void UnlinkFromMaster(ObjectId) {}
 void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
 int16_t SyncChildPorts(ObjectId, ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
-void ShiftBoxNumber(ObjectId, int16_t) {}
-void BoxNumberText(ObjectId, int16_t, char* out, size_t capacity) {
-  if (out && capacity) out[0] = 0;
-}
-void SetBoxNumberText(ObjectId, const char*) {}
-void UpdateBoxReferenceLabel(ObjectId, int16_t) {}
 void DeleteGlossaryEntry(uint32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
@@ -88,20 +78,10 @@ void ConvertOldGlossary() {}
 }
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
-void OnBoxToolCreated() {}
 void PropagateText(ObjectId, int16_t) {}
 void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
-void DeleteBoxReferenceLabel(ObjectId) {}
-int16_t RenumberRefinedBoxes() {
-  method::MethodSettings& settings = method::GetMethodSettings();
-  if (settings.RefineList) api::FreeFarBuffer(settings.RefineList);
-  settings.RefineList = nullptr;
-  settings.RefineListCount = 0;
-  method::ScheduleDeferredTask();
-  return 1;
-}
 void UpdateInsertedDictionaryLinks(ObjectId) {}
 
 // ---- hooks ----
@@ -175,5 +155,22 @@ int16_t IsPushDownActive() { return 0; }
 void BoxNumberPrefix(ObjectId, std::string* out) { out->clear(); }
 ObjectId CreateActivityBox(FixedCoord, FixedCoord, const char*) { return 0; }
 void SetPageArrowCurvature(ObjectId, int32_t) {}
+
+// ---- boxes ----
+
+void DefinePlacedBox(ObjectId) {}
+ObjectId UpdateIcomCodeLabel(ObjectId port_node, const char* text) {
+  const ObjectId label = GetIcomCodeLabel(port_node);
+  if (label == 0) return 0;
+  if (text == nullptr || text[0] == 0) {
+    api::DeleteDiagramObject(label);
+    return 0;
+  }
+  api::SetObjectText(label, text);
+  return label;
+}
+void GetPageCNumber(ObjectId, char* out, size_t capacity) {
+  if (out && capacity) out[0] = 0;
+}
 
 }  // namespace idef0

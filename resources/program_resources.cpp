@@ -57,6 +57,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &RouterResources,
       &LabelResources,
       &PagesResources,
+      &BoxesResources,
   };
   return kTables;
 }
