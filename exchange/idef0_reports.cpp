@@ -1,3 +1,4 @@
+#include "idef0/activity_boxes.h"
 #include "exchange/idef0_reports.h"
 
 #include "idef0/icom_codes.h"
@@ -15,8 +16,9 @@ constexpr size_t kNumberMaximum = 47;
 constexpr uint16_t kNotNamed = 64008;
 
 std::string BoxNumberText(ObjectId box) {
-  std::string number;
-  method::GetBoxNumberText(box, &number);
+  char buffer[48] = {};
+  idef0::GetBoxNumberText(box, buffer);
+  std::string number(buffer);
   if (number.size() > kNumberMaximum) number.resize(kNumberMaximum);
   return number;
 }

@@ -1,3 +1,4 @@
+#include "idef0/activity_boxes.h"
 #include "exchange/object_texts.h"
 
 #include <algorithm>
@@ -220,8 +221,8 @@ char* GetObjectNumberText(ObjectId object) {
         return NewCopy(number);
       }
       if (code >= method::kCodeActivityBox && code <= method::kCodeCategorySymbolSecond) {
-        std::string text;
-        method::GetBoxNumberText(object, &text);
+        char text[48] = {};
+        idef0::GetBoxNumberText(object, text);
         return NewCopy(text);
       }
       return NewCopy("0");

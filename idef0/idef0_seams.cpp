@@ -74,8 +74,6 @@ void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
 // ---- events ----
 
-  return 1;
-}
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
 void PropagateText(ObjectId, int16_t) {}
@@ -112,10 +110,6 @@ int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 // ---- ports ----
 
-void RebuildNetworkAround(ObjectId) {}
-void DetachRootLabels(ObjectId) {}
-int16_t AttachLabelToArrow(ObjectId, ObjectId, FixedCoord*, FixedCoord*, int16_t) { return 0; }
-int16_t DetachAnchorLabel(ObjectId) { return 0; }
 // ---- network ----
 // ---- labels ----
 
@@ -148,27 +142,13 @@ ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_exce
 
 // ---- router ----
 
-void RebuildArrowNetwork(ObjectId) {}
 int16_t IsPushDownActive() { return 0; }
 // ---- pages ----
 
 void BoxNumberPrefix(ObjectId, std::string* out) { out->clear(); }
-ObjectId CreateActivityBox(FixedCoord, FixedCoord, const char*) { return 0; }
-void SetPageArrowCurvature(ObjectId, int32_t) {}
 
 // ---- boxes ----
 
-void DefinePlacedBox(ObjectId) {}
-ObjectId UpdateIcomCodeLabel(ObjectId port_node, const char* text) {
-  const ObjectId label = GetIcomCodeLabel(port_node);
-  if (label == 0) return 0;
-  if (text == nullptr || text[0] == 0) {
-    api::DeleteDiagramObject(label);
-    return 0;
-  }
-  api::SetObjectText(label, text);
-  return label;
-}
 void GetPageCNumber(ObjectId, char* out, size_t capacity) {
   if (out && capacity) out[0] = 0;
 }

@@ -179,17 +179,6 @@ int16_t ExportCostFile(win::HFILE file, int16_t form);
 int16_t ExportGlossaryFile(win::HFILE file);
 // ---- ports ----
 
-// Regroups every arrow connected with the arrow (or the port's first arrow)
-// into one network; nothing for now.
-void RebuildNetworkAround(ObjectId object);
-// Detaches the label of every segment of the root's network; nothing for
-// now.
-void DetachRootLabels(ObjectId root);
-// Attaches the label to the arrow at the point (moved onto the arrow); 1
-// when attached, 0 for now.
-int16_t AttachLabelToArrow(ObjectId arrow, ObjectId label, FixedCoord* x, FixedCoord* y, int16_t resync);
-// 1 when the attach-point node's label was detached; 0 for now.
-int16_t DetachAnchorLabel(ObjectId anchor);
 // ---- network ----
 // ---- labels ----
 
@@ -200,9 +189,6 @@ ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_exce
 
 // ---- router ----
 
-// Rebuilds the network rooted at the object from its members; nothing for
-// now.
-void RebuildArrowNetwork(ObjectId root);
 // 1 while Push Down restructures the page; 0 for now.
 int16_t IsPushDownActive();
 // ---- pages ----
@@ -210,19 +196,8 @@ int16_t IsPushDownActive();
 // The box-number prefix of the page's boxes from its node label in the
 // numbering style ("A0" or "0" on the A-0 page); empty for now.
 void BoxNumberPrefix(ObjectId page, std::string* out);
-// An activity box with its number label centred at x, y on the current
-// page; none (0) for now.
-ObjectId CreateActivityBox(FixedCoord x, FixedCoord y, const char* number);
-// The page's arrow curvature item; nothing for now.
-void SetPageArrowCurvature(ObjectId page, int32_t curvature);
 // ---- boxes ----
 
-// Makes a box placed under the IDEF1 or IDEF1X method an entity; nothing
-// for now.
-void DefinePlacedBox(ObjectId box);
-// Sets the port node's ICOM code label to the text, deleting it for an
-// empty text; the label, 0 when none is left.
-ObjectId UpdateIcomCodeLabel(ObjectId port_node, const char* text);
 // The page's C-number text; empty for now.
 void GetPageCNumber(ObjectId page, char* out, size_t capacity);
 
