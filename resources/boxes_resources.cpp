@@ -30,7 +30,6 @@ const win::StringResource kBoxesStrings[] = {
     {62238, "P"},
     {62474, "Box Number"},
     {62495, "%s must be a whole number from %d to %d."},
-    {62496, "Internal error. Unable to create dialog."},
     {64002, "Number of Boxes [1 - %d]:"},
     {64003, "Can not place less than 1 box."},
     {64265, "Maximum number of boxes exceeded due to operation."},
