@@ -23,8 +23,6 @@ int16_t ReloadMasterPage() {
   return 1;
 }
 
-void RerouteAttachedArrows(ObjectId, int16_t, int16_t) {}
-
 // ---- install ----
 
 int16_t HandleBeforeRefine(ObjectId) { return 1; }
@@ -62,8 +60,6 @@ int16_t PushDown() { return 1; }
 int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
-void DeletePortIfUnused(ObjectId) {}
-int16_t ConnectArrow(ObjectId, const FixedCoord*, const FixedCoord*) { return 1; }
 int16_t DetachSquiggleLabel(ObjectId line) { return IsSquiggleLine(line); }
 void CleanUpPastedLabels(ObjectId) {}
 void RepointChildPorts(ObjectId) {}
@@ -83,9 +79,6 @@ void ReleaseIdMap() {}
 
 // ---- style ----
 
-void RespaceAllBoxSides(ObjectId) {}
-void SpreadPortsOnSide(ObjectId, ObjectId, int16_t, int16_t) {}
-void RerouteArrowsOfNode(ObjectId) {}
 void ShapeSquiggle(ObjectId, ObjectId, ObjectId) {}
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 
@@ -110,12 +103,6 @@ int16_t RunRerouteQueueJob() {
   method::ScheduleDeferredTask();
   return 1;
 }
-void SnapPortToSide(ObjectId) {}
-void RerouteArrowsAtPort(ObjectId) {}
-int16_t MergeArrowsIntoPortNode(ObjectId, int16_t, ObjectId, ObjectId) { return 0; }
-ObjectId RedirectEndToEntityLabel(ObjectId dropped_object) { return dropped_object; }
-int16_t IsValidArrow(ObjectId) { return 1; }
-void SnapArrowEndPort(ObjectId, int16_t, FixedCoord, FixedCoord) {}
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
 void OnBoxToolCreated() {}
@@ -154,7 +141,6 @@ int16_t SetUpNewPage(int16_t format) {
 }
 
 void SetUpChildPage() {}
-void FitBoxToTextKeepingArrows(ObjectId) {}
 void LoadGlossaryItem() {}
 
 // ---- menus ----
@@ -171,6 +157,12 @@ int16_t UnitCodeAt(bool, int16_t) { return -1; }
 int16_t UnitPosition(bool, int16_t) { return -1; }
 void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
 void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
+
+// ---- ports ----
+
+int16_t AutoRouteArrow(ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
+int16_t AttachLabelToArrow(ObjectId, ObjectId, FixedCoord*, FixedCoord*, int16_t) { return 0; }
+int16_t DetachAnchorLabel(ObjectId) { return 0; }
 
 // ---- network ----
 

@@ -31,12 +31,6 @@ using store::ObjectId;
 // (also the start-up task); ends by scheduling the deferred task.
 int16_t ReloadMasterPage();
 
-// ---- ports and arrow routing ----
-
-// Re-routes the arrows attached to the object (all ends, or only those
-// whose far end moved more than the tolerance in points).
-void RerouteAttachedArrows(ObjectId object, int16_t all, int16_t tolerance);
-
 // ---- install ----
 
 // The BeforeRefine hook: a box is about to be refined; 1 lets it go on.
@@ -83,14 +77,6 @@ int16_t PushDown();
 int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
 
-// Ports: when no connector is attached to the port any more, re-spaces its
-// side, detaches the labels of a network rooted there and deletes it;
-// nothing for now.
-void DeletePortIfUnused(ObjectId port);
-// Connects a placed connector as a new arrow with no points; 1.
-// start and end are x, y pairs in FixedCoord; null for an arrow connected
-// with no points (a pasted one).
-int16_t ConnectArrow(ObjectId arrow, const FixedCoord* start, const FixedCoord* end);
 
 
 // Labels: 1 when the line is a squiggle, its label then detached (for now
@@ -135,15 +121,6 @@ void ReleaseIdMap();
 
 // ---- style ----
 
-// Ports: spreads the ports of sides 1, 3, 2, 4 of a box (codes 101, 103,
-// 104, 105) evenly; nothing for now.
-void RespaceAllBoxSides(ObjectId box);
-// Spreads the ports on one side of the object (the excepted port left
-// where it is unless included); nothing for now.
-void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t side);
-// Re-routes the arrows at an activity box's ports or a label node while
-// routing is on; nothing for now.
-void RerouteArrowsOfNode(ObjectId node);
 // Lays the squiggle line between its label and anchor; nothing for now.
 void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
 // Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
@@ -187,19 +164,6 @@ void ConvertOldGlossary();
 // queued networks; the least body discards the queue and schedules the next
 // job.
 int16_t RunRerouteQueueJob();
-// Snaps a port onto the side of its box nearest its centre.
-void SnapPortToSide(ObjectId port);
-// Re-routes the arrows at a port.
-void RerouteArrowsAtPort(ObjectId port);
-// Lets a port node take over the arrows dropped on it; 1 when it did.
-int16_t MergeArrowsIntoPortNode(ObjectId arrow, int16_t end_flag, ObjectId port,
-                                ObjectId dropped_object);
-// In IDEF1X the port moves to the entity's name label; the object to use.
-ObjectId RedirectEndToEntityLabel(ObjectId dropped_object);
-// Whether the arrow's ends obey the method's grammar; 1 for now.
-int16_t IsValidArrow(ObjectId arrow);
-// Puts the arrow's end port at the point.
-void SnapArrowEndPort(ObjectId arrow, int16_t end_flag, FixedCoord x, FixedCoord y);
 // Whether the arrow's end has a tunnel.
 int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
 // Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
@@ -240,8 +204,6 @@ void UpdateInsertedDictionaryLinks(ObjectId page);
 int16_t SetUpNewPage(int16_t format);
 // Labels, numbers and links the child page Decompose made; nothing for now.
 void SetUpChildPage();
-// Re-fits a port node to its text keeping its arrows; nothing for now.
-void FitBoxToTextKeepingArrows(ObjectId node);
 // Reads the glossary item of the diagram object after an open; nothing for
 // now.
 void LoadGlossaryItem();
@@ -275,6 +237,17 @@ struct PageFormFields {
 void ReadPageAttributes(ObjectId page, PageFormFields* out);
 // Gives the page (or the diagram object) these fields; nothing for now.
 void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
+
+// ---- ports ----
+
+// Routes the arrow between its two end points around the page's activity
+// boxes; nonzero when the route changed. 0 (the route stays) for now.
+int16_t AutoRouteArrow(ObjectId arrow, ObjectId from, ObjectId to, int16_t try_labels, int16_t force);
+// Attaches the label to the arrow at the point (moved onto the arrow); 1
+// when attached, 0 for now.
+int16_t AttachLabelToArrow(ObjectId arrow, ObjectId label, FixedCoord* x, FixedCoord* y, int16_t resync);
+// 1 when the attach-point node's label was detached; 0 for now.
+int16_t DetachAnchorLabel(ObjectId anchor);
 
 // ---- network ----
 
