@@ -318,6 +318,26 @@ TEST_F(ArrowNetworkProgramTest, LabelsArePlacedFoundAndKeptThroughARebuild) {
   EXPECT_EQ(idef0::FindSegmentLabel(b, r, &label), 0);
 }
 
+// After a rebuild that changes the structure, a label goes to the new
+// segment that ends where its old segment ended.
+TEST_F(ArrowNetworkProgramTest, ARebuiltNetworkOfAnotherShapeKeepsTheLabelAtItsEnd) {
+  TwoArrowsThatPart();
+  const ObjectId anchor = AttachPoint(110, 130);
+  ASSERT_EQ(idef0::ReattachLabelToNetwork(anchor, &a, 1), 1) << "on a's own part, segment 0";
+  // The second arrow now leaves p upward and shares nothing.
+  const std::vector<RoutePoint> apart{{100 * kPoint, 100 * kPoint}, {100 * kPoint, 50 * kPoint},
+                                      {110 * kPoint, 50 * kPoint}};
+  api::SetConnectorPoints(b, 3, apart.data());
+  idef0::RebuildArrowNetwork(p);
+  EXPECT_EQ(Item(p), Hex(ItemBytes()
+                         .Header(4, 2, 2)
+                         .End(p, 0).End(q, 0).End(p, 1).End(r, 1)
+                         .I32(a).I32(b)
+                         .Segment({}, {}, {{100, 100}, {110, 100}, {110, 150}}, anchor, 30 * kPoint, 1)
+                         .Segment({}, {}, {{100, 100}, {100, 50}, {110, 50}})
+                         .bytes));
+}
+
 TEST_F(ArrowNetworkProgramTest, DeletingArrowsRegroupsTheRestAndKeepsTheLastItem) {
   TwoArrowsThatPart();
   // A label on the deleted arrow's own branch finds no place on what is
