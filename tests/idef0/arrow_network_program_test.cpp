@@ -190,6 +190,29 @@ TEST_F(ArrowNetworkProgramTest, ABranchInsideAStraightPieceInsertsTheJunction) {
                          .bytes));
 }
 
+// A join into the first arrow's end: both paths are turned to start at
+// the shared port, the junction is inserted, and the stretch into the port
+// becomes the segment that holds it.
+TEST_F(ArrowNetworkProgramTest, AJoinSharesTheStretchIntoTheCommonPort) {
+  p = Port(left, 100, 100);
+  q = Port(right, 110, 150);
+  r = Port(right, 130, 120);
+  a = RoutedArrow(p, q, {{100, 100}, {110, 100}, {110, 150}});
+  ASSERT_EQ(idef0::AddArrowToNetwork(q, a, 0), 1);
+  b = RoutedArrow(r, q, {{130, 120}, {110, 120}, {110, 150}});
+  ASSERT_EQ(idef0::AddArrowToNetwork(q, b, a), 1);
+  EXPECT_EQ(Item(q), Hex(ItemBytes()
+                         .Header(3, 2, 3)
+                         .End(p, 0).End(q, 1).End(r, 2)
+                         .I32(a).I32(b)
+                         .Segment({}, {1}, {{110, 120}, {110, 100}, {100, 100}})
+                         .Segment({0, 2}, {}, {{110, 150}, {110, 120}})
+                         .Segment({}, {1}, {{110, 120}, {130, 120}})
+                         .bytes));
+  EXPECT_EQ(Path(a), (std::vector<int16_t>{0, 1}));
+  EXPECT_EQ(Path(b), (std::vector<int16_t>{2, 1}));
+}
+
 TEST_F(ArrowNetworkProgramTest, AnIdenticalPathIsASeparateSegment) {
   p = Port(left, 100, 100);
   q = Port(right, 110, 150);
@@ -295,9 +318,37 @@ TEST_F(ArrowNetworkProgramTest, LabelsArePlacedFoundAndKeptThroughARebuild) {
   EXPECT_EQ(idef0::FindSegmentLabel(b, r, &label), 0);
 }
 
+// After a rebuild that changes the structure, a label goes to the new
+// segment that ends where its old segment ended.
+TEST_F(ArrowNetworkProgramTest, ARebuiltNetworkOfAnotherShapeKeepsTheLabelAtItsEnd) {
+  TwoArrowsThatPart();
+  const ObjectId anchor = AttachPoint(110, 130);
+  ASSERT_EQ(idef0::ReattachLabelToNetwork(anchor, &a, 1), 1) << "on a's own part, segment 0";
+  // The second arrow now leaves p upward and shares nothing.
+  const std::vector<RoutePoint> apart{{100 * kPoint, 100 * kPoint}, {100 * kPoint, 50 * kPoint},
+                                      {110 * kPoint, 50 * kPoint}};
+  api::SetConnectorPoints(b, 3, apart.data());
+  idef0::RebuildArrowNetwork(p);
+  EXPECT_EQ(Item(p), Hex(ItemBytes()
+                         .Header(4, 2, 2)
+                         .End(p, 0).End(q, 0).End(p, 1).End(r, 1)
+                         .I32(a).I32(b)
+                         .Segment({}, {}, {{100, 100}, {110, 100}, {110, 150}}, anchor, 30 * kPoint, 1)
+                         .Segment({}, {}, {{100, 100}, {100, 50}, {110, 50}})
+                         .bytes));
+}
+
 TEST_F(ArrowNetworkProgramTest, DeletingArrowsRegroupsTheRestAndKeepsTheLastItem) {
   TwoArrowsThatPart();
+  // A label on the deleted arrow's own branch finds no place on what is
+  // left: its attach point goes and the label is a plain node again.
+  const ObjectId lost = AttachPoint(110, 70);
+  ASSERT_EQ(idef0::ReattachLabelToNetwork(lost, &b, 1), 3);
+  idef0::AnchorLinks lostLinks{};
+  idef0::GetAnchorLinks(lost, &lostLinks);
   DeleteArrow(b);
+  EXPECT_EQ(api::QueryObjectKind(lost), 0);
+  EXPECT_EQ(idef0::GetLabelAnchor(lostLinks.label, nullptr), 0);
   // The arrow left is rejoined on its own: one segment, as if drawn alone.
   const std::string single = Hex(ItemBytes()
                                           .Header(2, 1, 1)
@@ -308,11 +359,13 @@ TEST_F(ArrowNetworkProgramTest, DeletingArrowsRegroupsTheRestAndKeepsTheLastItem
   EXPECT_EQ(Item(p), single);
   ObjectId root = 0;
   EXPECT_EQ(idef0::GetNetworkRoot(a, &root), 1);
-  // The only arrow's label goes with it; the root keeps its item.
+  // Taking out the only arrow detaches the label and keeps the root's
+  // item (deleting it would take the unused port with it).
   const ObjectId anchor = AttachPoint(105, 100);
   ASSERT_EQ(idef0::ReattachLabelToNetwork(anchor, &a, 1), 1);
-  DeleteArrow(a);
+  idef0::RemoveArrowFromNetwork(a, 1);
   EXPECT_EQ(Item(p), single);
+  EXPECT_EQ(idef0::GetNetworkRoot(a, &root), 0);
 }
 
 TEST_F(ArrowNetworkProgramTest, ChoosingAndFindingRoots) {
