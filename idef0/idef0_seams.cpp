@@ -20,8 +20,6 @@ int16_t ReloadMasterPage() {
   return 1;
 }
 
-void RerouteAttachedArrows(ObjectId, int16_t, int16_t) {}
-
 // ---- install ----
 
 int16_t HandleBeforeRefine(ObjectId) { return 1; }
@@ -58,8 +56,6 @@ int16_t PushDown() { return 1; }
 int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
-void DeletePortIfUnused(ObjectId) {}
-int16_t ConnectArrow(ObjectId, const FixedCoord*, const FixedCoord*) { return 1; }
 void RemoveArrowFromNetwork(ObjectId, int16_t) {}
 ObjectId FindArrowNetworkRoot(ObjectId end_point, int16_t, const ObjectId*) { return end_point; }
 int16_t AddArrowToNetwork(ObjectId, ObjectId, ObjectId) { return 0; }
@@ -83,9 +79,6 @@ void ReleaseIdMap() {}
 
 // ---- style ----
 
-void RespaceAllBoxSides(ObjectId) {}
-void SpreadPortsOnSide(ObjectId, ObjectId, int16_t, int16_t) {}
-void RerouteArrowsOfNode(ObjectId) {}
 void ShapeSquiggle(ObjectId, ObjectId, ObjectId) {}
 int16_t ListNetworkArrowsAtAnchor(ObjectId, ObjectId*, int16_t) { return 0; }
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
@@ -104,12 +97,6 @@ void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
 // ---- events ----
 
-void SnapPortToSide(ObjectId) {}
-void RerouteArrowsAtPort(ObjectId) {}
-int16_t MergeArrowsIntoPortNode(ObjectId, int16_t, ObjectId, ObjectId) { return 0; }
-ObjectId RedirectEndToEntityLabel(ObjectId dropped_object) { return dropped_object; }
-int16_t IsValidArrow(ObjectId) { return 1; }
-void SnapArrowEndPort(ObjectId, int16_t, FixedCoord, FixedCoord) {}
 int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity) {
   if (capacity < 1) return 0;
   members[0] = arrow;
@@ -152,7 +139,6 @@ int16_t SetUpNewPage(int16_t format) {
 }
 
 void SetUpChildPage() {}
-void FitBoxToTextKeepingArrows(ObjectId) {}
 void LoadGlossaryItem() {}
 
 // ---- menus ----
@@ -170,9 +156,15 @@ int16_t UnitPosition(bool, int16_t) { return -1; }
 void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
 void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
 
+// ---- ports ----
+
+void RebuildNetworkAround(ObjectId) {}
+void DetachRootLabels(ObjectId) {}
+int16_t AttachLabelToArrow(ObjectId, ObjectId, FixedCoord*, FixedCoord*, int16_t) { return 0; }
+int16_t DetachAnchorLabel(ObjectId) { return 0; }
+
 // ---- router ----
 
-int16_t StraightenLabelArrow(ObjectId, const store::RoutePoint*, FixedCoord) { return 0; }
 void RebuildArrowNetwork(ObjectId) {}
 int16_t IsPushDownActive() { return 0; }
 

@@ -31,12 +31,6 @@ using store::ObjectId;
 // (also the start-up task); ends by scheduling the deferred task.
 int16_t ReloadMasterPage();
 
-// ---- ports and arrow routing ----
-
-// Re-routes the arrows attached to the object (all ends, or only those
-// whose far end moved more than the tolerance in points).
-void RerouteAttachedArrows(ObjectId object, int16_t all, int16_t tolerance);
-
 // ---- install ----
 
 // The BeforeRefine hook: a box is about to be refined; 1 lets it go on.
@@ -82,14 +76,6 @@ int16_t PushDown();
 int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
 
-// Ports: when no connector is attached to the port any more, re-spaces its
-// side, detaches the labels of a network rooted there and deletes it;
-// nothing for now.
-void DeletePortIfUnused(ObjectId port);
-// Connects a placed connector as a new arrow with no points; 1.
-// start and end are x, y pairs in FixedCoord; null for an arrow connected
-// with no points (a pasted one).
-int16_t ConnectArrow(ObjectId arrow, const FixedCoord* start, const FixedCoord* end);
 
 // Networks: takes an arrow out of its network; nothing for now.
 void RemoveArrowFromNetwork(ObjectId arrow, int16_t with_link);
@@ -144,15 +130,6 @@ void ReleaseIdMap();
 
 // ---- style ----
 
-// Ports: spreads the ports of sides 1, 3, 2, 4 of a box (codes 101, 103,
-// 104, 105) evenly; nothing for now.
-void RespaceAllBoxSides(ObjectId box);
-// Spreads the ports on one side of the object (the excepted port left
-// where it is unless included); nothing for now.
-void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t side);
-// Re-routes the arrows at an activity box's ports or a label node while
-// routing is on; nothing for now.
-void RerouteArrowsOfNode(ObjectId node);
 // Lays the squiggle line between its label and anchor; nothing for now.
 void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
 // Networks: the arrows of the network at the anchor, first the one it
@@ -196,19 +173,6 @@ void ConvertOldGlossary();
 
 // ---- events ----
 
-// Snaps a port onto the side of its box nearest its centre.
-void SnapPortToSide(ObjectId port);
-// Re-routes the arrows at a port.
-void RerouteArrowsAtPort(ObjectId port);
-// Lets a port node take over the arrows dropped on it; 1 when it did.
-int16_t MergeArrowsIntoPortNode(ObjectId arrow, int16_t end_flag, ObjectId port,
-                                ObjectId dropped_object);
-// In IDEF1X the port moves to the entity's name label; the object to use.
-ObjectId RedirectEndToEntityLabel(ObjectId dropped_object);
-// Whether the arrow's ends obey the method's grammar; 1 for now.
-int16_t IsValidArrow(ObjectId arrow);
-// Puts the arrow's end port at the point.
-void SnapArrowEndPort(ObjectId arrow, int16_t end_flag, FixedCoord x, FixedCoord y);
 // The arrows of the arrow's network; the least body gives the arrow alone.
 int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity);
 // Whether the arrow's end has a tunnel.
@@ -248,8 +212,6 @@ void UpdateInsertedDictionaryLinks(ObjectId page);
 int16_t SetUpNewPage(int16_t format);
 // Labels, numbers and links the child page Decompose made; nothing for now.
 void SetUpChildPage();
-// Re-fits a port node to its text keeping its arrows; nothing for now.
-void FitBoxToTextKeepingArrows(ObjectId node);
 // Reads the glossary item of the diagram object after an open; nothing for
 // now.
 void LoadGlossaryItem();
@@ -284,11 +246,22 @@ void ReadPageAttributes(ObjectId page, PageFormFields* out);
 // Gives the page (or the diagram object) these fields; nothing for now.
 void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
 
+// ---- ports ----
+
+// Regroups every arrow connected with the arrow (or the port's first arrow)
+// into one network; nothing for now.
+void RebuildNetworkAround(ObjectId object);
+// Detaches the label of every segment of the root's network; nothing for
+// now.
+void DetachRootLabels(ObjectId root);
+// Attaches the label to the arrow at the point (moved onto the arrow); 1
+// when attached, 0 for now.
+int16_t AttachLabelToArrow(ObjectId arrow, ObjectId label, FixedCoord* x, FixedCoord* y, int16_t resync);
+// 1 when the attach-point node's label was detached; 0 for now.
+int16_t DetachAnchorLabel(ObjectId anchor);
+
 // ---- router ----
 
-// Straightens a 2-point arrow from an ICOM label by moving the label
-// within the tolerance; 1 when done. 0 (never) for now.
-int16_t StraightenLabelArrow(ObjectId arrow, const store::RoutePoint* route, FixedCoord tolerance);
 // Rebuilds the network rooted at the object from its members; nothing for
 // now.
 void RebuildArrowNetwork(ObjectId root);

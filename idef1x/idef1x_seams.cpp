@@ -62,4 +62,16 @@ void GetTargetDatabase(char* out, int capacity) {
 }
 void ChangeTargetDatabase(const char*) {}
 
+// ---- ports ----
+
+Idef1xStateFlags& GetIdef1xStateFlags() {
+  static Idef1xStateFlags flags{};
+  return flags;
+}
+int16_t EntityHasPrimaryKey(ObjectId) { return 0; }
+ObjectId GetGenericEntity(ObjectId) { return 0; }
+void UpdateCardinalityLabels(ObjectId) {}
+int16_t SetUpNewRelationship(ObjectId, ObjectId, ObjectId) { return 1; }
+void PlaceCardinalityLabel(ObjectId) {}
+
 }  // namespace idef1x

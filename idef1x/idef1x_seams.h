@@ -102,4 +102,31 @@ void GetTargetDatabase(char* out, int capacity);
 // database; nothing for now.
 void ChangeTargetDatabase(const char* name);
 
+// ---- ports ----
+
+// The IDEF1X code's state that the arrow connection reads: relationship
+// set-up suppressed while the code connects lines itself, a categorization
+// being built, the anchored resize of entities, a new entity being defined.
+// All clear for now.
+struct Idef1xStateFlags {
+  int16_t relationshipSetUpSuppressed;
+  int16_t buildingCategorization;
+  int16_t anchoredResize;
+  int16_t definingNewEntity;
+};
+Idef1xStateFlags& GetIdef1xStateFlags();
+// 1 when the entity has a primary-key attribute; 0 for now.
+int16_t EntityHasPrimaryKey(ObjectId entity);
+// The entity at the source end of one of the category symbol's lines; 0
+// (none) for now.
+ObjectId GetGenericEntity(ObjectId category_symbol);
+// IDEF1 and E-R: the cardinality texts at the line's ends; nothing for now.
+void UpdateCardinalityLabels(ObjectId line);
+// Sets up a line just connected on an IDEF1X page; 0 when the user
+// cancelled and the line is to go. 1 (a plain arrow) for now.
+int16_t SetUpNewRelationship(ObjectId line, ObjectId source, ObjectId destination);
+// Moves the cardinality text of the port's first arrow to its place;
+// nothing for now.
+void PlaceCardinalityLabel(ObjectId port);
+
 }  // namespace idef1x

@@ -12,7 +12,7 @@
 
 #include "dictionary/dictionary_seams.h"
 #include "exports/exports_seams.h"
-#include "idef0/document_settings_seams.h"
+#include "idef0/ports.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/delete_rules.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "idef0/document_settings_seams.h"
+#include "idef0/ports.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/command_hooks.h"

@@ -9,7 +9,7 @@
 #include "dictionary/dictionary_seams.h"
 #include "engine/text_variables.h"
 #include "idef0/arrow_labels.h"
-#include "idef0/document_settings_seams.h"
+#include "idef0/ports.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/deferred_task.h"
@@ -60,8 +60,8 @@ constexpr int16_t kGrammarFree = 3;
 constexpr int16_t kOpenFileType32Bit = 16;
 constexpr int16_t kMaxPropagatedText = 254;
 
-// Where the connector tool went down, for the new arrow's start.
-FixedCoord g_downX = 0, g_downY = 0;
+// Where the connector tool went down, for the new arrow's start (points).
+store::Point g_down{};
 
 FixedCoord Points(int32_t points) { return api::IntToFixed(points); }
 
@@ -100,11 +100,13 @@ int16_t HandleObjectCreated(int16_t tool_command) {
   const ObjectId object = api::GetCurrentObjectId();
   switch (tool_command) {
     case kToolConnector: {
-      FixedCoord upX = 0, upY = 0;
-      LastMousePoint(&upX, &upY);
-      const FixedCoord down[2] = {g_downX, g_downY}, up[2] = {upX, upY};
+      // The engine snaps its own mouse-up to the grid; the arrow's end
+      // follows, so it ends where the engine drew it.
+      store::Point up{};
+      shell::GetCursorPagePoint(&up, 1, 1);
+      up = {store::QuarterUnitsToInt(up.v), store::QuarterUnitsToInt(up.h)};
       settings.ArrowInProgress = object;
-      idef0::ConnectArrow(object, down, up);
+      idef0::ConnectArrow(object, &g_down, &up);
       settings.ArrowInProgress = 0;
       break;
     }
@@ -135,8 +137,7 @@ int16_t HandleToolMouseDown(int32_t point, store::ModifierRecord*) {
   const FixedCoord y = Points(static_cast<int16_t>(point & 0xFFFF));
   const int16_t tool = api::GetCurrentToolId();
   if (tool == kToolConnector) {
-    g_downX = x;
-    g_downY = y;
+    g_down = {static_cast<int16_t>(point & 0xFFFF), static_cast<int16_t>(static_cast<uint32_t>(point) >> 16)};
     if (Methodology() == kMethodologyIdef0 &&
         shell::FetchSettingInt(kSectionIdefOptions, kKeyAllowUnboundedArrows, 0) != 0 &&
         api::FindObjectAtPagePoint(x, y, kHitKinds) == 0) {
@@ -243,7 +244,9 @@ int16_t HandleObjectResized(ObjectId object, FixedCoord, FixedCoord, FixedCoord,
 void RepositionBoxPorts(ObjectId box) {
   const int16_t spread = static_cast<int16_t>(GetOption(18));
   for (ObjectId port : RegionsWithCode(box, kRegionPort)) {
-    idef0::SnapPortToSide(port);
+    FixedCoord x = 0, y = 0;
+    api::GetObjectCenter(port, &x, &y);
+    idef0::SnapPortToSide(port, x, y);
     if (!spread) idef0::RerouteArrowsAtPort(port);
   }
 }

@@ -141,11 +141,15 @@ int16_t HandleArrowEndReattach(ObjectId arrow, int16_t end_flag, ObjectId droppe
   int16_t merged = 0;
   const int16_t targetIsNode = api::QueryObjectKind(target) == store::ObjectKind::Node ? 1 : 0;
   if (!(idef0 && !targetIsNode)) {
-    merged = idef0::MergeArrowsIntoPortNode(arrow, end_flag, port, target);
+    ObjectId mergedPort = 0;
+    merged = idef0::MergeArrowsIntoPortNode(oldNode, target, arrow, &mergedPort, end_flag);
     if (!merged) {
       api::MoveObjectTo(port, dropX, dropY);
-      if (target != oldOwner)
-        api::MakeIntoRegion(port, idef1x ? idef0::RedirectEndToEntityLabel(target) : target);
+      if (target != oldOwner) {
+        ObjectId container = target;
+        if (idef1x) idef0::RedirectEndToEntityLabel(dropX, dropY, &container);
+        api::MakeIntoRegion(port, container);
+      }
     }
   }
 

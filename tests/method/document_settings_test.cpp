@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "idef0/document_settings_seams.h"
+#include "idef0/ports.h"
 #include "method/document_settings_exchange.h"
 #include "method/method_settings.h"
 #include "resources/program_resources.h"
@@ -162,12 +162,12 @@ TEST_F(DocumentSettingsTest, MethodologyOutsideTheModesReadsAsIdefZero) {
 }
 
 // Settings of version 18 and older are not read; 19 to 21 are, and count
-// as 21 afterwards.
+// as 21 afterwards; those of a newer program (above 21) are not read.
 TEST_F(DocumentSettingsTest, LoadReadsOnlyVersionsItKnows) {
   PutWord(63552, 9);
   struct Case {
     int16_t version, loaded, maxNumber, versionAfter;
-  } cases[] = {{18, 0, 6, 18}, {12, 0, 6, 12}, {19, 1, 9, 21}, {25, 1, 9, 25}};
+  } cases[] = {{18, 0, 6, 18}, {12, 0, 6, 12}, {19, 1, 9, 21}, {21, 1, 9, 21}, {25, 0, 6, 25}};
   for (const Case& c : cases) {
     method::ResetMethodSettings();
     store::DeleteAttributeItem(diagram, 63536);

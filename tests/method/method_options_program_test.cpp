@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "idef0/document_settings_seams.h"
+#include "idef0/ports.h"
 #include "method/method_options.h"
 #include "method/method_settings.h"
 #include "method/node_labels.h"

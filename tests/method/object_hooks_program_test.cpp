@@ -213,9 +213,9 @@ TEST_F(EventHooksTest, Idef0GrammarAtBoxSidesByHeads) {
 }
 
 // An arrow's end dragged from its port onto another box takes its port
-// along: the port becomes a part of the box the end was dropped on, at the
-// drop point, and the engine is told the end is done; the drag's clipping
-// is off again.
+// along: the port becomes a part of the box the end was dropped on, on the
+// side nearest the drop point, 2 points inside it, and the engine is told
+// the end is done; the drag's clipping is off again.
 TEST_F(ToolClickTest, DroppedArrowEndTakesItsPortToTheNewBox) {
   const ObjectId from = CodedBox(page, 200, 200, method::kCodeActivityBox);
   const ObjectId to = CodedBox(page, 500, 200, method::kCodeActivityBox);
@@ -237,7 +237,7 @@ TEST_F(ToolClickTest, DroppedArrowEndTakesItsPortToTheNewBox) {
   EXPECT_EQ(api::GetContainer(in), third);
   store::FixedCoord x = 0, y = 0;
   api::GetObjectCenter(in, &x, &y);
-  EXPECT_EQ(x, Units(452));
+  EXPECT_EQ(x, Units(450 + 8));
   EXPECT_EQ(y, Units(500));
   EXPECT_EQ(api::IsConnectorClipped(arrow), 0);
   EXPECT_EQ(store::GetHookTable().OnToolReset, nullptr);
