@@ -16,7 +16,9 @@
 #include "method/growable_array.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
+#include "platform/user/input_feed.h"
 #include "shell/command_router.h"
+#include "shell/settings_values.h"
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"
 #include "store/hook_table.h"
@@ -222,6 +224,43 @@ TEST_F(RouterProgramTest, AnArrowOnAnotherPageAvoidsItsOwnPagesBoxes) {
   EXPECT_TRUE(Orthogonal(r));
   EXPECT_FALSE(EntersBox(r, middle));
   EXPECT_EQ(idef0::RouteCrossesBoxes(arrow, from, to), 0);
+}
+
+// Drawn as a person draws it, with the connector tool from one box's right
+// side to another's left, the arrow ends on ports and goes round the box
+// that stands between.
+TEST_F(RouterProgramTest, AnArrowDrawnWithTheConnectorToolGoesRoundTheBoxBetween) {
+  method::SetOption(13, 1);  // Automatic Routing
+  shell::GetUserSettings().ConnectorGrid = 0;
+  const ObjectId a = Box(page, 100, 150), middle = Box(page, 250, 150), b = Box(page, 400, 150);
+  harness::PumpUntilIdle();
+  shell::DispatchCommand(128, 0, 0);
+  harness::PumpUntilIdle();
+  const win::POINT end = Screen(372 * 4, 150 * 4);
+  harness::QueueInput([end] {
+    win::FeedMouse(win::WM_MOUSEMOVE, end);
+    win::FeedMouse(win::WM_LBUTTONUP, end);
+  });
+  const win::POINT start = Client(128 * 4, 150 * 4);
+  harness::MouseDown(window, start.x, start.y);
+  harness::PumpUntilIdle();
+  api::IdList arrows;
+  api::ListPageConnectors(page, &arrows);
+  ASSERT_EQ(arrows.count, 1);
+  const ObjectId arrow = arrows.ids[0];
+  api::FreeIdList(&arrows);
+  ObjectId from = 0, to = 0;
+  api::GetConnectorEndObjects(arrow, 1, &from, &to);
+  uint32_t code = 0;
+  EXPECT_TRUE(api::GetRegionId(from, &code) && code == method::kRegionPort);
+  EXPECT_TRUE(api::GetRegionId(to, &code) && code == method::kRegionPort);
+  EXPECT_EQ(api::GetContainer(from), a);
+  EXPECT_EQ(api::GetContainer(to), b);
+  const std::vector<RoutePoint> r = Route(arrow);
+  EXPECT_GT(r.size(), 2u);
+  EXPECT_TRUE(Orthogonal(r));
+  EXPECT_FALSE(EntersBox(r, middle));
+  EXPECT_FALSE(LeavesThroughItsBoxes(r, a, b));
 }
 
 // ---- the rebuild queue ----
