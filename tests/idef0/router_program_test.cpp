@@ -16,7 +16,9 @@
 #include "method/growable_array.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
+#include "platform/user/input_feed.h"
 #include "shell/command_router.h"
+#include "shell/settings_values.h"
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"
 #include "store/hook_table.h"
@@ -224,6 +226,43 @@ TEST_F(RouterProgramTest, AnArrowOnAnotherPageAvoidsItsOwnPagesBoxes) {
   EXPECT_EQ(idef0::RouteCrossesBoxes(arrow, from, to), 0);
 }
 
+// Drawn as a person draws it, with the connector tool from one box's right
+// side to another's left, the arrow ends on ports and goes round the box
+// that stands between.
+TEST_F(RouterProgramTest, AnArrowDrawnWithTheConnectorToolGoesRoundTheBoxBetween) {
+  method::SetOption(13, 1);  // Automatic Routing
+  shell::GetUserSettings().ConnectorGrid = 0;
+  const ObjectId a = Box(page, 100, 150), middle = Box(page, 250, 150), b = Box(page, 400, 150);
+  harness::PumpUntilIdle();
+  shell::DispatchCommand(128, 0, 0);
+  harness::PumpUntilIdle();
+  const win::POINT end = Screen(372 * 4, 150 * 4);
+  harness::QueueInput([end] {
+    win::FeedMouse(win::WM_MOUSEMOVE, end);
+    win::FeedMouse(win::WM_LBUTTONUP, end);
+  });
+  const win::POINT start = Client(128 * 4, 150 * 4);
+  harness::MouseDown(window, start.x, start.y);
+  harness::PumpUntilIdle();
+  api::IdList arrows;
+  api::ListPageConnectors(page, &arrows);
+  ASSERT_EQ(arrows.count, 1);
+  const ObjectId arrow = arrows.ids[0];
+  api::FreeIdList(&arrows);
+  ObjectId from = 0, to = 0;
+  api::GetConnectorEndObjects(arrow, 1, &from, &to);
+  uint32_t code = 0;
+  EXPECT_TRUE(api::GetRegionId(from, &code) && code == method::kRegionPort);
+  EXPECT_TRUE(api::GetRegionId(to, &code) && code == method::kRegionPort);
+  EXPECT_EQ(api::GetContainer(from), a);
+  EXPECT_EQ(api::GetContainer(to), b);
+  const std::vector<RoutePoint> r = Route(arrow);
+  EXPECT_GT(r.size(), 2u);
+  EXPECT_TRUE(Orthogonal(r));
+  EXPECT_FALSE(EntersBox(r, middle));
+  EXPECT_FALSE(LeavesThroughItsBoxes(r, a, b));
+}
+
 // ---- the rebuild queue ----
 
 // A port's own network, else its first arrow's; each root once however
@@ -255,22 +294,30 @@ TEST_F(RouterProgramTest, RootsAreQueuedOnceAndTheTickEmptiesTheQueue) {
   EXPECT_EQ(method::GetMethodSettings().ArrowRebuildQueue, 0u) << "an emptied queue is freed";
 }
 
-// Moving a box as a person drags it queues the networks at its ports; the
-// rebuild waits for the next tick, and one Undo takes back the move.
-TEST_F(RouterProgramTest, DraggingABoxQueuesItsNetworksForTheNextTick) {
+// Moving a box as a person drags it re-routes its arrows at once and queues
+// the networks at its ports; the rebuild waits for the next tick, and one
+// Undo takes back the move and the routes.
+TEST_F(RouterProgramTest, DraggingABoxReroutesAtOnceAndQueuesItsNetworks) {
+  method::SetOption(12, 1);  // Lock Right Angles
+  method::SetOption(13, 1);  // Automatic Routing
   const ObjectId a = Box(page, 200, 200), b = Box(page, 350, 200);
   const ObjectId p1 = Port(a, 'r'), p2 = Port(b, 'l');
   const ObjectId arrow = Arrow(p1, p2);
   GiveNetwork(p2, arrow);
   harness::PumpUntilIdle();
-  FixedCoord x0 = 0, y0 = 0;
-  api::GetObjectCenter(a, &x0, &y0);
+  const std::vector<RoutePoint> before = Route(arrow);
+  ASSERT_EQ(before.size(), 2u);
   const win::POINT start = Client(200 * 4, 200 * 4), end = Client(200 * 4, 260 * 4);
   harness::Drag(window, start.x, start.y, end.x, end.y);
   harness::PumpUntilIdle();
   FixedCoord x1 = 0, y1 = 0;
   api::GetObjectCenter(a, &x1, &y1);
-  ASSERT_NE(y1, y0) << "the box moved";
+  ASSERT_EQ(y1, Pt(260)) << "the box moved";
+  const std::vector<RoutePoint> moved = Route(arrow);
+  ASSERT_EQ(moved.size(), 4u) << "a Z down from the moved box";
+  EXPECT_TRUE(Orthogonal(moved));
+  EXPECT_EQ(moved.front().y, Pt(260));
+  EXPECT_EQ(moved.back().y, Pt(200));
   EXPECT_EQ(Queue(), std::vector<ObjectId>{p2});
   harness::StepClock(333);
   harness::PumpUntilIdle();
@@ -279,7 +326,13 @@ TEST_F(RouterProgramTest, DraggingABoxQueuesItsNetworksForTheNextTick) {
   harness::PumpUntilIdle();
   FixedCoord x2 = 0, y2 = 0;
   api::GetObjectCenter(a, &x2, &y2);
-  EXPECT_EQ(y2, y0);
+  EXPECT_EQ(y2, Pt(200));
+  const std::vector<RoutePoint> undone = Route(arrow);
+  ASSERT_EQ(undone.size(), before.size());
+  for (size_t i = 0; i < undone.size(); ++i) {
+    EXPECT_EQ(undone[i].x, before[i].x);
+    EXPECT_EQ(undone[i].y, before[i].y);
+  }
 }
 
 // ---- curvature ----
