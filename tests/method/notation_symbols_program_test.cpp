@@ -148,9 +148,10 @@ TEST_F(NotationSymbolsProgramTest, ContextMiniatureScalesTheParentsBoxes) {
 
   char fill[32];
   std::snprintf(fill, sizeof fill, "Brush 0 %06X", static_cast<unsigned>(engine::GetPaletteColor(4)));
-  // The fill goes on with no outline: the null brush, then the solid one.
-  EXPECT_EQ(Draw(context),
-            (Calls_{"Brush 1 000000", fill, "Rectangle 281 288 289 292", "Rectangle 281 288 289 292", "Rectangle 311 308 319 312"}));
+  // The new model's own A0 box comes first; the fill goes on with no
+  // outline: the null brush, then the solid one.
+  EXPECT_EQ(Draw(context), (Calls_{"Rectangle 373 349 394 365", "Brush 1 000000", fill, "Rectangle 281 288 289 292",
+                                   "Rectangle 281 288 289 292", "Rectangle 311 308 319 312"}));
 
   EXPECT_TRUE(Draw(Coded(page, 300, 300, 60, 40, 256)).empty());  // on the top page
   store::SetObjectField(page, store::ObjectField::Width, 0);
