@@ -64,10 +64,8 @@ void ChangeTargetDatabase(const char*) {}
 
 // ---- ports ----
 
-Idef1xStateFlags& GetIdef1xStateFlags() {
-  static Idef1xStateFlags flags{};
-  return flags;
-}
+int16_t IsRelationshipSetUpSuppressed() { return 0; }
+int16_t IsBuildingCategorization() { return 0; }
 int16_t EntityHasPrimaryKey(ObjectId) { return 0; }
 ObjectId GetGenericEntity(ObjectId) { return 0; }
 void UpdateCardinalityLabels(ObjectId) {}
