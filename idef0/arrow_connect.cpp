@@ -27,6 +27,9 @@ namespace {
 constexpr uint16_t kInvalidArrowId = 63763;
 constexpr int16_t kGlossaryIcom = 1;
 constexpr FixedCoord kOnLineTolerance = 0x8000;  // 1 point
+// On IDEF1 pages an arrow ends at the entity's label regions themselves.
+constexpr uint32_t kRegionIdef1Label = 104;
+constexpr uint32_t kRegionIdef1Name = 105;
 
 int32_t Code(ObjectId object) { return method::GetMethodObjectCode(object); }
 
@@ -60,7 +63,7 @@ int16_t GrammarAllows(ObjectId arrow) {
   PortEnds(arrow, &sourcePort, &destinationPort);
   if (CurrentMethodology() == kMethodIdef1x) {
     using namespace idef1x;
-    if (IsEntity(source) && IsCategorySymbol(destination) && !GetIdef1xStateFlags().buildingCategorization)
+    if (IsEntity(source) && IsCategorySymbol(destination) && !IsBuildingCategorization())
       return 0;
     if (IsCategorySymbol(source) && destination != 0 && GetGenericEntity(source) == destination) return 0;
     if (IsCategorySymbol(source) && IsEntity(destination) && EntityHasPrimaryKey(destination)) return 0;
@@ -216,9 +219,12 @@ int16_t ConnectArrow(ObjectId arrow, const store::Point* start, const store::Poi
 
   const int16_t method = CurrentMethodology();
   if (method == kMethodIdef1) {
-    for (auto [attached, object] : {std::pair{sourceAttached, &sourceObject}, std::pair{destinationAttached, &destinationObject}}) {
+    const std::pair<ObjectId, ObjectId*> ends[2] = {{sourceAttached, &sourceObject},
+                                                     {destinationAttached, &destinationObject}};
+    for (const auto& [attached, object] : ends) {
       uint32_t id = 0;
-      if (api::GetRegionId(attached, &id) && (id == 104 || id == 105)) *object = attached;
+      if (api::GetRegionId(attached, &id) && (id == kRegionIdef1Label || id == kRegionIdef1Name))
+        *object = attached;
     }
   } else if (method == kMethodIdef1x) {
     RedirectEndToEntityLabel(sx, sy, &sourceObject);
@@ -266,7 +272,7 @@ int16_t ConnectArrow(ObjectId arrow, const store::Point* start, const store::Poi
   if (method == kMethodIdef1 || method == kMethodEr) {
     idef1x::UpdateCardinalityLabels(arrow);
   } else if (method == kMethodIdef1x) {
-    if (!idef1x::GetIdef1xStateFlags().relationshipSetUpSuppressed) {
+    if (!idef1x::IsRelationshipSetUpSuppressed()) {
       if (!idef1x::SetUpNewRelationship(arrow, sourceNode, destinationNode)) {
         DeleteRefusedArrow(arrow, sourcePort, destinationPort);
         return 0;

@@ -70,10 +70,8 @@ int16_t ExportSqlDefinitions(win::HFILE) { return 1; }
 int16_t ExportRepositoryScript(win::HFILE) { return 1; }
 // ---- ports ----
 
-Idef1xStateFlags& GetIdef1xStateFlags() {
-  static Idef1xStateFlags flags{};
-  return flags;
-}
+int16_t IsRelationshipSetUpSuppressed() { return 0; }
+int16_t IsBuildingCategorization() { return 0; }
 int16_t EntityHasPrimaryKey(ObjectId) { return 0; }
 ObjectId GetGenericEntity(ObjectId) { return 0; }
 void UpdateCardinalityLabels(ObjectId) {}

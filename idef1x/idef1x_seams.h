@@ -113,17 +113,11 @@ int16_t ExportSqlDefinitions(win::HFILE file);
 int16_t ExportRepositoryScript(win::HFILE file);
 // ---- ports ----
 
-// The IDEF1X code's state that the arrow connection reads: relationship
-// set-up suppressed while the code connects lines itself, a categorization
-// being built, the anchored resize of entities, a new entity being defined.
-// All clear for now.
-struct Idef1xStateFlags {
-  int16_t relationshipSetUpSuppressed;
-  int16_t buildingCategorization;
-  int16_t anchoredResize;
-  int16_t definingNewEntity;
-};
-Idef1xStateFlags& GetIdef1xStateFlags();
+// The IDEF1X code's state flags the arrow connection reads: relationship
+// set-up suppressed while the code connects lines itself; a categorization
+// being built (entity-to-category lines allowed). Neither is set yet: 0.
+int16_t IsRelationshipSetUpSuppressed();
+int16_t IsBuildingCategorization();
 // 1 when the entity has a primary-key attribute; 0 for now.
 int16_t EntityHasPrimaryKey(ObjectId entity);
 // The entity at the source end of one of the category symbol's lines; 0

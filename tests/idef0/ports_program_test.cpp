@@ -327,4 +327,26 @@ TEST_F(ArrowDrawingTest, LabelArrowsStayStraightWhenTheBoxMoves) {
   EXPECT_EQ(CentreOf(label).h, 608);
 }
 
+// Fit to text from twice the width: a label port node whose text needs one
+// short line ends as wide as the text, at its old centre, its arrow still
+// ending on its port.
+TEST_F(ArrowDrawingTest, FitToTextKeepsTheCentreAndTheArrows) {
+  MakeBoxes();
+  const ObjectId label = FreeLabel(1000, 1100, "Orders");
+  const ObjectId arrow = Draw({1000, 1100}, {1400, 710});
+  ASSERT_TRUE(arrow);
+  api::SetObjectSize(label, Units(800), Units(200));
+  const At before = CentreOf(label);
+  idef0::FitBoxToTextKeepingArrows(label);
+  harness::PumpUntilIdle();
+  FixedCoord w = 0, h = 0;
+  api::GetObjectSize(label, &w, &h);
+  EXPECT_LT(w, Units(800));
+  EXPECT_GT(w, 0);
+  // The engine lays a free label's text on whole units: within half a point.
+  EXPECT_NEAR(CentreOf(label).h, before.h, 2);
+  EXPECT_NEAR(CentreOf(label).v, before.v, 2);
+  EXPECT_EQ(api::GetOwningNode(EndPort(arrow, 0)), label);
+}
+
 }  // namespace
