@@ -4,6 +4,7 @@
 #include "engine/text_variables.h"
 #include "method/deferred_task.h"
 #include "idef0/arrow_labels.h"
+#include "idef0/icom_codes.h"
 #include "method/method_settings.h"
 #include "store/engine_interface.h"
 #include <string>
@@ -17,7 +18,6 @@ void RerouteAttachedArrows(ObjectId, int16_t, int16_t) {}
 
 // ---- install ----
 
-int16_t HandleBeforeRefine(ObjectId) { return 1; }
 int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
@@ -30,10 +30,6 @@ int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
 int16_t DrawMethodVariablePicture(ObjectId, const char*, const store::Rect*) { return 0; }
 int16_t FreeGlossaryStore() { return 1; }
 
-int16_t PlaceBoxes(int16_t) { return 1; }
-int16_t PromptPlaceBoxes() { return 1; }
-
-int16_t RenumberBox(ObjectId) { return 1; }
 int16_t CreateParent() { return 1; }
 int16_t RunArrowCurvatureDialog() { return 1; }
 int16_t BranchCommand() { return 1; }
@@ -64,12 +60,6 @@ void RepointChildPorts(ObjectId) {}
 void UnlinkFromMaster(ObjectId) {}
 void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
 int16_t SyncChildPorts(ObjectId, ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
-void ShiftBoxNumber(ObjectId, int16_t) {}
-void BoxNumberText(ObjectId, int16_t, char* out, size_t capacity) {
-  if (out && capacity) out[0] = 0;
-}
-void SetBoxNumberText(ObjectId, const char*) {}
-void UpdateBoxReferenceLabel(ObjectId, int16_t) {}
 void DeleteGlossaryEntry(uint32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
@@ -117,7 +107,6 @@ int16_t LoadNetworkMembers(ObjectId arrow, ObjectId* members, int16_t capacity) 
 }
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
-void OnBoxToolCreated() {}
 int16_t GetIcomCode(ObjectId, char* buffer, int16_t capacity) {
   if (buffer && capacity > 0) buffer[0] = 0;
   return 0;
@@ -127,15 +116,6 @@ int32_t GetPageArrowCurvature(ObjectId) { return api::GetConnectorCurvature(0); 
 void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
-void DeleteBoxReferenceLabel(ObjectId) {}
-int16_t RenumberRefinedBoxes() {
-  method::MethodSettings& settings = method::GetMethodSettings();
-  if (settings.RefineList) api::FreeFarBuffer(settings.RefineList);
-  settings.RefineList = nullptr;
-  settings.RefineListCount = 0;
-  method::ScheduleDeferredTask();
-  return 1;
-}
 void UpdateInsertedDictionaryLinks(ObjectId) {}
 
 // ---- hooks ----
@@ -158,10 +138,25 @@ int16_t UnitPosition(bool, int16_t) { return -1; }
 void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
 void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
 
+// ---- boxes ----
+
+void DefinePlacedBox(ObjectId) {}
+ObjectId UpdateIcomCodeLabel(ObjectId port_node, const char* text) {
+  const ObjectId label = GetIcomCodeLabel(port_node);
+  if (label == 0) return 0;
+  if (text == nullptr || text[0] == 0) {
+    api::DeleteDiagramObject(label);
+    return 0;
+  }
+  api::SetObjectText(label, text);
+  return label;
+}
+void GetPageCNumber(ObjectId, char* out, size_t capacity) {
+  if (out && capacity) out[0] = 0;
+}
+
 // ---- pages ----
 
-void BoxNumberPrefix(ObjectId, std::string* out) { out->clear(); }
-ObjectId CreateActivityBox(FixedCoord, FixedCoord, const char*) { return 0; }
 void SetPageArrowCurvature(ObjectId, int32_t) {}
 
 }  // namespace idef0
