@@ -145,7 +145,6 @@ ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_exce
 int16_t IsPushDownActive() { return 0; }
 // ---- pages ----
 
-void BoxNumberPrefix(ObjectId, std::string* out) { out->clear(); }
 
 // ---- boxes ----
 

@@ -193,9 +193,6 @@ ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_exce
 int16_t IsPushDownActive();
 // ---- pages ----
 
-// The box-number prefix of the page's boxes from its node label in the
-// numbering style ("A0" or "0" on the A-0 page); empty for now.
-void BoxNumberPrefix(ObjectId page, std::string* out);
 // ---- boxes ----
 
 // The page's C-number text; empty for now.

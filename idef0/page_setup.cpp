@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "idef0/activity_boxes.h"
 #include "idef0/idef0_seams.h"
 #include "method/deferred_task.h"
 #include "method/method_codes.h"
@@ -80,9 +81,9 @@ void PlaceContextBox(ObjectId page) {
   method::MethodSettings& settings = method::GetMethodSettings();
   FixedCoord* area = settings.DrawingArea;
   method::GetWorkArea(page, &area[0], &area[1], &area[2], &area[3]);
-  std::string number;
-  BoxNumberPrefix(page, &number);
-  const ObjectId box = CreateActivityBox(area[0], area[1], number.c_str());
+  char number[kBoxNumberTextCapacity] = {};
+  BoxNumberPrefix(page, number, sizeof number);
+  const ObjectId box = CreateActivityBox(area[0], area[1], number);
   if (box) api::ScrollObjectIntoView(box, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/object_deletion.h"
+#include "idef0/activity_boxes.h"
 #include "idef0/page_setup.h"
 #include "method/method_codes.h"
 #include "method/method_options.h"
@@ -67,22 +68,6 @@ class PageSetupProgramTest : public method_test::MethodProgramTest {
   }
   static uint32_t Flags(ObjectId object) {
     return static_cast<uint32_t>(store::GetObjectField(object, store::ObjectField::Flags));
-  }
-  // The text of the box's number label (its region 100).
-  static std::string BoxNumber(ObjectId box) {
-    api::IdList parts;
-    api::ListSubObjects(box, &parts);
-    std::string number;
-    for (int16_t i = 0; i < parts.count; ++i) {
-      uint32_t code = 0;
-      char text[64] = {};
-      int16_t length = 0;
-      if (api::GetRegionId(parts.ids[i], &code) && code == method::kRegionBoxNumber &&
-          api::CopyObjectText(parts.ids[i], text, sizeof text, &length))
-        number = text;
-    }
-    api::FreeIdList(&parts);
-    return number;
   }
   static std::vector<ObjectId> Nodes(ObjectId of) {
     api::IdList list;
@@ -161,6 +146,22 @@ TEST_F(PageSetupProgramTest, NewPageSetsUpTheTypesOfferedBesideTheTopPage) {
     EXPECT_TRUE(api::IsDiagramChanged());
     win::ClearDialogAnswers();
   }
+}
+
+// The model's A-0 page holds one activity box, numbered for the page in the
+// numbering style, at the centre of the drawing area.
+TEST_F(PageSetupProgramTest, NewContextPageHoldsItsBoxAtTheDrawingAreaCentre) {
+  const std::vector<ObjectId> nodes = Nodes(page);
+  ASSERT_EQ(nodes.size(), 1u);
+  EXPECT_EQ(method::GetMethodObjectCode(nodes[0]), method::kCodeActivityBox);
+  char number[idef0::kBoxNumberTextCapacity] = {};
+  idef0::GetBoxNumberText(nodes[0], number);
+  EXPECT_STREQ(number, "A0");
+  const method::MethodSettings& s = method::GetMethodSettings();
+  FixedCoord x = 0, y = 0;
+  api::GetObjectCenter(nodes[0], &x, &y);
+  EXPECT_EQ(x, s.DrawingArea[0]);
+  EXPECT_EQ(y, s.DrawingArea[1]);
 }
 
 // A page producer that asks for another context page once the model has

@@ -1,5 +1,5 @@
 // The IDEF0 page set-up on a real X server: a new IDEF0 model shows its
-// A-0 page named "A-0: ", and Decompose in a model of two master pages
+// A-0 page named "A-0: " with box A0, and Decompose in a model of two master pages
 // shows the dialog that picks the child's master page; each is kept as a
 // screenshot. The parent test re-runs this program; the child does the
 // work.
@@ -50,6 +50,10 @@ TEST_F(PageSetupOnScreenTest, NewModelAndTheChildsMasterPageOnScreenChild) {
   std::string name;
   idef0::GetPageName(page, &name);
   EXPECT_EQ(name, "A-0: ");
+  api::IdList nodes;
+  api::ListPageNodes(page, &nodes);
+  EXPECT_EQ(nodes.count, 1);  // box A0
+  api::FreeIdList(&nodes);
   EXPECT_TRUE(ht::SaveScreenshot(Frame(), (std::string(folder) + "/page-setup-new-model.png").c_str()));
 
   for (int16_t number : {10000, 10001}) {

@@ -138,6 +138,11 @@ TEST_F(NotationSymbolsProgramTest, TunnelParenthesesOnScreenAndOnPaper) {
 // own box, the refined box filled in colour 4; a top page, and a parent
 // page of no size (a damaged file), show nothing.
 TEST_F(NotationSymbolsProgramTest, ContextMiniatureScalesTheParentsBoxes) {
+  // The parent holds the test's two boxes alone: New's box A0 goes.
+  api::IdList made;
+  api::ListPageNodes(page, &made);
+  for (int16_t i = 0; i < made.count; ++i) api::DeleteDiagramObject(made.ids[i]);
+  api::FreeIdList(&made);
   ASSERT_TRUE(api::SetObjectSize(page, store::IntToFixedCoord(800), store::IntToFixedCoord(600)));
   const ObjectId refined = Coded(page, 200, 150, 100, 60, method::kCodeActivityBox);
   Coded(page, 600, 450, 100, 60, method::kCodeActivityBox);

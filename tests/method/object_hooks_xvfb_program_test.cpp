@@ -59,6 +59,11 @@ TEST_F(FieldOnScreenTest, DateFieldPlacedByAClickOnScreenChild) {
   const store::ObjectId page = store::GetFirstChild(store::GetPageListHeader(1));
   ASSERT_TRUE(page);
   engine::MakePageCurrent(page, -1);
+  // The field is the page's one node: New's box A0 goes.
+  api::IdList made;
+  api::ListPageNodes(page, &made);
+  for (int16_t i = 0; i < made.count; ++i) api::DeleteDiagramObject(made.ids[i]);
+  api::FreeIdList(&made);
   shell::DispatchCommand(11005, 0, 0);  // the "<date>" item
   harness::PumpUntilIdle();
   const win::HWND window = shell::FindPageWindow(page);
