@@ -2,7 +2,10 @@
 #include "idef0/idef0_seams.h"
 
 #include "engine/text_variables.h"
+#include <cstdlib>
+
 #include "method/deferred_task.h"
+#include "method/method_codes.h"
 #include "idef0/arrow_labels.h"
 #include "method/method_settings.h"
 #include "store/engine_interface.h"
@@ -50,7 +53,6 @@ int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
 int16_t TunnelCommand(ObjectId) { return 1; }
-int16_t AttachLabelCommand(ObjectId) { return 1; }
 int16_t RaiseLabel() { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
@@ -64,8 +66,6 @@ int16_t UpdateCNumber(ObjectId) { return 1; }
 
 void DeletePortIfUnused(ObjectId) {}
 int16_t ConnectArrow(ObjectId, const FixedCoord*, const FixedCoord*) { return 1; }
-int16_t DetachSquiggleLabel(ObjectId line) { return IsSquiggleLine(line); }
-void CleanUpPastedLabels(ObjectId) {}
 void RepointChildPorts(ObjectId) {}
 void UnlinkFromMaster(ObjectId) {}
 void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
@@ -86,7 +86,6 @@ void ReleaseIdMap() {}
 void RespaceAllBoxSides(ObjectId) {}
 void SpreadPortsOnSide(ObjectId, ObjectId, int16_t, int16_t) {}
 void RerouteArrowsOfNode(ObjectId) {}
-void ShapeSquiggle(ObjectId, ObjectId, ObjectId) {}
 ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 
 // ---- versions ----
@@ -97,7 +96,6 @@ void SaveCostSettings() {}
 void FitDrawingAreaToMasterPage(ObjectId) {}
 void RemoveOldFrameObjects() {}
 void QueueNetworkRebuild(ObjectId) {}
-int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
@@ -119,10 +117,6 @@ void SnapArrowEndPort(ObjectId, int16_t, FixedCoord, FixedCoord) {}
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
 void OnBoxToolCreated() {}
-int16_t GetIcomCode(ObjectId, char* buffer, int16_t capacity) {
-  if (buffer && capacity > 0) buffer[0] = 0;
-  return 0;
-}
 void PropagateText(ObjectId, int16_t) {}
 int32_t GetPageArrowCurvature(ObjectId) { return api::GetConnectorCurvature(0); }
 void LoadPageAs(ObjectId) {}
@@ -172,25 +166,33 @@ int16_t UnitPosition(bool, int16_t) { return -1; }
 void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
 void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
 
-// ---- network ----
+// ---- labels ----
 
-void DetachLabel(ObjectId, ObjectId) {}
-
-int16_t PointOnArrowPiece(const store::RoutePoint& a, const store::RoutePoint& b, FixedCoord* x,
-                          FixedCoord* y) {
-  constexpr int64_t kReach = 5 * 0x8000;
-  auto between = [](int64_t v, int64_t p, int64_t q) { return v >= std::min(p, q) && v <= std::max(p, q); };
-  if (a.y == b.y && a.x != b.x) {
-    if (std::abs(static_cast<int64_t>(*y) - a.y) > kReach || !between(*x, a.x, b.x)) return 0;
-    *y = a.y;
-    return 1;
+// The ports' own collection, as far as ICOM lists need it: every region of
+// the box with the id that lies on the side.
+ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_excepted,
+                          ObjectId excepted, int16_t side, int16_t* count) {
+  *count = 0;
+  api::IdList regions{};
+  if (!api::ListSubObjects(box, &regions) || regions.count == 0) return nullptr;
+  auto* ids = static_cast<ObjectId*>(
+      api::AllocFarBuffer(static_cast<uint32_t>(regions.count) * sizeof(ObjectId)));
+  for (int16_t i = 0; ids && i < regions.count; ++i) {
+    const ObjectId region = regions.ids[i];
+    uint32_t code = 0;
+    if (!api::GetRegionId(region, &code) || (region_id != 0 && code != region_id)) continue;
+    if (region == excepted && !include_excepted) continue;
+    FixedCoord x = 0, y = 0;
+    api::GetObjectCenter(region, &x, &y);
+    if (side != 0 && method::NearestBoxSide(x, y, box) != side) continue;
+    ids[(*count)++] = region;
   }
-  if (a.x == b.x && a.y != b.y) {
-    if (std::abs(static_cast<int64_t>(*x) - a.x) > kReach || !between(*y, a.y, b.y)) return 0;
-    *x = a.x;
-    return 1;
+  api::FreeIdList(&regions);
+  if (*count == 0) {
+    api::FreeFarBuffer(ids);
+    return nullptr;
   }
-  return 0;
+  return ids;
 }
 
 }  // namespace idef0

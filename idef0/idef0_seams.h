@@ -71,7 +71,6 @@ int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
 int16_t TunnelCommand(ObjectId object);
-int16_t AttachLabelCommand(ObjectId object);
 int16_t RaiseLabel();
 int16_t BuildNodeTree();
 int16_t EditGlossaryEntry(ObjectId object);
@@ -93,12 +92,6 @@ void DeletePortIfUnused(ObjectId port);
 int16_t ConnectArrow(ObjectId arrow, const FixedCoord* start, const FixedCoord* end);
 
 
-// Labels: 1 when the line is a squiggle, its label then detached (for now
-// only the answer).
-int16_t DetachSquiggleLabel(ObjectId line);
-// Detaches the labels and attach points of the page whose network root lies
-// on another page; nothing for now.
-void CleanUpPastedLabels(ObjectId page);
 
 // Decomposition sync: hands the child port of a deleted arrow's ends to
 // the ports' other arrows; nothing for now.
@@ -144,8 +137,6 @@ void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t
 // Re-routes the arrows at an activity box's ports or a label node while
 // routing is on; nothing for now.
 void RerouteArrowsOfNode(ObjectId node);
-// Lays the squiggle line between its label and anchor; nothing for now.
-void ShapeSquiggle(ObjectId line, ObjectId label, ObjectId anchor);
 // Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
 ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
 
@@ -168,9 +159,6 @@ void RemoveOldFrameObjects();
 // Queues a rebuild of the arrow network rooted at the object; nothing for
 // now.
 void QueueNetworkRebuild(ObjectId object);
-// When the line is a label squiggle: unlocks it, reshapes it to its anchor
-// and gives 1; 0 for any other line (no squiggles are known yet).
-int16_t ReshapeSquiggleToAnchor(ObjectId line);
 // Gives the object a glossary entry of that type (0 Activity, 1 Icom); its
 // id, 0 for now.
 uint32_t CreateObjectGlossaryEntry(ObjectId object, int16_t type);
@@ -208,8 +196,6 @@ ObjectId ToggleArrowTunnel(ObjectId arrow, int16_t end_flag);
 // Turns the box the armed box tool just made into an activity box (or an
 // entity on an IDEF1X page) with its number.
 void OnBoxToolCreated();
-// The ICOM code of a port node ("I1", "C2", ...); 0 (buffer empty) when none.
-int16_t GetIcomCode(ObjectId node, char* buffer, int16_t capacity);
 // Carries the object's text along its text links (mode 3: both ways).
 void PropagateText(ObjectId object, int16_t mode);
 // The page's arrow curvature in whole points; the least body keeps the
@@ -276,15 +262,11 @@ void ReadPageAttributes(ObjectId page, PageFormFields* out);
 // Gives the page (or the diagram object) these fields; nothing for now.
 void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
 
-// ---- network ----
+// ---- labels ----
 
-// Labels: detaches the label from its attach point on an arrow (the
-// squiggle, the attach point and the link items go); nothing for now.
-void DetachLabel(ObjectId label, ObjectId anchor);
-// Labels: 1 when the point lies beside the piece from a to b (within 5
-// points of a horizontal or vertical piece, between its ends), moved onto
-// it; oblique pieces take nothing.
-int16_t PointOnArrowPiece(const store::RoutePoint& a, const store::RoutePoint& b, FixedCoord* x,
-                          FixedCoord* y);
+// The box's regions with the region id (0 any) on the side (0 any), the
+// excepted one left out unless included: a new far buffer of count ids.
+ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_excepted,
+                          ObjectId excepted, int16_t side, int16_t* count);
 
 }  // namespace idef0

@@ -62,4 +62,10 @@ void GetTargetDatabase(char* out, int capacity) {
 }
 void ChangeTargetDatabase(const char*) {}
 
+// ---- labels ----
+
+int16_t IsAnchoredResizeOn() { return 0; }
+int16_t IsDefiningNewEntity() { return 0; }
+void CreateIdef1Entity(ObjectId, ObjectId) {}
+
 }  // namespace idef1x

@@ -102,4 +102,14 @@ void GetTargetDatabase(char* out, int capacity);
 // database; nothing for now.
 void ChangeTargetDatabase(const char* name);
 
+// ---- labels ----
+
+// The IDEF1X code's state flags: an entity keeps its top-left corner while
+// it is resized; a new entity is being defined (its sizes always apply).
+// Neither is ever set yet: 0.
+int16_t IsAnchoredResizeOn();
+int16_t IsDefiningNewEntity();
+// Makes the node on an IDEF1 page an IDEF1 entity; nothing for now.
+void CreateIdef1Entity(ObjectId node, ObjectId page);
+
 }  // namespace idef1x

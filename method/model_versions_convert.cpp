@@ -386,6 +386,18 @@ int16_t CardinalityFromLabel(ObjectId line) {
   return 2;
 }
 
+// A label squiggle is unlocked and laid again between its label and its
+// attach point; 0 for any other line.
+int16_t ReshapeSquiggleToAnchor(ObjectId line) {
+  ObjectId anchor = 0;
+  if (!idef0::GetSquiggleAnchor(line, &anchor)) return 0;
+  api::SetConnectorLocked(line, 0);
+  ObjectId source = 0, destination = 0;
+  api::GetConnectorEndObjects(line, 0, &source, &destination);
+  idef0::ShapeSquiggle(line, source == anchor ? destination : source, anchor);
+  return 1;
+}
+
 int16_t ConvertObject(ObjectId object, void*) {
   const int32_t kind = api::QueryObjectKind(object);
   if (kind == store::ObjectKind::Region) {
@@ -395,7 +407,7 @@ int16_t ConvertObject(ObjectId object, void*) {
     if (id == kRegionPort && store::GetAttributeItemSize(object, kItemNetwork, &length))
       idef0::QueueNetworkRebuild(object);
   } else if (kind == store::ObjectKind::Connector) {
-    if (!idef0::ReshapeSquiggleToAnchor(object)) {
+    if (!ReshapeSquiggleToAnchor(object)) {
       const int16_t head = api::GetConnectorHeadAtEnd(object, 1);
       if (head >= 2 && head <= 5)
         idef1x::SetRelationshipCardinality(object, CardinalityFromLabel(object), 0);

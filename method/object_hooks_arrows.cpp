@@ -88,8 +88,8 @@ int16_t CheckIdef0ArrowEnd(ObjectId arrow, ObjectId end_object, ObjectId end_poi
     }
   }
   if (IsPortNode(end_object) && api::GetPageParentNode(api::GetContainer(end_object)) != 0) {
-    char code[16] = {};
-    if (idef0::GetIcomCode(end_object, code, sizeof code) && code[0] != 0) {
+    char code[idef0::kIcomCodeTextSize] = {};
+    if (idef0::GetIcomCodeText(end_object, code) && code[0] != 0) {
       if ((code[0] == 'I' || code[0] == 'C') && at_destination) return 0;
       if (code[0] == 'O' && !at_destination) return 0;
     }
@@ -184,9 +184,9 @@ int16_t HandleArrowEndReattach(ObjectId arrow, int16_t end_flag, ObjectId droppe
         idef0::SyncIcomsForArrow(far, target, member, 0);
     }
     if (api::GetPageParentNode(api::GetContainer(arrow)) != 0) {
-      char code[16] = {};
+      char code[idef0::kIcomCodeTextSize] = {};
       const int16_t hadTunnel = idef0::ArrowHasTunnel(arrow, end_flag);
-      const int16_t coded = idef0::GetIcomCode(target, code, sizeof code) && code[0] != 0;
+      const int16_t coded = idef0::GetIcomCodeText(target, code) && code[0] != 0;
       const int16_t plainLabel = GetMethodObjectCode(target) == kCodeLabelNode && !coded &&
                                  api::HasStandardLook(target);
       if ((hadTunnel && coded) || (!hadTunnel && plainLabel))
