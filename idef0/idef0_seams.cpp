@@ -7,6 +7,7 @@
 #include "method/deferred_task.h"
 #include "method/method_codes.h"
 #include "idef0/arrow_labels.h"
+#include "idef0/icom_codes.h"
 #include "method/method_settings.h"
 #include "store/engine_interface.h"
 #include <string>
@@ -30,7 +31,6 @@ void RerouteAttachedArrows(ObjectId, int16_t, int16_t) {}
 
 // ---- install ----
 
-int16_t HandleBeforeRefine(ObjectId) { return 1; }
 int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
@@ -43,10 +43,6 @@ int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
 int16_t DrawMethodVariablePicture(ObjectId, const char*, const store::Rect*) { return 0; }
 int16_t FreeGlossaryStore() { return 1; }
 
-int16_t PlaceBoxes(int16_t) { return 1; }
-int16_t PromptPlaceBoxes() { return 1; }
-
-int16_t RenumberBox(ObjectId) { return 1; }
 int16_t CreateParent() { return 1; }
 int16_t RunArrowCurvatureDialog() { return 1; }
 int16_t BranchCommand() { return 1; }
@@ -70,12 +66,6 @@ void RepointChildPorts(ObjectId) {}
 void UnlinkFromMaster(ObjectId) {}
 void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
 int16_t SyncChildPorts(ObjectId, ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
-void ShiftBoxNumber(ObjectId, int16_t) {}
-void BoxNumberText(ObjectId, int16_t, char* out, size_t capacity) {
-  if (out && capacity) out[0] = 0;
-}
-void SetBoxNumberText(ObjectId, const char*) {}
-void UpdateBoxReferenceLabel(ObjectId, int16_t) {}
 void DeleteGlossaryEntry(uint32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
@@ -116,21 +106,11 @@ int16_t IsValidArrow(ObjectId) { return 1; }
 void SnapArrowEndPort(ObjectId, int16_t, FixedCoord, FixedCoord) {}
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
-void OnBoxToolCreated() {}
 void PropagateText(ObjectId, int16_t) {}
 int32_t GetPageArrowCurvature(ObjectId) { return api::GetConnectorCurvature(0); }
 void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
-void DeleteBoxReferenceLabel(ObjectId) {}
-int16_t RenumberRefinedBoxes() {
-  method::MethodSettings& settings = method::GetMethodSettings();
-  if (settings.RefineList) api::FreeFarBuffer(settings.RefineList);
-  settings.RefineList = nullptr;
-  settings.RefineListCount = 0;
-  method::ScheduleDeferredTask();
-  return 1;
-}
 void UpdateInsertedDictionaryLinks(ObjectId) {}
 
 // ---- hooks ----
@@ -193,6 +173,12 @@ ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_exce
     return nullptr;
   }
   return ids;
+}
+
+// ---- boxes ----
+
+void GetPageCNumber(ObjectId, char* out, size_t capacity) {
+  if (out && capacity) out[0] = 0;
 }
 
 }  // namespace idef0

@@ -39,8 +39,6 @@ void RerouteAttachedArrows(ObjectId object, int16_t all, int16_t tolerance);
 
 // ---- install ----
 
-// The BeforeRefine hook: a box is about to be refined; 1 lets it go on.
-int16_t HandleBeforeRefine(ObjectId node);
 // The OnVertexMoved and OnSegmentVertexMoved hooks: a dragged vertex of an
 // arrow before and after the drag, for the shared-vertex following.
 int16_t OnVertexMoved(int16_t vertex, FixedCoord* point);
@@ -56,15 +54,8 @@ int16_t DrawMethodVariablePicture(ObjectId page, const char* name, const store::
 // The AfterCloseDiagram hook: the glossary store of the closed diagram goes.
 int16_t FreeGlossaryStore();
 
-// Places n activity boxes evenly on the current page: 1, 0 when the
-// maximum number of boxes would be exceeded.
-int16_t PlaceBoxes(int16_t count);
-// Asks for the number of boxes and places them.
-int16_t PromptPlaceBoxes();
-
 // The IDEF0 commands of the method menus; each acts on the current page or
 // on the object that was current when the command came in.
-int16_t RenumberBox(ObjectId box);
 int16_t CreateParent();
 int16_t RunArrowCurvatureDialog();
 int16_t BranchCommand();
@@ -104,16 +95,6 @@ void SyncIcomsForArrow(ObjectId box, ObjectId other_end, ObjectId arrow, int16_t
 // 1 when something was synchronised; 0 for now.
 int16_t SyncChildPorts(ObjectId child, ObjectId box, ObjectId other_end, ObjectId arrow,
                        int16_t adding, int16_t full);
-
-// Box numbers: adds delta to the box number and sets the result when it is
-// above 0; nothing for now.
-void ShiftBoxNumber(ObjectId box, int16_t delta);
-// The number text of box n on the page in the current style; empty for now.
-void BoxNumberText(ObjectId page, int16_t n, char* out, size_t capacity);
-// Replaces the number label's text and re-aligns it; nothing for now.
-void SetBoxNumberText(ObjectId box, const char* text);
-// The box's detail reference label in that style; nothing for now.
-void UpdateBoxReferenceLabel(ObjectId box, int16_t style);
 
 // Glossary: deletes the entry (nothing for now); deletes the object's
 // entry (nothing for now); brings the object's entry in line with its name
@@ -193,9 +174,6 @@ int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
 // Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
 // off (for the caller to delete), else 0.
 ObjectId ToggleArrowTunnel(ObjectId arrow, int16_t end_flag);
-// Turns the box the armed box tool just made into an activity box (or an
-// entity on an IDEF1X page) with its number.
-void OnBoxToolCreated();
 // Carries the object's text along its text links (mode 3: both ways).
 void PropagateText(ObjectId object, int16_t mode);
 // The page's arrow curvature in whole points; the least body keeps the
@@ -206,12 +184,6 @@ void LoadPageAs(ObjectId page);
 // Merges the page's glossary item into the model glossary; re-maps links.
 void MergeGlossaryItem(ObjectId page);
 void RemapGlossaryLinks();
-// The node a deleted page refined loses its detail reference label.
-void DeleteBoxReferenceLabel(ObjectId node);
-// Numbers the boxes of the method settings' refine list (a deferred job,
-// also the job of Refine); the least body empties the list and schedules
-// the next job.
-int16_t RenumberRefinedBoxes();
 // Brings the dictionary links of the page's and its descendants' objects
 // in step after a read.
 void UpdateInsertedDictionaryLinks(ObjectId page);
@@ -268,5 +240,10 @@ void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
 // excepted one left out unless included: a new far buffer of count ids.
 ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_excepted,
                           ObjectId excepted, int16_t side, int16_t* count);
+
+// ---- boxes ----
+
+// The page's C-number text; empty for now.
+void GetPageCNumber(ObjectId page, char* out, size_t capacity);
 
 }  // namespace idef0

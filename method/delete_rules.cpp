@@ -2,6 +2,7 @@
 // delete leaves out, the clean-up of each object before the engine deletes
 // it, the repairs after an arrow went, and the renumbering of the boxes
 // left on the page.
+#include "idef0/activity_boxes.h"
 #include "method/delete_rules.h"
 
 #include <algorithm>
@@ -291,7 +292,7 @@ int16_t PrepareObjectDelete(ObjectId object) {
       DeletedBoxRecord& box = List().box;
       if (GetChildPage(object)) box.SortAfterDelete = 1;
       if (!IsDeleteListActive()) {
-        box.DeletedBoxNumber = GetBoxNumber(object);
+        box.DeletedBoxNumber = idef0::GetBoxNumber(object);
         box.DeletedBox = object;
         RequestDirectJob(DirectJob::RenumberAfterDelete);
       }
@@ -414,7 +415,7 @@ std::vector<ObjectId> ListBoxesToRenumber(ObjectId page, int16_t number) {
   bool nineTaken = false;
   for (ObjectId node : ListNodesOfPage(page)) {
     if (!IsActivityBox(node)) continue;
-    const int16_t n = GetBoxNumber(node);
+    const int16_t n = idef0::GetBoxNumber(node);
     if (n <= number) continue;
     // Numbers stop at 9: of several boxes showing 9 only one moves down.
     if (n == 9) {

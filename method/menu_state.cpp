@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "idef0/activity_boxes.h"
 #include "dictionary/dictionary_seams.h"
 #include "exports/exports_seams.h"
 #include "idef0/arrow_labels.h"
@@ -329,8 +330,9 @@ void ApplySelectionItems(int16_t methodology) {
     return;
   }
   if (s.SnapKind == Kind::Node && s.SnapCode == kCodeActivityBox) {
-    std::string number;
-    GetBoxNumberText(s.SnapObject, &number);
+    char text[idef0::kBoxNumberTextCapacity];
+    idef0::GetBoxNumberText(s.SnapObject, text);
+    const std::string number = text;
     const std::string label = GetPageNodeLabel(s.SnapPage);
     if (number.rfind("A-", 0) == 0 && number.size() >= 3 && label.size() >= 3 &&
         number.compare(0, 3, label, 0, 3) == 0)

@@ -18,36 +18,6 @@
 
 namespace method {
 
-// ---- box numbers and reference labels ----
-
-store::ObjectId GetBoxNumberText(store::ObjectId box, std::string* out) {
-  out->clear();
-  for (ObjectId head = store::GetFirstChild(box), region = store::GetFirstChild(head); region;
-       region = store::GetNextSibling(region)) {
-    uint32_t code = 0;
-    if (!api::GetRegionId(region, &code) || code != kRegionBoxNumber) continue;
-    if (char* text = engine::GetTextCopy(region)) {
-      *out = text;
-      store::FreeFar(text);
-    }
-    return region;
-  }
-  return 0;
-}
-
-int16_t GetBoxNumber(store::ObjectId box) {
-  std::string text;
-  GetBoxNumberText(box, &text);
-  if (text.empty() || (text.size() == 3 && text[1] == '-') || (text.size() == 2 && text[0] == '-'))
-    return 0;
-  if (text.size() == 1 || text[0] == 'A' || GetOption(2) != 2)
-    return static_cast<int16_t>(text.back() - '0');
-  const std::string last(LastLabelComponent(text));
-  return static_cast<int16_t>(std::strtol(last.c_str(), nullptr, 10));
-}
-
-void RefreshBoxReferenceLabel(store::ObjectId /*box*/) {}
-
 // ---- page titles and text variables ----
 
 std::string ComposePageName(store::ObjectId page, const std::string& title) {

@@ -1,8 +1,8 @@
 // What the codes, labels, modes and utilities call of code that is not
-// built yet: the settings record and option slots, box numbers, page
-// titles, text variables, the bridge menus, the relationship defaults,
-// and the deferred task. Each keeps today's program
-// working with the least body; its owner replaces it.
+// built yet: the settings record and option slots, page titles, text
+// variables, the bridge menus, the relationship defaults, and the
+// deferred task. Each keeps today's program working with the least body;
+// its owner replaces it.
 #pragma once
 
 #include <cstddef>
@@ -16,16 +16,6 @@
 #include "store/store_types.h"
 
 namespace method {
-
-// ---- box numbers and reference labels ----
-
-// The text of the box's number label (the region with code 100); the
-// label's id, 0 (out empty) when the box has none.
-store::ObjectId GetBoxNumberText(store::ObjectId box, std::string* out);
-// The box's number as read from that label in the current numbering style.
-int16_t GetBoxNumber(store::ObjectId box);
-// Brings the detail reference label of a box up to date; nothing yet.
-void RefreshBoxReferenceLabel(store::ObjectId box);
 
 // ---- page titles and text variables ----
 

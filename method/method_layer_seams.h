@@ -30,8 +30,6 @@ void SetBridgeMenuIds(int16_t previous, int16_t next);
 
 // Sorts the pages by node number while option 3 is on; nothing for now.
 void SortPagesByNodeNumber();
-// Rebuilds every box reference label; nothing for now.
-void RebuildAllBoxReferenceLabels();
 // Gives every activity box its number text in the current style and
 // refreshes each child page's node-label fields; nothing for now.
 void RenumberAllBoxTexts();

@@ -1,4 +1,5 @@
 #include "method/page_modes.h"
+#include "idef0/activity_boxes.h"
 #include "idef1x/object_kinds.h"
 #include "idef0/arrow_labels.h"
 #include "method/method_options.h"
@@ -84,7 +85,7 @@ void ApplyActivities(const ActivitiesPageRecord& r) {
   if (sortedBefore == 0 && r.sortPages != 0) SortPagesByNodeNumber();
   if (r.dre != r.shownDre) {
     SetOption(44, r.dre);
-    RebuildAllBoxReferenceLabels();
+    idef0::RefreshReferenceLabels();
   }
   if (r.numbering != r.shownNumbering) {
     SetOption(2, r.numbering);

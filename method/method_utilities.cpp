@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "idef0/activity_boxes.h"
 #include "engine/object_deletion.h"
 #include "engine/object_utilities.h"
 #include "engine/selection.h"
@@ -368,7 +369,7 @@ void SortBoxesByNumber(ObjectId* ids, int32_t count) {
   if (ids == nullptr || count <= 1) return;
   const int32_t limit = std::max<int32_t>(GetOption(4), 9);
   std::vector<std::pair<ObjectId, int32_t>> boxes;
-  for (int32_t i = 0; i < count; ++i) boxes.emplace_back(ids[i], GetBoxNumber(ids[i]));
+  for (int32_t i = 0; i < count; ++i) boxes.emplace_back(ids[i], idef0::GetBoxNumber(ids[i]));
   std::vector<bool> used(boxes.size(), false);
   int32_t written = 0;
   for (int32_t number = 0; number <= limit && written < count; ++number)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "idef0/activity_boxes.h"
 #include "method/method_codes.h"
 #include "method/method_labels_seams.h"
 #include "shell/page_window.h"
@@ -61,7 +62,7 @@ void SetPageNodeLabel(ObjectId page, const char* text) {
   const char* label = text ? text : "";
   store::SetAttributeItem(page, kItemNodeLabel, label, static_cast<uint32_t>(std::strlen(label) + 1));
   UpdatePageVariableFields(page, kNodeLabelVariable);
-  RefreshBoxReferenceLabel(api::GetPageParentNode(page));
+  idef0::RefreshParentReferenceForNodeLabel(page);
 }
 
 int16_t PageTypeFromLabel(std::string_view label) {
@@ -89,7 +90,7 @@ void DeriveChildPageLabel(ObjectId child) {
   const std::string label = GetPageNodeLabel(api::GetContainer(box));
   if (IsActivityBox(box)) {
     const std::string derived =
-        label == "A-0" ? std::string("A0") : AppendBoxNumberToLabel(label, GetBoxNumber(box));
+        label == "A-0" ? std::string("A0") : AppendBoxNumberToLabel(label, idef0::GetBoxNumber(box));
     SetPageNodeLabel(child, derived.c_str());
   } else {
     // A decomposed entity or other box gives a page of its own page's type.
@@ -208,8 +209,8 @@ ObjectId FindBoxByNodeNumber(std::string_view text) {
     if (!store::IsPage(page) || !IsIdef0Page(page) || GetPageNodeLabel(page) != parent) continue;
     for (ObjectId node = store::GetFirstChild(store::GetNodeHeader(page)); node;
          node = store::GetNextSibling(node)) {
-      std::string number;
-      if (IsActivityBox(node) && GetBoxNumberText(node, &number) && number == typed) return node;
+      char number[idef0::kBoxNumberTextCapacity];
+      if (IsActivityBox(node) && idef0::GetBoxNumberText(node, number) && typed == number) return node;
     }
   }
   return 0;

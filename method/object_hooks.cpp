@@ -65,7 +65,13 @@ FixedCoord g_downX = 0, g_downY = 0;
 
 FixedCoord Points(int32_t points) { return api::IntToFixed(points); }
 
-// The sub-objects of a box with the region code.
+
+int16_t Methodology() { return GetMethodSettings().Methodology; }
+
+}  // namespace
+
+// ---- shared with the arrow rules ----
+
 std::vector<ObjectId> RegionsWithCode(ObjectId box, uint32_t code) {
   std::vector<ObjectId> out;
   api::IdList parts;
@@ -77,12 +83,6 @@ std::vector<ObjectId> RegionsWithCode(ObjectId box, uint32_t code) {
   api::FreeIdList(&parts);
   return out;
 }
-
-int16_t Methodology() { return GetMethodSettings().Methodology; }
-
-}  // namespace
-
-// ---- shared with the arrow rules ----
 
 void LastMousePoint(FixedCoord* x, FixedCoord* y) {
   // The engine snaps its own mouse-up to the grid; the method's points
@@ -109,7 +109,7 @@ int16_t HandleObjectCreated(int16_t tool_command) {
       break;
     }
     case kToolBox:
-      if (settings.BoxToolArmed) idef0::OnBoxToolCreated();
+      if (settings.BoxToolArmed) idef0::OnBoxToolCreated(object);
       break;
     case kToolIdef1x:
       idef1x::SetUpNewIdef1xObject(object);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/win_types.h"
 #include "store/hook_table.h"
@@ -71,5 +72,7 @@ void RelayoutBoxParts(ObjectId node);
 void ReshapePageSquiggles(ObjectId page);
 void RepositionBoxPorts(ObjectId box);
 void AlignBoxNumberLabel(ObjectId box);
+// The sub-objects of a box with the region code, in list order.
+std::vector<ObjectId> RegionsWithCode(ObjectId box, uint32_t code);
 
 }  // namespace method

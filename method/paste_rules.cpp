@@ -2,6 +2,7 @@
 // lose the links of the objects they were copied from, their ports and
 // labels are tied to what came along, and the boxes are numbered for the
 // page they landed on.
+#include "idef0/activity_boxes.h"
 #include "method/paste_rules.h"
 
 #include <algorithm>
@@ -55,8 +56,9 @@ void StripItems(const IdVector& objects, std::initializer_list<store::AttributeT
   }
 }
 
-// The placed boxes join the boxes the deferred renumbering numbers.
-void QueueForRenumbering(const IdVector& boxes) {
+}  // namespace
+
+void QueueForRenumbering(const std::vector<ObjectId>& boxes) {
   if (boxes.empty()) return;
   MethodSettings& settings = GetMethodSettings();
   const int32_t count = settings.RefineListCount;
@@ -69,6 +71,8 @@ void QueueForRenumbering(const IdVector& boxes) {
   settings.RefineList = grown;
   settings.RefineListCount = static_cast<int16_t>(total);
 }
+
+namespace {
 
 void TrimRefineList() {
   MethodSettings& settings = GetMethodSettings();
@@ -269,7 +273,7 @@ void RenumberAllBoxes() {
     for (ObjectId node : ListNodesOfPage(page)) {
       if (!IsActivityBox(node)) continue;
       char text[48] = {};
-      idef0::BoxNumberText(page, GetBoxNumber(node), text, sizeof text);
+      idef0::BoxNumberText(page, idef0::GetBoxNumber(node), text, sizeof text);
       idef0::SetBoxNumberText(node, text);
       if (const ObjectId child = GetChildPage(node)) UpdatePageVariableFields(child, kNumberVariable);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "store/store_types.h"
 
@@ -24,6 +25,9 @@ int16_t RunPasteRules(ObjectId* nodes, int16_t count, ObjectId* connectors,
 // The part paste and move share.
 int16_t FixPlacedObjects(ObjectId* nodes, int16_t count, ObjectId* connectors,
                          int16_t connector_count, int16_t moved);
+// The boxes join the ones the deferred renumbering numbers (the refine
+// list of the method settings).
+void QueueForRenumbering(const std::vector<ObjectId>& boxes);
 // Numbers every activity box again (the Set Options apply step).
 void RenumberAllBoxes();
 

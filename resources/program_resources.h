@@ -66,6 +66,7 @@ const win::ResourceTable& StyleResources();  // style_strings.cpp
 const win::ResourceTable& ModelVersionResources();  // model_version_strings.cpp
 const win::ResourceTable& MethodEventResources();  // method_event_strings.cpp
 const win::ResourceTable& NewPageTypeResources();  // new_page_type_resources.cpp
+const win::ResourceTable& BoxesResources();  // boxes_resources.cpp
 const win::ResourceTable& MethodMenuResources();  // method_menu_strings.cpp
 const win::ResourceTable& MethodDialogResources();  // method_dialog_resources.cpp
 const win::ResourceTable& IdefAttributesResources();  // idef_attributes_resources.cpp

@@ -41,6 +41,10 @@ class RouterTest : public ProgramTest {
     store::SetBeforeCommandHook(LogBefore);
     store::SetAfterCommandHook(LogAfter);
     method::SetMethodRequestObserver(LogRequest);
+    // Place Boxes (10001, Shift+F11) asks for the number of boxes; the
+    // router's order is what these tests look at, so the prompt is
+    // cancelled.
+    win::AnswerDialog(win::MAKEINTRESOURCE(674), [](win::HWND dialog) { harness::Press(dialog, win::IDCANCEL); });
   }
 };
 
