@@ -1,9 +1,9 @@
 #include "idef0/activity_boxes.h"
 #include "exchange/idef0_reports.h"
 
+#include "idef0/activity_boxes.h"
 #include "idef0/icom_codes.h"
 #include "method/method_codes.h"
-#include "method/method_labels_seams.h"
 #include "method/method_utilities.h"
 #include "store/engine_interface.h"
 #include "store/object_table.h"
@@ -12,14 +12,12 @@ namespace exchange {
 
 namespace {
 
-constexpr size_t kNumberMaximum = 47;
 constexpr uint16_t kNotNamed = 64008;
 
+// At most 47 characters: what the number label's buffer holds.
 std::string BoxNumberText(ObjectId box) {
-  char buffer[48] = {};
-  idef0::GetBoxNumberText(box, buffer);
-  std::string number(buffer);
-  if (number.size() > kNumberMaximum) number.resize(kNumberMaximum);
+  char number[idef0::kBoxNumberTextCapacity];
+  idef0::GetBoxNumberText(box, number);
   return number;
 }
 

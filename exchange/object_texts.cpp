@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "idef0/activity_boxes.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/arrow_network.h"
 #include "idef0/arrow_network_item.h"
 #include "idef0/icom_codes.h"
 #include "idef1x/object_kinds.h"
 #include "method/method_codes.h"
-#include "method/method_labels_seams.h"
 #include "method/method_utilities.h"
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"
@@ -221,7 +221,7 @@ char* GetObjectNumberText(ObjectId object) {
         return NewCopy(number);
       }
       if (code >= method::kCodeActivityBox && code <= method::kCodeCategorySymbolSecond) {
-        char text[48] = {};
+        char text[idef0::kBoxNumberTextCapacity];
         idef0::GetBoxNumberText(object, text);
         return NewCopy(text);
       }
