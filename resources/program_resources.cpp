@@ -52,6 +52,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &ModelVersionResources,
       &MethodEventResources,
       &NewPageTypeResources,
+      &DictionaryResources,
   };
   return kTables;
 }

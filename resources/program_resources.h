@@ -68,5 +68,6 @@ const win::ResourceTable& NewPageTypeResources();  // new_page_type_resources.cp
 const win::ResourceTable& MethodMenuResources();  // method_menu_strings.cpp
 const win::ResourceTable& MethodDialogResources();  // method_dialog_resources.cpp
 const win::ResourceTable& IdefAttributesResources();  // idef_attributes_resources.cpp
+const win::ResourceTable& DictionaryResources();  // dictionary_strings.cpp
 
 }  // namespace resources
