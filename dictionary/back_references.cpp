@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "dictionary/dictionary_links.h"
 #include "dictionary/dictionary_records.h"
 #include "dictionary/record_store.h"
 #include "dictionary/reference_list.h"
@@ -26,11 +27,6 @@ struct BackReferenceCache {
 BackReferenceCache& Cache() {
   static BackReferenceCache cache;
   return cache;
-}
-
-int16_t& CurrentDocument() {
-  static int16_t number = 0;
-  return number;
 }
 
 bool EnsureCacheList() {
@@ -75,22 +71,18 @@ size_t FindLine(const std::string& text, const std::string& pattern) {
   return std::string::npos;
 }
 
-constexpr int kNoBuffer = -2;
-constexpr int kNoList = -1;
+constexpr int kNoBuffer = 0;
 constexpr int kListRead = 1;
 
-// The list of (type, name) as a string: kListRead, kNoList (empty text)
-// when it has none, kNoBuffer when no work buffer could be had (the
-// operation is given up).
 int ReadList(int16_t type, const std::string& name, std::string* text, int16_t* count) {
   text->clear();
   *count = 0;
   char* buffer = AllocateTextBuffer(kBackReferenceBufferSize);
   if (!buffer) return kNoBuffer;
-  const bool found = ReadBackReferences(type, name.c_str(), count, buffer) == 1;
+  const int16_t found = ReadBackReferences(type, name.c_str(), count, buffer);
   *text = buffer;
   FreeTextBuffer(buffer);
-  return found ? kListRead : kNoList;
+  return found;
 }
 
 void CopyName(const char* from, size_t length, char* out) {
@@ -120,9 +112,6 @@ bool NextLineOfKind(const char* text, int32_t* position, char kind, std::string*
 }
 
 }  // namespace
-
-void SetCurrentDocumentNumber(int16_t number) { CurrentDocument() = number; }
-int16_t GetCurrentDocumentNumber() { return CurrentDocument(); }
 
 void EmptyBackReferenceCache() {
   BackReferenceCache& cache = Cache();
@@ -155,6 +144,11 @@ int16_t ReadBackReferences(int16_t type, const char* name, int16_t* count, char*
   buffer[n] = '\0';
   *count = GetFieldNumber(GetField(cache.list, 0));
   return 1;
+}
+
+int16_t CopyBackReferences(int16_t type, const char* name, std::string* text) {
+  int16_t count = 0;
+  return static_cast<int16_t>(ReadList(type, LineName(name), text, &count));
 }
 
 void SetBackReferences(int16_t type, const char* name, const char* text, int16_t count) {

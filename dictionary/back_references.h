@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace dictionary {
 
@@ -22,11 +23,6 @@ constexpr int kBackReferenceTextLimit = 1500;
 constexpr int kBackReferenceBufferSize = kBackReferenceTextLimit + 1;
 constexpr uint16_t kTooManyBackReferencesId = 64521;
 
-// The number of the active document in the open dictionary (from its
-// document link); counting and walks compare line numbers with it.
-void SetCurrentDocumentNumber(int16_t number);
-int16_t GetCurrentDocumentNumber();
-
 // Empties the cache so no list of one dictionary is served from, or
 // written into, another: called at every open, attach and close.
 void EmptyBackReferenceCache();
@@ -35,6 +31,10 @@ void EmptyBackReferenceCache();
 // its line count: 1, or -1 with an empty buffer and count 0 when it has no
 // list.
 int16_t ReadBackReferences(int16_t type, const char* name, int16_t* count, char* buffer);
+// The record's list as a string: 1, -1 (empty) when it has none, 0 when no
+// work buffer could be had (the "Memory failure" box was shown; the caller
+// gives up).
+int16_t CopyBackReferences(int16_t type, const char* name, std::string* text);
 // Replaces the cached list and makes (type, name) its key; no write.
 void SetBackReferences(int16_t type, const char* name, const char* text, int16_t count);
 // Writes the cached list (adding the record when it is missing).

@@ -29,7 +29,6 @@ void NotifyDictionaryOfCommand(int16_t) {}
 
 // ---- menus ----
 
-int16_t HasDictionaryLink(store::ObjectId) { return 0; }
 int16_t IsDictionaryChangeLocked() { return 0; }
 
 }  // namespace dictionary

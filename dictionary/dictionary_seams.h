@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dictionary/dictionary_links.h"
 #include "dictionary/reference_list.h"
 #include "store/store_types.h"
 
@@ -42,8 +43,6 @@ void RenameLinkedRecord(store::ObjectId object, const char* text, int16_t is_num
 void NotifyDictionaryOfCommand(int16_t command);
 
 // ---- menus ----
-// 1 when the object is linked to a dictionary record; 0 for now.
-int16_t HasDictionaryLink(store::ObjectId object);
 // 1 while the open dictionary's change lock is on; 0 for now.
 int16_t IsDictionaryChangeLocked();
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dictionary/back_references.h"
+#include "dictionary/dictionary_links.h"
 #include "platform/user/message_box.h"
 #include "tests/dictionary/dictionary_test_support.h"
 
@@ -93,7 +94,7 @@ TEST_F(BackReferenceTest, ListsStopAt1500Bytes) {
 }
 
 TEST_F(BackReferenceTest, CountsByDocumentAndListsOnlyWhenAsked) {
-  SetCurrentDocumentNumber(2);
+  SetActiveDocumentLink(2, 1);
   StoreList("T", "d1,5,3\rd2,7,3\rs4,P\rjunk\rd2\r", 5);
   struct Case {
     int16_t listCurrent;
