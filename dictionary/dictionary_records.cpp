@@ -6,8 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "dictionary/dictionary_links.h"
+#include "dictionary/dictionary_seams.h"
 #include "dictionary/record_commit.h"
 #include "dictionary/record_store.h"
+#include "method/method_utilities.h"
 #include "store/engine_interface.h"
 #include "store/memory_blocks.h"
 
@@ -517,6 +520,41 @@ int16_t FormatRecordForReportByTypeName(const char* typeName, const char* name,
   const int16_t type = FindRecordTypeByName(typeName);
   if (!type) return 0;
   return FormatRecordForReport(type, name, values, layout);
+}
+
+int16_t FormatObjectRecordForReport(store::ObjectId object, std::string* values,
+                                    std::string* layout) {
+  int16_t type = 0;
+  int32_t counter = 0;
+  char name[kDictionaryNameSize];
+  if (!ReadObjectLink(object, &type, name, &counter)) return 0;
+  return FormatRecordForReport(type, name, values, layout);
+}
+
+char* GetLinkedRecordDescription(store::ObjectId object) {
+  if (!EnsureDictionaryOpen()) return nullptr;
+  int16_t type = 0;
+  int32_t counter = 0;
+  char name[kDictionaryNameSize];
+  if (!ReadObjectLink(object, &type, name, &counter)) return nullptr;
+  const char* definitions = HandleText(GetRecordTypeFields(type));
+  int16_t field = -1;
+  char fieldType[kDictionaryNameSize];
+  for (int16_t i = 0; i < GetRecordTypeFieldCount(type); ++i) {
+    if (GetFieldDefinition(definitions, i, fieldType, 0) && fieldType[0] == kFieldDescription) {
+      field = i;
+      break;
+    }
+  }
+  if (field < 0) return nullptr;
+  FieldList list = NewFieldList(kMaxRecordFields);
+  if (!list) return nullptr;
+  char* copy = nullptr;
+  if (ReadDictionaryRecord(type, name, list) == 1) {
+    copy = method::DuplicateString(GetFieldString(GetField(list, field)).c_str());
+  }
+  FreeFieldList(list);
+  return copy;
 }
 
 // ---- Work buffers ----

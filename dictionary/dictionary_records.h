@@ -183,6 +183,16 @@ int16_t FormatRecordForReport(int16_t type, const char* name, std::string* value
 int16_t FormatRecordForReportByTypeName(const char* typeName, const char* name,
                                         std::string* values, std::string* layout);
 
+// The same for the record a diagram object is linked to; 0 when it has no
+// link or the record cannot be read.
+int16_t FormatObjectRecordForReport(store::ObjectId object, std::string* values,
+                                    std::string* layout);
+// A new copy (the caller frees it with FreeFar) of the first Description
+// field of the object's record, opening the dictionary when needed; null
+// when the object has no link, the dictionary cannot be opened, the type
+// has no Description field or the record cannot be read.
+char* GetLinkedRecordDescription(store::ObjectId object);
+
 // ---- Work buffers ----
 
 // A zeroed work buffer for a field or list text; on failure the "Memory

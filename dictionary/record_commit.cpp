@@ -57,13 +57,15 @@ struct StructureTarget {
 };
 
 // The structure fields of a record just read that name a record of a
-// known type.
+// known type ("undefined" names none).
 std::vector<StructureTarget> StructureTargets(int16_t type, FieldList list) {
   std::vector<StructureTarget> targets;
+  const std::string undefined = UndefinedText();
   for (int16_t i = 0; i < GetRecordTypeFieldCount(type); ++i) {
     int16_t targetType = 0, fixed = 0;
     char targetName[kDictionaryNameSize];
-    if (GetStructureReference(type, list, i, &targetType, targetName, &fixed) && targetType > 0) {
+    if (GetStructureReference(type, list, i, &targetType, targetName, &fixed) && targetType > 0 &&
+        targetName != undefined) {
       targets.push_back({i, targetType, targetName});
     }
   }
@@ -164,13 +166,16 @@ void DeleteRecordTreeOnce(int16_t type, const std::string& name, std::set<Record
   ScopedFieldList list;
   if (list && ReadDictionaryRecord(type, name.c_str(), list.get()) == 1) {
     for (const StructureTarget& target : StructureTargets(type, list.get())) {
+      // A target goes with this record only when this record's line is its
+      // one reference: after a rename the single line may be the new
+      // name's, and the target is still in use.
       const int16_t count = ReferenceCount(target.type, target.name.c_str());
-      if (count == 1) {
+      const bool ours =
+          HasStructureBackReference(type, name.c_str(), target.type, target.name.c_str()) != 0;
+      if (count == 1 && ours) {
         DeleteRecordTreeOnce(target.type, target.name, visited);
-      } else if (count > 1 &&
-                 HasStructureBackReference(type, name.c_str(), target.type, target.name.c_str()) &&
-                 !RemoveStructureBackReference(type, name.c_str(), target.type,
-                                               target.name.c_str())) {
+      } else if (ours && !RemoveStructureBackReference(type, name.c_str(), target.type,
+                                                       target.name.c_str())) {
         ShowError(kStructureLineNotDeletedId);
       }
     }

@@ -77,6 +77,13 @@ TEST_F(RecordCommitProgramTest, ABoxsOwnRecordMovesWithTheRename) {
   EXPECT_EQ(ReadDictionaryRecord(comp, "B", list), 1);
   FreeFieldList(list);
   EXPECT_EQ(Lines("A"), "");
+
+  // Reports reach the record through the box's link.
+  std::string values, layout;
+  ASSERT_EQ(FormatObjectRecordForReport(box, &values, &layout), 1);
+  EXPECT_EQ(values, "Comp\\B\flabel\f");
+  EXPECT_EQ(layout, "Label\fstring\f");
+  EXPECT_EQ(FormatObjectRecordForReport(AddBox(500, 300), &values, &layout), 0);
 }
 
 TEST_F(RecordCommitProgramTest, ARecordOthersReferToStaysWhenTheBoxMovesOn) {
