@@ -13,8 +13,6 @@ int16_t EditRecord(store::ObjectId, char*, char*, int16_t) { return 1; }
 int16_t BrowseDictionary() { return 1; }
 int16_t MaintainDictionary() { return 1; }
 int16_t ChangeDictionary() { return 1; }
-int16_t GoToNextReference() { return 1; }
-int16_t GoToPreviousReference() { return 1; }
 int16_t CreateDictionary() { return 1; }
 int16_t DeleteDictionary() { return 1; }
 
@@ -28,14 +26,10 @@ void RenameLinkedRecord(store::ObjectId, const char*, int16_t) {}
 // ---- hooks ----
 
 void NotifyDictionaryOfCommand(int16_t) {}
-void ClearReferenceList() {}
-void SetReferenceListAdding(int16_t) {}
 
 // ---- menus ----
 
-int16_t HasDictionaryLink(store::ObjectId) { return 0; }
 int16_t IsDictionaryChangeLocked() { return 0; }
-int32_t GetReferenceListCount() { return 0; }
 
 // ---- reports ----
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "dictionary/dictionary_links.h"
+#include "dictionary/reference_list.h"
 #include "store/store_types.h"
 
 namespace dictionary {
@@ -22,8 +24,6 @@ int16_t EditRecord(store::ObjectId object, char* recordType, char* recordName, i
 int16_t BrowseDictionary();
 int16_t MaintainDictionary();
 int16_t ChangeDictionary();
-int16_t GoToNextReference();
-int16_t GoToPreviousReference();
 int16_t CreateDictionary();
 int16_t DeleteDictionary();
 
@@ -42,18 +42,10 @@ void RenameLinkedRecord(store::ObjectId object, const char* text, int16_t is_num
 // Keeps the dictionary in step with New, Open, Close, Exit, Save, Save As
 // and command 111; nothing for now.
 void NotifyDictionaryOfCommand(int16_t command);
-// Empties the reference list; nothing for now.
-void ClearReferenceList();
-// Whether objects are added to the reference list; nothing for now.
-void SetReferenceListAdding(int16_t on);
 
 // ---- menus ----
-// 1 when the object is linked to a dictionary record; 0 for now.
-int16_t HasDictionaryLink(store::ObjectId object);
 // 1 while the open dictionary's change lock is on; 0 for now.
 int16_t IsDictionaryChangeLocked();
-// The number of entries in the reference list; 0 for now.
-int32_t GetReferenceListCount();
 
 // ---- reports ----
 

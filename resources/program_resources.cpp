@@ -58,6 +58,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &LabelResources,
       &PagesResources,
       &BoxesResources,
+      &DictionaryResources,
   };
   return kTables;
 }
