@@ -7,6 +7,7 @@
 
 #include "idef0/arrow_labels.h"
 #include "idef0/idef0_seams.h"
+#include "idef0/ports.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/method_codes.h"
 #include "method/method_options.h"
@@ -114,9 +115,9 @@ IcomEntry* ListIcoms(ObjectId box, int16_t* count, int16_t fromSides) {
   const ObjectId child = method::GetChildPage(box);
   std::vector<IcomEntry> rows;
   if (fromSides) {
-    int16_t n = 0;
+    int32_t n = 0;
     ObjectId* ports = CollectBoxPorts(box, method::kRegionPort, 0, 0, 0, &n);
-    for (int16_t i = 0; i < n; ++i) rows.push_back(RowFromSide(ports[i], child));
+    for (int32_t i = 0; i < n; ++i) rows.push_back(RowFromSide(ports[i], child));
     api::FreeFarBuffer(ports);
   } else if (child) {
     api::IdList nodes{};

@@ -113,32 +113,6 @@ int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 // ---- network ----
 // ---- labels ----
 
-// The ports' own collection, as far as ICOM lists need it: every region of
-// the box with the id that lies on the side.
-ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_excepted,
-                          ObjectId excepted, int16_t side, int16_t* count) {
-  *count = 0;
-  api::IdList regions{};
-  if (!api::ListSubObjects(box, &regions) || regions.count == 0) return nullptr;
-  auto* ids = static_cast<ObjectId*>(
-      api::AllocFarBuffer(static_cast<uint32_t>(regions.count) * sizeof(ObjectId)));
-  for (int16_t i = 0; ids && i < regions.count; ++i) {
-    const ObjectId region = regions.ids[i];
-    uint32_t code = 0;
-    if (!api::GetRegionId(region, &code) || (region_id != 0 && code != region_id)) continue;
-    if (region == excepted && !include_excepted) continue;
-    FixedCoord x = 0, y = 0;
-    api::GetObjectCenter(region, &x, &y);
-    if (side != 0 && method::NearestBoxSide(x, y, box) != side) continue;
-    ids[(*count)++] = region;
-  }
-  api::FreeIdList(&regions);
-  if (*count == 0) {
-    api::FreeFarBuffer(ids);
-    return nullptr;
-  }
-  return ids;
-}
 
 // ---- router ----
 

@@ -182,10 +182,6 @@ int16_t ExportGlossaryFile(win::HFILE file);
 // ---- network ----
 // ---- labels ----
 
-// The box's regions with the region id (0 any) on the side (0 any), the
-// excepted one left out unless included: a new far buffer of count ids.
-ObjectId* CollectBoxPorts(ObjectId box, uint32_t region_id, int16_t include_excepted,
-                          ObjectId excepted, int16_t side, int16_t* count);
 
 // ---- router ----
 
