@@ -14,13 +14,6 @@
 
 namespace idef0 {
 
-// No master-page bookkeeping yet: only the deferred task takes over the
-// timer slot, as after the real reload.
-int16_t ReloadMasterPage() {
-  method::ScheduleDeferredTask();
-  return 1;
-}
-
 void RerouteAttachedArrows(ObjectId, int16_t, int16_t) {}
 
 // ---- install ----
@@ -86,8 +79,6 @@ ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 void RemapInsertedPage(ObjectId) {}
 int16_t SaveGlossaryItem(ObjectId) { return 1; }
 void SaveCostSettings() {}
-void FitDrawingAreaToMasterPage(ObjectId) {}
-void RemoveOldFrameObjects() {}
 void QueueNetworkRebuild(ObjectId) {}
 int16_t ReshapeSquiggleToAnchor(ObjectId) { return 0; }
 int16_t ListAnchorNetworkArrows(ObjectId, ObjectId*, int16_t) { return 0; }
@@ -129,19 +120,6 @@ void UpdateInsertedDictionaryLinks(ObjectId) {}
 
 // ---- hooks ----
 
-// Only the node label for now: it is what decides the page's type, so the
-// menus and bars follow the choice at the next tick.
-int16_t SetUpNewPage(int16_t format) {
-  const ObjectId page = api::GetCurrentPage();
-  if (!page) return 0;
-  const std::string label = method::NewPageFormatLabel(format);
-  if (!label.empty()) method::SetPageNodeLabel(page, label.c_str());
-  method::GetMethodSettings().PageModeRefreshPending = 1;
-  method::ScheduleDeferredTask();
-  return 1;
-}
-
-void SetUpChildPage() {}
 void FitBoxToTextKeepingArrows(ObjectId) {}
 void LoadGlossaryItem() {}
 
@@ -176,5 +154,9 @@ ObjectId UpdateIcomCodeLabel(ObjectId port_node, const char* text) {
 void GetPageCNumber(ObjectId, char* out, size_t capacity) {
   if (out && capacity) out[0] = 0;
 }
+
+// ---- pages ----
+
+void SetPageArrowCurvature(ObjectId, int32_t) {}
 
 }  // namespace idef0

@@ -25,12 +25,6 @@ namespace idef0 {
 using store::FixedCoord;
 using store::ObjectId;
 
-// ---- master page ----
-
-// Re-establishes the diagram's master page and drawing area after an open
-// (also the start-up task); ends by scheduling the deferred task.
-int16_t ReloadMasterPage();
-
 // ---- ports and arrow routing ----
 
 // Re-routes the arrows attached to the object (all ends, or only those
@@ -153,12 +147,6 @@ void RemapInsertedPage(ObjectId page);
 int16_t SaveGlossaryItem(ObjectId page);
 // Writes the cost settings into the diagram; nothing for now.
 void SaveCostSettings();
-// Fits the drawing area of the diagram form to the master page; nothing
-// for now.
-void FitDrawingAreaToMasterPage(ObjectId page);
-// Removes the frame objects of older models from every page; nothing for
-// now.
-void RemoveOldFrameObjects();
 // Queues a rebuild of the arrow network rooted at the object; nothing for
 // now.
 void QueueNetworkRebuild(ObjectId object);
@@ -223,14 +211,6 @@ void UpdateInsertedDictionaryLinks(ObjectId page);
 
 // ---- hooks ----
 
-// Sets up the page the New or New Page command made in the chosen page
-// format (3 IDEF0 context, 4 IDEF0 leaf, 5 FEO, 6 Text, 7 Master, 8 IDEF1X,
-// 9 Palette, 14-16 the generated pages). For now it only gives the page its
-// node label ("A-0", the typed leaf number or the page-type word) and has
-// the menus follow it at the next tick. 1 when the page was set up.
-int16_t SetUpNewPage(int16_t format);
-// Labels, numbers and links the child page Decompose made; nothing for now.
-void SetUpChildPage();
 // Re-fits a port node to its text keeping its arrows; nothing for now.
 void FitBoxToTextKeepingArrows(ObjectId node);
 // Reads the glossary item of the diagram object after an open; nothing for
@@ -277,5 +257,10 @@ void DefinePlacedBox(ObjectId box);
 ObjectId UpdateIcomCodeLabel(ObjectId port_node, const char* text);
 // The page's C-number text; empty for now.
 void GetPageCNumber(ObjectId page, char* out, size_t capacity);
+
+// ---- pages ----
+
+// The page's arrow curvature item; nothing for now.
+void SetPageArrowCurvature(ObjectId page, int32_t curvature);
 
 }  // namespace idef0

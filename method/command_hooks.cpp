@@ -457,15 +457,12 @@ int16_t HandlePageRetitled(store::ObjectId page) {
   if (!api::GetPageInfo(page, present, sizeof present, &number, &width, &height, &border)) return 0;
   std::string title;
   const store::ObjectId parent = api::GetPageParentNode(page);
-  if (parent) {
+  if (parent)
     GetShortObjectText(parent, &title);
-  } else {
-    // The page's own title is its name without the label in front.
-    title = present;
-    const std::string prefix = GetPageNodeLabel(page) + ": ";
-    if (prefix.size() > 2 && title.compare(0, prefix.size(), prefix) == 0) title.erase(0, prefix.size());
-  }
-  const std::string name = ComposePageName(page, title);
+  else
+    idef0::GetPageTitle(page, &title);
+  std::string name;
+  idef0::ComposePageName(page, title, &name);
   const uint32_t size = static_cast<uint16_t>(width) | (static_cast<uint32_t>(static_cast<uint16_t>(height)) << 16);
   if (GetOption(3) && number < kFirstMasterPageNumber) {
     api::SetPageInfo(page, name.c_str(), GetMethodScratch().SavedPageNumber, size, border);

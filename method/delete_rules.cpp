@@ -33,8 +33,6 @@ namespace method {
 namespace {
 
 constexpr store::AttributeTag kItemTextLink = 63488;
-constexpr store::AttributeTag kItemPageTitleData = 63491;
-constexpr int kPageTitleSlots = 18;
 constexpr int16_t kGrammarPortsDeletable = 3;
 constexpr int16_t kMethodologyIdef1x = 1;
 constexpr int16_t kWideNumberingMaximum = 10;
@@ -91,15 +89,13 @@ int16_t ArrowHasDecompositions(ObjectId arrow) {
 
 // The frame-field object's slot in its page's title data is cleared; a
 // short item is read as far as it goes and written back whole.
-void ClearPageTitleSlot(ObjectId node, int32_t code) {
-  const int32_t slot = code - kCodeFirstFrameField;
+void ClearPageTitleSlot(ObjectId node) {
+  const int16_t slot = idef0::FrameFieldSlot(node);
   const ObjectId page = GetObjectPage(node);
-  uint32_t length = 0;
-  if (slot >= kPageTitleSlots || !store::GetAttributeItemSize(page, kItemPageTitleData, &length)) return;
-  ObjectId slots[kPageTitleSlots]{};
-  store::GetAttributeItem(page, kItemPageTitleData, slots, sizeof slots);
+  ObjectId slots[idef0::kPageTitleSlots];
+  if (slot < 0 || slot >= idef0::kPageTitleSlots || !idef0::ReadPageTitleData(page, slots)) return;
   slots[slot] = 0;
-  store::SetAttributeItem(page, kItemPageTitleData, slots, sizeof slots);
+  idef0::WritePageTitleData(page, slots);
 }
 
 // Every copy named by the object's text link is unlinked from its master,
@@ -319,8 +315,8 @@ int16_t PrepareObjectDelete(ObjectId object) {
 
 int16_t PrepareNodeDelete(ObjectId node) {
   const int32_t code = GetMethodObjectCode(node);
-  if (code >= kCodeFirstFrameField && code <= kCodeLastFrameField) {
-    ClearPageTitleSlot(node, code);
+  if (idef0::IsFrameFieldObject(node)) {
+    ClearPageTitleSlot(node);
   } else if (code == kCodeActivityBox || code == kCodeLabelNode) {
     if (const uint32_t entry = idef0::GetObjectGlossaryId(node)) idef0::DeleteGlossaryEntry(entry);
   } else if (code == kCodeEntityBox || code == kCodeCategorySymbol || code == kCodeEntityBoxSecond ||

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "engine/object_utilities.h"
 #include "engine/text_variables.h"
@@ -18,21 +17,7 @@
 
 namespace method {
 
-// ---- page titles and text variables ----
-
-std::string ComposePageName(store::ObjectId page, const std::string& title) {
-  const std::string label = GetPageNodeLabel(page);
-  return label.empty() ? title : label + ": " + title;
-}
-
-int16_t NextMasterPageNumber() {
-  std::unordered_set<int16_t> taken;
-  for (ObjectId page = store::GetFirstChild(api::GetDiagramObject()); page; page = store::GetNextSibling(page))
-    taken.insert(static_cast<int16_t>(store::GetObjectField(page, store::ObjectField::PageNumber)));
-  int16_t number = 10000;
-  while (taken.count(number) && number < INT16_MAX) ++number;
-  return number;
-}
+// ---- text variables ----
 
 void UpdatePageVariableFields(store::ObjectId page, int16_t /*variable*/) {
   if (store::IsPage(page)) engine::RefreshPageTextVariables(page);

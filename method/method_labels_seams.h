@@ -1,8 +1,8 @@
 // What the codes, labels, modes and utilities call of code that is not
-// built yet: the settings record and option slots, page titles, text
-// variables, the bridge menus, the relationship defaults, and the
-// deferred task. Each keeps today's program working with the least body;
-// its owner replaces it.
+// built yet: the settings record and option slots, text variables, the
+// bridge menus, the relationship defaults, and the deferred task. Each
+// keeps today's program working with the least body; its owner replaces
+// it.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +17,8 @@
 
 namespace method {
 
-// ---- page titles and text variables ----
+// ---- text variables ----
 
-// "label: title", or the title alone for a page without a label.
-std::string ComposePageName(store::ObjectId page, const std::string& title);
-// The lowest number from 10000 that no page has.
-int16_t NextMasterPageNumber();
 // Refreshes the page's text-variable fields of that variable (257 the node
 // label, which also renames the page); the engine's own refresh for now.
 void UpdatePageVariableFields(store::ObjectId page, int16_t variable);

@@ -36,18 +36,6 @@ constexpr store::AttributeTag kItemLabelTransfer = 63557;
 // it, the attribute conversion of the same load does not again.
 bool g_newerAttributesShown = false;
 
-// The format version in the object's master page record; 20 without one
-// (a record too short for its version counts as none).
-int16_t ReadMasterPageFormat(ObjectId object) {
-  uint32_t length = 0;
-  if (!store::GetAttributeItemSize(object, kItemMasterPageRecord, &length) ||
-      length < kMasterPageRecordSize)
-    return kCurrentMasterPageFormat;
-  uint8_t bytes[kMasterPageRecordSize] = {};
-  store::GetAttributeItem(object, kItemMasterPageRecord, bytes, kMasterPageRecordSize);
-  return static_cast<int16_t>(bytes[4] | (bytes[5] << 8));
-}
-
 void RefuseWith(uint16_t id) {
   MethodSettings& s = GetMethodSettings();
   s.LoadedMethodVersion = 0;
@@ -143,7 +131,7 @@ int16_t CheckModelVersions(win::HFILE, int16_t, int16_t load_type, ObjectId page
     return 0;
   }
   if (whole || GetPageType(object) == kPageMaster) {
-    s.MasterPageFormatVersion = ReadMasterPageFormat(object);
+    idef0::ReadMasterPageFormatVersion(object);
     if (s.MasterPageFormatVersion > kCurrentMasterPageFormat) {
       RefuseWith(kNewerMasterPageId);
       return 0;

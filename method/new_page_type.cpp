@@ -329,7 +329,9 @@ void FillDecompositionMasterCombo(win::HWND dialog) {
 void ApplyDecompositionMaster(win::HWND dialog) {
   const store::ObjectId child = api::GetObjectRefineId(api::GetCurrentObjectId());
   if (!child) return;
-  shell::AssignMasterPage(child, ChosenMasterPage(dialog));
+  // The page listed at the chosen position: a master page's own name may
+  // hold a '.' or " p.", so the entry's text cannot be trusted to name it.
+  shell::AssignMasterPage(child, shell::MasterPageAtComboPosition(SelectedEntry(dialog, kNewPageMasterList)));
 }
 
 }  // namespace method

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "idef0/activity_boxes.h"
+#include "idef0/page_setup.h"
 #include "method/method_codes.h"
 #include "method/method_labels_seams.h"
 #include "shell/page_window.h"
@@ -218,9 +219,10 @@ ObjectId FindBoxByNodeNumber(std::string_view text) {
 
 void SetPageTitle(ObjectId page, const char* title) {
   if (!store::IsPage(page)) return;
-  const std::string name = ComposePageName(page, title ? title : "");
+  std::string name;
+  idef0::ComposePageName(page, title ? title : "", &name);
   int16_t number = static_cast<int16_t>(store::GetObjectField(page, store::ObjectField::PageNumber));
-  if (IsMasterLabelPage(page) && number < kFirstMasterPageNumber) number = NextMasterPageNumber();
+  if (IsMasterLabelPage(page) && number < kFirstMasterPageNumber) number = idef0::NextMasterPageNumber();
   shell::SetPageNameAndNumber(page, name.c_str(), number);
   api::RedrawPageObject(page);
 }

@@ -53,6 +53,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &MethodEventResources,
       &NewPageTypeResources,
       &BoxesResources,
+      &PagesResources,
   };
   return kTables;
 }

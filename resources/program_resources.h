@@ -69,5 +69,6 @@ const win::ResourceTable& BoxesResources();  // boxes_resources.cpp
 const win::ResourceTable& MethodMenuResources();  // method_menu_strings.cpp
 const win::ResourceTable& MethodDialogResources();  // method_dialog_resources.cpp
 const win::ResourceTable& IdefAttributesResources();  // idef_attributes_resources.cpp
+const win::ResourceTable& PagesResources();  // pages_resources.cpp
 
 }  // namespace resources

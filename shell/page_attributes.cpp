@@ -244,6 +244,14 @@ int16_t FillMasterPageCombo(win::HWND dialog, int comboId, store::ObjectId selec
   return selection;
 }
 
+store::ObjectId MasterPageAtComboPosition(int16_t position) {
+  if (position <= 0) return 0;
+  int16_t index = 0;
+  for (store::ObjectId p : Pages())
+    if (IsMasterPage(p) && ++index == position) return p;
+  return 0;
+}
+
 int16_t RefreshMasterPageTexts(store::ObjectId* defaultMaster) {
   *defaultMaster = 0;
   const DocumentSettings& d = GetDocumentSettings();

@@ -74,6 +74,10 @@ int32_t ParsePageLabelNumber(const char* label);
 // Fills a drop-down list with "None" and the master pages' labels, the
 // given master selected; the selection's index.
 int16_t FillMasterPageCombo(win::HWND dialog, int comboId, store::ObjectId selectedMaster);
+// The master page that list holds at the position (0 "None" and positions
+// past the list give 0): the entry's label names it only loosely, as a
+// page's own name may hold " p.".
+store::ObjectId MasterPageAtComboPosition(int16_t position);
 // After master pages changed: the default master of new pages found again
 // and every page's master texts rebound. 1 when a master page exists.
 int16_t RefreshMasterPageTexts(store::ObjectId* defaultMaster);

@@ -167,8 +167,13 @@ TEST_F(ModelVersionsTest, Version25RunsOnlyTheLastStep) {
 // Version 18 runs every step, the timer step at a later tick: the old
 // category symbols become categories drawn as such.
 TEST_F(ModelVersionsTest, Version18LeavesTheTimerStepForALaterTick) {
-  Open(Write("v18.qvd", MethodDiagram({{63507, Word(18)}, {63536, Word(21)}}, {{63490, Text("A0")}},
-                                      {Node{105, {}, ""}, Node{101, {}, ""}})));
+  // The command alone, without the pump after it: the conversion's pause
+  // has run the clock past the next tick, which the pump would serve.
+  win::AnswerFileDialog(win::ProgramPathOf(
+      Write("v18.qvd", MethodDiagram({{63507, Word(18)}, {63536, Word(21)}}, {{63490, Text("A0")}},
+                                     {Node{105, {}, ""}, Node{101, {}, ""}}))));
+  harness::QueueInput([] { win::FeedKey(win::WM_KEYDOWN, win::VK_ESCAPE); });
+  shell::DispatchCommand(102, 0, 0);
   ASSERT_NE(FirstPage(), 0u);
   // The IDEF1X conversion ran at the end of the open; the timer step waits.
   EXPECT_EQ(GetMethodScratch().Idef1xConversionPending, 0);
@@ -380,10 +385,10 @@ TEST_F(ModelVersionsTest, OldMasterPageAndFrameDatesAreTakenOver) {
   EXPECT_EQ(store::GetObjectField(master, store::ObjectField::PageNumber), 10000);
   EXPECT_EQ(GetMethodSettings().DiagramMasterPage, master);
   EXPECT_EQ(GetMethodSettings().MasterPageFormatVersion, 20);
-  uint8_t record[6] = {};
-  store::GetAttributeItem(api::GetDiagramObject(), 63506, record, 6);
-  EXPECT_EQ(record[0] | (record[1] << 8), static_cast<int>(master));
-  EXPECT_EQ(record[4], 20);
+  // The record the conversion wrote named the master page for the rest of
+  // the open, which found it again and dropped the record.
+  uint32_t length = 0;
+  EXPECT_FALSE(store::GetAttributeItemSize(api::GetDiagramObject(), 63506, &length));
   for (size_t k : {0u, 2u, 3u}) {
     EXPECT_EQ(shell::GetMasterPageOf(PageId(k)), master) << k;
     EXPECT_TRUE(store::GetObjectField(PageId(k), store::ObjectField::Flags) & store::ObjectFlag::NOBOUND) << k;

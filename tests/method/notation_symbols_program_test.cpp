@@ -139,6 +139,9 @@ TEST_F(NotationSymbolsProgramTest, TunnelParenthesesOnScreenAndOnPaper) {
 // page of no size (a damaged file), show nothing.
 TEST_F(NotationSymbolsProgramTest, ContextMiniatureScalesTheParentsBoxes) {
   ASSERT_TRUE(api::SetObjectSize(page, store::IntToFixedCoord(800), store::IntToFixedCoord(600)));
+  // New gave the A-0 page its box A0; the miniature is to show only the
+  // two boxes below.
+  while (const ObjectId made = store::GetFirstChild(store::GetNodeHeader(page))) api::DeleteDiagramObject(made);
   const ObjectId refined = Coded(page, 200, 150, 100, 60, method::kCodeActivityBox);
   Coded(page, 600, 450, 100, 60, method::kCodeActivityBox);
   const ObjectId child = api::CreatePageAt(1, 0, 0, -1, -1, -1, -1);

@@ -69,7 +69,10 @@ TEST_F(FieldOnScreenTest, DateFieldPlacedByAClickOnScreenChild) {
   ht::ProcessEvents();
   harness::PumpUntilIdle();
 
-  store::ObjectId field = store::GetFirstChild(store::GetNodeHeader(page));
+  // The page's last node: New gave the A-0 page its box A0 first.
+  store::ObjectId field = 0;
+  for (store::ObjectId node = store::GetFirstChild(store::GetNodeHeader(page)); node; node = store::GetNextSibling(node))
+    field = node;
   ASSERT_TRUE(field);
   char text[32] = {};
   int16_t length = 31;
