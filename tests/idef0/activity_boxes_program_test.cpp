@@ -329,6 +329,21 @@ TEST_F(ActivityBoxesTest, RenumberBoxDialogChangesSwapsAndRenumbersAll) {
     EXPECT_EQ(Numbers(boxes), c.after);
   }
 
+  // Past the maximum of 6 the change asks first; No leaves the number.
+  for (const int answer : {win::IDNO, win::IDYES}) {
+    SCOPED_TRACE(answer);
+    ShownPage("A3");
+    const ObjectId box = Box(100, 100, "A31");
+    api::MakeCurrentObject(box);
+    harness::AnswerDialog(win::MAKEINTRESOURCE(kRenumberDialog), [&](win::HWND dialog) {
+      harness::SetText(dialog, 8, "8");
+      harness::Press(dialog, win::IDOK);
+    }, 1);
+    harness::AnswerMessageBox("Box number exceeds the set maximum. Proceed?", answer, 1);
+    Command(10003);
+    EXPECT_EQ(Number(box), answer == win::IDYES ? "A38" : "A31");
+  }
+
   const ObjectId a2 = ShownPage("A2");
   const ObjectId box = Box(100, 100, "A21");
   api::MakeCurrentObject(box);
