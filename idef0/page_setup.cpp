@@ -32,7 +32,6 @@ namespace {
 constexpr uint16_t kReplacingPageId = 64018;
 constexpr uint16_t kNodeTreeWordId = 64034;
 constexpr uint32_t kMasterPageRecordSize = 6;
-constexpr int16_t kReferenceByPageNumber = 1;
 constexpr int16_t kMethodologyDraw = 5;
 
 std::string StringText(uint16_t id) {
@@ -290,9 +289,7 @@ void ComposePageName(ObjectId page, std::string_view title, std::string* out) {
 void RetitlePage(ObjectId page, const char* title) {
   std::string name;
   ComposePageName(page, title ? title : "", &name);
-  if (!SetPageName(page, name.c_str())) return;
-  if (method::GetOption(44) != kReferenceByPageNumber) return;
-  if (const ObjectId box = api::GetPageParentNode(page)) UpdateBoxReferenceLabel(box, kReferenceByPageNumber);
+  if (SetPageName(page, name.c_str())) RefreshParentReferenceForPageNumber(page);
 }
 
 void GetPageTitle(ObjectId page, std::string* out) {

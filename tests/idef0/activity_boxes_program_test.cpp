@@ -329,6 +329,21 @@ TEST_F(ActivityBoxesTest, RenumberBoxDialogChangesSwapsAndRenumbersAll) {
     EXPECT_EQ(Numbers(boxes), c.after);
   }
 
+  // Past the maximum of 6 the change asks first; No leaves the number.
+  for (const int answer : {win::IDNO, win::IDYES}) {
+    SCOPED_TRACE(answer);
+    ShownPage("A3");
+    const ObjectId box = Box(100, 100, "A31");
+    api::MakeCurrentObject(box);
+    harness::AnswerDialog(win::MAKEINTRESOURCE(kRenumberDialog), [&](win::HWND dialog) {
+      harness::SetText(dialog, 8, "8");
+      harness::Press(dialog, win::IDOK);
+    }, 1);
+    harness::AnswerMessageBox("Box number exceeds the set maximum. Proceed?", answer, 1);
+    Command(10003);
+    EXPECT_EQ(Number(box), answer == win::IDYES ? "A38" : "A31");
+  }
+
   const ObjectId a2 = ShownPage("A2");
   const ObjectId box = Box(100, 100, "A21");
   api::MakeCurrentObject(box);
@@ -398,9 +413,12 @@ TEST_F(ActivityBoxesTest, TopBoxEditRenamesTheTopPage) {
       {0, "A0", "A0", "A5x", "A-0", "A0", "That box number is not syntactically correct."},
       {1, "0", "A0", "A3", "A0", "3", nullptr},
   };
+  // New made the A-0 page with its one box A0.
   ASSERT_EQ(method::GetPageNodeLabel(page), "A-0");
+  ASSERT_EQ(Boxes(page).size(), 1u);
+  const ObjectId top = Boxes(page).front();
+  EXPECT_EQ(Number(top), "A0");
   api::ShowPage(page);
-  const ObjectId top = Box(300, 300, "A0");
   Box(500, 500, "A7");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -426,9 +444,9 @@ TEST_F(ActivityBoxesTest, TopBoxEditRenamesTheTopPage) {
   }
 }
 
-// A renumbered box relabels its child page and every box below it, down
-// through all levels, and a page that a damaged file makes its own
-// ancestor is visited once.
+// A renumbered or shifted box relabels its child page and every box below
+// it, down through all levels, and a page that a damaged file makes its
+// own ancestor is visited once.
 TEST_F(ActivityBoxesTest, RenumberingRelabelsEveryLowerPageOnce) {
   const ObjectId a1 = ShownPage("A1");
   const ObjectId box = Box(100, 100, "A13");
@@ -448,6 +466,14 @@ TEST_F(ActivityBoxesTest, RenumberingRelabelsEveryLowerPageOnce) {
   EXPECT_EQ(Number(inner), "A152");
   EXPECT_EQ(method::GetPageNodeLabel(grandchild), "A152");
   EXPECT_EQ(Number(deepest), "A1521");
+
+  // The delete rules' shift moves the number and the pages below along; a
+  // shift to 0 or less changes nothing.
+  idef0::ShiftBoxNumber(box, -1);
+  EXPECT_EQ(method::GetPageNodeLabel(child), "A14");
+  EXPECT_EQ(Number(deepest), "A1421");
+  idef0::ShiftBoxNumber(box, -4);
+  EXPECT_EQ(Number(box), "A14");
 }
 
 // The BeforeRefine hook clears the child page down to its boxes, labels

@@ -144,6 +144,9 @@ TEST_F(NotationSymbolsProgramTest, ContextMiniatureScalesTheParentsBoxes) {
   for (int16_t i = 0; i < made.count; ++i) api::DeleteDiagramObject(made.ids[i]);
   api::FreeIdList(&made);
   ASSERT_TRUE(api::SetObjectSize(page, store::IntToFixedCoord(800), store::IntToFixedCoord(600)));
+  // New gave the A-0 page its box A0; the miniature is to show only the
+  // two boxes below.
+  while (const ObjectId made = store::GetFirstChild(store::GetNodeHeader(page))) api::DeleteDiagramObject(made);
   const ObjectId refined = Coded(page, 200, 150, 100, 60, method::kCodeActivityBox);
   Coded(page, 600, 450, 100, 60, method::kCodeActivityBox);
   const ObjectId child = api::CreatePageAt(1, 0, 0, -1, -1, -1, -1);
@@ -153,10 +156,9 @@ TEST_F(NotationSymbolsProgramTest, ContextMiniatureScalesTheParentsBoxes) {
 
   char fill[32];
   std::snprintf(fill, sizeof fill, "Brush 0 %06X", static_cast<unsigned>(engine::GetPaletteColor(4)));
-  // The new model's own A0 box comes first; the fill goes on with no
-  // outline: the null brush, then the solid one.
-  EXPECT_EQ(Draw(context), (Calls_{"Rectangle 373 349 394 365", "Brush 1 000000", fill, "Rectangle 281 288 289 292",
-                                   "Rectangle 281 288 289 292", "Rectangle 311 308 319 312"}));
+  // The fill goes on with no outline: the null brush, then the solid one.
+  EXPECT_EQ(Draw(context),
+            (Calls_{"Brush 1 000000", fill, "Rectangle 281 288 289 292", "Rectangle 281 288 289 292", "Rectangle 311 308 319 312"}));
 
   EXPECT_TRUE(Draw(Coded(page, 300, 300, 60, 40, 256)).empty());  // on the top page
   store::SetObjectField(page, store::ObjectField::Width, 0);

@@ -74,17 +74,15 @@ TEST_F(FieldOnScreenTest, DateFieldPlacedByAClickOnScreenChild) {
   ht::ProcessEvents();
   harness::PumpUntilIdle();
 
-  // The new model's page holds its A0 box; the field is the node the click
-  // made after it.
+  // The page's last node: New gave the A-0 page its box A0 first.
   store::ObjectId field = 0;
-  for (store::ObjectId node = store::GetFirstChild(store::GetNodeHeader(page)); node;
-       node = store::GetNextSibling(node)) {
-    char text[32] = {};
-    int16_t length = 31;
-    api::CopyObjectText(node, text, sizeof text, &length);
-    if (std::string(text) == "<date>") field = node;
-  }
-  EXPECT_TRUE(field) << "no \"<date>\" field on the page";
+  for (store::ObjectId node = store::GetFirstChild(store::GetNodeHeader(page)); node; node = store::GetNextSibling(node))
+    field = node;
+  ASSERT_TRUE(field);
+  char text[32] = {};
+  int16_t length = 31;
+  api::CopyObjectText(field, text, sizeof text, &length);
+  EXPECT_STREQ(text, "<date>");
   EXPECT_TRUE(ht::SaveScreenshot(Frame(), (std::string(folder) + "/date-field.png").c_str()));
 }
 
