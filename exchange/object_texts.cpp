@@ -46,21 +46,8 @@ std::string TextOf(ObjectId object) {
   return text;
 }
 
-// The first region of the object with that region code; 0 when none.
-ObjectId RegionWithCode(ObjectId object, uint32_t code) {
-  api::IdList regions;
-  api::ListSubObjects(object, &regions);
-  ObjectId found = 0;
-  for (int16_t i = 0; i < regions.count && !found; ++i) {
-    uint32_t id = 0;
-    if (api::GetRegionId(regions.ids[i], &id) && id == code) found = regions.ids[i];
-  }
-  api::FreeIdList(&regions);
-  return found;
-}
-
 std::string RegionText(ObjectId object, uint32_t code) {
-  const ObjectId region = RegionWithCode(object, code);
+  const ObjectId region = idef0::FindRegionById(object, code);
   return region ? TextOf(region) : std::string();
 }
 
