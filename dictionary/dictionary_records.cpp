@@ -275,7 +275,7 @@ int16_t GetFieldDefinition(const char* fieldDefinitions, int16_t index, char* ou
   size_t length = std::strcspn(line, "\r");
   length = std::min<size_t>(length, kDictionaryNameSize - 1);
   if (part == 0) {
-    out[0] = line[0];
+    out[0] = length > 0 ? line[0] : '\0';
     out[1] = '\0';
   } else {
     const size_t rest = length > 0 ? length - 1 : 0;

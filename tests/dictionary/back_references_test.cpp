@@ -7,6 +7,7 @@
 
 #include "dictionary/back_references.h"
 #include "dictionary/dictionary_links.h"
+#include "platform/kernel/memory_testing.h"
 #include "platform/user/message_box.h"
 #include "tests/dictionary/dictionary_test_support.h"
 
@@ -91,6 +92,22 @@ TEST_F(BackReferenceTest, ListsStopAt1500Bytes) {
   EXPECT_EQ(ReadBackReferences(kType, "none", &count, buffer), -1);
   EXPECT_EQ(count, 0);
   EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(BackReferenceTest, NoWorkBufferSaysSoAndGivesUpTheChange) {
+  ASSERT_EQ(AddStructureBackReference(4, "P", kType, "T"), 1);
+  win::ClearMessageBoxLog();
+  const int answer = win::AnswerMessageBoxExact("Memory failure", win::IDOK, 2);
+  win::testing::FailGlobalAllocAfter(0);
+  const int16_t added = AddStructureBackReference(4, "Q", kType, "T");
+  const int16_t removed = RemoveStructureBackReference(4, "P", kType, "T");
+  win::testing::ClearGlobalAllocFaults();
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(win::MessageBoxAnswerUsesLeft(answer), 0);
+  ASSERT_EQ(win::MessageBoxLog().size(), 2u);
+  EXPECT_EQ(win::MessageBoxLog()[1].caption, "Error");
+  EXPECT_EQ(Stored("T"), (std::vector<std::string>{"1", "s4,P\r"}));
 }
 
 TEST_F(BackReferenceTest, CountsByDocumentAndListsOnlyWhenAsked) {
