@@ -312,3 +312,24 @@ TEST_F(AttachLabelTest, ALabelMovedWithoutItsArrowBecomesAFreeLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+// When the squiggle cannot be connected (here the method refuses a line
+// from a node attached to a page), the attach point just made goes again,
+// the connector defaults come back and nothing is tied.
+TEST_F(AttachLabelTest, ASquiggleThatCannotBeConnectedLeavesNothingBehind) {
+  const ObjectId arrow = HorizontalArrow(400);
+  const ObjectId label = Label(500, 600);
+  ASSERT_TRUE(api::SetNodeOwnedId(label, 1));
+  const int16_t heads = api::GetConnectorHeadAtEnd(0, 1);
+  const size_t nodes = Nodes().size(), connectors = Connectors().size();
+  FixedCoord x = Units(500), y = Units(410);
+  EXPECT_EQ(idef0::AttachLabelToArrow(arrow, label, &x, &y, 1), 0);
+  EXPECT_EQ(Nodes().size(), nodes);
+  EXPECT_EQ(Connectors().size(), connectors);
+  EXPECT_EQ(api::GetConnectorHeadAtEnd(0, 1), heads);
+  EXPECT_EQ(Anchor(label), 0u);
+}
+
+}  // namespace
