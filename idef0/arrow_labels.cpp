@@ -136,6 +136,13 @@ void DetachLabelFrom(ObjectId label, ObjectId anchor, ObjectId dyingLine) {
   if (line != dyingLine) method::RemoveFromDeleteList(line);
 }
 
+// No head style at either end (the head code follows), for a connector or
+// the defaults of new ones (0).
+void SetNoHeads(ObjectId connector) {
+  api::SetConnectorHeadAtEnd(connector, 1, 0);
+  api::SetConnectorHeadAtEnd(connector, 0, 0);
+}
+
 // The line's two ends clipped onto the outlines of the objects they join,
 // in whole points.
 bool ClippedEnds(ObjectId line, const std::vector<store::RoutePoint>& route, int32_t* x0, int32_t* y0,
@@ -294,10 +301,12 @@ int16_t AttachLabelToArrow(ObjectId arrow, ObjectId label, FixedCoord* x, FixedC
   const ObjectId page = api::GetContainer(arrow);
   const ObjectId anchor = api::CreateNode(page, *x, *y, kAnchorSize, kAnchorSize, store::ShapeCode::Ellipse);
   if (!anchor) return 0;
-  const int16_t heads = api::GetConnectorHeads(0);
-  api::SetConnectorHeads(0, 0);
+  const int16_t headAtDestination = api::GetConnectorHeadAtEnd(0, 1);
+  const int16_t headAtSource = api::GetConnectorHeadAtEnd(0, 0);
+  SetNoHeads(0);
   const ObjectId line = api::ConnectNodes(page, label, anchor);
-  api::SetConnectorHeads(0, heads);
+  api::SetConnectorHeadAtEnd(0, 1, headAtDestination);
+  api::SetConnectorHeadAtEnd(0, 0, headAtSource);
   if (!line) {
     // No squiggle: the attach point must not stay behind on the arrow.
     method::DeleteObjectWithoutArrowHooks(anchor);
@@ -305,7 +314,7 @@ int16_t AttachLabelToArrow(ObjectId arrow, ObjectId label, FixedCoord* x, FixedC
   }
   api::SetConnectorClipped(line, 0);
   api::SetConnectorLocked(line, 0);
-  api::SetConnectorHeads(line, 0);
+  SetNoHeads(line);
   api::SetObjectFlagAndRedraw(line, store::ObjectFlag::MASK, 1);
   const ObjectId links[3] = {root, label, line};
   WriteIds(anchor, kItemAnchorLinks, links, 3);

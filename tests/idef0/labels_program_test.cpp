@@ -140,6 +140,8 @@ TEST_F(AttachLabelTest, AClickBesideAHorizontalPieceAttachesWithinFivePoints) {
       EXPECT_EQ(from, label);
       EXPECT_EQ(to, anchor);
       EXPECT_EQ(api::GetConnectorHeads(links.line), 0);
+      EXPECT_EQ(api::GetConnectorHeadAtEnd(links.line, 1), 0);
+      EXPECT_EQ(api::GetConnectorHeadAtEnd(links.line, 0), 0);
       EXPECT_EQ(api::IsConnectorClipped(links.line), 0);
       int16_t masked = 0;
       api::QueryObjectFlags(links.line, store::ObjectFlag::MASK, 0, &masked);
@@ -283,6 +285,51 @@ TEST_F(AttachLabelTest, ALabelCoveringItsAttachPointHidesTheSquiggle) {
   int16_t thickness = 0, any = 0;
   api::GetObjectLineStyle(links.line, &lineType, &thickness, &fill, &any);
   EXPECT_EQ(lineType, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A label moved to another page with its attach point but not its arrow
+// comes out free there: the attach point and its squiggle go, the arrow's
+// page keeps nothing of it.
+TEST_F(AttachLabelTest, ALabelMovedWithoutItsArrowBecomesAFreeLabel) {
+  method::SetOption(6, 1);
+  HorizontalArrow(400);
+  const ObjectId label = Label(500, 600);
+  ASSERT_EQ(AttachByClick(label, 500, 400), "");
+  const ObjectId anchor = Anchor(label);
+  const ObjectId other = api::CreatePageAt(1, 0, 0, -1, -1, -1, -1);
+  const ObjectId moved[2] = {label, anchor};
+  ASSERT_TRUE(api::MoveObjectsToPage(moved, 2, other));
+  harness::PumpUntilIdle();
+  idef0::CleanUpPastedLabels(other);
+  EXPECT_EQ(Anchor(label), 0u);
+  EXPECT_FALSE(store::IsValidObject(anchor));
+  EXPECT_EQ(Listed(api::ListPageNodes, other), std::vector<ObjectId>{label});
+  for (ObjectId line : Connectors()) EXPECT_EQ(idef0::IsSquiggleLine(line), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// When the squiggle cannot be connected (here the method refuses a line
+// from a node attached to a page), the attach point just made goes again,
+// the connector defaults come back and nothing is tied.
+TEST_F(AttachLabelTest, ASquiggleThatCannotBeConnectedLeavesNothingBehind) {
+  const ObjectId arrow = HorizontalArrow(400);
+  const ObjectId label = Label(500, 600);
+  ASSERT_TRUE(api::SetNodeOwnedId(label, 1));
+  const int16_t heads = api::GetConnectorHeadAtEnd(0, 1);
+  const size_t nodes = Nodes().size(), connectors = Connectors().size();
+  FixedCoord x = Units(500), y = Units(410);
+  EXPECT_EQ(idef0::AttachLabelToArrow(arrow, label, &x, &y, 1), 0);
+  EXPECT_EQ(Nodes().size(), nodes);
+  EXPECT_EQ(Connectors().size(), connectors);
+  EXPECT_EQ(api::GetConnectorHeadAtEnd(0, 1), heads);
+  EXPECT_EQ(Anchor(label), 0u);
 }
 
 }  // namespace
