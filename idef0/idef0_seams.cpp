@@ -20,7 +20,6 @@
 
 namespace idef0 {
 
-
 // ---- install ----
 
 int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
@@ -108,18 +107,9 @@ int16_t ImportCostFile(win::HFILE) { return 1; }
 int16_t ImportGlossaryFile(win::HFILE) { return 1; }
 int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 int16_t ExportGlossaryFile(win::HFILE) { return 1; }
-// ---- ports ----
-
-// ---- network ----
-// ---- labels ----
-
-
 // ---- router ----
 
 int16_t IsPushDownActive() { return 0; }
-// ---- pages ----
-
-
 // ---- boxes ----
 
 void GetPageCNumber(ObjectId, char* out, size_t capacity) {

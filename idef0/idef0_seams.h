@@ -26,7 +26,6 @@ namespace idef0 {
 using store::FixedCoord;
 using store::ObjectId;
 
-
 // ---- install ----
 
 // The OnVertexMoved and OnSegmentVertexMoved hooks: a dragged vertex of an
@@ -61,9 +60,6 @@ int16_t ComputeCostRollUps();
 int16_t PushDown();
 int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
-
-
-
 
 // Decomposition sync: hands the child port of a deleted arrow's ends to
 // the ports' other arrows; nothing for now.
@@ -177,18 +173,10 @@ int16_t ImportCostFile(win::HFILE file);
 int16_t ImportGlossaryFile(win::HFILE file);
 int16_t ExportCostFile(win::HFILE file, int16_t form);
 int16_t ExportGlossaryFile(win::HFILE file);
-// ---- ports ----
-
-// ---- network ----
-// ---- labels ----
-
-
 // ---- router ----
 
 // 1 while Push Down restructures the page; 0 for now.
 int16_t IsPushDownActive();
-// ---- pages ----
-
 // ---- boxes ----
 
 // The page's C-number text; empty for now.

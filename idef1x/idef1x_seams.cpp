@@ -25,7 +25,6 @@ void Idef1xPasteFixups(ObjectId*, int16_t, ObjectId*, int16_t) {}
 void Idef1xDuplicateFixups(ObjectId*, int16_t, ObjectId*, int16_t, ObjectId*, int16_t) {}
 // ---- style ----
 
-
 int32_t GetLineType(ObjectId line) {
   int32_t type = 0, fill = 0;
   int16_t thickness = 0, any = 0;
