@@ -286,8 +286,7 @@ int16_t ConnectArrow(ObjectId arrow, const store::Point* start, const store::Poi
     // snapping would only do it again.
     UnqueueNetworkRebuild(sourcePort);
     UnqueueNetworkRebuild(destinationPort);
-    const ObjectId root = sourceCode == method::kCodeLabelNode ? sourcePort : destinationPort;
-    AddArrowToNetwork(root, arrow, 0);
+    AddArrowToNetwork(ChooseNetworkRoot(arrow), arrow, 0);
     FinishIcomLabelEnd(sourceNode, arrow, 0);
     FinishIcomLabelEnd(destinationNode, arrow, 1);
   }

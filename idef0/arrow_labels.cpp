@@ -1,11 +1,14 @@
 #include "idef0/arrow_labels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "idef0/arrow_network.h"
+#include "idef0/arrow_router.h"
 #include "idef0/glossary_links.h"
 #include "idef0/glossary_seams.h"
 #include "idef0/idef0_seams.h"
@@ -70,10 +73,17 @@ std::vector<ObjectId> TakeIds(api::IdList* list) {
   return ids;
 }
 
+}  // namespace
+
 // Network points are whole points: 0x4000 added and the fraction cleared.
+// Clamped, so that a coordinate near the end of the range stays whole
+// instead of wrapping round.
 FixedCoord SnapToWholePoint(FixedCoord value) {
-  return static_cast<FixedCoord>((static_cast<int64_t>(value) + 0x4000) & ~int64_t{0x7FFF});
+  const int64_t snapped = (static_cast<int64_t>(value) + 0x4000) & ~int64_t{0x7FFF};
+  return static_cast<FixedCoord>(std::clamp<int64_t>(snapped, INT32_MIN, INT32_MAX & ~0x7FFF));
 }
+
+namespace {
 
 // The arrow's route snapped to whole points.
 std::vector<store::RoutePoint> SnappedRoute(ObjectId arrow) {
@@ -412,6 +422,25 @@ ObjectId FindRegionById(ObjectId object, uint32_t code) {
 
 // ---- the command ----
 
+namespace {
+
+// A re-route queues the arrow's network for the next tick; until then the
+// network still holds the old path, so a point on the arrow as it now runs
+// lies on no segment and the attach would fail. The queued rebuild is done
+// now instead.
+void BringNetworkUpToDate(ObjectId arrow) {
+  ObjectId root = 0;
+  const method::GrowableArray queue = method::GetMethodSettings().ArrowRebuildQueue;
+  if (!queue || !GetNetworkRoot(arrow, &root)) return;
+  const int16_t count = method::GetArrayCount(queue);
+  const auto* ids = static_cast<const ObjectId*>(method::GetArrayData(queue));
+  if (std::find(ids, ids + count, root) == ids + count) return;
+  RebuildArrowNetwork(root);
+  UnqueueNetworkRebuild(root);
+}
+
+}  // namespace
+
 int16_t AttachLabelCommand(ObjectId object) {
   store::InvalidateMenuState();
   ObjectId anchor = 0;
@@ -424,6 +453,7 @@ int16_t AttachLabelCommand(ObjectId object) {
   const ObjectId arrow = api::PickObjectOnPage(kPickConnectors, kPickArrowFlags);
   api::ClearStatusMessage();
   if (!arrow) return 1;
+  BringNetworkUpToDate(arrow);
   FixedCoord x = 0, y = 0;
   int16_t found = 0;
   const bool atClick = method::GetOption(6) != 0;

@@ -17,12 +17,7 @@ namespace detail = network_detail;
 
 namespace network_detail {
 
-FixedCoord SnapCoord(FixedCoord value) {
-  const int64_t snapped = (static_cast<int64_t>(value) + 0x4000) & ~int64_t{0x7FFF};
-  return static_cast<FixedCoord>(std::clamp<int64_t>(snapped, INT32_MIN, INT32_MAX & ~0x7FFF));
-}
-
-RoutePoint SnapPoint(RoutePoint point) { return {SnapCoord(point.x), SnapCoord(point.y)}; }
+RoutePoint SnapPoint(RoutePoint point) { return {SnapToWholePoint(point.x), SnapToWholePoint(point.y)}; }
 
 bool SamePoint(const RoutePoint& a, const RoutePoint& b) { return a.x == b.x && a.y == b.y; }
 
@@ -534,7 +529,7 @@ int16_t FindLabelPlace(ObjectId arrow, FixedCoord* x, FixedCoord* y, NetworkLabe
   std::memcpy(segments.data(), method::GetArrayData(path), segments.size() * sizeof(int16_t));
   api::FreeHandle(path);
   for (int16_t k : segments) {
-    FixedCoord px = detail::SnapCoord(*x), py = detail::SnapCoord(*y);
+    FixedCoord px = SnapToWholePoint(*x), py = SnapToWholePoint(*y);
     int16_t point = -1;
     int32_t offset = 0;
     if (!detail::PlaceOnPath(network.segments[k].points, &px, &py, &point, &offset)) continue;

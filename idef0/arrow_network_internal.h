@@ -11,8 +11,7 @@
 
 namespace idef0::network_detail {
 
-// Coordinates that enter a network go to the nearest whole point, halves up.
-FixedCoord SnapCoord(FixedCoord value);
+// Points that enter a network go to the nearest whole point, halves up.
 RoutePoint SnapPoint(RoutePoint point);
 bool SamePoint(const RoutePoint& a, const RoutePoint& b);
 // 1 toward larger x, 2 smaller x, 3 larger y, 4 smaller y (and no length),

@@ -244,6 +244,9 @@ void SpreadPortsOnSide(ObjectId excepted, ObjectId box, int16_t include, int16_t
     const ObjectId port = order[k].second;
     MovePortTo(port, box, side, start + static_cast<FixedCoord>(k + 1) * step);
     if (!(placingBranch && port == excepted)) RerouteArrowsAtPort(port);
+    // A spread port's arrows now run elsewhere: their network follows at
+    // the next tick, as after any other move of a port.
+    QueueNetworkRebuild(port);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "store/engine_interface.h"
 #include "store/memory_blocks.h"
 #include "store/object_tree.h"
+#include "tests/idef0/drawn_arrows.h"
 #include "tests/method/object_hooks_test_fixture.h"
 #include "tests/shell/startup_test_support.h"
 
@@ -68,24 +69,7 @@ class ArrowDrawingTest : public method::testing::EventHooksTest {
   // The connector tool pressed at one point, moved and released at the
   // other; the new arrow, or 0 when none stays.
   ObjectId Draw(At from, At to) {
-    const std::vector<ObjectId> before = Connectors();
-    shell::DispatchCommand(128, 0, 0);
-    harness::PumpUntilIdle();
-    const win::POINT mid = Screen((from.h + to.h) / 2, (from.v + to.v) / 2), end = Screen(to.h, to.v);
-    harness::QueueInput([mid, end] {
-      win::FeedMouse(win::WM_MOUSEMOVE, mid);
-      win::FeedMouse(win::WM_MOUSEMOVE, end);
-      win::FeedMouse(win::WM_LBUTTONUP, end);
-    });
-    const win::POINT press = Client(from.h, from.v);
-    harness::MouseDown(window, press.x, press.y);
-    harness::PumpUntilIdle();
-    win::testing::ForgetDoubleClick();
-    api::ResetToSelectionTool();
-    harness::PumpUntilIdle();
-    for (ObjectId c : Connectors())
-      if (std::find(before.begin(), before.end(), c) == before.end()) return c;
-    return 0;
+    return idef0_test::DrawWithConnectorTool(window, page, from.h, from.v, to.h, to.v);
   }
   static ObjectId EndPort(ObjectId arrow, int end) {
     ObjectId source = 0, destination = 0;

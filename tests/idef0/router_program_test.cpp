@@ -22,6 +22,7 @@
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"
 #include "store/hook_table.h"
+#include "tests/idef0/drawn_arrows.h"
 #include "tests/method/object_hooks_test_fixture.h"
 
 namespace {
@@ -72,12 +73,7 @@ class RouterProgramTest : public method::testing::EventHooksTest {
     api::SetConnectorLocked(arrow, 0);
     return arrow;
   }
-  static std::vector<RoutePoint> Route(ObjectId arrow) {
-    RoutePoint points[64];
-    int16_t count = 0;
-    api::GetConnectorPoints(arrow, &count, points, 64);
-    return std::vector<RoutePoint>(points, points + count);
-  }
+  static std::vector<RoutePoint> Route(ObjectId arrow) { return idef0_test::RouteOf(arrow); }
   static void SetRoute(ObjectId arrow, std::vector<RoutePoint> points) {
     api::SetConnectorPoints(arrow, static_cast<int16_t>(points.size()), points.data());
   }
@@ -87,17 +83,8 @@ class RouterProgramTest : public method::testing::EventHooksTest {
       if (r[i].x != r[i + 1].x && r[i].y != r[i + 1].y) return false;
     return true;
   }
-  // Whether an axis-parallel piece of the route passes through the inside
-  // of the box (its edges excluded).
   static bool EntersBox(const std::vector<RoutePoint>& r, ObjectId box) {
-    FixedCoord l = 0, rt = 0, t = 0, b = 0;
-    api::GetObjectBounds(box, &l, &rt, &t, &b);
-    for (size_t i = 0; i + 1 < r.size(); ++i) {
-      const FixedCoord x0 = std::min(r[i].x, r[i + 1].x), x1 = std::max(r[i].x, r[i + 1].x);
-      const FixedCoord y0 = std::min(r[i].y, r[i + 1].y), y1 = std::max(r[i].y, r[i + 1].y);
-      if (x1 > l && x0 < rt && y1 > t && y0 < b) return true;
-    }
-    return false;
+    return idef0_test::RouteEntersBox(r, box);
   }
   // The route starts and ends inside its boxes, at the ports; beyond its
   // first and last pieces it stays out of them.

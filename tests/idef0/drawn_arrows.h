@@ -1,0 +1,83 @@
+// Arrows as a person draws them on a page window, and what the tests ask
+// of their routes.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/input_feed.h"
+#include "platform/user/user_testing.h"
+#include "shell/command_router.h"
+#include "shell/page_window.h"
+#include "store/engine_interface.h"
+#include "tests/harness/harness.h"
+
+namespace idef0_test {
+
+// A page point in the window's client and screen coordinates.
+inline win::POINT PageToClient(win::HWND window, int h, int v) {
+  win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
+  win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
+  return q;
+}
+inline win::POINT PageToScreen(win::HWND window, int h, int v) {
+  win::POINT q = PageToClient(window, h, v);
+  win::ClientToScreen(window, &q);
+  return q;
+}
+
+inline std::vector<store::ObjectId> PageConnectors(store::ObjectId page) {
+  api::IdList ids{};
+  api::ListPageConnectors(page, &ids);
+  std::vector<store::ObjectId> out(ids.ids, ids.ids + ids.count);
+  api::FreeIdList(&ids);
+  return out;
+}
+
+// The connector tool pressed at one page point, moved halfway and to the
+// other, and released there; back to the selection tool. The new arrow, 0
+// when none stays.
+inline store::ObjectId DrawWithConnectorTool(win::HWND window, store::ObjectId page, int h0, int v0, int h1,
+                                             int v1) {
+  const std::vector<store::ObjectId> before = PageConnectors(page);
+  shell::DispatchCommand(128, 0, 0);
+  harness::PumpUntilIdle();
+  const win::POINT mid = PageToScreen(window, (h0 + h1) / 2, (v0 + v1) / 2), end = PageToScreen(window, h1, v1);
+  harness::QueueInput([mid, end] {
+    win::FeedMouse(win::WM_MOUSEMOVE, mid);
+    win::FeedMouse(win::WM_MOUSEMOVE, end);
+    win::FeedMouse(win::WM_LBUTTONUP, end);
+  });
+  const win::POINT press = PageToClient(window, h0, v0);
+  harness::MouseDown(window, press.x, press.y);
+  harness::PumpUntilIdle();
+  win::testing::ForgetDoubleClick();
+  api::ResetToSelectionTool();
+  harness::PumpUntilIdle();
+  for (store::ObjectId c : PageConnectors(page))
+    if (std::find(before.begin(), before.end(), c) == before.end()) return c;
+  return 0;
+}
+
+inline std::vector<store::RoutePoint> RouteOf(store::ObjectId line) {
+  store::RoutePoint points[64]{};
+  int16_t count = 0;
+  api::GetConnectorPoints(line, &count, points, 64);
+  return {points, points + count};
+}
+
+// Whether an axis-parallel piece of the route passes through the inside
+// of the box (its edges excluded).
+inline bool RouteEntersBox(const std::vector<store::RoutePoint>& r, store::ObjectId box) {
+  store::FixedCoord l = 0, rt = 0, t = 0, b = 0;
+  api::GetObjectBounds(box, &l, &rt, &t, &b);
+  for (size_t i = 0; i + 1 < r.size(); ++i) {
+    const store::FixedCoord x0 = std::min(r[i].x, r[i + 1].x), x1 = std::max(r[i].x, r[i + 1].x);
+    const store::FixedCoord y0 = std::min(r[i].y, r[i + 1].y), y1 = std::max(r[i].y, r[i + 1].y);
+    if (x1 > l && x0 < rt && y1 > t && y0 < b) return true;
+  }
+  return false;
+}
+
+}  // namespace idef0_test
