@@ -100,6 +100,8 @@ int16_t CreateRecordTypeTable() {
   return Table() ? 1 : 0;
 }
 
+int16_t HasRecordTypeTable() { return Table() ? 1 : 0; }
+
 void FreeRecordTypeTable() {
   if (!Table()) return;
   DictionaryRecordType* entries = Entries();

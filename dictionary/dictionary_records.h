@@ -71,6 +71,8 @@ struct DictionaryRecordType {
 // the dictionary's open and close call them.
 int16_t CreateRecordTypeTable();
 void FreeRecordTypeTable();
+// 1 while the table exists (between its creation and its freeing).
+int16_t HasRecordTypeTable();
 int32_t GetRecordTypeCount();
 
 // By record type id; an unknown id gives 0 (and the setters do nothing).

@@ -1,12 +1,15 @@
 // Least bodies of the dictionary calls (dictionary_seams.h).
 #include "dictionary/dictionary_seams.h"
 
+#include "dictionary/dictionary_records.h"
+
 namespace dictionary {
 
 // ---- install ----
 
-// No dictionary can be opened yet.
-int16_t EnsureDictionaryOpen() { return 0; }
+// No dictionary can be opened yet; one whose types were loaded counts.
+int16_t EnsureDictionaryOpen() { return HasRecordTypeTable(); }
+void MarkDictionaryClosed() { FreeRecordTypeTable(); }
 int16_t SelectDictionary() { return 1; }
 int16_t DefineSchema() { return 1; }
 int16_t EditRecord(store::ObjectId, char*, char*, int16_t) { return 1; }
@@ -16,12 +19,7 @@ int16_t ChangeDictionary() { return 1; }
 int16_t CreateDictionary() { return 1; }
 int16_t DeleteDictionary() { return 1; }
 
-// ---- rules ----
-
-void RemoveObjectFromDictionary(store::ObjectId) {}
-// ---- events ----
-
-void RenameLinkedRecord(store::ObjectId, const char*, int16_t) {}
+int16_t AskNewRecordName(char*) { return 0; }
 
 // ---- hooks ----
 

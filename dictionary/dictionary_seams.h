@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
+#include "dictionary/dictionary_hooks.h"
 #include "dictionary/dictionary_links.h"
 #include "dictionary/reference_list.h"
 #include "store/store_types.h"
@@ -14,8 +15,12 @@ namespace dictionary {
 
 // ---- install ----
 
-// 1 when the dictionary is open (opened now when it was not).
+// 1 when the dictionary is open (opened now when it was not). Until the
+// opening is built: 1 while a dictionary's record types are loaded.
 int16_t EnsureDictionaryOpen();
+// Clears the open state after the store was closed; until the opening is
+// built it frees the record type table.
+void MarkDictionaryClosed();
 int16_t SelectDictionary();
 int16_t DefineSchema();
 // Edits the object's dictionary record; the two name buffers and the
@@ -27,15 +32,10 @@ int16_t ChangeDictionary();
 int16_t CreateDictionary();
 int16_t DeleteDictionary();
 
-// ---- rules ----
-
-// Removes the object's link to its dictionary record; nothing for now.
-void RemoveObjectFromDictionary(store::ObjectId object);
-// ---- events ----
-
-// Renames the dictionary record linked to the object (is number: the text
-// is a number); nothing when it has none.
-void RenameLinkedRecord(store::ObjectId object, const char* text, int16_t is_number);
+// The Change Name dialog asking for a new record's name, starting from
+// "new_name": 1 and the name (at most 63 characters) after OK; cancelled
+// for now (0).
+int16_t AskNewRecordName(char* name);
 
 // ---- hooks ----
 

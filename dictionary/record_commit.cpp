@@ -185,6 +185,19 @@ void DeleteRecordTreeOnce(int16_t type, const std::string& name, std::set<Record
 
 }  // namespace
 
+void LoadFieldStates(int16_t type, FieldList list, StructureFieldState* states) {
+  for (int16_t i = 0; i < kMaxRecordFields; ++i) {
+    StructureFieldState& s = states[i];
+    s = StructureFieldState{};
+    int16_t target = 0, fixed = 0;
+    if (i < GetRecordTypeFieldCount(type) &&
+        GetStructureReference(type, list, i, &target, s.targetName, &fixed)) {
+      s.kind = kStructureField;
+      s.targetType = std::strcmp(s.targetName, "undefined") == 0 ? -1 : target;
+    }
+  }
+}
+
 int16_t CommitEditedRecord(RecordEditContext* context, FieldList list, RecordEditState* state) {
   const int16_t changed =
       (state->type != state->oldType || std::strcmp(state->name, state->oldName) != 0) ? 1 : 0;

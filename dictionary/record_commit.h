@@ -46,6 +46,10 @@ struct RecordEditContext {
   RecordEditState* state;
 };
 
+// The structure states of the first seven fields of a record of the type
+// with the list's values ("undefined" refers to nothing: target -1).
+void LoadFieldStates(int16_t type, FieldList list, StructureFieldState* states);
+
 // The editor's OK: the references brought in step, then the record
 // written under its current key; 0 after "Error: failure to write data to
 // database." when the write fails.

@@ -1,5 +1,5 @@
 // The texts of the data dictionary's records, back-references, record
-// commits and the reference list.
+// commits, the links of documents and the reference list.
 #include "resources/program_resources.h"
 
 namespace resources {
@@ -25,6 +25,10 @@ const win::StringResource kDictionaryStrings[] = {
     {64532, "Error reading record."},
     {64533, "DDdel_rec: failure to delete struct ref"},
     {64549, "Description"},
+    {64782, "Dictionary <%s> contains no information about current document"},
+    {64783, "Dictionary <%s> and current document differ on assigned document number"},
+    {64785, "Reconcile Needed. Diag = %ld DD = %ld. Proceed?"},
+    {64786, "Dictionary <%s> could not be found"},
     {64787, "Reference list empty. Use browse command first."},
     {64788, "End of reference list."},
     {64789, "Beginning of reference list."},

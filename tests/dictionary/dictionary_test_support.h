@@ -71,20 +71,6 @@ struct EditedRecord {
   int16_t Commit() { return CommitEditedRecord(&context, list, &state); }
 };
 
-// The structure states of a record's fields with the list's values.
-inline void FillFieldStates(int16_t type, FieldList list, StructureFieldState* states) {
-  for (int16_t i = 0; i < kMaxRecordFields; ++i) {
-    StructureFieldState& s = states[i];
-    s = StructureFieldState{};
-    int16_t target = 0, fixed = 0;
-    if (i < GetRecordTypeFieldCount(type) &&
-        GetStructureReference(type, list, i, &target, s.targetName, &fixed)) {
-      s.kind = kStructureField;
-      s.targetType = std::strcmp(s.targetName, "undefined") == 0 ? -1 : target;
-    }
-  }
-}
-
 inline EditedRecord::EditedRecord(int16_t oldType, const std::string& oldName, int16_t type,
                            const std::string& name, const std::vector<std::string>& values,
                            store::ObjectId object) {
@@ -94,14 +80,14 @@ inline EditedRecord::EditedRecord(int16_t oldType, const std::string& oldName, i
   state.type = type;
   std::strcpy(state.name, name.c_str());
   if (ReadDictionaryRecord(oldType, oldName.c_str(), list) == 1) {
-    FillFieldStates(oldType, list, state.oldFields);
+    LoadFieldStates(oldType, list, state.oldFields);
   } else {
     state.newRecord = 1;
   }
   for (size_t i = 0; i < values.size(); ++i) {
     SetFieldText(GetField(list, static_cast<int16_t>(i)), values[i].c_str());
   }
-  FillFieldStates(type, list, state.fields);
+  LoadFieldStates(type, list, state.fields);
   context.fields = list;
   context.object = object;
   context.state = &state;
