@@ -942,15 +942,33 @@ void ConvertReadAttributeLists(const std::vector<ObjectId>& readIds, ObjectId fi
   if (ownRules) SetAttributeItemVisitor(nullptr);
 }
 
+// The tree links of a record read, kept beside the object table while a
+// whole diagram loads: the check below then walks a small array that is
+// still in the cache rather than the records, long since pushed out of it.
+struct ReadLinks {
+  uint32_t parent = 0, child = 0, next = 0;
+};
+
+ReadLinks LinksOf(const ObjectRecord* r) {
+  return {static_cast<uint32_t>(GetRecordField(r, ObjectField::Parent)),
+          static_cast<uint32_t>(GetRecordField(r, ObjectField::Child)),
+          static_cast<uint32_t>(GetRecordField(r, ObjectField::Next))};
+}
+
 // The links of the objects read must make one tree (or, for a page file,
 // one chain of page trees): every link names an object read, parents agree,
-// nothing is reached twice and everything read is reached.
+// nothing is reached twice and everything read is reached. `links`, when
+// not empty, holds the links of every id read, by id.
 bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
-                      const std::vector<uint32_t>& used) {
+                      const std::vector<uint32_t>& used, const std::vector<ReadLinks>& links) {
   if (oldIds.empty()) return loadType == kLoadPageFile || loadType == kLoadClipboard;
   auto recordOf = [](ObjectId oldId) -> const ObjectRecord* {
     ObjectId id = g_map.active ? MapOldId(oldId) : oldId;
-    return id ? GetObjectRecord(id) : nullptr;
+    return id ? ReadableRecord(id) : nullptr;
+  };
+  // Only ids read are asked for, and those are all within `links`.
+  auto linksOf = [&](ObjectId oldId) {
+    return links.empty() || g_map.active ? LinksOf(recordOf(oldId)) : links[oldId];
   };
   auto isRead = [&](ObjectId oldId) {
     if (oldId == 0) return false;
@@ -975,7 +993,6 @@ bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
   // The top: the root, or the page file's chain of pages, or the pages of a
   // clipboard block (each page whose parent was not read).
   ObjectId top = oldIds.front();
-  const ObjectRecord* topRecord = recordOf(top);
   if (loadType == kLoadClipboard) {
     for (ObjectId p : oldIds) {
       const ObjectRecord* pr = recordOf(p);
@@ -987,9 +1004,9 @@ bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
       stack.push_back(p);
     }
   } else if (loadType != kLoadPageFile) {
-    if (GetRecordField(topRecord, ObjectField::Next) != 0) return false;
-    if (loadType == kLoadWholeDiagram && (top != 1 || GetRecordField(topRecord, ObjectField::Parent) != 0))
-      return false;
+    const ReadLinks topLinks = linksOf(top);
+    if (topLinks.next != 0) return false;
+    if (loadType == kLoadWholeDiagram && (top != 1 || topLinks.parent != 0)) return false;
     stack.push_back(top);
     visit(top);
   } else {
@@ -1005,14 +1022,14 @@ bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
   while (!stack.empty()) {
     ObjectId x = stack.back();
     stack.pop_back();
-    ObjectId c = static_cast<ObjectId>(GetRecordField(recordOf(x), ObjectField::Child));
+    ObjectId c = linksOf(x).child;
     while (c != 0) {
       if (!isRead(c) || wasVisited(c)) return false;
-      const ObjectRecord* cr = recordOf(c);
-      if (static_cast<ObjectId>(GetRecordField(cr, ObjectField::Parent)) != x) return false;
+      const ReadLinks cl = linksOf(c);
+      if (cl.parent != x) return false;
       visit(c);
       stack.push_back(c);
-      c = static_cast<ObjectId>(GetRecordField(cr, ObjectField::Next));
+      c = cl.next;
     }
   }
   return visitedCount == oldIds.size();
@@ -1101,6 +1118,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
   StreamState s{reader, version, loadType, fontsRemapped != 0};
 
   std::vector<uint32_t> used;  // whole load: the used marks by id
+  std::vector<ReadLinks> links;  // whole load of current records: the links by id
   if (whole) {
     if (!bounded) return 0;
     uint32_t records = ((static_cast<uint32_t>(highest) + 1 + kObjectTableChunk - 1) /
@@ -1112,6 +1130,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       return 0;
     }
     used.assign(static_cast<size_t>(highest) + 1, 0);
+    if (records132) links.assign(used.size(), ReadLinks{});
   } else {
     BeginIdMap();
   }
@@ -1150,12 +1169,16 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       if (target == 0) { message = kMsgNoFreeObjects; break; }
       AddIdMapping(id, target);
     }
-    ObjectRecord record{};
+    // A current record is the file's bytes whole (or, short, not used at
+    // all), so only an old one, read field by field, starts cleared.
+    static_assert(kStoredRecordSize == kObjectRecordSize);
+    ObjectRecord record;
     int16_t e;
     if (records132) {
       e = reader->Bytes(record.bytes, kStoredRecordSize);
       if (e == 0 && reader->swapped) SwapStoredRecord(record.bytes);
     } else {
+      record = ObjectRecord{};
       e = ReadOldObjectRecord(reader, version, &record);
     }
     if (e != 0) {
@@ -1174,6 +1197,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     e = ReadOwnedData(s, target, &record);
     NoteLinksChanged();
     *GetObjectRecord(target) = record;
+    if (!links.empty()) links[id] = LinksOf(&record);
     readIds.push_back(target);
     oldIds.push_back(id);
     if (e != 0) {
@@ -1183,7 +1207,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     }
     if (!records132 && kind == ObjectKind::Connector) FinishOldConnector(target, version, !whole);
   }
-  if (message == 0 && !ValidateReadTree(oldIds, loadType, used)) message = kMsgDataStructureError;
+  if (message == 0 && !ValidateReadTree(oldIds, loadType, used, links)) message = kMsgDataStructureError;
 
   if (message != 0) {
     if (!clipboard) ShowErrorMessage(message);

@@ -315,6 +315,12 @@ const Damage kDamages[] = {
      }},
     {"child that was never read", 46,
      [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4, Get32(b, 12)); }},
+    {"root with a parent", 46, [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4 + 8, 2); }},
+    // The second object is the root's first child.
+    {"child naming another parent", 46,
+     [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 136 + 4 + 8, Get32(b, o + 136)); }},
+    {"sibling chain reaching an object twice", 46,
+     [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 136 + 4 + 4, Get32(b, o + 136)); }},
 };
 
 TEST_F(NativeFileTest, DamagedFilesAreRefusedWholly) {
