@@ -2,13 +2,20 @@
 // of their routes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "engine/selection_state.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/input_feed.h"
+#include "platform/user/message_box.h"
 #include "platform/user/user_testing.h"
 #include "shell/command_router.h"
+#include "shell/frame_window.h"
 #include "shell/page_window.h"
 #include "store/engine_interface.h"
 #include "tests/harness/harness.h"
@@ -58,6 +65,31 @@ inline store::ObjectId DrawWithConnectorTool(win::HWND window, store::ObjectId p
   for (store::ObjectId c : PageConnectors(page))
     if (std::find(before.begin(), before.end(), c) == before.end()) return c;
   return 0;
+}
+
+// Attach Label (command 10016) on the label, chosen from the menu or sent as
+// the menu item sends it; the pick ends with a click at the page point. The
+// error box's text, empty when none came.
+inline std::string AttachLabelByClick(win::HWND window, store::ObjectId label, int h, int v, bool fromMenu) {
+  engine::SetCurrentObject(label, 0);
+  harness::PumpUntilIdle();
+  const win::POINT q = PageToScreen(window, h, v);
+  harness::QueueInput([q] {
+    win::FeedMouse(win::WM_MOUSEMOVE, q);
+    win::FeedMouse(win::WM_LBUTTONDOWN, q);
+  });
+  harness::QueueInput([q] { win::FeedMouse(win::WM_LBUTTONUP, q); });
+  win::ClearMessageBoxLog();
+  const int answer = win::AnswerMessageBoxIf([](const win::MessageBoxRecord&) { return true; }, win::IDOK);
+  if (fromMenu) {
+    EXPECT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), 10016));
+  } else {
+    shell::DispatchCommand(10016, 0, 0);
+  }
+  harness::PumpUntilIdle();
+  win::RemoveMessageBoxAnswer(answer);
+  win::testing::ForgetDoubleClick();
+  return win::MessageBoxLog().empty() ? std::string() : win::MessageBoxLog().back().text;
 }
 
 inline std::vector<store::RoutePoint> RouteOf(store::ObjectId line) {

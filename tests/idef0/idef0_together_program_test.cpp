@@ -91,21 +91,7 @@ class TogetherTest : public method_test::MethodProgramTest {
   // Attach Label, as its menu item sends it, on the label, the pick ended by a
   // click at the page point; the error box's text, empty when none came.
   std::string AttachByClick(ObjectId label, int h, int v) {
-    engine::SetCurrentObject(label, 0);
-    harness::PumpUntilIdle();
-    const win::POINT q = Screen(h, v);
-    harness::QueueInput([q] {
-      win::FeedMouse(win::WM_MOUSEMOVE, q);
-      win::FeedMouse(win::WM_LBUTTONDOWN, q);
-    });
-    harness::QueueInput([q] { win::FeedMouse(win::WM_LBUTTONUP, q); });
-    win::ClearMessageBoxLog();
-    const int answer = win::AnswerMessageBoxIf([](const win::MessageBoxRecord&) { return true; }, win::IDOK);
-    shell::DispatchCommand(10016, 0, 0);
-    harness::PumpUntilIdle();
-    win::RemoveMessageBoxAnswer(answer);
-    win::testing::ForgetDoubleClick();
-    return win::MessageBoxLog().empty() ? std::string() : win::MessageBoxLog().back().text;
+    return idef0_test::AttachLabelByClick(window, label, h, v, false);
   }
   static ObjectId EndOf(ObjectId arrow, int end) {
     ObjectId source = 0, destination = 0;

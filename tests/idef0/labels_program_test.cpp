@@ -18,6 +18,7 @@
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"
 #include "store/object_table.h"
+#include "tests/idef0/drawn_arrows.h"
 #include "tests/method/method_program_fixture.h"
 
 namespace {
@@ -67,21 +68,7 @@ class AttachLabelTest : public method_test::MethodProgramTest {
   // Attach Label on the label from the Method menu; the pick ends with a
   // click at the page point. The error box's text, empty when none came.
   std::string AttachByClick(ObjectId label, int h, int v) {
-    engine::SetCurrentObject(label, 0);
-    harness::PumpUntilIdle();
-    const win::POINT q = Screen(h, v);
-    harness::QueueInput([q] {
-      win::FeedMouse(win::WM_MOUSEMOVE, q);
-      win::FeedMouse(win::WM_LBUTTONDOWN, q);
-    });
-    harness::QueueInput([q] { win::FeedMouse(win::WM_LBUTTONUP, q); });
-    win::ClearMessageBoxLog();
-    const int answer = win::AnswerMessageBoxIf([](const win::MessageBoxRecord&) { return true; }, win::IDOK);
-    EXPECT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), kAttachLabel));
-    harness::PumpUntilIdle();
-    win::RemoveMessageBoxAnswer(answer);
-    win::testing::ForgetDoubleClick();
-    return win::MessageBoxLog().empty() ? std::string() : win::MessageBoxLog().back().text;
+    return idef0_test::AttachLabelByClick(window, label, h, v, true);
   }
   std::vector<ObjectId> Nodes() const { return Listed(api::ListPageNodes, page); }
   std::vector<ObjectId> Connectors() const { return Listed(api::ListPageConnectors, page); }
