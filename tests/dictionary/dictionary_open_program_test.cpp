@@ -21,6 +21,7 @@
 #include "platform/user/dialog_answers.h"
 #include "platform/user/message_box.h"
 #include "method/method_utilities.h"
+#include "store/undo.h"
 #include "tests/method/method_program_fixture.h"
 
 namespace dictionary {
@@ -132,6 +133,8 @@ TEST_F(DictionaryOpenProgramTest, CreatedDictionaryIsSavedClosedAndReopenedWithT
   EXPECT_EQ(link.counter, 1);
   EXPECT_EQ(api::IsDiagramChanged(), 1);
   EXPECT_EQ(RecordStoreModified(), 1);
+  // The store has no undo: an Undo of the link alone would part the sides.
+  EXPECT_EQ(store::CanUndo(), 0);
 
   const std::string document = folder + "/model.qvd";
   SaveDocumentAs(document);
@@ -251,6 +254,48 @@ TEST_F(DictionaryOpenProgramTest, SelectedDictionaryRegistersUnderAFreeNameAndTh
   Command(103);
   EXPECT_EQ(StoredDocuments(base),
             (std::vector<std::string>{"Document1#4/3", "Other#9/3", "Third#10/1"}));
+}
+
+// Dict > Change...: the attached, closed document moves to another copy of
+// its dictionary only when that copy holds it under its own number.
+TEST_F(DictionaryOpenProgramTest, ChangePointsTheDocumentAtACopyThatHoldsIt) {
+  const std::string base = folder + "/first";
+  AnswerStrings({base, std::string("Doc")});
+  Menu(10123);
+  NotifyDictionaryOfCommand(111);  // the store closed, the document attached
+  win::ClearMessageBoxLog();
+  // Copies of the dictionary: the document, no document, another number.
+  struct Case {
+    const char* name;
+    int16_t number;  // 0: the document is not in it
+    const char* message;
+  };
+  for (const Case& c : {Case{"nodoc", 0, "Document Doc could not be found in data dictionary "},
+                        Case{"other", 2, "Document Doc in dictionary "}, Case{"copy", 1, nullptr}}) {
+    SCOPED_TRACE(c.name);
+    const std::string copy = folder + "/" + c.name;
+    ASSERT_EQ(RecordStoreOpen(1, copy.c_str(), 0), 1);
+    if (c.number) {
+      DocumentDictionaryLink stored;
+      std::strcpy(stored.name, "Doc");
+      stored.number = c.number;
+      ASSERT_EQ(WriteDocumentRecord(stored), 1);
+    }
+    ASSERT_EQ(RecordStoreSave(), 1);
+    ASSERT_EQ(RecordStoreClose(), 1);
+    win::ClearMessageBoxLog();
+    AnswerSelectDictionary(kSelectDictionarySelectButton);
+    win::AnswerFileDialog(copy + ".DAT");
+    Menu(10114);
+    EXPECT_EQ(IsDictionaryOpen(), 0);
+    EXPECT_EQ(std::string(DocumentLink().path), c.message ? base : win::ProgramPathOf(copy));
+    if (c.message) {
+      ASSERT_EQ(Messages().size(), 1u);
+      EXPECT_EQ(Messages()[0].rfind(c.message, 0), 0u) << Messages()[0];
+    } else {
+      EXPECT_TRUE(Messages().empty());
+    }
+  }
 }
 
 // The names a person gives: ".DAT" goes in any case, a base path the link
