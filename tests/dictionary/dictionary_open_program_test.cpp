@@ -204,13 +204,17 @@ TEST_F(DictionaryOpenProgramTest, MovedDictionaryIsReplacedByANewOneOrLeftClosed
   EXPECT_EQ(IsDictionaryOpen(), 0);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1], "Enter new document name:|" + win::ProgramPathOf(document));
+  // A new dictionary in the old one's place knows none of the document's
+  // records: the document was detached, so the next command asks for a
+  // dictionary straight away.
+  DocumentDictionaryLink detached;
+  EXPECT_EQ(GetDocumentDictionaryLink(&detached), 0);
 
-  harness::AnswerMessageBox("Can't open dictionary", win::IDOK, 1);
   AnswerSelectDictionary(kSelectDictionaryNewButton);
   AnswerStrings({fresh, std::string("Moved")});
   Command(10112);
   ASSERT_EQ(IsDictionaryOpen(), 1);
-  EXPECT_EQ(Messages(), std::vector<std::string>(2, "Can't open dictionary " + base + ", please locate..."));
+  EXPECT_EQ(Messages(), std::vector<std::string>(1, "Can't open dictionary " + base + ", please locate..."));
   const DocumentDictionaryLink link = DocumentLink();
   EXPECT_EQ(std::string(link.dictionaryPath), fresh);
   EXPECT_EQ(std::string(link.documentName), "Moved");
