@@ -17,9 +17,20 @@
 #include "idef0/arrow_labels.h"
 #include "idef0/arrow_network.h"
 #include "idef0/arrow_router.h"
+#include "idef0/branch_join.h"
+#include "idef0/decomposition_sync.h"
+#include "idef0/frame_variables.h"
 #include "idef0/icom_codes.h"
+#include "idef0/inserted_ids.h"
+#include "idef0/load_page_as.h"
+#include "idef0/page_attributes.h"
+#include "idef0/page_hierarchy.h"
 #include "idef0/page_setup.h"
 #include "idef0/ports.h"
+#include "idef0/push_down.h"
+#include "idef0/shared_vertices.h"
+#include "idef0/text_links.h"
+#include "idef0/tunnels.h"
 
 namespace idef0 {
 

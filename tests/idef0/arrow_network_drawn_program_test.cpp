@@ -15,6 +15,7 @@
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "store/attribute_items.h"
+#include "tests/idef0/drawn_arrows.h"
 #include "tests/method/method_program_fixture.h"
 
 namespace {
@@ -29,27 +30,6 @@ class DrawnArrowNetworkTest : public method_test::MethodProgramTest {
     shell::GetUserSettings().ConnectorGrid = 0;
     harness::StepClock(400);
   }
-  win::POINT Screen(int h, int v) {
-    win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
-    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
-    win::ClientToScreen(window, &q);
-    return q;
-  }
-  // The connector tool pressed at one page point and released at another.
-  void Draw(int h0, int v0, int h1, int v1) {
-    shell::DispatchCommand(128, 0, 0);
-    harness::PumpUntilIdle();
-    const win::POINT q = Screen(h1, v1);
-    harness::QueueInput([q] {
-      win::FeedMouse(win::WM_MOUSEMOVE, q);
-      win::FeedMouse(win::WM_LBUTTONUP, q);
-    });
-    win::POINT press = Screen(h0, v0);
-    win::ScreenToClient(window, &press);
-    harness::MouseDown(window, press.x, press.y);
-    harness::PumpUntilIdle();
-    win::testing::ForgetDoubleClick();
-  }
   ObjectId ActivityBox(int16_t cx, int16_t cy) {
     const ObjectId box = AddBox(cx, cy, 200, 120);
     method::SetMethodObjectCode(box, method::kCodeActivityBox);
@@ -60,7 +40,7 @@ class DrawnArrowNetworkTest : public method_test::MethodProgramTest {
 TEST_F(DrawnArrowNetworkTest, ADrawnArrowIsANetworkRootedAtThePortItEnters) {
   const ObjectId from = ActivityBox(300, 400);
   const ObjectId to = ActivityBox(900, 400);
-  Draw(390, 400, 810, 400);
+  idef0_test::DrawWithConnectorTool(window, page, 390, 400, 810, 400);
   const ObjectId arrow = method::GetFirstArrow(from);
   ASSERT_NE(arrow, 0u);
   ObjectId source = 0, destination = 0, root = 0;

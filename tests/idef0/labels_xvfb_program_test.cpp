@@ -21,6 +21,7 @@
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "store/engine_interface.h"
+#include "tests/idef0/drawn_arrows.h"
 #include "tests/engine/page_program_fixture.h"
 #include "tests/shell/xvfb_child_fixture.h"
 #include "tests/shell/xvfb_child_run.h"
@@ -38,12 +39,6 @@ const auto* const g_environment =
 
 class LabelsOnScreenTest : public xvfb_child::OnScreenProgramTest {
  protected:
-  win::POINT Screen(int h, int v) {
-    win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
-    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
-    win::ClientToScreen(window, &q);
-    return q;
-  }
   win::HWND window = 0;
 };
 
@@ -74,7 +69,7 @@ TEST_F(LabelsOnScreenTest, ALabelAttachedToAnArrowShowsItsSquiggleOnScreenChild)
 
   engine::SetCurrentObject(label, 0);
   harness::PumpUntilIdle();
-  const win::POINT at = Screen(760, 500);
+  const win::POINT at = idef0_test::PageToScreen(window, 760, 500);
   harness::QueueInput([at] {
     win::FeedMouse(win::WM_MOUSEMOVE, at);
     win::FeedMouse(win::WM_LBUTTONDOWN, at);

@@ -23,6 +23,7 @@
 #include "shell/settings_values.h"
 #include "store/engine_interface.h"
 #include "store/object_tree.h"
+#include "tests/idef0/drawn_arrows.h"
 #include "tests/engine/page_program_fixture.h"
 #include "tests/shell/xvfb_child_fixture.h"
 #include "tests/shell/xvfb_child_run.h"
@@ -40,29 +41,6 @@ const auto* const g_environment =
 
 class ArrowsOnScreenTest : public xvfb_child::OnScreenProgramTest {
  protected:
-  win::POINT Screen(int h, int v) {
-    win::POINT q{static_cast<int16_t>(h), static_cast<int16_t>(v)};
-    win::LPtoDP(shell::TakePageWindowContext(window), &q, 1);
-    win::ClientToScreen(window, &q);
-    return q;
-  }
-  // The connector tool pressed at one page point and released at another.
-  void Draw(int h0, int v0, int h1, int v1) {
-    shell::DispatchCommand(128, 0, 0);
-    harness::PumpUntilIdle();
-    const win::POINT end = Screen(h1, v1);
-    harness::QueueInput([end] {
-      win::FeedMouse(win::WM_MOUSEMOVE, end);
-      win::FeedMouse(win::WM_LBUTTONUP, end);
-    });
-    win::POINT press = Screen(h0, v0);
-    win::ScreenToClient(window, &press);
-    harness::MouseDown(window, press.x, press.y);
-    harness::PumpUntilIdle();
-    win::testing::ForgetDoubleClick();
-    api::ResetToSelectionTool();
-    harness::PumpUntilIdle();
-  }
   store::ObjectId Label(store::ObjectId page, int h, int v, const char* text) {
     const store::ObjectId label = api::CreateNodeWithText(page, h * 8192, v * 8192, 160 * 8192, 60 * 8192, text);
     method::SetMethodObjectCode(label, method::kCodeLabelNode);
@@ -89,11 +67,11 @@ TEST_F(ArrowsOnScreenTest, ArrowsBetweenBoxesEndOnTheirSidesOnScreenChild) {
   Label(page, 1100, 1200, "Tools");
   harness::PumpUntilIdle();
 
-  Draw(150, 500, 345, 500);    // input of the first box
-  Draw(655, 520, 945, 800);    // its output into the second box's input
-  Draw(1100, 300, 1060, 705);  // a control of the second box
-  Draw(1100, 1200, 1100, 895); // a mechanism
-  Draw(1255, 800, 1500, 800);  // output of the second box
+  idef0_test::DrawWithConnectorTool(window, page, 150, 500, 345, 500);    // input of the first box
+  idef0_test::DrawWithConnectorTool(window, page, 655, 520, 945, 800);    // its output into the second box's input
+  idef0_test::DrawWithConnectorTool(window, page, 1100, 300, 1060, 705);  // a control of the second box
+  idef0_test::DrawWithConnectorTool(window, page, 1100, 1200, 1100, 895); // a mechanism
+  idef0_test::DrawWithConnectorTool(window, page, 1255, 800, 1500, 800);  // output of the second box
   harness::PumpUntilIdle();
   ht::ProcessEvents();
   harness::PumpUntilIdle();
