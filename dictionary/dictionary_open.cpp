@@ -32,10 +32,12 @@ constexpr int32_t kLargestDocumentNumber = 32767;
 
 int16_t g_open = 0;
 
-// The string resource filled in with printf arguments.
-std::string FormatMessage(uint16_t id, ...) {
+// The string resource filled in with printf arguments. The id is taken as
+// an unsigned int: va_start on a parameter that is promoted (a 16-bit one)
+// is undefined.
+std::string FormatMessage(unsigned id, ...) {
   // The resource text lives in a buffer the next lookup overwrites.
-  const std::string format = api::GetStringResource(id);
+  const std::string format = api::GetStringResource(static_cast<uint16_t>(id));
   char text[512];
   va_list args;
   va_start(args, id);
