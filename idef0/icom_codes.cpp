@@ -216,7 +216,7 @@ ObjectId UpdateIcomCodeLabel(ObjectId portNode, const char* text) {
     return 0;
   }
   api::SetObjectText(label, text);
-  PropagateText(label, 3);
+  PropagateText(label, 0, kPropagateFromEdit);
   return label;
 }
 
