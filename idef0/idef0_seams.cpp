@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "method/deferred_task.h"
+#include "method/method_layer_seams.h"
 #include "method/method_codes.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/icom_codes.h"
@@ -44,7 +45,6 @@ int16_t RunGlossaryBrowser() { return 1; }
 int16_t RunCostInformation(ObjectId) { return 1; }
 int16_t RunActivityCenters() { return 1; }
 int16_t ComputeCostRollUps() { return 1; }
-int16_t PushDown() { return 1; }
 int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
@@ -64,10 +64,8 @@ void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
 // ---- events ----
 
-void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
-void UpdateInsertedDictionaryLinks(ObjectId) {}
 
 // ---- hooks ----
 
@@ -95,13 +93,25 @@ int16_t ImportCostFile(win::HFILE) { return 1; }
 int16_t ImportGlossaryFile(win::HFILE) { return 1; }
 int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 int16_t ExportGlossaryFile(win::HFILE) { return 1; }
-// ---- router ----
-
-int16_t IsPushDownActive() { return 0; }
 // ---- boxes ----
 
 void GetPageCNumber(ObjectId, char* out, size_t capacity) {
   if (out && capacity) out[0] = 0;
 }
+
+// ---- pushdown ----
+
+namespace {
+int16_t g_syncEnabled = 1;
+int16_t g_rememberedAutoAdjust = 1;
+}  // namespace
+
+int16_t IsSyncEnabled() { return g_syncEnabled; }
+void SetSyncEnabled(int16_t flag) { g_syncEnabled = flag; }
+int16_t RememberedAutoAdjust() { return g_rememberedAutoAdjust; }
+void SetRememberedAutoAdjust(int16_t on) { g_rememberedAutoAdjust = on; }
+void ResyncAllChildPages(ObjectId) { method::ResyncAllChildPages(); }
+int16_t AddArrowTunnel(ObjectId, int16_t, int16_t) { return 0; }
+void RefreshPageNameFromParent(ObjectId) {}
 
 }  // namespace idef0

@@ -64,7 +64,6 @@ int16_t RunGlossaryBrowser();
 int16_t RunCostInformation(ObjectId object);
 int16_t RunActivityCenters();
 int16_t ComputeCostRollUps();
-int16_t PushDown();
 int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
 
@@ -103,14 +102,9 @@ void ConvertOldGlossary();
 
 // ---- events ----
 
-// Offers an IDEF0 page just read to the Load Page As dialog.
-void LoadPageAs(ObjectId page);
 // Merges the page's glossary item into the model glossary; re-maps links.
 void MergeGlossaryItem(ObjectId page);
 void RemapGlossaryLinks();
-// Brings the dictionary links of the page's and its descendants' objects
-// in step after a read.
-void UpdateInsertedDictionaryLinks(ObjectId page);
 
 // ---- hooks ----
 
@@ -158,13 +152,26 @@ int16_t ImportCostFile(win::HFILE file);
 int16_t ImportGlossaryFile(win::HFILE file);
 int16_t ExportCostFile(win::HFILE file, int16_t form);
 int16_t ExportGlossaryFile(win::HFILE file);
-// ---- router ----
-
-// 1 while Push Down restructures the page; 0 for now.
-int16_t IsPushDownActive();
 // ---- boxes ----
 
 // The page's C-number text; empty for now.
 void GetPageCNumber(ObjectId page, char* out, size_t capacity);
+
+// ---- pushdown ----
+
+// The decomposition sync switch (1 at start-up); while it is 0 no
+// decomposition is synchronised.
+int16_t IsSyncEnabled();
+void SetSyncEnabled(int16_t flag);
+// The engine's automatic adjustment to put back after a sync (1 at start).
+int16_t RememberedAutoAdjust();
+void SetRememberedAutoAdjust(int16_t on);
+// Re-synchronises every decomposition below the page (0: the whole model).
+void ResyncAllChildPages(ObjectId page);
+// Adds a tunnel at the arrow's end (1 destination, 0 source), asking first
+// when ask is set; 1 when added. Nothing for now.
+int16_t AddArrowTunnel(ObjectId arrow, int16_t end, int16_t ask);
+// The page's name from its parent box's text (its own title without one).
+void RefreshPageNameFromParent(ObjectId page);
 
 }  // namespace idef0
