@@ -111,7 +111,6 @@ void SetSyncEnabled(int16_t flag) { g_syncEnabled = flag; }
 int16_t RememberedAutoAdjust() { return g_rememberedAutoAdjust; }
 void SetRememberedAutoAdjust(int16_t on) { g_rememberedAutoAdjust = on; }
 void ResyncAllChildPages(ObjectId) { method::ResyncAllChildPages(); }
-int16_t AddArrowTunnel(ObjectId, int16_t, int16_t) { return 0; }
 void RefreshPageNameFromParent(ObjectId) {}
 
 }  // namespace idef0

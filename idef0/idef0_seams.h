@@ -168,9 +168,6 @@ int16_t RememberedAutoAdjust();
 void SetRememberedAutoAdjust(int16_t on);
 // Re-synchronises every decomposition below the page (0: the whole model).
 void ResyncAllChildPages(ObjectId page);
-// Adds a tunnel at the arrow's end (1 destination, 0 source), asking first
-// when ask is set; 1 when added. Nothing for now.
-int16_t AddArrowTunnel(ObjectId arrow, int16_t end, int16_t ask);
 // The page's name from its parent box's text (its own title without one).
 void RefreshPageNameFromParent(ObjectId page);
 
