@@ -48,9 +48,6 @@ int16_t ComputeCostRollUps() { return 1; }
 int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
-void RepointChildPorts(ObjectId) {}
-void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
-int16_t SyncChildPorts(ObjectId, ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
 void DeleteGlossaryEntry(uint32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}

@@ -67,15 +67,6 @@ int16_t ComputeCostRollUps();
 int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
 
-// Decomposition sync: hands the child port of a deleted arrow's ends to
-// the ports' other arrows; nothing for now.
-void RepointChildPorts(ObjectId arrow);
-// Brings the box's decomposition in step for the arrow; nothing for now.
-void SyncIcomsForArrow(ObjectId box, ObjectId other_end, ObjectId arrow, int16_t adding);
-// 1 when something was synchronised; 0 for now.
-int16_t SyncChildPorts(ObjectId child, ObjectId box, ObjectId other_end, ObjectId arrow,
-                       int16_t adding, int16_t full);
-
 // Glossary: deletes the entry (nothing for now); deletes the object's
 // entry (nothing for now); brings the object's entry in line with its name
 // (nothing for now).

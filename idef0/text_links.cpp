@@ -75,7 +75,17 @@ void TakeText(ObjectId object) {
   }
 }
 
+// An ICOM code label shows its code: it is linked to the arrow's name so
+// that the link is known, but a name never overwrites the code, nor the
+// code the name.
+bool IsCodeLabel(ObjectId object) {
+  uint32_t region = 0;
+  return api::QueryObjectKind(object) == store::ObjectKind::Region && api::GetRegionId(object, &region) &&
+         region == method::kRegionIcomCode;
+}
+
 int16_t Visit(ObjectId object, ObjectId caller, int16_t mode) {
+  if (caller && IsCodeLabel(object) != IsCodeLabel(caller)) return 1;
   ObjectId master = 0;
   std::vector<ObjectId> copies;
   const bool linked = IsTextObject(object) && ReadTextLink(object, &master, &copies);
