@@ -48,9 +48,6 @@ int16_t AdjustArrowRoute(ObjectId arrow, int16_t* count, FixedCoord* points);
 // The AfterObjectsRead hook: keeps the read's id map for the remapping of
 // inserted pages; 1 lets the reader free it.
 int16_t KeepIdMap(store::DataHandle oldIds, store::DataHandle newIds, int32_t count);
-// The text-variable hooks: a frame variable's value and picture.
-int16_t ResolveMethodVariable(ObjectId page, char* buffer, const store::Rect* rect);
-int16_t DrawMethodVariablePicture(ObjectId page, const char* name, const store::Rect* rect);
 // The AfterCloseDiagram hook: the glossary store of the closed diagram goes.
 int16_t FreeGlossaryStore();
 
@@ -69,7 +66,6 @@ int16_t RunCostInformation(ObjectId object);
 int16_t RunActivityCenters();
 int16_t ComputeCostRollUps();
 int16_t PushDown();
-int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
 
 // Decomposition sync: hands the child port of a deleted arrow's ends to
@@ -144,11 +140,6 @@ void UpdateInsertedDictionaryLinks(ObjectId page);
 // now.
 void LoadGlossaryItem();
 
-// ---- menus ----
-// The dictionary base path held in the document's dictionary link, empty
-// when the document is not attached; empty for now.
-void CopyDictionaryPath(std::string* out);
-
 // ---- dialogs ----
 
 // The twelve cost settings in the order of the Cost page's record; zeros
@@ -162,17 +153,6 @@ const char* UnitNameAt(bool time, int16_t position);
 int16_t UnitCodeAt(bool time, int16_t position);
 int16_t UnitPosition(bool time, int16_t code);
 
-// A page's form fields and status (the diagram object: the defaults for new
-// pages).
-struct PageFormFields {
-  char author[256], project[256], initials[256], usedAt[256], revision[256];
-  char reader1[256], reader2[256], reader3[256];
-  int16_t status;  // 0 Working, 1 Draft, 2 Recommended, 3 Publication
-};
-// Reads them; empty and Working for now.
-void ReadPageAttributes(ObjectId page, PageFormFields* out);
-// Gives the page (or the diagram object) these fields; nothing for now.
-void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
 
 // ---- reports ----
 
@@ -188,9 +168,11 @@ int16_t ExportGlossaryFile(win::HFILE file);
 
 // 1 while Push Down restructures the page; 0 for now.
 int16_t IsPushDownActive();
-// ---- boxes ----
 
-// The page's C-number text; empty for now.
-void GetPageCNumber(ObjectId page, char* out, size_t capacity);
+// ---- frame ----
+
+// The page's name composed of its node label and its parent box's text,
+// or of its own title when it refines no box; stored only when it changed.
+void RefreshPageNameFromParent(ObjectId page);
 
 }  // namespace idef0
