@@ -11,6 +11,7 @@
 #include "dictionary/dictionary_seams.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/idef0_seams.h"
+#include "idef0/page_attributes.h"
 #include "idef0/page_setup.h"
 #include "method/deferred_task.h"
 #include "method/method_codes.h"
@@ -310,9 +311,10 @@ std::string ReferenceText(ObjectId child, int16_t style) {
     return text;
   }
   if (style == 2) return method::GetPageNodeLabel(child);
-  char cnumber[64] = {};
-  GetPageCNumber(child, cnumber, sizeof cnumber);
-  return cnumber;
+  char* cnumber = GetPageCNumber(child);
+  std::string text = cnumber ? cnumber : "";
+  if (cnumber) store::FreeFarBuffer(cnumber);
+  return text;
 }
 
 void RefreshParentReference(ObjectId page, bool wanted) {

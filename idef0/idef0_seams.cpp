@@ -1,7 +1,6 @@
 // Least bodies of the IDEF0 calls (idef0_seams.h).
 #include "idef0/idef0_seams.h"
 
-#include "engine/text_variables.h"
 #include <cstdlib>
 
 #include "method/deferred_task.h"
@@ -26,12 +25,6 @@ namespace idef0 {
 int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
-// As without the hook: the variable shows as an empty text.
-int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
-  if (buffer) buffer[0] = 0;
-  return engine::kVariableText;
-}
-int16_t DrawMethodVariablePicture(ObjectId, const char*, const store::Rect*) { return 0; }
 int16_t FreeGlossaryStore() { return 1; }
 
 int16_t CreateParent() { return 1; }
@@ -45,7 +38,6 @@ int16_t RunGlossaryBrowser() { return 1; }
 int16_t RunCostInformation(ObjectId) { return 1; }
 int16_t RunActivityCenters() { return 1; }
 int16_t ComputeCostRollUps() { return 1; }
-int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
 void DeleteGlossaryEntry(uint32_t) {}
@@ -68,10 +60,6 @@ void RemapGlossaryLinks() {}
 
 void LoadGlossaryItem() {}
 
-// ---- menus ----
-
-void CopyDictionaryPath(std::string* out) { out->clear(); }
-
 // ---- dialogs ----
 
 void GetCostSettingFields(int16_t fields[12]) {
@@ -80,8 +68,6 @@ void GetCostSettingFields(int16_t fields[12]) {
 const char* UnitNameAt(bool, int16_t) { return nullptr; }
 int16_t UnitCodeAt(bool, int16_t) { return -1; }
 int16_t UnitPosition(bool, int16_t) { return -1; }
-void ReadPageAttributes(ObjectId, PageFormFields* out) { *out = PageFormFields{}; }
-void ApplyPageAttributes(ObjectId, const PageFormFields*) {}
 
 // ---- reports ----
 
@@ -90,10 +76,22 @@ int16_t ImportCostFile(win::HFILE) { return 1; }
 int16_t ImportGlossaryFile(win::HFILE) { return 1; }
 int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 int16_t ExportGlossaryFile(win::HFILE) { return 1; }
-// ---- boxes ----
 
-void GetPageCNumber(ObjectId, char* out, size_t capacity) {
-  if (out && capacity) out[0] = 0;
+// ---- frame ----
+
+void RefreshPageNameFromParent(ObjectId page) {
+  std::string title;
+  if (const ObjectId box = api::GetPageParentNode(page)) {
+    char text[256] = {};
+    int16_t length = sizeof text - 1;
+    api::CopyObjectText(box, text, sizeof text, &length);
+    title = text;
+  } else {
+    GetPageTitle(page, &title);
+  }
+  std::string name, present;
+  ComposePageName(page, title, &name);
+  if (GetPageName(page, &present) && present != name) SetPageName(page, name.c_str());
 }
 
 // ---- pushdown ----
@@ -108,6 +106,5 @@ void SetSyncEnabled(int16_t flag) { g_syncEnabled = flag; }
 int16_t RememberedAutoAdjust() { return g_rememberedAutoAdjust; }
 void SetRememberedAutoAdjust(int16_t on) { g_rememberedAutoAdjust = on; }
 void ResyncAllChildPages(ObjectId) { method::ResyncAllChildPages(); }
-void RefreshPageNameFromParent(ObjectId) {}
 
 }  // namespace idef0

@@ -45,9 +45,6 @@ int16_t OnVertexMoved(int16_t vertex, FixedCoord* point);
 int16_t OnSegmentVertexMoved(int16_t vertex, FixedCoord* point);
 // The AdjustConnectorRoute hook: the arrow's network follows its new route.
 int16_t AdjustArrowRoute(ObjectId arrow, int16_t* count, FixedCoord* points);
-// The text-variable hooks: a frame variable's value and picture.
-int16_t ResolveMethodVariable(ObjectId page, char* buffer, const store::Rect* rect);
-int16_t DrawMethodVariablePicture(ObjectId page, const char* name, const store::Rect* rect);
 // The AfterCloseDiagram hook: the glossary store of the closed diagram goes.
 int16_t FreeGlossaryStore();
 
@@ -64,7 +61,6 @@ int16_t RunGlossaryBrowser();
 int16_t RunCostInformation(ObjectId object);
 int16_t RunActivityCenters();
 int16_t ComputeCostRollUps();
-int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
 
 // Glossary: deletes the entry (nothing for now); deletes the object's
@@ -103,11 +99,6 @@ void RemapGlossaryLinks();
 // now.
 void LoadGlossaryItem();
 
-// ---- menus ----
-// The dictionary base path held in the document's dictionary link, empty
-// when the document is not attached; empty for now.
-void CopyDictionaryPath(std::string* out);
-
 // ---- dialogs ----
 
 // The twelve cost settings in the order of the Cost page's record; zeros
@@ -121,17 +112,6 @@ const char* UnitNameAt(bool time, int16_t position);
 int16_t UnitCodeAt(bool time, int16_t position);
 int16_t UnitPosition(bool time, int16_t code);
 
-// A page's form fields and status (the diagram object: the defaults for new
-// pages).
-struct PageFormFields {
-  char author[256], project[256], initials[256], usedAt[256], revision[256];
-  char reader1[256], reader2[256], reader3[256];
-  int16_t status;  // 0 Working, 1 Draft, 2 Recommended, 3 Publication
-};
-// Reads them; empty and Working for now.
-void ReadPageAttributes(ObjectId page, PageFormFields* out);
-// Gives the page (or the diagram object) these fields; nothing for now.
-void ApplyPageAttributes(ObjectId page, const PageFormFields* fields);
 
 // ---- reports ----
 
@@ -143,10 +123,12 @@ int16_t ImportCostFile(win::HFILE file);
 int16_t ImportGlossaryFile(win::HFILE file);
 int16_t ExportCostFile(win::HFILE file, int16_t form);
 int16_t ExportGlossaryFile(win::HFILE file);
-// ---- boxes ----
 
-// The page's C-number text; empty for now.
-void GetPageCNumber(ObjectId page, char* out, size_t capacity);
+// ---- frame ----
+
+// The page's name composed of its node label and its parent box's text,
+// or of its own title when it refines no box; stored only when it changed.
+void RefreshPageNameFromParent(ObjectId page);
 
 // ---- pushdown ----
 
@@ -159,7 +141,5 @@ int16_t RememberedAutoAdjust();
 void SetRememberedAutoAdjust(int16_t on);
 // Re-synchronises every decomposition below the page (0: the whole model).
 void ResyncAllChildPages(ObjectId page);
-// The page's name from its parent box's text (its own title without one).
-void RefreshPageNameFromParent(ObjectId page);
 
 }  // namespace idef0

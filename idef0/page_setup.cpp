@@ -8,6 +8,7 @@
 
 #include "idef0/activity_boxes.h"
 #include "idef0/idef0_seams.h"
+#include "idef0/page_attributes.h"
 #include "method/deferred_task.h"
 #include "method/method_codes.h"
 #include "method/method_layer_seams.h"
@@ -217,9 +218,10 @@ int16_t SetUpChildPage() {
 }
 
 void CopyDefaultPageAttributes(ObjectId page) {
-  PageFormFields fields{};
-  ReadPageAttributes(api::GetDiagramObject(), &fields);
-  ApplyPageAttributes(page, &fields);
+  PageAttributes fields{};
+  if (!ReadPageAttributes(api::GetDiagramObject(), &fields)) return;
+  ApplyPageAttributes(static_cast<int32_t>(page), &fields);
+  FreePageAttributes(&fields);
 }
 
 ObjectId FindTopDiagramPage() {

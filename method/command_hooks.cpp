@@ -3,6 +3,7 @@
 // method's follow-up form one undo step.
 #include "method/command_hooks.h"
 
+#include "idef0/frame_variables.h"
 #include <cstring>
 #include <string>
 
@@ -196,8 +197,8 @@ void AfterAttributes(int16_t command) {
 void AfterPageAttributes() {
   ContinueUndoGroup();
   const store::ObjectId page = api::GetCurrentPage();
-  UpdatePageVariableFields(page, kVariablePageNumber);
-  UpdatePageVariableFields(page, kVariableTitle);
+  idef0::UpdatePageVariableFields(page, kVariablePageNumber);
+  idef0::UpdatePageVariableFields(page, kVariableTitle);
   store::SetFormatPageTitleHook(nullptr);
   ScheduleDeferredTask();
   EndUndoGroup();

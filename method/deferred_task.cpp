@@ -7,6 +7,7 @@
 // and emptying it (SuspendDeferredJobs) loses nothing.
 #include "method/deferred_task.h"
 
+#include "idef0/frame_variables.h"
 #include <utility>
 #include <vector>
 
@@ -140,8 +141,8 @@ void RefreshReadPage(ObjectId page) {
 
   idef0::ReleaseIdMap();
   SortPagesByNodeNumber();
-  for (ObjectId p : subtree) UpdatePageVariableFields(p, kVariablePage);
-  UpdatePageVariableFields(page, kVariableTitle);
+  for (ObjectId p : subtree) idef0::UpdatePageVariableFields(p, kVariablePage);
+  idef0::UpdatePageVariableFields(page, kVariableTitle);
   idef0::ResyncAllChildPages(page);
   SyncPageConnectorDefaults(page);
 

@@ -123,8 +123,9 @@ void ApplyDictionaryAndGlossaryItems(int16_t methodology) {
   const bool attached = DocumentHasDictionaryLink() != 0;
   const std::string browse = shell::LoadResString(kBrowseText);
   if (attached) {
-    std::string path;
-    idef0::CopyDictionaryPath(&path);
+    char* copy = idef0::CopyDictionaryPath();
+    const std::string path = copy ? copy : "";
+    if (copy) store::FreeFarBuffer(copy);
     shell::SetMenuItemText(10112, (browse + " [" + AfterLastSeparator(path) + "]").c_str());
   } else {
     shell::SetMenuItemText(10112, browse.c_str());

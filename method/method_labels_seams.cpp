@@ -17,12 +17,6 @@
 
 namespace method {
 
-// ---- text variables ----
-
-void UpdatePageVariableFields(store::ObjectId page, int16_t /*variable*/) {
-  if (store::IsPage(page)) engine::RefreshPageTextVariables(page);
-}
-
 // ---- bridges, relationships, menu state, deferred work ----
 
 int16_t GetCurrentBridge() { return 0; }

@@ -1,5 +1,5 @@
 // What the codes, labels, modes and utilities call of code that is not
-// built yet: the settings record and option slots, text variables, the
+// built yet: the settings record and option slots, the
 // bridge menus, the relationship defaults, and the deferred task. Each keeps
 // today's program working with the least body; its owner replaces it.
 #pragma once
@@ -15,12 +15,6 @@
 #include "store/store_types.h"
 
 namespace method {
-
-// ---- text variables ----
-
-// Refreshes the page's text-variable fields of that variable (257 the node
-// label, which also renames the page); the engine's own refresh for now.
-void UpdatePageVariableFields(store::ObjectId page, int16_t variable);
 
 // ---- bridges, relationships, menu state, deferred work ----
 

@@ -64,8 +64,4 @@ void SetPageNumberOf(ObjectId page, int16_t number) {
 
 void ShowPageAgain(ObjectId page) { engine::MakePageCurrent(page, 1); }
 
-// ---- versions ----
-
-void DrawContextMiniature(ObjectId) {}
-
 }  // namespace method

@@ -66,10 +66,4 @@ void SetPageNumberOf(ObjectId page, int16_t number);
 // Makes the page current and shows it.
 void ShowPageAgain(ObjectId page);
 
-// ---- versions ----
-
-// Draws the miniature of the context variable's node live (notation
-// symbols); nothing for now.
-void DrawContextMiniature(ObjectId node);
-
 }  // namespace method

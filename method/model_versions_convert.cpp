@@ -23,6 +23,7 @@
 #include "method/model_versions.h"
 #include "method/model_versions_internal.h"
 #include "method/node_labels.h"
+#include "method/notation_symbols.h"
 #include "method/object_hooks.h"
 #include "platform/user/user.h"
 #include "shell/method_services.h"

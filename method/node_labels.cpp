@@ -1,5 +1,6 @@
 #include "method/node_labels.h"
 
+#include "idef0/frame_variables.h"
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -62,7 +63,7 @@ std::string GetPageNodeLabel(ObjectId page) {
 void SetPageNodeLabel(ObjectId page, const char* text) {
   const char* label = text ? text : "";
   store::SetAttributeItem(page, kItemNodeLabel, label, static_cast<uint32_t>(std::strlen(label) + 1));
-  UpdatePageVariableFields(page, kNodeLabelVariable);
+  idef0::UpdatePageVariableFields(page, kNodeLabelVariable);
   idef0::RefreshParentReferenceForNodeLabel(page);
 }
 

@@ -164,17 +164,19 @@ void DrawContextMiniature(ObjectId page, FixedCoord cx, FixedCoord cy, FixedCoor
   if (boxes) store::FreeFarBuffer(boxes);
 }
 
+void DrawContextMiniature(ObjectId field) {
+  if (Dc() == 0) return;
+  const Box b = BoxOf(field);
+  DrawContextMiniature(GetObjectPage(field), b.cx, b.cy, b.width, b.height);
+}
+
 int16_t DrawNotationSymbol(ObjectId object) {
   switch (api::QueryObjectKind(object)) {
     case store::ObjectKind::Node:
       switch (GetMethodObjectCode(object)) {
         case kCodeCategorySymbol: DrawCompleteCategory(object); break;
         case kCodeCategorySymbolSecond: DrawIncompleteCategory(object); break;
-        case kContextVariableCode: {
-          const Box b = BoxOf(object);
-          DrawContextMiniature(GetObjectPage(object), b.cx, b.cy, b.width, b.height);
-          break;
-        }
+        case kContextVariableCode: DrawContextMiniature(object); break;
         default: break;
       }
       break;

@@ -29,6 +29,9 @@ void DrawTunnelParentheses(ObjectId region);
 // centre (cx, cy) and that size; the box the page refines filled. Nothing
 // for a top page, a parent page without boxes or of no size.
 void DrawContextMiniature(ObjectId page, FixedCoord cx, FixedCoord cy, FixedCoord width, FixedCoord height);
+// The miniature of a context field into the field's own box, drawn at once
+// while a drawing target is current (a repaint draws it otherwise).
+void DrawContextMiniature(ObjectId field);
 
 // k * v / b cut toward zero, one more when the part cut off exceeds a half
 // (2.5 gives 2, 2.7 gives 3, -2.7 gives -2).

@@ -3,6 +3,7 @@
 // end rules live in object_hooks_arrows.cpp.
 #include "method/object_hooks.h"
 
+#include "idef0/frame_variables.h"
 #include <string>
 #include <vector>
 
@@ -417,7 +418,7 @@ void PropagateObjectText(ObjectId object) {
   idef0::SyncObjectGlossaryEntry(object);
   if (IsActivityBox(object)) {
     const ObjectId child = api::GetObjectRefineId(object);
-    if (api::QueryObjectKind(child) == store::ObjectKind::Page) UpdatePageVariableFields(child, kVariableTitle);
+    if (api::QueryObjectKind(child) == store::ObjectKind::Page) idef0::UpdatePageVariableFields(child, kVariableTitle);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/selection_state.h"
 #include "engine/text_variables.h"
+#include "idef0/page_attributes.h"
 #include "method/grid_box.h"
 #include "method/method_options.h"
 #include "method/method_settings.h"
@@ -36,12 +37,12 @@ constexpr struct {
   int id;
   size_t offset;
 } kFormTexts[] = {
-    {14, offsetof(idef0::PageFormFields, author)},   {18, offsetof(idef0::PageFormFields, initials)},
-    {15, offsetof(idef0::PageFormFields, project)},  {16, offsetof(idef0::PageFormFields, usedAt)},
-    {19, offsetof(idef0::PageFormFields, revision)}, {20, offsetof(idef0::PageFormFields, reader1)},
-    {21, offsetof(idef0::PageFormFields, reader2)},  {22, offsetof(idef0::PageFormFields, reader3)},
+    {14, offsetof(PageFormFields, author)},   {18, offsetof(PageFormFields, initials)},
+    {15, offsetof(PageFormFields, project)},  {16, offsetof(PageFormFields, usedAt)},
+    {19, offsetof(PageFormFields, revision)}, {20, offsetof(PageFormFields, reader1)},
+    {21, offsetof(PageFormFields, reader2)},  {22, offsetof(PageFormFields, reader3)},
 };
-char* FormText(idef0::PageFormFields& f, size_t offset) { return reinterpret_cast<char*>(&f) + offset; }
+char* FormText(PageFormFields& f, size_t offset) { return reinterpret_cast<char*>(&f) + offset; }
 
 PageAttributesDialogRecord* g_record = nullptr;
 win::HWND g_grid = 0;
@@ -134,18 +135,13 @@ void EndDialog(win::HWND dialog, int result) {
   win::EndDialog(dialog, result);
 }
 
-bool FormChanged(const idef0::PageFormFields& a, const idef0::PageFormFields& b) {
+bool FormChanged(const PageFormFields& a, const PageFormFields& b) {
   if (a.status != b.status) return true;
   for (const auto& t : kFormTexts)
-    if (std::strcmp(FormText(const_cast<idef0::PageFormFields&>(a), t.offset),
-                    FormText(const_cast<idef0::PageFormFields&>(b), t.offset)) != 0)
+    if (std::strcmp(FormText(const_cast<PageFormFields&>(a), t.offset),
+                    FormText(const_cast<PageFormFields&>(b), t.offset)) != 0)
       return true;
   return false;
-}
-
-int16_t ApplyFormToPage(store::ObjectId page, void* form) {
-  idef0::ApplyPageAttributes(page, static_cast<const idef0::PageFormFields*>(form));
-  return 1;
 }
 
 int16_t AssignChosenMaster(store::ObjectId page, void* master) {
@@ -157,12 +153,11 @@ void ApplyRecord(store::ObjectId page, const PageAttributesDialogRecord& r, cons
   const bool toPage = current && (r.scope & shell::kApplyPage) && page;
   const bool toDocument = current && (r.scope & shell::kApplyDocument) && page;
   const bool future = (r.scope & shell::kApplySetFuture) != 0;
-  idef0::PageFormFields form = r.form;
   if (FormChanged(r.form, old.form)) {
-    if (toPage) idef0::ApplyPageAttributes(page, &form);
-    else if (toDocument) store::ForEachPage(ApplyFormToPage, &form);
+    if (toPage) ApplyPageFormFields(static_cast<int32_t>(page), r.form);
+    else if (toDocument) ApplyPageFormFields(idef0::kEveryPage, r.form);
   }
-  if (future) idef0::ApplyPageAttributes(api::GetDiagramObject(), &form);
+  if (future) ApplyPageFormFields(0, r.form);
   if (toPage || toDocument) {
     const bool renamed = r.nameEditable && std::strcmp(r.name, old.name) != 0;
     const bool renumbered = r.numberEditable && r.number != old.number;
@@ -212,12 +207,36 @@ int16_t SaveSettingsHandler(win::HWND dialog, uint16_t code, uint16_t item, uint
 
 constexpr uint16_t kDefaultKeys[] = {kKeyDiagInfoAuthor, kKeyDiagInfoInitials, kKeyDiagInfoProject,
                                      kKeyDiagInfoUsedAt};
-char* DefaultText(idef0::PageFormFields& f, int i) {
+char* DefaultText(PageFormFields& f, int i) {
   char* texts[] = {f.author, f.initials, f.project, f.usedAt};
   return texts[i];
 }
 
 }  // namespace
+
+void ReadPageFormFields(store::ObjectId object, PageFormFields* out) {
+  *out = PageFormFields{};
+  idef0::PageAttributes record{};
+  if (!idef0::ReadPageAttributes(object, &record)) return;
+  const char* texts[] = {record.author,  record.project, record.cNumberPrefix, record.usedAt,
+                         record.revision, record.reader1, record.reader2,       record.reader3};
+  char* fields[] = {out->author, out->project, out->initials, out->usedAt,
+                    out->revision, out->reader1, out->reader2, out->reader3};
+  for (int i = 0; i < 8; ++i) {
+    const size_t n = strnlen(texts[i], sizeof out->author - 1);
+    std::memcpy(fields[i], texts[i], n);
+    fields[i][n] = 0;
+  }
+  out->status = record.status;
+  idef0::FreePageAttributes(&record);
+}
+
+void ApplyPageFormFields(int32_t target, const PageFormFields& form) {
+  PageFormFields f = form;
+  const idef0::PageAttributes record{f.author, f.project, f.initials, f.usedAt, f.status,
+                                     f.revision, f.reader1, f.reader2, f.reader3};
+  idef0::ApplyPageAttributes(target, &record);
+}
 
 win::BOOL PageAttributesDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
   switch (message) {
@@ -271,7 +290,7 @@ int16_t RunSetPageAttributes() {
   } else {
     record.scope = 0x2044;
   }
-  idef0::ReadPageAttributes(page && type != kPageMaster ? page : api::GetDiagramObject(), &record.form);
+  ReadPageFormFields(page && type != kPageMaster ? page : api::GetDiagramObject(), &record.form);
   shell::GetPageChartSize(page, &record.across, &record.down);
   shell::GetMaxChartSize(&record.limitAcross, &record.limitDown);
   const PageAttributesDialogRecord old = record;
@@ -311,8 +330,8 @@ int16_t RunSaveSettings() {
 int16_t SavePageAttributeDefaults() {
   const store::ObjectId diagram = api::GetDiagramObject();
   if (!diagram) return 1;
-  idef0::PageFormFields form{};
-  idef0::ReadPageAttributes(diagram, &form);
+  PageFormFields form{};
+  ReadPageFormFields(diagram, &form);
   for (int i = 0; i < 4; ++i) {
     const char* text = DefaultText(form, i);
     shell::StoreSettingString(text[0] ? text : nullptr, kSectionPageAttributes, kDefaultKeys[i]);
@@ -323,9 +342,9 @@ int16_t SavePageAttributeDefaults() {
 int16_t LoadPageAttributeDefaults() {
   const store::ObjectId diagram = api::GetDiagramObject();
   if (!diagram) return 1;
-  idef0::PageFormFields form{};
+  PageFormFields form{};
   for (int i = 0; i < 4; ++i) shell::FetchSettingString(DefaultText(form, i), kSectionPageAttributes, kDefaultKeys[i], 0);
-  idef0::ApplyPageAttributes(diagram, &form);
+  ApplyPageFormFields(0, form);
   return 1;
 }
 

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "idef0/idef0_seams.h"
 #include "platform/win_types.h"
 #include "store/store_types.h"
 
@@ -22,6 +21,19 @@ constexpr uint16_t kKeyDiagInfoInitials = 62607;
 constexpr uint16_t kKeyDiagInfoProject = 62608;
 constexpr uint16_t kKeyDiagInfoUsedAt = 62609;
 
+// The form fields as dialog 850 edits them, 255 characters each; initials
+// are the C-number prefix.
+struct PageFormFields {
+  char author[256], project[256], initials[256], usedAt[256], revision[256];
+  char reader1[256], reader2[256], reader3[256];
+  int16_t status;  // 0 Working, 1 Draft, 2 Recommended, 3 Publication
+};
+// The fields of a page, or of the diagram object (the defaults for new
+// pages), and back onto a target of ApplyPageAttributes (0 the diagram
+// object, -1 every page, else that page).
+void ReadPageFormFields(store::ObjectId object, PageFormFields* out);
+void ApplyPageFormFields(int32_t target, const PageFormFields& form);
+
 // What dialog 850 shows and gives back.
 struct PageAttributesDialogRecord {
   uint32_t scope;  // in: the apply-to control's option word; out: the scope chosen
@@ -34,7 +46,7 @@ struct PageAttributesDialogRecord {
   uint16_t limitAcross, limitDown;
   int16_t border;
   store::ObjectId master;
-  idef0::PageFormFields form;
+  PageFormFields form;
 };
 
 // The check states of dialog 851, in its order.

@@ -5,6 +5,7 @@
 #include "idef0/activity_boxes.h"
 #include "method/paste_rules.h"
 
+#include "idef0/frame_variables.h"
 #include <algorithm>
 #include <vector>
 
@@ -276,7 +277,7 @@ void RenumberAllBoxes() {
       char text[48] = {};
       idef0::BoxNumberText(page, idef0::GetBoxNumber(node), text, sizeof text);
       idef0::SetBoxNumberText(node, text);
-      if (const ObjectId child = GetChildPage(node)) UpdatePageVariableFields(child, kNumberVariable);
+      if (const ObjectId child = GetChildPage(node)) idef0::UpdatePageVariableFields(child, kNumberVariable);
     }
   }
   SortPagesByNodeNumber();

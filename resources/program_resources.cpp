@@ -61,6 +61,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &DictionaryResources,
       &DictionaryOpenResources,
       &TunnelResources,
+      &FrameResources,
   };
   return kTables;
 }

@@ -77,5 +77,6 @@ const win::ResourceTable& PagesResources();  // pages_resources.cpp
 const win::ResourceTable& DictionaryResources();  // dictionary_strings.cpp
 const win::ResourceTable& DictionaryOpenResources();  // dictionary_open_resources.cpp
 const win::ResourceTable& TunnelResources();  // tunnel_resources.cpp
+const win::ResourceTable& FrameResources();  // frame_strings.cpp
 
 }  // namespace resources
