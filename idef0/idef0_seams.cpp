@@ -94,17 +94,4 @@ void RefreshPageNameFromParent(ObjectId page) {
   if (GetPageName(page, &present) && present != name) SetPageName(page, name.c_str());
 }
 
-// ---- pushdown ----
-
-namespace {
-int16_t g_syncEnabled = 1;
-int16_t g_rememberedAutoAdjust = 1;
-}  // namespace
-
-int16_t IsSyncEnabled() { return g_syncEnabled; }
-void SetSyncEnabled(int16_t flag) { g_syncEnabled = flag; }
-int16_t RememberedAutoAdjust() { return g_rememberedAutoAdjust; }
-void SetRememberedAutoAdjust(int16_t on) { g_rememberedAutoAdjust = on; }
-void ResyncAllChildPages(ObjectId) { method::ResyncAllChildPages(); }
-
 }  // namespace idef0

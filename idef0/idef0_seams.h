@@ -130,16 +130,4 @@ int16_t ExportGlossaryFile(win::HFILE file);
 // or of its own title when it refines no box; stored only when it changed.
 void RefreshPageNameFromParent(ObjectId page);
 
-// ---- pushdown ----
-
-// The decomposition sync switch (1 at start-up); while it is 0 no
-// decomposition is synchronised.
-int16_t IsSyncEnabled();
-void SetSyncEnabled(int16_t flag);
-// The engine's automatic adjustment to put back after a sync (1 at start).
-int16_t RememberedAutoAdjust();
-void SetRememberedAutoAdjust(int16_t on);
-// Re-synchronises every decomposition below the page (0: the whole model).
-void ResyncAllChildPages(ObjectId page);
-
 }  // namespace idef0
