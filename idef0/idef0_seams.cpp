@@ -34,12 +34,10 @@ int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
 int16_t DrawMethodVariablePicture(ObjectId, const char*, const store::Rect*) { return 0; }
 int16_t FreeGlossaryStore() { return 1; }
 
-int16_t CreateParent() { return 1; }
 int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
 int16_t TunnelCommand(ObjectId) { return 1; }
-int16_t RaiseLabel() { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
@@ -116,4 +114,10 @@ void GetPageCNumber(ObjectId, char* out, size_t capacity) {
   if (out && capacity) out[0] = 0;
 }
 
+}  // namespace idef0
+
+// ---- hierarchy ----
+namespace idef0 {
+void LinkTexts(ObjectId, ObjectId) {}
+void TransferIcomGlossaryEntry(ObjectId, ObjectId) {}
 }  // namespace idef0

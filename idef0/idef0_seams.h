@@ -56,12 +56,10 @@ int16_t FreeGlossaryStore();
 
 // The IDEF0 commands of the method menus; each acts on the current page or
 // on the object that was current when the command came in.
-int16_t CreateParent();
 int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
 int16_t TunnelCommand(ObjectId object);
-int16_t RaiseLabel();
 int16_t BuildNodeTree();
 int16_t EditGlossaryEntry(ObjectId object);
 int16_t RunGlossaryBrowser();
@@ -193,4 +191,14 @@ int16_t IsPushDownActive();
 // The page's C-number text; empty for now.
 void GetPageCNumber(ObjectId page, char* out, size_t capacity);
 
+}  // namespace idef0
+
+// ---- hierarchy ----
+namespace idef0 {
+// Text links: the copy follows the master's text; nothing for now.
+void LinkTexts(ObjectId master, ObjectId copy);
+// A raised or parent stub takes over the glossary entry of the label it
+// stands for: its definition and ICOM strings, the old entry and link
+// removed; nothing for now.
+void TransferIcomGlossaryEntry(ObjectId oldLabel, ObjectId stub);
 }  // namespace idef0

@@ -278,7 +278,7 @@ void RenumberAllBoxes() {
       if (const ObjectId child = GetChildPage(node)) UpdatePageVariableFields(child, kNumberVariable);
     }
   }
-  SortPagesByNodeNumber();
+  idef0::SortPagesByNodeNumber();
   api::SetCursorMode(cursor);
 }
 
