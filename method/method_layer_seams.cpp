@@ -31,7 +31,6 @@ void SetBridgeMenuIds(int16_t, int16_t) {}
 // ---- IDEF0 ----
 
 void RenumberAllBoxTexts() {}
-void ResyncAllChildPages() {}
 
 // ---- IDEF1X ----
 
