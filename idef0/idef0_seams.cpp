@@ -27,11 +27,9 @@ int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
 int16_t FreeGlossaryStore() { return 1; }
 
-int16_t CreateParent() { return 1; }
 int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
-int16_t RaiseLabel() { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
@@ -94,4 +92,10 @@ void RefreshPageNameFromParent(ObjectId page) {
   if (GetPageName(page, &present) && present != name) SetPageName(page, name.c_str());
 }
 
+}  // namespace idef0
+
+// ---- hierarchy ----
+namespace idef0 {
+void LinkTexts(ObjectId, ObjectId) {}
+void TransferIcomGlossaryEntry(ObjectId, ObjectId) {}
 }  // namespace idef0

@@ -50,11 +50,9 @@ int16_t FreeGlossaryStore();
 
 // The IDEF0 commands of the method menus; each acts on the current page or
 // on the object that was current when the command came in.
-int16_t CreateParent();
 int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
-int16_t RaiseLabel();
 int16_t BuildNodeTree();
 int16_t EditGlossaryEntry(ObjectId object);
 int16_t RunGlossaryBrowser();
@@ -130,4 +128,14 @@ int16_t ExportGlossaryFile(win::HFILE file);
 // or of its own title when it refines no box; stored only when it changed.
 void RefreshPageNameFromParent(ObjectId page);
 
+}  // namespace idef0
+
+// ---- hierarchy ----
+namespace idef0 {
+// Text links: the copy follows the master's text; nothing for now.
+void LinkTexts(ObjectId master, ObjectId copy);
+// A raised or parent stub takes over the glossary entry of the label it
+// stands for: its definition and ICOM strings, the old entry and link
+// removed; nothing for now.
+void TransferIcomGlossaryEntry(ObjectId oldLabel, ObjectId stub);
 }  // namespace idef0

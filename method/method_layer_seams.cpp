@@ -30,7 +30,6 @@ void SetBridgeMenuIds(int16_t, int16_t) {}
 
 // ---- IDEF0 ----
 
-void SortPagesByNodeNumber() {}
 void RenumberAllBoxTexts() {}
 
 // ---- IDEF1X ----

@@ -26,10 +26,8 @@ void SelectBridgeByCode(int16_t code);
 // Moves the bridge menu ids from the previous bridge to the next.
 void SetBridgeMenuIds(int16_t previous, int16_t next);
 
-// ---- IDEF0: numbering, reference labels, sorting ----
+// ---- IDEF0: numbering and reference labels ----
 
-// Sorts the pages by node number while option 3 is on; nothing for now.
-void SortPagesByNodeNumber();
 // Gives every activity box its number text in the current style and
 // refreshes each child page's node-label fields; nothing for now.
 void RenumberAllBoxTexts();

@@ -2,6 +2,7 @@
 #include "idef0/activity_boxes.h"
 #include "idef1x/object_kinds.h"
 #include "idef0/arrow_labels.h"
+#include "idef0/page_hierarchy.h"
 #include "method/method_options.h"
 
 #include "idef0/decomposition_sync.h"
@@ -84,7 +85,7 @@ void ApplyActivities(const ActivitiesPageRecord& r) {
   SetOption(4, r.maxNumber);
   const int32_t sortedBefore = GetOption(3);
   SetOption(3, r.sortPages);
-  if (sortedBefore == 0 && r.sortPages != 0) SortPagesByNodeNumber();
+  if (sortedBefore == 0 && r.sortPages != 0) idef0::SortPagesByNodeNumber();
   if (r.dre != r.shownDre) {
     SetOption(44, r.dre);
     idef0::RefreshReferenceLabels();

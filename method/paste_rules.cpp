@@ -280,7 +280,7 @@ void RenumberAllBoxes() {
       if (const ObjectId child = GetChildPage(node)) idef0::UpdatePageVariableFields(child, kNumberVariable);
     }
   }
-  SortPagesByNodeNumber();
+  idef0::SortPagesByNodeNumber();
   api::SetCursorMode(cursor);
 }
 

@@ -62,6 +62,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &DictionaryOpenResources,
       &TunnelResources,
       &FrameResources,
+      &HierarchyResources,
   };
   return kTables;
 }
