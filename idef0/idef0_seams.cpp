@@ -75,27 +75,9 @@ int16_t ImportGlossaryFile(win::HFILE) { return 1; }
 int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
-// ---- frame ----
-
-void RefreshPageNameFromParent(ObjectId page) {
-  std::string title;
-  if (const ObjectId box = api::GetPageParentNode(page)) {
-    char text[256] = {};
-    int16_t length = sizeof text - 1;
-    api::CopyObjectText(box, text, sizeof text, &length);
-    title = text;
-  } else {
-    GetPageTitle(page, &title);
-  }
-  std::string name, present;
-  ComposePageName(page, title, &name);
-  if (GetPageName(page, &present) && present != name) SetPageName(page, name.c_str());
-}
-
 }  // namespace idef0
 
 // ---- hierarchy ----
 namespace idef0 {
-void LinkTexts(ObjectId, ObjectId) {}
 void TransferIcomGlossaryEntry(ObjectId, ObjectId) {}
 }  // namespace idef0

@@ -122,18 +122,10 @@ int16_t ImportGlossaryFile(win::HFILE file);
 int16_t ExportCostFile(win::HFILE file, int16_t form);
 int16_t ExportGlossaryFile(win::HFILE file);
 
-// ---- frame ----
-
-// The page's name composed of its node label and its parent box's text,
-// or of its own title when it refines no box; stored only when it changed.
-void RefreshPageNameFromParent(ObjectId page);
-
 }  // namespace idef0
 
 // ---- hierarchy ----
 namespace idef0 {
-// Text links: the copy follows the master's text; nothing for now.
-void LinkTexts(ObjectId master, ObjectId copy);
 // A raised or parent stub takes over the glossary entry of the label it
 // stands for: its definition and ICOM strings, the old entry and link
 // removed; nothing for now.

@@ -158,7 +158,7 @@ void RenumberPage(ObjectId page, int16_t n) {
   if (api::QueryObjectKind(page) != store::ObjectKind::Page || PageNumberOf(page) == n) return;
   api::SetPageNumber(page, n);
   RefreshParentReferenceForPageNumber(page);
-  method::UpdatePageVariableFields(page, kPageNumberVariable);
+  UpdatePageVariableFields(page, kPageNumberVariable);
 }
 
 // ---- page names ----

@@ -626,7 +626,7 @@ int16_t PushDown() {
   RenumberBoxesLeftToRight();
 
   api::MakeCurrentObject(box);
-  method::SortPagesByNodeNumber();
+  SortPagesByNodeNumber();
   UpdateBoxReferenceLabel(box, static_cast<int16_t>(GetOption(44)));
   shell::RefreshMasterVariables(child);
   method::ApplyBoxLineStyle(box);
