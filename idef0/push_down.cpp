@@ -17,6 +17,7 @@
 #include "idef0/idef0_seams.h"
 #include "idef0/page_setup.h"
 #include "idef0/ports.h"
+#include "method/delete_rules.h"
 #include "method/growable_array.h"
 #include "method/method_codes.h"
 #include "method/method_layer_seams.h"
@@ -493,7 +494,7 @@ int16_t PushDown() {
           o.port = port;
           if (twin && !sameInside) {
             if (!Contains(ends, o.insideEnd)) ends.push_back(o.insideEnd);
-            api::DeleteDiagramObject(o.arrow);
+            method::DeleteObjectWithoutArrowHooks(o.arrow);
             continue;
           }
           if (o.sourceInside)

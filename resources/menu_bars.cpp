@@ -302,6 +302,7 @@ const char kIdef0Bar[] =
     "    MENUITEM \"&Place Boxes...\\aShift+F11\", 10001\n"
     "    MENUITEM \"Renumber Bo&x...\", 10003\n"
     "    MENUITEM \"&Create Parent\", 10004\n"
+    "    MENUITEM \"Push Do&wn\", 10700\n"
     "    MENUITEM SEPARATOR\n"
     "    MENUITEM \"&Branch\\aCtrl+Y\", 10012\n"
     "    MENUITEM \"&Join\\aCtrl+J\", 10013\n"
