@@ -116,4 +116,9 @@ void GetPageCNumber(ObjectId, char* out, size_t capacity) {
   if (out && capacity) out[0] = 0;
 }
 
+// ---- browse ----
+
+int16_t FindGlossaryEntry(int32_t, const char*, ObjectId, int32_t*) { return 0; }
+ObjectId GetGlossaryEntryOwner(int32_t) { return 0; }
+
 }  // namespace idef0
