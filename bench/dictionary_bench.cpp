@@ -21,6 +21,7 @@
 #include "dictionary/back_references.h"
 #include "dictionary/ddx_exchange.h"
 #include "dictionary/dictionary_links.h"
+#include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_records.h"
 #include "dictionary/record_commit.h"
 #include "dictionary/record_store.h"
@@ -107,19 +108,31 @@ void Run(int n, const std::string& folder) {
   RemoveStore(base);
   RemoveStore(copy);
   const store::ObjectId page = bench::NewDocumentPage();
+  dictionary::DocumentDictionaryLink link;
+  std::snprintf(link.documentName, sizeof link.documentName, "Document1");
+  std::snprintf(link.dictionaryPath, sizeof link.dictionaryPath, "%s", base.c_str());
+  link.documentNumber = 1;
+  link.counter = 1;
   dictionary::RecordStoreOpen(1, base.c_str(), 0);
   dictionary::EmptyBackReferenceCache();
-  // The document's counter has moved on past the dictionary's lines.
-  dictionary::SetActiveDocumentLink(1, 2);
+  dictionary::SetActiveDocumentLink(1, 1);
   const Types t = DefineTypes();
   Build(t, n, page);
+  dictionary::WriteDocumentRecord(link);
   dictionary::RecordStoreSave();
+  dictionary::FreeRecordTypeTable();
+  dictionary::RecordStoreClose();
+  // The document was saved once more than its dictionary: counters apart.
+  link.counter = 2;
+  dictionary::WriteDocumentLink(link);
+  dictionary::SetDictionaryOpenedMarker();
 
+  const double reconcile = Seconds([] { dictionary::EnsureDictionaryOpen(); });
+  if (!dictionary::IsDictionaryOpen()) {
+    std::fprintf(stderr, "bench: the dictionary did not open\n");
+    std::exit(1);
+  }
   const double baseline = Baseline(t);
-  const double reconcile = Seconds([] {
-    dictionary::RelinkDocumentObjects();
-    dictionary::PruneDocumentReferences();
-  });
   const double cleanup = Seconds([] { dictionary::CleanupDictionary(); });
   const double exported = Seconds([&] {
     win::OFSTRUCT info{};
@@ -128,8 +141,7 @@ void Run(int n, const std::string& folder) {
     win::_lclose(file);
   });
   const double detach = Seconds([] { dictionary::DetachDocumentObjects("Document1", 1); });
-  dictionary::FreeRecordTypeTable();
-  dictionary::RecordStoreClose();
+  dictionary::NotifyDictionaryOfCommand(103);
 
   dictionary::RecordStoreOpen(1, copy.c_str(), 0);
   dictionary::EmptyBackReferenceCache();
@@ -147,7 +159,7 @@ void Run(int n, const std::string& folder) {
   const struct {
     const char* what;
     double seconds;
-  } rows[] = {{"baseline read", baseline}, {"reconcile", reconcile}, {"cleanup", cleanup},
+  } rows[] = {{"baseline read", baseline}, {"open+reconcile", reconcile}, {"cleanup", cleanup},
               {"DDX export", exported},    {"DDX import", imported}, {"detach", detach}};
   for (const auto& row : rows) {
     std::printf("N=%7d  %-14s %10.0f ns/record  x%6.2f of baseline\n", n, row.what,
@@ -161,7 +173,9 @@ int main(int argc, char** argv) {
   const int largest = argc > 1 ? std::atoi(argv[1]) : 100000;
   resources::InstallProgramResources();
   store::InitHandleLayer();
+  // Reconciling is answered Yes; every other box OK.
   win::AnswerMessageBox("", win::IDOK);
+  win::AnswerMessageBox("Reconcile", win::IDYES);
   dictionary::SetStoreDurability(false);
   // The default layout: comma, quoted, no brackets, every type and record.
   method::SetOption(34, 1);
