@@ -1,6 +1,7 @@
 // The DDX writer and reader (ddx_exchange.h).
 #include "dictionary/ddx_exchange.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -263,6 +264,61 @@ int16_t ValidStyle(int32_t style) { return style >= 0 && style <= 3 ? static_cas
 
 std::string Cut(const std::string& text, size_t limit) { return text.substr(0, std::min(text.size(), limit)); }
 
+// What each record of a type refers to through its structure fields.
+struct RecordReferences {
+  std::string name;
+  StructureFieldState fields[kMaxRecordFields];
+};
+
+int16_t CollectRecordName(intptr_t names, intptr_t, int16_t, const char* name, int32_t) {
+  reinterpret_cast<std::vector<std::string>*>(names)->push_back(name);
+  return 1;
+}
+
+std::vector<RecordReferences> StructureStates(int16_t type) {
+  std::vector<std::string> names;
+  ForEachRecordOfType(type, CollectRecordName, reinterpret_cast<intptr_t>(&names), 0);
+  std::vector<RecordReferences> states;
+  FieldList list = NewFieldList(kMaxRecordFields);
+  if (!list) return states;
+  for (const std::string& name : names) {
+    RecordReferences r{};
+    r.name = name;
+    if (ReadDictionaryRecord(type, name.c_str(), list) == 1) LoadFieldStates(type, list, r.fields);
+    states.push_back(r);
+  }
+  FreeFieldList(list);
+  return states;
+}
+
+// A redefined type's records refer through their new fields: the targets
+// they no longer name lose their lines (and go when nobody else refers to
+// them), and new targets gain theirs, as a commit of each record would do.
+void KeepTargetsInStep(int16_t type, const std::vector<RecordReferences>& before, int16_t widest) {
+  const int16_t count = GetRecordTypeFieldCount(type);
+  FieldList list = NewFieldList(kMaxRecordFields);
+  if (!list) return;
+  // The commit compares as many fields as the type has: for the moment it
+  // has as many as the wider of the two definitions.
+  SetRecordTypeFieldCount(type, widest);
+  for (const RecordReferences& r : before) {
+    RecordEditState state{};
+    state.oldType = state.type = type;
+    std::strncpy(state.oldName, r.name.c_str(), kNameLimit);
+    std::strncpy(state.name, r.name.c_str(), kNameLimit);
+    std::copy(std::begin(r.fields), std::end(r.fields), state.oldFields);
+    SetRecordTypeFieldCount(type, count);
+    const bool read = ReadDictionaryRecord(type, r.name.c_str(), list) == 1;
+    if (read) LoadFieldStates(type, list, state.fields);
+    SetRecordTypeFieldCount(type, widest);
+    if (!read) continue;
+    for (int16_t i = count; i < kMaxRecordFields; ++i) state.fields[i] = StructureFieldState{};
+    UpdateStructureReferences(&state, type, r.name.c_str(), type, r.name.c_str(), 0);
+  }
+  SetRecordTypeFieldCount(type, count);
+  FreeFieldList(list);
+}
+
 // A type line: name, flags, count and up to seven (type text, field name)
 // pairs.
 int32_t ImportTypeLine(ImportState* s, const std::string* texts, const int32_t* numbers, int32_t read) {
@@ -278,6 +334,8 @@ int32_t ImportTypeLine(ImportState* s, const std::string* texts, const int32_t* 
     if (Skips(s->typeAnswer)) return exchange::kFieldRead;
   }
   const int16_t previousCount = existed ? GetRecordTypeFieldCount(id) : 0;
+  std::vector<RecordReferences> before;
+  if (existed) before = StructureStates(id);
   if (!existed) id = AddRecordType();
   if (!id) return exchange::kFieldRead;
   const auto flags = static_cast<uint32_t>(numbers[0]);
@@ -298,6 +356,7 @@ int32_t ImportTypeLine(ImportState* s, const std::string* texts, const int32_t* 
   // The records of a type whose field count changed are rewritten to it,
   // or they would no longer read.
   WriteTypeDefinition(id, previousCount, existed ? 0 : 1);
+  if (existed) KeepTargetsInStep(id, before, std::max<int16_t>(previousCount, static_cast<int16_t>(count)));
   return exchange::kFieldRead;
 }
 

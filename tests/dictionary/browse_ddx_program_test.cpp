@@ -274,6 +274,17 @@ TEST_F(DdxProgramTest, ExistingEntriesAreAskedAboutAndReplacedTypesConvertTheirR
   char field[kDictionaryNameSize];
   GetFieldDefinition(static_cast<const char*>(store::GetHandleData(GetRecordTypeFields(cut))), 0, field, 1);
   EXPECT_EQ(std::string(field), longName.substr(0, 62));
+
+  // A structure field replaced by a string: the record it named loses its
+  // line and, referred to by nobody else, goes as a commit would take it.
+  const int16_t holder = StoreType("Holder", "4Piece/Part\r");
+  Commit(holder, "H", {"P2"});
+  ASSERT_EQ(HasStructureBackReference(holder, "H", part, "P2"), 1);
+  AnswerEntries({kAnswerReplace});
+  Import("retype.ddx", "RECORD_TYPE,\"Holder\",0x0,2,string,\"Note\",structure,\"Other/Part\"\r\n\r\n");
+  EXPECT_EQ(Values(holder, "H"), (std::vector<std::string>{"P2", "undefined"}));
+  EXPECT_TRUE(Values(part, "P2").empty());
+  EXPECT_EQ(Values(part, "P1").size(), 3u);
 }
 
 }  // namespace

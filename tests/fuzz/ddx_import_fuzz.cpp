@@ -66,6 +66,9 @@ int16_t CheckType(intptr_t, intptr_t, int16_t id, const char* name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   record_store_fuzz::StartOnce();
+  // The question about a missing type is a Yes/No one: the import goes on.
+  static const int question = win::AnswerMessageBox("Doesn't Exist", win::IDYES);
+  (void)question;
   if (size == 0) return 0;
   static const int kAnswers[] = {1, 2, 3, 4, 6};
   const int answer = kAnswers[data[0] % 5];
