@@ -1,6 +1,6 @@
 #include "exchange/exchange_dispatch.h"
 
-#include "dictionary/dictionary_seams.h"
+#include "dictionary/ddx_exchange.h"
 #include "exchange/exchange_seams.h"
 #include "exchange/report_engine.h"
 #include "exports/exports_seams.h"

@@ -75,6 +75,11 @@ int16_t ImportGlossaryFile(win::HFILE) { return 1; }
 int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
+// ---- browse ----
+
+int16_t FindGlossaryEntry(int32_t, const char*, ObjectId, int32_t*) { return 0; }
+ObjectId GetGlossaryEntryOwner(int32_t) { return 0; }
+
 }  // namespace idef0
 
 // ---- hierarchy ----

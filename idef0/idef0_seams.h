@@ -122,6 +122,15 @@ int16_t ImportGlossaryFile(win::HFILE file);
 int16_t ExportCostFile(win::HFILE file, int16_t form);
 int16_t ExportGlossaryFile(win::HFILE file);
 
+// ---- browse ----
+
+// The glossary entry of the type (0 Activity, 1 Icom, 2 Entity) with the
+// name, and that owner unless owner is 0: 1 and its id. None is found for
+// now (0).
+int16_t FindGlossaryEntry(int32_t type, const char* name, ObjectId owner, int32_t* id);
+// The entry's owner object; 0 for now.
+ObjectId GetGlossaryEntryOwner(int32_t id);
+
 }  // namespace idef0
 
 // ---- hierarchy ----

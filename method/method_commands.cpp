@@ -1,6 +1,7 @@
 #include "method/method_commands.h"
 
 
+#include "dictionary/dictionary_browse.h"
 #include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_seams.h"
 #include "exchange/exchange_dispatch.h"
@@ -48,6 +49,8 @@ template <int16_t (*Run)()>
 int16_t WithDictionary(uint16_t, ObjectId) {
   return dictionary::EnsureDictionaryOpen() ? Run() : 0;
 }
+// Delete...: the detach of Maintenance on its own, which deletes no file.
+int16_t DetachDictionary() { return dictionary::RunMaintenanceAction(dictionary::kDetachDocument); }
 // The current object's record, edited from an empty start.
 int16_t EditDictionaryRecord(uint16_t, ObjectId current) {
   if (!dictionary::EnsureDictionaryOpen()) return 0;
@@ -103,8 +106,8 @@ std::span<MethodCommandRow> Rows() {
       {10109, 10109, D, Call<dictionary::SelectDictionary>},
       {10110, 10110, D, WithDictionary<dictionary::DefineSchema>},
       {10111, 10111, D, EditDictionaryRecord},
-      {10112, 10112, D, WithDictionary<dictionary::BrowseDictionary>},
-      {10113, 10113, D, WithDictionary<dictionary::MaintainDictionary>},
+      {10112, 10112, D, WithDictionary<dictionary::RunBrowseDialog>},
+      {10113, 10113, D, WithDictionary<dictionary::RunMaintenanceDialog>},
       {10114, 10114, D, Call<dictionary::ChangeDictionaryFile>},
       {10116, 10116, 0, Call<dictionary::GoToNextReference>},
       {10117, 10117, 0, Call<dictionary::GoToPreviousReference>},
@@ -113,7 +116,7 @@ std::span<MethodCommandRow> Rows() {
       {10121, 10121, 0, [](uint16_t, ObjectId) { return exchange::RunExchangeCommand(1); }},
       {10122, 10122, 0, [](uint16_t, ObjectId) { return exchange::RunExchangeCommand(0); }},
       {10123, 10123, D, Call<dictionary::CreateDictionary>},
-      {10124, 10124, D, Call<dictionary::DeleteDictionary>},
+      {10124, 10124, D, WithDictionary<DetachDictionary>},
       {10201, 10201, 0, ArmBoxTool},
       {10202, 10202, 0, TakeConnectorTool},
       {10203, 10203, G, OnCurrent<idef1x::ToggleRelationship>},

@@ -63,6 +63,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &TunnelResources,
       &FrameResources,
       &HierarchyResources,
+      &DictionaryBrowseResources,
   };
   return kTables;
 }

@@ -79,5 +79,6 @@ const win::ResourceTable& DictionaryResources();  // dictionary_strings.cpp
 const win::ResourceTable& DictionaryOpenResources();  // dictionary_open_resources.cpp
 const win::ResourceTable& TunnelResources();  // tunnel_resources.cpp
 const win::ResourceTable& FrameResources();  // frame_strings.cpp
+const win::ResourceTable& DictionaryBrowseResources();  // dictionary_browse_resources.cpp
 
 }  // namespace resources

@@ -212,6 +212,8 @@ TEST_F(DictionaryOpenProgramTest, MovedDictionaryIsReplacedByANewOneOrLeftClosed
 
   AnswerSelectDictionary(kSelectDictionaryNewButton);
   AnswerStrings({fresh, std::string("Moved")});
+  // Browse opens once the dictionary is there.
+  win::AnswerDialog(win::MAKEINTRESOURCE(413), [](win::HWND dialog) { harness::Press(dialog, win::IDOK); }, 1);
   Command(10112);
   ASSERT_EQ(IsDictionaryOpen(), 1);
   EXPECT_EQ(Messages(), std::vector<std::string>(1, "Can't open dictionary " + base + ", please locate..."));

@@ -17,6 +17,7 @@
 #include "method/node_labels.h"
 #include "platform/commdlg/file_dialog.h"
 #include "platform/kernel/file_paths.h"
+#include "platform/user/dialog_answers.h"
 #include "platform/user/message_box.h"
 #include "store/document_files_testing.h"
 #include "store/engine_interface.h"
@@ -134,6 +135,9 @@ TEST_F(ExchangeCommandTest, EachImportTypeIsRememberedAndOnlyPageReadsAreRefresh
       {"Dictionary Export Files(*.DDX)", "m.ddx", 0x00400000},
       {"Node Tree Files(*.NDT)", "m.ndt", 0x00800000},
   };
+  // The DDX reader needs a dictionary: the unattached document is asked
+  // for one, and the question cancelled reads nothing.
+  win::AnswerDialog(win::MAKEINTRESOURCE(471), [](win::HWND dialog) { harness::Press(dialog, 103); }, 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
     { std::ofstream(HostPath(c.file)) << "x\n"; }
