@@ -298,8 +298,10 @@ TEST_F(SyncProgramTest, TunnelledArrowHasNoChildPortAfterAResync) {
   DrawBoxWithArrows();
   const ObjectId child = DecomposeByMenu();
   ASSERT_NE(child, 0u);
+  // Tunnelling an arrow at a decomposed box asks first.
+  harness::AnswerMessageBox("ICOMs for this arrow will be deleted on subpages.", win::IDYES, 1);
   idef0::ToggleArrowTunnel(control_, 1);
-  if (!idef0::ArrowHasTunnel(control_, 1)) GTEST_SKIP() << "tunnels are not built in this tree";
+  ASSERT_EQ(idef0::ArrowHasTunnel(control_, 1), 1);
   idef0::ResyncAllChildPages(page);
   EXPECT_EQ(PortFor(child, control_), 0u);
   EXPECT_NE(PortFor(child, input_), 0u);
