@@ -22,9 +22,6 @@ namespace idef0 {
 
 // ---- install ----
 
-int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
-int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
-int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
 int16_t KeepIdMap(store::DataHandle, store::DataHandle, int32_t) { return 1; }
 // As without the hook: the variable shows as an empty text.
 int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
@@ -35,9 +32,6 @@ int16_t DrawMethodVariablePicture(ObjectId, const char*, const store::Rect*) { r
 int16_t FreeGlossaryStore() { return 1; }
 
 int16_t CreateParent() { return 1; }
-int16_t BranchCommand() { return 1; }
-int16_t JoinCommand() { return 1; }
-int16_t LinkArrowsCommand() { return 1; }
 int16_t TunnelCommand(ObjectId) { return 1; }
 int16_t RaiseLabel() { return 1; }
 int16_t BuildNodeTree() { return 1; }
