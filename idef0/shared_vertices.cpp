@@ -28,8 +28,6 @@ double Length(const RoutePoint& a, const RoutePoint& b) {
 
 }  // namespace
 
-const DraggedVertex& CurrentDraggedVertex() { return g_drag; }
-
 namespace {
 
 int16_t Report(int16_t vertex, const FixedCoord* point, RoutePoint* place, int16_t* reported) {

@@ -241,44 +241,57 @@ TEST_F(BranchJoinTest, ASharedBendDraggedOnOneArrowMovesOnTheOthers) {
   // Stands for the x the dragged bend was dropped at (within a unit of the
   // page point the mouse was released over).
   constexpr int kMoved = -1;
+  struct Member {
+    At click;                 // where the branch is made
+    std::vector<At> before;   // its route before the drag
+    std::vector<At> after;    // and after
+  };
+  const Member four{{850, 1100},
+                    {{792, 600}, {900, 600}, {900, 1100}, {848, 1100}},
+                    {{792, 600}, {kMoved, 600}, {kMoved, 1100}, {848, 1100}}};
+  const Member three{{900, 990}, {{792, 600}, {900, 600}, {900, 988}}, {{792, 600}, {900, 600}, {900, 988}}};
   struct Case {
     const char* what;
     bool locked;
-    At click;                 // where the branch is made
-    std::vector<At> member;   // the branch's route before the drag
-    std::vector<At> after;    // and after
+    std::vector<Member> members;
   } cases[] = {
-      {"lock off: only the dragged arrow", false, {850, 1100},
-       {{792, 600}, {900, 600}, {900, 1100}, {848, 1100}}, {{792, 600}, {900, 600}, {900, 1100}, {848, 1100}}},
-      {"four points: first segment stays, second bend moves", true, {850, 1100},
-       {{792, 600}, {900, 600}, {900, 1100}, {848, 1100}}, {{792, 600}, {kMoved, 600}, {kMoved, 1100}, {848, 1100}}},
-      {"half a point off still follows", true, {850, 1100},
-       {{792, 600}, {901, 600}, {901, 1100}, {848, 1100}}, {{792, 600}, {kMoved, 600}, {kMoved, 1100}, {848, 1100}}},
-      {"three points: the bend at a corner of its ends", true, {900, 990},
-       {{792, 600}, {900, 600}, {900, 988}}, {{792, 600}, {900, 600}, {900, 988}}},
+      {"lock off: only the dragged arrow", false, {{four.click, four.before, four.before}}},
+      {"four points: first segment stays, second bend moves", true, {four}},
+      {"half a point off still follows", true,
+       {{four.click, {{792, 600}, {901, 600}, {901, 1100}, {848, 1100}}, four.after}}},
+      {"three points: the bend at a corner of its ends", true, {three}},
+      {"every member of the network follows", true, {three, four}},
   };
   for (const Case& c : cases) {
     ResetPage();
     SetOption(12, 1);
     const ObjectId base = Base(640);
     ASSERT_NE(base, 0u) << c.what;
-    const ObjectId branch = Run(10012, base, c.click);
-    ASSERT_NE(branch, 0u) << c.what;
     const std::vector<At> trunk{{792, 600}, {900, 600}, {900, 640}, {1208, 640}};
+    std::vector<ObjectId> branches;
+    for (const Member& m : c.members) {
+      branches.push_back(Run(10012, base, m.click));
+      ASSERT_NE(branches.back(), 0u) << c.what;
+    }
     // The ports exactly where the routes below end (a click lands within a
     // unit of its page point).
     api::MoveObjectTo(idef0::GetArrowHeadEnd(base), U(1208), U(640));
-    const At end = c.member.back();
-    api::MoveObjectTo(idef0::GetArrowHeadEnd(branch), U(end.h), U(end.v));
-    for (auto [arrow, route] : {std::pair{base, trunk}, std::pair{branch, c.member}}) {
+    std::vector<std::pair<ObjectId, std::vector<At>>> routes{{base, trunk}};
+    for (size_t i = 0; i < branches.size(); ++i) {
+      const At end = c.members[i].before.back();
+      api::MoveObjectTo(idef0::GetArrowHeadEnd(branches[i]), U(end.h), U(end.v));
+      routes.emplace_back(branches[i], c.members[i].before);
+    }
+    for (const auto& [arrow, route] : routes) {
       std::vector<RoutePoint> points;
       for (const At& a : route) points.push_back({U(a.h), U(a.v)});
       api::SetConnectorPoints(arrow, static_cast<int16_t>(points.size()), points.data());
     }
     Tick();
-    ASSERT_EQ(Route(base), trunk) << c.what;
-    ASSERT_EQ(Route(branch), c.member) << c.what;
-    ASSERT_EQ(Root(branch), Root(base)) << c.what;
+    for (const auto& [arrow, route] : routes) {
+      ASSERT_EQ(Route(arrow), route) << c.what;
+      ASSERT_EQ(Root(arrow), Root(base)) << c.what;
+    }
     SetOption(12, c.locked ? 1 : 0);
 
     // The base arrow selected, its first bend dragged left and down.
@@ -295,10 +308,12 @@ TEST_F(BranchJoinTest, ASharedBendDraggedOnOneArrowMovesOnTheOthers) {
     const std::vector<At> dragged = Route(base);
     ASSERT_EQ(dragged.size(), 4u) << c.what;
     EXPECT_NEAR(dragged[1].h, 880, 2) << c.what;
-    std::vector<At> want = c.after;
-    for (At& a : want)
-      if (a.h == kMoved) a.h = dragged[1].h;
-    EXPECT_EQ(Route(branch), want) << c.what;
+    for (size_t i = 0; i < branches.size(); ++i) {
+      std::vector<At> want = c.members[i].after;
+      for (At& a : want)
+        if (a.h == kMoved) a.h = dragged[1].h;
+      EXPECT_EQ(Route(branches[i]), want) << c.what;
+    }
   }
 }
 
