@@ -208,6 +208,24 @@ TEST_F(BranchJoinTest, TheGrammarDecidesBranchesAndJoinsUnlessItIsOff) {
   }
 }
 
+// Esc during the pick of Branch, Join or Link ends the command with
+// nothing made.
+TEST_F(BranchJoinTest, EscapeDuringThePickChangesNothing) {
+  const ObjectId base = Base();
+  ASSERT_NE(base, 0u);
+  for (uint16_t command : {10012, 10013, 10014}) {
+    SelectForMenu(base);
+    harness::QueueInput([] {
+      win::FeedKey(win::WM_KEYDOWN, win::VK_ESCAPE);
+      win::FeedKey(win::WM_KEYUP, win::VK_ESCAPE);
+    });
+    EXPECT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), command)) << command;
+    harness::PumpUntilIdle();
+    EXPECT_EQ(idef0_test::PageConnectors(page), std::vector<ObjectId>{base}) << command;
+    EXPECT_EQ(idef0_test::PortCount(lower), 0) << command;
+  }
+}
+
 // Link within one network changes nothing; Link to an arrow of another
 // network draws the linking arrow to that arrow's head and merges the two
 // networks into one.
