@@ -527,6 +527,8 @@ int16_t DragConnectorHandle(ObjectId connector, ConnectorData* data, int16_t han
   const auto n = static_cast<int32_t>(points->size());
   if (n < 2) return 0;
   const int16_t last = static_cast<int16_t>(2 * (n - 1));
+  // A handle number from a table drawn for a longer route names no point.
+  if (handle < 0 || handle > last) return 0;
   if (handle == 0 || handle == last) {
     *oldPoint = handle == 0 ? points->front() : points->back();
     return DragConnectorEnd(connector, data, handle, points, handle == last ? 1 : 0);

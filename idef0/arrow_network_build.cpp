@@ -317,15 +317,6 @@ ObjectId Merge(ObjectId root, ObjectId arrow, ObjectId start_object) {
   return root;
 }
 
-// The arrow's tail and head end points: with heads at the destination only
-// the tail is the source end, otherwise the two are swapped.
-void TailAndHead(ObjectId arrow, ObjectId* tail, ObjectId* head) {
-  ObjectId source = 0, destination = 0;
-  detail::ArrowEndPoints(arrow, &source, &destination);
-  const bool forward = api::GetConnectorHeads(arrow) == 1;
-  *tail = forward ? source : destination;
-  *head = forward ? destination : source;
-}
 
 // The labels' saved places put back on the root's rebuilt network.
 void RestoreLabels(ObjectId root, std::vector<NetworkLabelRecord> records, bool unchanged,
@@ -467,8 +458,7 @@ void SyncMembers(const std::vector<ObjectId>& members) {
 
 void Regroup(ObjectId arrow, int16_t direction, ObjectId* root, std::set<ObjectId>* seen) {
   if (!seen->insert(arrow).second) return;
-  ObjectId tail = 0, head = 0;
-  TailAndHead(arrow, &tail, &head);
+  const ObjectId tail = GetArrowTailEnd(arrow), head = GetArrowHeadEnd(arrow);
   for (ObjectId end : {tail, head})
     if (end && end != *root) store::DeleteAttributeItem(end, kItemArrowNetwork);
   store::DeleteAttributeItem(arrow, kItemNetworkRootLink);
@@ -478,9 +468,7 @@ void Regroup(ObjectId arrow, int16_t direction, ObjectId* root, std::set<ObjectI
   auto visit = [&](ObjectId end, int16_t onward) {
     for (ObjectId other : detail::ArrowsAt(end)) {
       if (other == arrow || seen->count(other) || IsSquiggleLine(other)) continue;
-      ObjectId t = 0, h = 0;
-      TailAndHead(other, &t, &h);
-      if (t == tail && h == head) {
+      if (GetArrowTailEnd(other) == tail && GetArrowHeadEnd(other) == head) {
         seen->insert(other);
         store::DeleteAttributeItem(other, kItemNetworkRootLink);
         AddArrowToNetwork(*root, other, 0);

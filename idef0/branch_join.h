@@ -37,9 +37,12 @@ ObjectId CreateJoinArrow(ObjectId page, ObjectId port, ObjectId head_end, Object
 // points merged) to the new end: it follows the base path and then runs
 // parallel to it to the end. A join's route from the new start repeats the
 // base pieces until one reaches the base path, then ends on the base route's
-// last point. Empty when the base route has fewer than 2 points.
+// last point (where it met the base path in *meeting). Empty when the base
+// route has fewer than 2 points, or when no repeated piece of a join meets
+// the base path.
 std::vector<RoutePoint> ShapeBranchRoute(std::vector<RoutePoint> base, RoutePoint end);
-std::vector<RoutePoint> ShapeJoinRoute(std::vector<RoutePoint> base, RoutePoint start);
+std::vector<RoutePoint> ShapeJoinRoute(std::vector<RoutePoint> base, RoutePoint start,
+                                       RoutePoint* meeting = nullptr);
 
 // The commands Branch (Ctrl+Y), Join (Ctrl+J) and Link Arrows on the current
 // object: nothing unless it is an arrow; the user picks the box or label

@@ -22,14 +22,8 @@ namespace idef0 {
 
 // ---- install ----
 
-int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
-int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
-int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
 int16_t FreeGlossaryStore() { return 1; }
 
-int16_t BranchCommand() { return 1; }
-int16_t JoinCommand() { return 1; }
-int16_t LinkArrowsCommand() { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }

@@ -39,20 +39,11 @@ using store::ObjectId;
 
 // ---- install ----
 
-// The OnVertexMoved and OnSegmentVertexMoved hooks: a dragged vertex of an
-// arrow before and after the drag, for the shared-vertex following.
-int16_t OnVertexMoved(int16_t vertex, FixedCoord* point);
-int16_t OnSegmentVertexMoved(int16_t vertex, FixedCoord* point);
-// The AdjustConnectorRoute hook: the arrow's network follows its new route.
-int16_t AdjustArrowRoute(ObjectId arrow, int16_t* count, FixedCoord* points);
 // The AfterCloseDiagram hook: the glossary store of the closed diagram goes.
 int16_t FreeGlossaryStore();
 
 // The IDEF0 commands of the method menus; each acts on the current page or
 // on the object that was current when the command came in.
-int16_t BranchCommand();
-int16_t JoinCommand();
-int16_t LinkArrowsCommand();
 int16_t BuildNodeTree();
 int16_t EditGlossaryEntry(ObjectId object);
 int16_t RunGlossaryBrowser();

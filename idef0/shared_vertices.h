@@ -34,8 +34,6 @@ struct DraggedVertex {
   int16_t beforeReported = 0;
   int16_t afterReported = 0;
 };
-// The record the hooks have filled since the last route adjustment.
-const DraggedVertex& CurrentDraggedVertex();
 
 // Moves the first interior bend of every other member of the arrow's
 // network that lies on the dragged bend's old place (whole points) to its

@@ -81,5 +81,8 @@ void PlaceCardinalityLabel(ObjectId) {}
 int16_t IsAnchoredResizeOn() { return 0; }
 int16_t IsDefiningNewEntity() { return 0; }
 void CreateIdef1Entity(ObjectId, ObjectId) {}
+// ---- shared bends ----
+
+void RelationshipLineAdjust(ObjectId, int16_t*, store::FixedCoord*) {}
 
 }  // namespace idef1x

@@ -140,5 +140,10 @@ int16_t IsAnchoredResizeOn();
 int16_t IsDefiningNewEntity();
 // Makes the node on an IDEF1 page an IDEF1 entity; nothing for now.
 void CreateIdef1Entity(ObjectId node, ObjectId page);
+// ---- shared bends ----
+
+// Places the relationship line's label again after the line's route was
+// adjusted; nothing for now.
+void RelationshipLineAdjust(ObjectId line, int16_t* count, store::FixedCoord* points);
 
 }  // namespace idef1x

@@ -54,6 +54,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &NewPageTypeResources,
       &ReportResources,
       &PortsResources,
+      &BranchResources,
       &RouterResources,
       &LabelResources,
       &PagesResources,

@@ -48,6 +48,7 @@ const win::ResourceTable& ExamineResources();  // examine_resources.cpp
 const win::ResourceTable& MethodLabelResources();  // method_label_strings.cpp
 const win::ResourceTable& DeleteRuleResources();  // delete_rule_strings.cpp
 const win::ResourceTable& PortsResources();  // ports_strings.cpp
+const win::ResourceTable& BranchResources();  // branch_strings.cpp
 const win::ResourceTable& LabelResources();  // labels_strings.cpp
 const win::ResourceTable& TextResources();      // text_strings.cpp
 const win::ResourceTable& PrintResources();     // print_resources.cpp

@@ -109,6 +109,20 @@ TEST_F(ConnectorDragProgramTest, AReleaseOverEmptySpaceDragsOnUntilEscape) {
   EXPECT_FALSE(store::HasAnyObjectFlag(c, 0, store::ObjectFlag::OMIT));
 }
 
+// A handle number from a table drawn for a longer route names no point of
+// this one: nothing is dragged and the route stays.
+TEST_F(ConnectorDragProgramTest, AHandlePastTheRouteDragsNothing) {
+  const auto [a, b, c, before, handles] = JoinTwoBoxes();
+  std::vector<RoutePoint> points;
+  engine::ReadWholeRoute(c, &points);
+  ASSERT_EQ(points.size(), 2u);
+  store::ConnectorData data{};
+  store::ReadConnectorData(c, &data);
+  RoutePoint old{};
+  for (int16_t handle : {-1, 3, 6}) EXPECT_EQ(engine::DragConnectorHandle(c, &data, handle, &points, 0, &old), 0);
+  EXPECT_EQ(Route(c), before);
+}
+
 TEST_F(ConnectorDragProgramTest, AMidpointInsertsAVertexAndSpaceDeletesIt) {
   ObjectId a = AddBox(200, 200), b = AddBox(500, 200);
   ObjectId c = ConnectBoxes(a, b);

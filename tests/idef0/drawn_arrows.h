@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/selection_state.h"
+#include "idef0/ports.h"
+#include "method/method_codes.h"
+#include "store/memory_blocks.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/input_feed.h"
@@ -67,11 +70,12 @@ inline store::ObjectId DrawWithConnectorTool(win::HWND window, store::ObjectId p
   return 0;
 }
 
-// Attach Label (command 10016) on the label, chosen from the menu or sent as
-// the menu item sends it; the pick ends with a click at the page point. The
+// A command on the current object, chosen from the menu or sent as the
+// menu item sends it, whose pick ends with a click at the page point. The
 // error box's text, empty when none came.
-inline std::string AttachLabelByClick(win::HWND window, store::ObjectId label, int h, int v, bool fromMenu) {
-  engine::SetCurrentObject(label, 0);
+inline std::string CommandThenClick(win::HWND window, store::ObjectId current, uint16_t command, int h, int v,
+                                    bool fromMenu) {
+  engine::SetCurrentObject(current, 0);
   harness::PumpUntilIdle();
   const win::POINT q = PageToScreen(window, h, v);
   harness::QueueInput([q] {
@@ -82,14 +86,28 @@ inline std::string AttachLabelByClick(win::HWND window, store::ObjectId label, i
   win::ClearMessageBoxLog();
   const int answer = win::AnswerMessageBoxIf([](const win::MessageBoxRecord&) { return true; }, win::IDOK);
   if (fromMenu) {
-    EXPECT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), 10016));
+    EXPECT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), command));
   } else {
-    shell::DispatchCommand(10016, 0, 0);
+    shell::DispatchCommand(command, 0, 0);
   }
   harness::PumpUntilIdle();
   win::RemoveMessageBoxAnswer(answer);
   win::testing::ForgetDoubleClick();
   return win::MessageBoxLog().empty() ? std::string() : win::MessageBoxLog().back().text;
+}
+
+// Attach Label (command 10016) on the label, its pick ended by a click at
+// the page point.
+inline std::string AttachLabelByClick(win::HWND window, store::ObjectId label, int h, int v, bool fromMenu) {
+  return CommandThenClick(window, label, 10016, h, v, fromMenu);
+}
+
+// The ports on the box's sides.
+inline int PortCount(store::ObjectId box) {
+  int32_t count = 0;
+  if (store::ObjectId* ports = idef0::CollectBoxPorts(box, method::kRegionPort, 1, 0, 0, &count))
+    store::FreeFarBuffer(ports);
+  return count;
 }
 
 inline std::vector<store::RoutePoint> RouteOf(store::ObjectId line) {

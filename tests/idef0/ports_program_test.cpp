@@ -81,12 +81,7 @@ class ArrowDrawingTest : public method::testing::EventHooksTest {
     api::GetObjectCenter(object, &x, &y);
     return {x / 8192, y / 8192};
   }
-  static int PortsOf(ObjectId box) {
-    int32_t count = 0;
-    if (ObjectId* ports = idef0::CollectBoxPorts(box, method::kRegionPort, 1, 0, 0, &count))
-      store::FreeFarBuffer(ports);
-    return count;
-  }
+  static int PortsOf(ObjectId box) { return idef0_test::PortCount(box); }
   static int Shown(const std::string& text) {
     int n = 0;
     for (const auto& box : win::MessageBoxLog()) n += box.text == text;
