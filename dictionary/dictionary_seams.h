@@ -15,18 +15,9 @@ namespace dictionary {
 
 // ---- install ----
 
-int16_t DefineSchema();
-// Edits the object's dictionary record; the two name buffers and the
-// record flag are the dialog's starting state.
-int16_t EditRecord(store::ObjectId object, char* recordType, char* recordName, int16_t recordFlag);
 int16_t BrowseDictionary();
 int16_t MaintainDictionary();
 int16_t DeleteDictionary();
-
-// The Change Name dialog asking for a new record's name, starting from
-// "new_name": 1 and the name (at most 63 characters) after OK; cancelled
-// for now (0).
-int16_t AskNewRecordName(char* name);
 
 // ---- reports ----
 
@@ -34,5 +25,12 @@ int16_t AskNewRecordName(char* name);
 // writes nothing for now and gives 1.
 int16_t ImportDictionary(win::HFILE file);
 int16_t ExportDictionary(win::HFILE file);
+
+// ---- recedit ----
+
+// How often the type (record null) or record is referred to, asking the
+// text's question: OK (1) for now.
+int16_t ShowReferenceInformation(const char* documentName, int16_t type, const char* record,
+                                 const char* text, int16_t askAlways);
 
 }  // namespace dictionary

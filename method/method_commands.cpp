@@ -3,6 +3,8 @@
 
 #include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_seams.h"
+#include "dictionary/record_editor.h"
+#include "dictionary/type_definition.h"
 #include "exchange/exchange_dispatch.h"
 #include "exchange/exchange_seams.h"
 #include "exchange/report_engine.h"
@@ -47,6 +49,12 @@ int16_t Nothing(uint16_t, ObjectId) { return 1; }
 template <int16_t (*Run)()>
 int16_t WithDictionary(uint16_t, ObjectId) {
   return dictionary::EnsureDictionaryOpen() ? Run() : 0;
+}
+// Define Schema: the record types, with New and Change.
+int16_t DefineSchema() {
+  int16_t type = 0, fixed = 0;
+  dictionary::SelectRecordType(0, &type, 0, &fixed, 0);
+  return 1;
 }
 // The current object's record, edited from an empty start.
 int16_t EditDictionaryRecord(uint16_t, ObjectId current) {
@@ -101,7 +109,7 @@ std::span<MethodCommandRow> Rows() {
       {10106, 10106, 0, Call<idef0::ComputeCostRollUps>},
       {10107, 10107, 0, Call<idef1x::RunIntegrationDialog>},
       {10109, 10109, D, Call<dictionary::SelectDictionary>},
-      {10110, 10110, D, WithDictionary<dictionary::DefineSchema>},
+      {10110, 10110, D, WithDictionary<DefineSchema>},
       {10111, 10111, D, EditDictionaryRecord},
       {10112, 10112, D, WithDictionary<dictionary::BrowseDictionary>},
       {10113, 10113, D, WithDictionary<dictionary::MaintainDictionary>},

@@ -189,6 +189,11 @@ TEST_F(DictionaryLinksTest, NewRecordsAreNamedByTheirTypesNamingStyle) {
       {part, box, 0, ""},        // the name prompt, cancelled
       {byText, 0, 0, ""},        // without an object the user names it
   };
+  // The name prompt is Change Name starting from "new_name", cancelled.
+  win::AnswerDialog(win::MAKEINTRESOURCE(414), [](win::HWND dialog) {
+    EXPECT_EQ(harness::ItemText(dialog, 6), "new_name");
+    harness::Press(dialog, win::IDCANCEL);
+  }, 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     char name[kDictionaryNameSize];
