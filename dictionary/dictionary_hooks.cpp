@@ -9,7 +9,6 @@
 #include "dictionary/dictionary_links.h"
 #include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_records.h"
-#include "dictionary/dictionary_seams.h"
 #include "dictionary/record_commit.h"
 #include "exchange/object_texts.h"
 

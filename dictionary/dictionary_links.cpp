@@ -10,8 +10,8 @@
 #include "dictionary/dictionary_hooks.h"
 #include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_records.h"
-#include "dictionary/dictionary_seams.h"
 #include "dictionary/record_commit.h"
+#include "dictionary/record_editor.h"
 #include "dictionary/record_store.h"
 #include "exchange/object_texts.h"
 #include "idef0/activity_boxes.h"
@@ -248,7 +248,7 @@ int16_t DefaultRecordName(store::ObjectId object, int16_t type, char* name) {
       break;
     }
     default:
-      if (!AskNewRecordName(name)) return 0;
+      if (!AskNewRecordName(type, name)) return 0;
       break;
   }
   if (!name[0]) std::strcpy(name, "  ");

@@ -1,3 +1,4 @@
+#include "dictionary/dictionary_links.h"
 // Opening, attaching and closing the dictionary of the active document.
 // The dictionary opens lazily: the first command that needs it opens the
 // store the document's link names (asking for one when there is none or
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "dictionary/dictionary_seams.h"
 
 namespace dictionary {
 

@@ -8,7 +8,6 @@
 
 #include "dictionary/dictionary_links.h"
 #include "dictionary/dictionary_open.h"
-#include "dictionary/dictionary_seams.h"
 #include "dictionary/record_commit.h"
 #include "dictionary/record_store.h"
 #include "method/method_utilities.h"

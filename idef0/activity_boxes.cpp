@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/dictionary_seams.h"
+#include "dictionary/dictionary_hooks.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/command_guards.h"
 #include "idef0/idef0_seams.h"

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "dictionary/dictionary_open.h"
-#include "dictionary/dictionary_seams.h"
 #include "exports/exports_seams.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dictionary/dictionary_open.h"
-#include "dictionary/dictionary_seams.h"
+#include "dictionary/reference_list.h"
 #include "exports/exports_seams.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/dictionary_seams.h"
 #include "exports/exports_seams.h"
 #include "idef0/ports.h"
 #include "idef0/idef0_seams.h"

@@ -3,12 +3,12 @@
 // it, the repairs after an arrow went, and the renumbering of the boxes
 // left on the page.
 #include "idef0/activity_boxes.h"
+#include "dictionary/dictionary_hooks.h"
 #include "method/delete_rules.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "dictionary/dictionary_seams.h"
 #include "exports/exports_seams.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/arrow_network.h"

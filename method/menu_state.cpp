@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "dictionary/dictionary_links.h"
+#include "dictionary/reference_list.h"
 #include "idef0/activity_boxes.h"
 #include "dictionary/dictionary_open.h"
-#include "dictionary/dictionary_seams.h"
 #include "exports/exports_seams.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/glossary_links.h"

@@ -1,9 +1,11 @@
 #include "method/method_commands.h"
 
 
+#include "dictionary/reference_list.h"
 #include "dictionary/dictionary_browse.h"
 #include "dictionary/dictionary_open.h"
-#include "dictionary/dictionary_seams.h"
+#include "dictionary/record_editor.h"
+#include "dictionary/type_definition.h"
 #include "exchange/exchange_dispatch.h"
 #include "exchange/exchange_seams.h"
 #include "exchange/report_engine.h"
@@ -51,6 +53,12 @@ int16_t WithDictionary(uint16_t, ObjectId) {
 }
 // Delete...: the detach of Maintenance on its own, which deletes no file.
 int16_t DetachDictionary() { return dictionary::RunMaintenanceAction(dictionary::kDetachDocument); }
+// Define Schema: the record types, with New and Change.
+int16_t DefineSchema() {
+  int16_t type = 0, fixed = 0;
+  dictionary::SelectRecordType(0, &type, 0, &fixed, 0);
+  return 1;
+}
 // The current object's record, edited from an empty start.
 int16_t EditDictionaryRecord(uint16_t, ObjectId current) {
   if (!dictionary::EnsureDictionaryOpen()) return 0;
@@ -104,7 +112,7 @@ std::span<MethodCommandRow> Rows() {
       {10106, 10106, 0, Call<idef0::ComputeCostRollUps>},
       {10107, 10107, 0, Call<idef1x::RunIntegrationDialog>},
       {10109, 10109, D, Call<dictionary::SelectDictionary>},
-      {10110, 10110, D, WithDictionary<dictionary::DefineSchema>},
+      {10110, 10110, D, WithDictionary<DefineSchema>},
       {10111, 10111, D, EditDictionaryRecord},
       {10112, 10112, D, WithDictionary<dictionary::RunBrowseDialog>},
       {10113, 10113, D, WithDictionary<dictionary::RunMaintenanceDialog>},

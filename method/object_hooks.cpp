@@ -3,11 +3,11 @@
 // end rules live in object_hooks_arrows.cpp.
 #include "method/object_hooks.h"
 
+#include "dictionary/dictionary_hooks.h"
 #include "idef0/frame_variables.h"
 #include <string>
 #include <vector>
 
-#include "dictionary/dictionary_seams.h"
 #include "engine/text_variables.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/ports.h"

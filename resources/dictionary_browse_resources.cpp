@@ -118,7 +118,6 @@ const win::StringResource kDictionaryBrowseStrings[] = {
     {63525, "Illegal first field at line %d"},
     {63526, "Illegal number of fields at line %d"},
     {63527, "Field count mismatch at line %d"},
-    {64284, "Record size (%d) exceeds (%d) byte limit. Please reduce the size."},
     {64522, "%d Records of this Type."},
     {64523, "Number of Records:"},
     {64525, "Dictionary: %s"},

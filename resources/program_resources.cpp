@@ -65,6 +65,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &FrameResources,
       &HierarchyResources,
       &DictionaryBrowseResources,
+      &DictionaryEditorResources,
   };
   return kTables;
 }

@@ -81,5 +81,6 @@ const win::ResourceTable& DictionaryOpenResources();  // dictionary_open_resourc
 const win::ResourceTable& TunnelResources();  // tunnel_resources.cpp
 const win::ResourceTable& FrameResources();  // frame_strings.cpp
 const win::ResourceTable& DictionaryBrowseResources();  // dictionary_browse_resources.cpp
+const win::ResourceTable& DictionaryEditorResources();  // dictionary_editor_resources.cpp
 
 }  // namespace resources

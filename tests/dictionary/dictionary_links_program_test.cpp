@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dictionary/dictionary_hooks.h"
+#include "dictionary/dictionary_links.h"
 #include "dictionary/dictionary_open.h"
-#include "dictionary/dictionary_seams.h"
 #include "platform/user/message_box.h"
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"
@@ -189,6 +189,11 @@ TEST_F(DictionaryLinksTest, NewRecordsAreNamedByTheirTypesNamingStyle) {
       {part, box, 0, ""},        // the name prompt, cancelled
       {byText, 0, 0, ""},        // without an object the user names it
   };
+  // The name prompt is Change Name starting from "new_name", cancelled.
+  win::AnswerDialog(win::MAKEINTRESOURCE(414), [](win::HWND dialog) {
+    EXPECT_EQ(harness::ItemText(dialog, 6), "new_name");
+    harness::Press(dialog, win::IDCANCEL);
+  }, 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     char name[kDictionaryNameSize];

@@ -149,6 +149,7 @@ TEST_F(DictionaryOpenProgramTest, CreatedDictionaryIsSavedClosedAndReopenedWithT
   ASSERT_NE(page, 0u);
   EXPECT_EQ(IsDictionaryOpen(), 0) << "opened only when needed";
   AnswerStrings({});
+  win::AnswerDialog(win::MAKEINTRESOURCE(400), [](win::HWND dialog) { harness::Press(dialog, win::IDCANCEL); }, 1);
   Command(10110);  // Define Schema needs the dictionary
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(IsDictionaryOpen(), 1);
