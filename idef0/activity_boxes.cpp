@@ -38,7 +38,6 @@ using method::GetOption;
 constexpr int32_t kCodeActivityBox = method::kCodeActivityBox;
 constexpr FixedCoord kPoint = 32768;
 constexpr int16_t kWaitCursor = 4;
-constexpr store::AttributeTag kItemTextLink = 63488;
 
 // Strings.
 constexpr uint16_t kReferencePagePrefixId = 62238;  // "P"

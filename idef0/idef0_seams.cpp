@@ -48,10 +48,6 @@ int16_t PushDown() { return 1; }
 int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
-void RepointChildPorts(ObjectId) {}
-void UnlinkFromMaster(ObjectId) {}
-void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
-int16_t SyncChildPorts(ObjectId, ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
 void DeleteGlossaryEntry(uint32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
@@ -65,7 +61,6 @@ void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
 // ---- events ----
 
-void PropagateText(ObjectId, int16_t) {}
 void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}

@@ -68,18 +68,6 @@ int16_t PushDown();
 int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
 
-// Decomposition sync: hands the child port of a deleted arrow's ends to
-// the ports' other arrows; nothing for now.
-void RepointChildPorts(ObjectId arrow);
-// Clears the object's master and removes it from that master's copies;
-// nothing for now.
-void UnlinkFromMaster(ObjectId object);
-// Brings the box's decomposition in step for the arrow; nothing for now.
-void SyncIcomsForArrow(ObjectId box, ObjectId other_end, ObjectId arrow, int16_t adding);
-// 1 when something was synchronised; 0 for now.
-int16_t SyncChildPorts(ObjectId child, ObjectId box, ObjectId other_end, ObjectId arrow,
-                       int16_t adding, int16_t full);
-
 // Glossary: deletes the entry (nothing for now); deletes the object's
 // entry (nothing for now); brings the object's entry in line with its name
 // (nothing for now).
@@ -106,8 +94,6 @@ void ConvertOldGlossary();
 
 // ---- events ----
 
-// Carries the object's text along its text links (mode 3: both ways).
-void PropagateText(ObjectId object, int16_t mode);
 // Offers an IDEF0 page just read to the Load Page As dialog.
 void LoadPageAs(ObjectId page);
 // Merges the page's glossary item into the model glossary; re-maps links.

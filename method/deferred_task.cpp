@@ -142,7 +142,7 @@ void RefreshReadPage(ObjectId page) {
   SortPagesByNodeNumber();
   for (ObjectId p : subtree) UpdatePageVariableFields(p, kVariablePage);
   UpdatePageVariableFields(page, kVariableTitle);
-  ResyncAllChildPages();
+  idef0::ResyncAllChildPages(page);
   SyncPageConnectorDefaults(page);
 
   if (scratch.EntityRelayoutPending) {

@@ -32,7 +32,6 @@ void SetBridgeMenuIds(int16_t, int16_t) {}
 
 void SortPagesByNodeNumber() {}
 void RenumberAllBoxTexts() {}
-void ResyncAllChildPages() {}
 
 // ---- IDEF1X ----
 

@@ -4,6 +4,8 @@
 #include "idef0/arrow_labels.h"
 #include "method/method_options.h"
 
+#include "idef0/decomposition_sync.h"
+
 #include "method/new_page_type.h"
 #include "method/method_codes.h"
 #include "method/method_layer_seams.h"
@@ -150,7 +152,7 @@ void ApplyOptionChanges(const OptionsDialogState* state) {
     SetOption(9, state->labels->maintainLinkage);
     SetOption(10, state->labels->useBoxText);
     SetOption(6, state->labels->userSelectedPoint);
-    ResyncAllChildPages();
+    idef0::ResyncAllChildPages(0);
   }
   if ((c & OptionsChange::Arrows) && state->arrows) {
     SetOption(11, state->arrows->grammar);

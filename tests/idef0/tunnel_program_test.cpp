@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "idef0/decomposition_sync.h"
+#include "idef0/icom_codes.h"
 #include "idef0/tunnels.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
@@ -48,6 +49,7 @@ class TunnelTest : public method_test::MethodProgramTest {
     SetOption(12, 1);
     SetOption(13, 1);
     SetOption(18, 1);
+    SetOption(5, 0);  // child ports show ICOM codes
     win::ClearMessageBoxLog();
   }
   void TearDown() override {
@@ -183,6 +185,9 @@ TEST_F(TunnelTest, ATunnelAtADecomposedBoxTakesTheChildPortAndGivesItBack) {
   api::GetObjectCenter(back, &bx, &by);
   api::GetObjectBounds(child, &cl, &cr, &ct, &cb);
   EXPECT_LT(bx - cl, (cr - cl) / 4) << "on the left border";
+  char code[idef0::kIcomCodeTextSize] = {};
+  EXPECT_EQ(idef0::GetIcomCodeText(back, code), 1);
+  EXPECT_STREQ(code, "I1") << "the child's ICOMs follow";
   EXPECT_EQ(Shown(kQuestion), 1) << "removing asks nothing";
 }
 
