@@ -31,6 +31,7 @@ using store::ObjectId;
 constexpr FixedCoord kPoint = 32768;
 constexpr uint16_t kCommandDecompose = 162;
 constexpr uint16_t kCommandTunnel = 10015;
+constexpr uint16_t kCommandUndo = 120;
 constexpr uint16_t kHeadCheck = 4, kTailCheck = 5;
 constexpr int kLeftX = 600, kRightX = 1400, kY = 600, kW = 400, kH = 240;
 
@@ -116,7 +117,7 @@ class TunnelTest : public method_test::MethodProgramTest {
 
 // The input of a decomposed box tunnelled through the dialog after the
 // question: the symbol sits across the arrow against the port, and the
-// child page loses the arrow's port node; No to the question, or Cancel,
+// child page loses the arrow's port node (one Undo takes both back); No to the question, or Cancel,
 // changes nothing; removing the tunnel gives the child page a port node
 // for the arrow again, on its left border, standing for the box the arrow
 // comes from.
@@ -151,8 +152,15 @@ TEST_F(TunnelTest, ATunnelAtADecomposedBoxTakesTheChildPortAndGivesItBack) {
     EXPECT_EQ(idef0::FindPortNodeByArrowEnd(child, port, nullptr), 1) << r.what;
   }
 
-  win::ClearMessageBoxLog();
+  // One Undo takes the whole toggle back: the symbol and the child's loss.
   win::AnswerMessageBox(kQuestion, win::IDYES);
+  Tunnel(arrow, true, false);
+  ASSERT_EQ(idef0::ArrowHasTunnel(arrow, 1), 1);
+  Menu(kCommandUndo);
+  EXPECT_EQ(idef0::ArrowHasTunnel(arrow, 1), 0) << "undone";
+  EXPECT_EQ(idef0::FindPortNodeByArrowEnd(child, port, nullptr), 1) << "undone";
+
+  win::ClearMessageBoxLog();
   Tunnel(arrow, true, false);
   EXPECT_EQ(Shown(kQuestion), 1);
   const ObjectId tunnel = idef0::FindArrowTunnel(right, arrow);
