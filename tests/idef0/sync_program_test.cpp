@@ -298,8 +298,8 @@ TEST_F(SyncProgramTest, TunnelledArrowHasNoChildPortAfterAResync) {
   DrawBoxWithArrows();
   const ObjectId child = DecomposeByMenu();
   ASSERT_NE(child, 0u);
-  // Tunnelling an arrow at a decomposed box asks first.
-  harness::AnswerMessageBox("ICOMs for this arrow will be deleted on subpages.", win::IDYES, 1);
+  // The tunnel at a decomposed box asks first; Yes.
+  win::AnswerMessageBox("ICOMs for this arrow will be deleted on subpages.", win::IDYES, 1);
   idef0::ToggleArrowTunnel(control_, 1);
   ASSERT_EQ(idef0::ArrowHasTunnel(control_, 1), 1);
   idef0::ResyncAllChildPages(page);
