@@ -59,6 +59,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &PagesResources,
       &BoxesResources,
       &DictionaryResources,
+      &SyncResources,
   };
   return kTables;
 }
