@@ -60,12 +60,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &PagesResources,
       &BoxesResources,
       &DictionaryResources,
-      &DictionaryOpenResources,
-      &TunnelResources,
-      &FrameResources,
-      &HierarchyResources,
-      &DictionaryBrowseResources,
-      &DictionaryEditorResources,
+      &SyncResources,
   };
   return kTables;
 }
