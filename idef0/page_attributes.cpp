@@ -41,13 +41,13 @@ void StoreStringItem(ObjectId object, store::AttributeTag tag, const char* text)
   else method::SetStringAttribute(object, tag, text);
 }
 
+// The status and the counter are stored little-endian, byte by byte.
 bool ReadStatusItem(ObjectId object, int16_t* status) {
   uint8_t* data = nullptr;
   uint32_t length = 0;
-  if (!object || !store::FindAttributeItem(object, kItemStatus, &data, &length) || data == nullptr ||
-      length < sizeof(int16_t))
+  if (!object || !store::FindAttributeItem(object, kItemStatus, &data, &length) || data == nullptr || length < 2)
     return false;
-  std::memcpy(status, data, sizeof *status);
+  *status = static_cast<int16_t>(data[0] | (data[1] << 8));
   return true;
 }
 
@@ -176,7 +176,9 @@ int16_t SetPageReader(ObjectId page, int16_t index, const char* text) {
 
 int16_t SetPageStatus(ObjectId page, int16_t status) {
   if (!page) return 0;
-  store::SetAttributeItem(page, kItemStatus, &status, sizeof status);
+  const auto bits = static_cast<uint16_t>(status);
+  const uint8_t bytes[2] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)};
+  store::SetAttributeItem(page, kItemStatus, bytes, sizeof bytes);
   if (IsPageObject(page)) RefreshStatusFields(page, nullptr);
   else if (page == api::GetDiagramObject()) store::ForEachPage(RefreshInheritedStatus, nullptr);
   return 1;
@@ -236,13 +238,15 @@ int32_t NextCNumberCounter() {
   int32_t value = 1;
   uint8_t* data = nullptr;
   uint32_t length = 0;
-  if (diagram && store::FindAttributeItem(diagram, kItemCNumberCounter, &data, &length) && data &&
-      length >= sizeof value) {
-    uint32_t stored = 0;
-    std::memcpy(&stored, data, sizeof stored);
+  if (diagram && store::FindAttributeItem(diagram, kItemCNumberCounter, &data, &length) && data && length >= 4) {
+    const uint32_t stored = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24);
+    // Wraps rather than overflows on a damaged file's largest value.
     value = static_cast<int32_t>(stored + 1u);
   }
-  if (diagram) store::SetAttributeItem(diagram, kItemCNumberCounter, &value, sizeof value);
+  const auto bits = static_cast<uint32_t>(value);
+  const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                            static_cast<uint8_t>(bits >> 24)};
+  if (diagram) store::SetAttributeItem(diagram, kItemCNumberCounter, bytes, sizeof bytes);
   return value;
 }
 

@@ -174,9 +174,10 @@ ObjectId PlaceTextVariable(int16_t index, FixedCoord x, FixedCoord y) {
   if (index < 0 || index >= kVariableCount) return 0;
   const ObjectId page = api::GetCurrentPage();
   if (api::QueryObjectKind(page) != store::ObjectKind::Page) return 0;
-  std::string tag = "<";
-  tag += api::GetStringResource(static_cast<uint16_t>(kFirstVariableName + index));
-  tag += ">";
+  char* made = idef0::MakeVariableTag(static_cast<uint16_t>(kFirstVariableName + index));
+  if (made == nullptr) return 0;
+  const std::string tag = made;
+  api::FreeFarBuffer(made);
   ObjectId node = 0;
   auto box = [&](int16_t w, int16_t h, int32_t lineType, FixedCoord thickness) {
     node = api::CreateNode(page, x, y, Points(w), Points(h), 1);

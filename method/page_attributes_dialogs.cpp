@@ -4,6 +4,7 @@
 
 #include "engine/selection_state.h"
 #include "engine/text_variables.h"
+#include "idef0/frame_variables.h"
 #include "idef0/page_attributes.h"
 #include "method/grid_box.h"
 #include "method/method_options.h"
@@ -163,6 +164,7 @@ void ApplyRecord(store::ObjectId page, const PageAttributesDialogRecord& r, cons
     const bool renumbered = r.numberEditable && r.number != old.number;
     if (renamed || renumbered) {
       shell::SetPageNameAndNumber(page, renamed ? r.name : old.name, renumbered ? r.number : old.number);
+      if (renamed) idef0::UpdatePageVariableFields(page, idef0::kVariableTitle);
       if (renumbered) {
         shell::RenumberPages(page, old.number, r.number);
         shell::RefreshMasterPageTexts();

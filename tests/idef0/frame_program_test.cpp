@@ -229,6 +229,23 @@ TEST_F(FrameProgramTest, FieldsAreItemsThatFallBackAsTheyShould) {
   EXPECT_EQ(idef0::SetPageReader(page, 2, "Dee"), 1);
   EXPECT_EQ(Take(idef0::GetPageReader(page, 2)), "Dee");
 
+  // The items' bytes: a string with its terminator, the status in two
+  // bytes and the counter in four, low byte first.
+  auto bytes = [](ObjectId object, store::AttributeTag tag) {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    if (!store::FindAttributeItem(object, tag, &data, &size)) return std::string("none");
+    return std::string(reinterpret_cast<const char*>(data), size);
+  };
+  idef0::SetPageAuthor(page, "Ann");
+  EXPECT_EQ(bytes(page, idef0::kItemAuthor), std::string("Ann\0", 4));
+  idef0::SetPageStatus(page, 0x0102);
+  EXPECT_EQ(bytes(page, idef0::kItemStatus), std::string("\x02\x01", 2));
+  const uint8_t counter[4] = {0x29, 0x01, 0, 0};  // 297
+  store::SetAttributeItem(api::GetDiagramObject(), idef0::kItemCNumberCounter, counter, sizeof counter);
+  EXPECT_EQ(idef0::NextCNumberCounter(), 298);
+  EXPECT_EQ(bytes(api::GetDiagramObject(), idef0::kItemCNumberCounter), std::string("\x2a\x01\0\0", 4));
+
   // A string item from a damaged file without its terminator reads as far
   // as it goes.
   const char unterminated[3] = {'A', 'n', 'n'};
