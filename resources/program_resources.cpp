@@ -60,6 +60,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &BoxesResources,
       &DictionaryResources,
       &HierarchyResources,
+      &TunnelResources,
   };
   return kTables;
 }

@@ -76,5 +76,6 @@ const win::ResourceTable& RouterResources();  // router_resources.cpp
 const win::ResourceTable& PagesResources();  // pages_resources.cpp
 const win::ResourceTable& HierarchyResources();  // hierarchy_strings.cpp
 const win::ResourceTable& DictionaryResources();  // dictionary_strings.cpp
+const win::ResourceTable& TunnelResources();  // tunnel_resources.cpp
 
 }  // namespace resources
