@@ -410,7 +410,8 @@ void ArrangePortNode(ObjectId port_node, ObjectId name_object, const char* text,
                      int16_t full) {
   method::SetMethodObjectCode(port_node, method::kCodeLabelNode);
   const int16_t type = static_cast<int16_t>(method::GetOption(kOptionPortType));
-  const char* value = text ? text : "";
+  // A port whose code label shows its code keeps no second copy of it.
+  const char* value = !text || (type == kPortIcomCode && GetIcomCodeLabel(port_node)) ? "" : text;
   const bool fresh = is_new && !full;
   if (type == kPortIcomCode || (type == kPortTextLabel && name_object && value[0])) {
     api::SetObjectFillPattern(port_node, kNoFill);

@@ -61,6 +61,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &DictionaryResources,
       &HierarchyResources,
       &TunnelResources,
+      &SyncResources,
   };
   return kTables;
 }

@@ -190,6 +190,7 @@ TEST_F(SyncProgramTest, DecomposedBoxHasCodedPortsOnTheWorkAreaEdges) {
     const ObjectId node = PortFor(child, c.arrow);
     ASSERT_NE(node, 0u);
     EXPECT_EQ(Code(node), c.code);
+    EXPECT_EQ(TextOf(node), "") << "the code shows once, in its label";
     EXPECT_EQ(method::GetMethodObjectCode(node), method::kCodeLabelNode);
     const Bounds extent = PortExtent(node);
     EXPECT_NEAR(extent.*c.edge, area.*c.areaEdge, 2);
