@@ -86,7 +86,7 @@ void ResyncChild(ObjectId child, ObjectId box) { SyncChildPorts(child, box, 0, 0
 // arrowhead, set inside the arrow's last piece and pressed against the port.
 ObjectId MakeTunnelSymbol(ObjectId arrow, int16_t end, ObjectId port) {
   int16_t count = 0;
-  std::vector<store::RoutePoint> route(256);
+  std::vector<store::RoutePoint> route(1024);
   if (!api::GetConnectorPoints(arrow, &count, route.data(), static_cast<int16_t>(route.size())) || count < 2)
     return 0;
   const store::RoutePoint tip = end ? route[count - 1] : route[0];
@@ -120,13 +120,7 @@ ObjectId MakeTunnelSymbol(ObjectId arrow, int16_t end, ObjectId port) {
   api::SetObjectLineThickness(symbol, kStandardThickness);
   api::SetObjectLineType(symbol, 1);
   api::SetObjectFillPattern(symbol, 0);
-  api::SetObjectFlagAndRedraw(symbol, kTunnelFlags, 1);
-  if (!api::MakeIntoRegion(symbol, port)) {
-    api::DeleteDiagramObject(symbol);
-    return 0;
-  }
-  api::SetRegionId(symbol, horizontal ? method::kRegionTunnelSecond : method::kRegionTunnel);
-
+  // Pressed against the port before its flags hold it in place.
   FixedCoord px = 0, py = 0;
   api::GetObjectCenter(port, &px, &py);
   const int64_t ox = int64_t{x} - px, oy = int64_t{y} - py;
@@ -136,6 +130,12 @@ ObjectId MakeTunnelSymbol(ObjectId arrow, int16_t end, ObjectId port) {
   else
     command = oy >= 0 ? 148 : 149;  // top to the port's bottom, or bottom to its top
   api::AlignObjects(symbol, command, port, 0);
+  api::SetObjectFlagAndRedraw(symbol, kTunnelFlags, 1);
+  if (!api::MakeIntoRegion(symbol, port)) {
+    api::DeleteDiagramObject(symbol);
+    return 0;
+  }
+  api::SetRegionId(symbol, horizontal ? method::kRegionTunnelSecond : method::kRegionTunnel);
   api::RedrawObject(symbol);
   return symbol;
 }
