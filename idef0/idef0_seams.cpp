@@ -125,5 +125,6 @@ void SetRememberedAutoAdjust(int16_t on) { g_rememberedAutoAdjust = on; }
 void ResyncAllChildPages(ObjectId) { method::ResyncAllChildPages(); }
 int16_t AddArrowTunnel(ObjectId, int16_t, int16_t) { return 0; }
 void RefreshPageNameFromParent(ObjectId) {}
+void RegisterBackReference(int16_t, const char*, int16_t, ObjectId) {}
 
 }  // namespace idef0

@@ -199,5 +199,8 @@ void ResyncAllChildPages(ObjectId page);
 int16_t AddArrowTunnel(ObjectId arrow, int16_t end, int16_t ask);
 // The page's name from its parent box's text (its own title without one).
 void RefreshPageNameFromParent(ObjectId page);
+// The dictionary record of that type and name lists the object of the
+// document as referring to it; nothing for now.
+void RegisterBackReference(int16_t type, const char* name, int16_t document, ObjectId object);
 
 }  // namespace idef0

@@ -59,6 +59,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &PagesResources,
       &BoxesResources,
       &DictionaryResources,
+      &PushDownResources,
   };
   return kTables;
 }

@@ -75,5 +75,6 @@ const win::ResourceTable& ReportResources();  // report_resources.cpp
 const win::ResourceTable& RouterResources();  // router_resources.cpp
 const win::ResourceTable& PagesResources();  // pages_resources.cpp
 const win::ResourceTable& DictionaryResources();  // dictionary_strings.cpp
+const win::ResourceTable& PushDownResources();  // pushdown_resources.cpp
 
 }  // namespace resources
