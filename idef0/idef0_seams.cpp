@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "method/deferred_task.h"
-#include "method/method_layer_seams.h"
 #include "method/method_codes.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/icom_codes.h"
@@ -35,12 +34,10 @@ int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
 int16_t DrawMethodVariablePicture(ObjectId, const char*, const store::Rect*) { return 0; }
 int16_t FreeGlossaryStore() { return 1; }
 
-int16_t CreateParent() { return 1; }
 int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
 int16_t TunnelCommand(ObjectId) { return 1; }
-int16_t RaiseLabel() { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
@@ -50,10 +47,6 @@ int16_t ComputeCostRollUps() { return 1; }
 int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
-void RepointChildPorts(ObjectId) {}
-void UnlinkFromMaster(ObjectId) {}
-void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
-int16_t SyncChildPorts(ObjectId, ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
 void DeleteGlossaryEntry(uint32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
@@ -75,7 +68,6 @@ void ConvertOldGlossary() {}
 
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
-void PropagateText(ObjectId, int16_t) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
 
@@ -113,18 +105,12 @@ void GetPageCNumber(ObjectId, char* out, size_t capacity) {
 
 // ---- pushdown ----
 
-namespace {
-int16_t g_syncEnabled = 1;
-int16_t g_rememberedAutoAdjust = 1;
-}  // namespace
-
-int16_t IsSyncEnabled() { return g_syncEnabled; }
-void SetSyncEnabled(int16_t flag) { g_syncEnabled = flag; }
-int16_t RememberedAutoAdjust() { return g_rememberedAutoAdjust; }
-void SetRememberedAutoAdjust(int16_t on) { g_rememberedAutoAdjust = on; }
-void ResyncAllChildPages(ObjectId) { method::ResyncAllChildPages(); }
 int16_t AddArrowTunnel(ObjectId, int16_t, int16_t) { return 0; }
-void RefreshPageNameFromParent(ObjectId) {}
 void RegisterBackReference(int16_t, const char*, int16_t, ObjectId) {}
 
+}  // namespace idef0
+
+// ---- hierarchy ----
+namespace idef0 {
+void TransferIcomGlossaryEntry(ObjectId, ObjectId) {}
 }  // namespace idef0

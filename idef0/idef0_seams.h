@@ -56,12 +56,10 @@ int16_t FreeGlossaryStore();
 
 // The IDEF0 commands of the method menus; each acts on the current page or
 // on the object that was current when the command came in.
-int16_t CreateParent();
 int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
 int16_t TunnelCommand(ObjectId object);
-int16_t RaiseLabel();
 int16_t BuildNodeTree();
 int16_t EditGlossaryEntry(ObjectId object);
 int16_t RunGlossaryBrowser();
@@ -70,18 +68,6 @@ int16_t RunActivityCenters();
 int16_t ComputeCostRollUps();
 int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
-
-// Decomposition sync: hands the child port of a deleted arrow's ends to
-// the ports' other arrows; nothing for now.
-void RepointChildPorts(ObjectId arrow);
-// Clears the object's master and removes it from that master's copies;
-// nothing for now.
-void UnlinkFromMaster(ObjectId object);
-// Brings the box's decomposition in step for the arrow; nothing for now.
-void SyncIcomsForArrow(ObjectId box, ObjectId other_end, ObjectId arrow, int16_t adding);
-// 1 when something was synchronised; 0 for now.
-int16_t SyncChildPorts(ObjectId child, ObjectId box, ObjectId other_end, ObjectId arrow,
-                       int16_t adding, int16_t full);
 
 // Glossary: deletes the entry (nothing for now); deletes the object's
 // entry (nothing for now); brings the object's entry in line with its name
@@ -126,8 +112,6 @@ int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
 // Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
 // off (for the caller to delete), else 0.
 ObjectId ToggleArrowTunnel(ObjectId arrow, int16_t end_flag);
-// Carries the object's text along its text links (mode 3: both ways).
-void PropagateText(ObjectId object, int16_t mode);
 // Merges the page's glossary item into the model glossary; re-maps links.
 void MergeGlossaryItem(ObjectId page);
 void RemapGlossaryLinks();
@@ -185,22 +169,19 @@ void GetPageCNumber(ObjectId page, char* out, size_t capacity);
 
 // ---- pushdown ----
 
-// The decomposition sync switch (1 at start-up); while it is 0 no
-// decomposition is synchronised.
-int16_t IsSyncEnabled();
-void SetSyncEnabled(int16_t flag);
-// The engine's automatic adjustment to put back after a sync (1 at start).
-int16_t RememberedAutoAdjust();
-void SetRememberedAutoAdjust(int16_t on);
-// Re-synchronises every decomposition below the page (0: the whole model).
-void ResyncAllChildPages(ObjectId page);
 // Adds a tunnel at the arrow's end (1 destination, 0 source), asking first
 // when ask is set; 1 when added. Nothing for now.
 int16_t AddArrowTunnel(ObjectId arrow, int16_t end, int16_t ask);
-// The page's name from its parent box's text (its own title without one).
-void RefreshPageNameFromParent(ObjectId page);
 // The dictionary record of that type and name lists the object of the
 // document as referring to it; nothing for now.
 void RegisterBackReference(int16_t type, const char* name, int16_t document, ObjectId object);
 
+}  // namespace idef0
+
+// ---- hierarchy ----
+namespace idef0 {
+// A raised or parent stub takes over the glossary entry of the label it
+// stands for: its definition and ICOM strings, the old entry and link
+// removed; nothing for now.
+void TransferIcomGlossaryEntry(ObjectId oldLabel, ObjectId stub);
 }  // namespace idef0

@@ -15,7 +15,9 @@
 #include "idef0/arrow_labels.h"
 #include "idef0/icom_codes.h"
 #include "idef0/idef0_seams.h"
+#include "idef0/page_hierarchy.h"
 #include "idef0/page_setup.h"
+#include "idef0/text_links.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
 #include "method/method_utilities.h"
@@ -32,7 +34,6 @@ namespace {
 
 constexpr uint16_t kReplaceQuestionId = 64001;
 constexpr uint16_t kNotIntegratedId = 63776;
-constexpr store::AttributeTag kItemTextLink = 63488;
 constexpr int16_t kMasterPageNumber = 10000;
 // The compared text of a label or port node: 127 characters.
 constexpr size_t kMatchTextSize = 128;

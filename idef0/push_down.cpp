@@ -15,12 +15,12 @@
 #include "idef0/decomposition_sync.h"
 #include "idef0/icom_codes.h"
 #include "idef0/idef0_seams.h"
+#include "idef0/page_hierarchy.h"
 #include "idef0/page_setup.h"
 #include "idef0/ports.h"
 #include "method/delete_rules.h"
 #include "method/growable_array.h"
 #include "method/method_codes.h"
-#include "method/method_layer_seams.h"
 #include "method/method_settings.h"
 #include "method/method_utilities.h"
 #include "method/node_labels.h"
@@ -634,7 +634,7 @@ int16_t PushDown() {
   RenumberBoxesLeftToRight();
 
   api::MakeCurrentObject(box);
-  method::SortPagesByNodeNumber();
+  SortPagesByNodeNumber();
   UpdateBoxReferenceLabel(box, static_cast<int16_t>(GetOption(44)));
   shell::RefreshMasterVariables(child);
   method::ApplyBoxLineStyle(box);

@@ -139,10 +139,10 @@ void RefreshReadPage(ObjectId page) {
     for (ObjectId p : ListDocumentPages()) ReshapePageSquiggles(p);
 
   idef0::ReleaseIdMap();
-  SortPagesByNodeNumber();
+  idef0::SortPagesByNodeNumber();
   for (ObjectId p : subtree) UpdatePageVariableFields(p, kVariablePage);
   UpdatePageVariableFields(page, kVariableTitle);
-  ResyncAllChildPages();
+  idef0::ResyncAllChildPages(page);
   SyncPageConnectorDefaults(page);
 
   if (scratch.EntityRelayoutPending) {
@@ -247,7 +247,7 @@ int16_t FinishDeletePageJob() {
   MethodSettings& settings = GetMethodSettings();
   MethodScratch& scratch = GetMethodScratch();
   if (scratch.DeletedPage == 0 || api::GetCurrentPage() != scratch.DeletedPage) {
-    SortPagesByNodeNumber();
+    idef0::SortPagesByNodeNumber();
     if (api::QueryObjectKind(scratch.RefineBox) == store::ObjectKind::Node) {
       idef0::DeleteBoxReferenceLabel(scratch.RefineBox);
       ApplyDefaultStyle(scratch.RefineBox);

@@ -60,6 +60,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &BoxesResources,
       &DictionaryResources,
       &PushDownResources,
+      &HierarchyResources,
   };
   return kTables;
 }

@@ -124,8 +124,8 @@ class LoadPageAsTest : public method_test::MethodProgramTest {
     harness::PumpUntilIdle();
   }
   // Page A1 with boxes A12 and A13; an arrow from the label "Parts" into
-  // A12, which is decomposed: its child page A12 holds a box and the port
-  // node for that arrow, named as the arrow.
+  // A12, which is decomposed with text-label ports: its child page A12
+  // holds a box and the port node for that arrow, named as the arrow.
   void BuildModel() {
     a1 = ShowNewPage("A1");
     a12 = Box(1000, 600, "A12");
@@ -133,6 +133,7 @@ class LoadPageAsTest : public method_test::MethodProgramTest {
     Label(300, 600, "Parts");
     partsArrow = Draw(360, 600, 880, 600);
     ASSERT_TRUE(partsArrow);
+    method::SetOption(5, 1);
     api::MakeCurrentObject(a12);
     harness::PumpUntilIdle();
     Command(kDecompose);
@@ -149,7 +150,7 @@ class LoadPageAsTest : public method_test::MethodProgramTest {
     ASSERT_EQ(ports.count, 1);
     oldPort = ports.ids[0];
     api::FreeIdList(&ports);
-    api::SetObjectText(oldPort, "Parts");
+    ASSERT_EQ(TextOf(oldPort), "Parts");
     api::ShowPage(a1);
     harness::PumpUntilIdle();
   }
