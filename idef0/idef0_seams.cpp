@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "method/deferred_task.h"
-#include "method/method_layer_seams.h"
 #include "method/method_codes.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/icom_codes.h"
@@ -73,7 +72,6 @@ int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
 int16_t FindGlossaryEntry(int32_t, const char*, ObjectId, int32_t*) { return 0; }
 ObjectId GetGlossaryEntryOwner(int32_t) { return 0; }
-
 }  // namespace idef0
 
 // ---- hierarchy ----

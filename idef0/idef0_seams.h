@@ -121,7 +121,6 @@ int16_t ExportGlossaryFile(win::HFILE file);
 int16_t FindGlossaryEntry(int32_t type, const char* name, ObjectId owner, int32_t* id);
 // The entry's owner object; 0 for now.
 ObjectId GetGlossaryEntryOwner(int32_t id);
-
 }  // namespace idef0
 
 // ---- hierarchy ----

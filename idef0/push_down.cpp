@@ -15,12 +15,12 @@
 #include "idef0/decomposition_sync.h"
 #include "idef0/icom_codes.h"
 #include "idef0/idef0_seams.h"
+#include "idef0/page_hierarchy.h"
 #include "idef0/page_setup.h"
 #include "idef0/ports.h"
 #include "method/delete_rules.h"
 #include "method/growable_array.h"
 #include "method/method_codes.h"
-#include "method/method_layer_seams.h"
 #include "method/method_settings.h"
 #include "method/method_utilities.h"
 #include "method/node_labels.h"
@@ -480,6 +480,7 @@ int16_t PushDown() {
       api::GetObjectCenter(r.insideEnd, &ix, &iy);
       api::GetObjectCenter(api::GetOwningNode(r.insideEnd), &ox, &oy);
       SnapPortToSide(port, bx + (ix - ox), by + (iy - oy));
+      RespacePortSide(port, box, 1);
       // This arrow, the arrows at the same inside end, and the twins that
       // come from (or go to) the same outside end share the port.
       std::vector<ObjectId> ends{r.insideEnd};
@@ -564,7 +565,13 @@ int16_t PushDown() {
     for (BoundaryRecord& r : records) {
       if (r.port != row.port || r.childArrow) continue;
       ObjectId portRegion = FindRegionById(row.portNode, method::kRegionPort);
-      if (!portRegion && !GetOrCreatePort(row.portNode, &portRegion, 0)) continue;
+      if (!portRegion) {
+        if (!GetOrCreatePort(row.portNode, &portRegion, 0)) continue;
+        // A new port faces the object it serves.
+        FixedCoord tx = 0, ty = 0;
+        api::GetObjectCenter(r.insideEnd, &tx, &ty);
+        SnapPortToSide(portRegion, tx, ty);
+      }
       const ObjectId from = r.sourceInside ? r.insideEnd : portRegion;
       const ObjectId to = r.sourceInside ? portRegion : r.insideEnd;
       const ObjectId arrow = api::ConnectNodes(child, from, to);

@@ -152,7 +152,7 @@ void RefreshReadPage(ObjectId page) {
 
   for (ObjectId node : ListNodesOfPage(page))
     if (GetMethodObjectCode(node) == kCodeEntityBox) idef1x::DefineEntity(node, 0, 0);
-  for (ObjectId p : subtree) idef0::UpdateInsertedDictionaryLinks(p);
+  idef0::UpdateInsertedDictionaryLinks(page);
   exports::UpgradeWorkflowData(page);
 }
 

@@ -60,7 +60,14 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &PagesResources,
       &BoxesResources,
       &DictionaryResources,
+      &DictionaryOpenResources,
+      &TunnelResources,
+      &FrameResources,
+      &HierarchyResources,
+      &DictionaryBrowseResources,
+      &DictionaryEditorResources,
       &SyncResources,
+      &PushDownResources,
   };
   return kTables;
 }

@@ -77,6 +77,12 @@ const win::ResourceTable& RouterResources();  // router_resources.cpp
 const win::ResourceTable& PagesResources();  // pages_resources.cpp
 const win::ResourceTable& HierarchyResources();  // hierarchy_strings.cpp
 const win::ResourceTable& DictionaryResources();  // dictionary_strings.cpp
+const win::ResourceTable& DictionaryOpenResources();  // dictionary_open_resources.cpp
+const win::ResourceTable& TunnelResources();  // tunnel_resources.cpp
+const win::ResourceTable& FrameResources();  // frame_strings.cpp
+const win::ResourceTable& DictionaryBrowseResources();  // dictionary_browse_resources.cpp
+const win::ResourceTable& DictionaryEditorResources();  // dictionary_editor_resources.cpp
 const win::ResourceTable& SyncResources();  // sync_strings.cpp
+const win::ResourceTable& PushDownResources();  // pushdown_resources.cpp
 
 }  // namespace resources

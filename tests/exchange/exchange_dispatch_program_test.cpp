@@ -111,6 +111,15 @@ TEST_F(ExchangeCommandTest, APageFileIsInsertedAndTheNextTickRefreshesItWithTheH
   Run(kExport, PathIn("page.qvp"), 0);
   ASSERT_FALSE(ReadFile(HostPath("page.qvp")).empty());
   const size_t pages = PageCount();
+  // The IDEF0 page read is offered to Load Page As: kept as its own
+  // hierarchy.
+  harness::AnswerDialog(
+      win::MAKEINTRESOURCE(511),
+      [](win::HWND d) {
+        harness::Press(d, 6);
+        harness::Press(d, win::IDOK);
+      },
+      1);
   Run(kImport, PathIn("page.qvp"), 0);
   EXPECT_EQ(PageCount(), pages + 1);
   EXPECT_EQ(method::GetMethodSettings().PendingImportJob, 1);
