@@ -14,6 +14,7 @@
 #include "dictionary/record_store.h"
 #include "exchange/object_texts.h"
 #include "idef0/activity_boxes.h"
+#include "idef0/decomposition_sync.h"
 #include "idef1x/object_kinds.h"
 #include "method/method_codes.h"
 #include "method/method_labels_seams.h"
@@ -187,7 +188,9 @@ std::string ArrowName(store::ObjectId arrow) {
       method::GetMethodObjectCode(target) == method::kCodeLabelNode) {
     end = target;
   }
-  std::string name = method::FindArrowNameText(arrow, end, method::GetOtherEndPort(arrow, end));
+  char found[idef0::kArrowNameTextSize];
+  idef0::FindArrowNameText(arrow, end, method::GetOtherEndPort(arrow, end), found);
+  std::string name = found;
   return name.empty() ? ObjectText(arrow) : name;
 }
 

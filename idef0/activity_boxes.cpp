@@ -10,6 +10,7 @@
 
 #include "dictionary/dictionary_seams.h"
 #include "idef0/arrow_labels.h"
+#include "idef0/command_guards.h"
 #include "idef0/idef0_seams.h"
 #include "idef0/page_attributes.h"
 #include "idef0/page_setup.h"
@@ -38,8 +39,6 @@ using method::GetOption;
 
 constexpr int32_t kCodeActivityBox = method::kCodeActivityBox;
 constexpr FixedCoord kPoint = 32768;
-constexpr int16_t kWaitCursor = 4;
-constexpr store::AttributeTag kItemTextLink = 63488;
 
 // Strings.
 constexpr uint16_t kReferencePagePrefixId = 62238;  // "P"
@@ -138,17 +137,6 @@ ObjectId CreateTextRegion(ObjectId owner, uint32_t id, const char* text, FixedCo
   return node;
 }
 
-// The wait cursor while a command works through many objects.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(api::SetCursorMode(kWaitCursor)) {}
-  ~WaitCursor() { api::SetCursorMode(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  int16_t previous_;
-};
 
 // ---- relabelling ----
 
@@ -558,7 +546,7 @@ int16_t RenumberBox(ObjectId box) {
     EditTopBoxNumber(box);
   else if (GetBoxNumber(box) >= 0)
     RunRenumberDialog(box);
-  method::SortPagesByNodeNumber();
+  idef0::SortPagesByNodeNumber();
   return 1;
 }
 
@@ -675,7 +663,7 @@ int16_t RenumberRefinedBoxes() {
   if (settings.RefineList) api::FreeFarBuffer(settings.RefineList);
   settings.RefineList = nullptr;
   settings.RefineListCount = 0;
-  method::SortPagesByNodeNumber();
+  idef0::SortPagesByNodeNumber();
   method::EndUndoGroup();
   method::ScheduleDeferredTask();
   return 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "idef0/arrow_labels.h"
+#include "idef0/command_guards.h"
 #include "idef0/arrow_router.h"
 #include "idef0/glossary_seams.h"
 #include "idef0/idef0_seams.h"
@@ -152,21 +153,6 @@ void DeleteRefusedArrow(ObjectId arrow, ObjectId sourcePort, ObjectId destinatio
   DeletePortIfUnused(destinationPort);
 }
 
-// Saves option slots and puts them back however the caller leaves.
-class OptionsKept {
- public:
-  explicit OptionsKept(std::initializer_list<int16_t> slots) {
-    for (int16_t slot : slots) kept_.push_back({slot, method::GetOption(slot)});
-  }
-  ~OptionsKept() {
-    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) method::SetOption(it->first, it->second);
-  }
-  OptionsKept(const OptionsKept&) = delete;
-  OptionsKept& operator=(const OptionsKept&) = delete;
-
- private:
-  std::vector<std::pair<int16_t, int32_t>> kept_;
-};
 
 bool OnRoute(ObjectId arrow, FixedCoord x, FixedCoord y) {
   store::RoutePoint route[kRouteCapacity];

@@ -34,7 +34,6 @@ constexpr int64_t kNearestLimit = int64_t{1000} * kPoint;
 constexpr int32_t kCloseDistance = 9;   // points
 constexpr int32_t kCurveOffset = 4;     // points
 constexpr uint32_t kSquiggleCurvature = 0x80018000u;
-constexpr store::AttributeTag kItemTextLink = 63488;
 constexpr int16_t kMaxRoutePoints = 61;
 
 constexpr uint16_t kSelectArrowPrompt = 63767;

@@ -23,7 +23,6 @@ using detail::SamePoint;
 
 namespace {
 
-constexpr store::AttributeTag kItemTextLink = 63488;
 constexpr int16_t kWaitCursor = 4;
 
 class WaitCursor {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "idef0/arrow_labels.h"
+#include "idef0/decomposition_sync.h"
 #include "idef0/idef0_seams.h"
 #include "idef0/ports.h"
 #include "idef1x/idef1x_seams.h"
@@ -49,19 +50,6 @@ std::vector<ObjectId> TakeIds(api::IdList* list) {
   return ids;
 }
 
-// The child page's port node that stands for the arrow at the box's port:
-// its rep id is the far object, it owns the arrow, and its owned end says
-// whether the port is the arrow's source end.
-ObjectId FindChildPortNode(ObjectId child, ObjectId farObject, ObjectId arrow, int16_t atSource) {
-  api::IdList nodes{};
-  api::ListConnectorsWithRepId(child, &nodes);
-  for (ObjectId node : TakeIds(&nodes))
-    if (method::ReadRepId(node) == farObject && api::GetNodeOwnedId(node) == arrow &&
-        api::GetPortNodeOwnedEnd(node) == atSource)
-      return node;
-  return 0;
-}
-
 // The object at the arrow's end away from the port, and whether the port
 // is the arrow's source end.
 ObjectId FarEnd(ObjectId arrow, ObjectId port, int16_t* atSource) {
@@ -83,7 +71,7 @@ IcomEntry RowFromSide(ObjectId port, ObjectId child) {
     for (ObjectId arrow : atPort) {
       int16_t atSource = 0;
       const ObjectId farObject = FarEnd(arrow, port, &atSource);
-      if (const ObjectId node = FindChildPortNode(child, farObject, arrow, atSource)) {
+      if (ObjectId node = 0; FindChildPortForArrow(child, farObject, arrow, atSource, &node)) {
         row.portNode = node;
         row.farObject = farObject;
         row.arrow = arrow;
@@ -216,7 +204,7 @@ ObjectId UpdateIcomCodeLabel(ObjectId portNode, const char* text) {
     return 0;
   }
   api::SetObjectText(label, text);
-  PropagateText(label, 3);
+  PropagateText(label, 0, kPropagateFromEdit);
   return label;
 }
 

@@ -27,12 +27,10 @@ int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
 int16_t KeepIdMap(store::DataHandle, store::DataHandle, int32_t) { return 1; }
 int16_t FreeGlossaryStore() { return 1; }
 
-int16_t CreateParent() { return 1; }
 int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
 int16_t TunnelCommand(ObjectId) { return 1; }
-int16_t RaiseLabel() { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
@@ -42,10 +40,6 @@ int16_t ComputeCostRollUps() { return 1; }
 int16_t PushDown() { return 1; }
 // ---- rules ----
 
-void RepointChildPorts(ObjectId) {}
-void UnlinkFromMaster(ObjectId) {}
-void SyncIcomsForArrow(ObjectId, ObjectId, ObjectId, int16_t) {}
-int16_t SyncChildPorts(ObjectId, ObjectId, ObjectId, ObjectId, int16_t, int16_t) { return 0; }
 void DeleteGlossaryEntry(uint32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
@@ -67,7 +61,6 @@ void ConvertOldGlossary() {}
 
 int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
 ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
-void PropagateText(ObjectId, int16_t) {}
 void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
@@ -97,21 +90,9 @@ int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
 int16_t IsPushDownActive() { return 0; }
 
-// ---- frame ----
+}  // namespace idef0
 
-void RefreshPageNameFromParent(ObjectId page) {
-  std::string title;
-  if (const ObjectId box = api::GetPageParentNode(page)) {
-    char text[256] = {};
-    int16_t length = sizeof text - 1;
-    api::CopyObjectText(box, text, sizeof text, &length);
-    title = text;
-  } else {
-    GetPageTitle(page, &title);
-  }
-  std::string name, present;
-  ComposePageName(page, title, &name);
-  if (GetPageName(page, &present) && present != name) SetPageName(page, name.c_str());
-}
-
+// ---- hierarchy ----
+namespace idef0 {
+void TransferIcomGlossaryEntry(ObjectId, ObjectId) {}
 }  // namespace idef0

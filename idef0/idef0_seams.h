@@ -53,12 +53,10 @@ int16_t FreeGlossaryStore();
 
 // The IDEF0 commands of the method menus; each acts on the current page or
 // on the object that was current when the command came in.
-int16_t CreateParent();
 int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
 int16_t TunnelCommand(ObjectId object);
-int16_t RaiseLabel();
 int16_t BuildNodeTree();
 int16_t EditGlossaryEntry(ObjectId object);
 int16_t RunGlossaryBrowser();
@@ -67,18 +65,6 @@ int16_t RunActivityCenters();
 int16_t ComputeCostRollUps();
 int16_t PushDown();
 // ---- rules ----
-
-// Decomposition sync: hands the child port of a deleted arrow's ends to
-// the ports' other arrows; nothing for now.
-void RepointChildPorts(ObjectId arrow);
-// Clears the object's master and removes it from that master's copies;
-// nothing for now.
-void UnlinkFromMaster(ObjectId object);
-// Brings the box's decomposition in step for the arrow; nothing for now.
-void SyncIcomsForArrow(ObjectId box, ObjectId other_end, ObjectId arrow, int16_t adding);
-// 1 when something was synchronised; 0 for now.
-int16_t SyncChildPorts(ObjectId child, ObjectId box, ObjectId other_end, ObjectId arrow,
-                       int16_t adding, int16_t full);
 
 // Glossary: deletes the entry (nothing for now); deletes the object's
 // entry (nothing for now); brings the object's entry in line with its name
@@ -123,8 +109,6 @@ int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
 // Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
 // off (for the caller to delete), else 0.
 ObjectId ToggleArrowTunnel(ObjectId arrow, int16_t end_flag);
-// Carries the object's text along its text links (mode 3: both ways).
-void PropagateText(ObjectId object, int16_t mode);
 // Offers an IDEF0 page just read to the Load Page As dialog.
 void LoadPageAs(ObjectId page);
 // Merges the page's glossary item into the model glossary; re-maps links.
@@ -169,10 +153,13 @@ int16_t ExportGlossaryFile(win::HFILE file);
 // 1 while Push Down restructures the page; 0 for now.
 int16_t IsPushDownActive();
 
-// ---- frame ----
+}  // namespace idef0
 
-// The page's name composed of its node label and its parent box's text,
-// or of its own title when it refines no box; stored only when it changed.
-void RefreshPageNameFromParent(ObjectId page);
+// ---- hierarchy ----
+namespace idef0 {
+// A raised or parent stub takes over the glossary entry of the label it
+// stands for: its definition and ICOM strings, the old entry and link
+// removed; nothing for now.
+void TransferIcomGlossaryEntry(ObjectId oldLabel, ObjectId stub);
 
 }  // namespace idef0

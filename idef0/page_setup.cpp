@@ -190,7 +190,7 @@ int16_t SetUpNewPage(int16_t pageType) {
     shell::RefreshMasterVariables(page);
     method::SetPageFlag(page, 0);
     TakeDefaultCurvature(page);
-    method::SortPagesByNodeNumber();
+    idef0::SortPagesByNodeNumber();
   }
   method::ScheduleDeferredTask();
   return 1;
@@ -212,7 +212,7 @@ int16_t SetUpChildPage() {
     UpdateBoxReferenceLabel(box, static_cast<int16_t>(method::GetOption(44)));
     method::ApplyBoxLineStyle(box);
   }
-  method::SortPagesByNodeNumber();
+  idef0::SortPagesByNodeNumber();
   method::ScheduleDeferredTask();
   return 1;
 }

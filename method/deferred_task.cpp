@@ -140,10 +140,10 @@ void RefreshReadPage(ObjectId page) {
     for (ObjectId p : ListDocumentPages()) ReshapePageSquiggles(p);
 
   idef0::ReleaseIdMap();
-  SortPagesByNodeNumber();
+  idef0::SortPagesByNodeNumber();
   for (ObjectId p : subtree) idef0::UpdatePageVariableFields(p, kVariablePage);
   idef0::UpdatePageVariableFields(page, kVariableTitle);
-  ResyncAllChildPages();
+  idef0::ResyncAllChildPages(page);
   SyncPageConnectorDefaults(page);
 
   if (scratch.EntityRelayoutPending) {
@@ -248,7 +248,7 @@ int16_t FinishDeletePageJob() {
   MethodSettings& settings = GetMethodSettings();
   MethodScratch& scratch = GetMethodScratch();
   if (scratch.DeletedPage == 0 || api::GetCurrentPage() != scratch.DeletedPage) {
-    SortPagesByNodeNumber();
+    idef0::SortPagesByNodeNumber();
     if (api::QueryObjectKind(scratch.RefineBox) == store::ObjectKind::Node) {
       idef0::DeleteBoxReferenceLabel(scratch.RefineBox);
       ApplyDefaultStyle(scratch.RefineBox);

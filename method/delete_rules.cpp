@@ -432,7 +432,7 @@ int16_t RenumberAfterDeleteJob() {
         idef0::ShiftBoxNumber(each, -1);
     }
     if (box.SortAfterDelete) {
-      SortPagesByNodeNumber();
+      idef0::SortPagesByNodeNumber();
       box.SortAfterDelete = 0;
     }
     api::EndUndoableChange();

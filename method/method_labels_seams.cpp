@@ -26,7 +26,6 @@ void RefreshRelationshipEndDefaults(int16_t) {}
 
 // ---- arrow names, entities, styles ----
 
-std::string FindArrowNameText(store::ObjectId, store::ObjectId, store::ObjectId) { return {}; }
 int16_t GetEntityAttributes(store::ObjectId, EntityAttribute*, int16_t) { return 0; }
 
 }  // namespace method

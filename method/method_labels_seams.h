@@ -26,9 +26,6 @@ void RefreshRelationshipEndDefaults(int16_t mode);
 
 // ---- arrow names, entities, styles ----
 
-// The name text of an arrow as seen from the naming end node and the port
-// at the opposite end; empty when it has none.
-std::string FindArrowNameText(store::ObjectId arrow, store::ObjectId node, store::ObjectId port);
 // The entity's attribute ids and whether each is a foreign key.
 struct EntityAttribute {
   store::ObjectId id;

@@ -30,9 +30,7 @@ void SetBridgeMenuIds(int16_t, int16_t) {}
 
 // ---- IDEF0 ----
 
-void SortPagesByNodeNumber() {}
 void RenumberAllBoxTexts() {}
-void ResyncAllChildPages() {}
 
 // ---- IDEF1X ----
 

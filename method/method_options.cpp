@@ -2,7 +2,10 @@
 #include "idef0/activity_boxes.h"
 #include "idef1x/object_kinds.h"
 #include "idef0/arrow_labels.h"
+#include "idef0/page_hierarchy.h"
 #include "method/method_options.h"
+
+#include "idef0/decomposition_sync.h"
 
 #include "method/new_page_type.h"
 #include "method/method_codes.h"
@@ -82,7 +85,7 @@ void ApplyActivities(const ActivitiesPageRecord& r) {
   SetOption(4, r.maxNumber);
   const int32_t sortedBefore = GetOption(3);
   SetOption(3, r.sortPages);
-  if (sortedBefore == 0 && r.sortPages != 0) SortPagesByNodeNumber();
+  if (sortedBefore == 0 && r.sortPages != 0) idef0::SortPagesByNodeNumber();
   if (r.dre != r.shownDre) {
     SetOption(44, r.dre);
     idef0::RefreshReferenceLabels();
@@ -150,7 +153,7 @@ void ApplyOptionChanges(const OptionsDialogState* state) {
     SetOption(9, state->labels->maintainLinkage);
     SetOption(10, state->labels->useBoxText);
     SetOption(6, state->labels->userSelectedPoint);
-    ResyncAllChildPages();
+    idef0::ResyncAllChildPages(0);
   }
   if ((c & OptionsChange::Arrows) && state->arrows) {
     SetOption(11, state->arrows->grammar);

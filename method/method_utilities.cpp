@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "idef0/activity_boxes.h"
+#include "idef0/decomposition_sync.h"
 #include "engine/object_deletion.h"
 #include "engine/object_utilities.h"
 #include "engine/selection.h"
@@ -496,7 +497,9 @@ int16_t GetArrowName(ObjectId arrow, std::string* out) {
     std::swap(naming, opposite);
     oppositePort = GetEndPortAt(arrow, opposite);
   }
-  const std::string name = LineBreaksAsBlanks(FindArrowNameText(arrow, naming, oppositePort));
+  char found[idef0::kArrowNameTextSize];
+  idef0::FindArrowNameText(arrow, naming, oppositePort, found);
+  const std::string name = LineBreaksAsBlanks(found);
   if (name.empty()) {
     const char* none = api::GetStringResource(64008);
     *out = none ? none : "";

@@ -412,7 +412,7 @@ int16_t HandleTextReplaced(ObjectId object, int16_t) {
 }
 
 void PropagateObjectText(ObjectId object) {
-  idef0::PropagateText(object, 3);
+  idef0::PropagateText(object, 0, idef0::kPropagateFromEdit);
   char text[kMaxPropagatedText + 1] = {};
   int16_t length = kMaxPropagatedText;
   if (api::CopyObjectText(object, text, sizeof text, &length)) dictionary::RenameLinkedRecord(object, text, 0);

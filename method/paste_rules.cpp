@@ -200,7 +200,8 @@ int16_t HandleAfterMoveToPage(ObjectId* nodes, int16_t count, ObjectId* connecto
   StripItems(Ids(connectors, connector_count), {kItemTextLink});
   FixPlacedObjects(nodes, count, connectors, connector_count, 1);
   idef0::CleanUpPastedLabels(api::GetCurrentPage());
-  if (GetMethodSettings().RefineListCount > 0 && count > 0) ResyncAllChildPages();
+  if (GetMethodSettings().RefineListCount > 0 && count > 0)
+    idef0::ResyncAllChildPages(api::GetContainer(nodes[0]));
   return 1;
 }
 
@@ -279,7 +280,7 @@ void RenumberAllBoxes() {
       if (const ObjectId child = GetChildPage(node)) idef0::UpdatePageVariableFields(child, kNumberVariable);
     }
   }
-  SortPagesByNodeNumber();
+  idef0::SortPagesByNodeNumber();
   api::SetCursorMode(cursor);
 }
 

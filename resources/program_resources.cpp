@@ -60,6 +60,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &BoxesResources,
       &DictionaryResources,
       &FrameResources,
+      &HierarchyResources,
   };
   return kTables;
 }

@@ -74,6 +74,7 @@ const win::ResourceTable& IdefAttributesResources();  // idef_attributes_resourc
 const win::ResourceTable& ReportResources();  // report_resources.cpp
 const win::ResourceTable& RouterResources();  // router_resources.cpp
 const win::ResourceTable& PagesResources();  // pages_resources.cpp
+const win::ResourceTable& HierarchyResources();  // hierarchy_strings.cpp
 const win::ResourceTable& DictionaryResources();  // dictionary_strings.cpp
 const win::ResourceTable& FrameResources();  // frame_strings.cpp
 
