@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/text_variables.h"
-#include "idef0/idef0_seams.h"
 #include "idef0/page_attributes.h"
+#include "idef0/page_hierarchy.h"
 #include "idef0/page_setup.h"
 #include "method/method_utilities.h"
 #include "method/node_labels.h"

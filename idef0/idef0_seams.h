@@ -129,4 +129,5 @@ namespace idef0 {
 // stands for: its definition and ICOM strings, the old entry and link
 // removed; nothing for now.
 void TransferIcomGlossaryEntry(ObjectId oldLabel, ObjectId stub);
+
 }  // namespace idef0

@@ -16,6 +16,7 @@
 #include "idef0/page_attributes.h"
 #include "idef0/page_setup.h"
 #include "method/method_codes.h"
+#include "method/method_utilities.h"
 #include "method/node_labels.h"
 #include "method/page_attributes_dialogs.h"
 #include "shell/method_services.h"
@@ -181,7 +182,9 @@ TEST_F(FrameProgramTest, ApplyToEveryPageLeavesMasterPagesAlone) {
   char r1[] = "Bo", r2[] = "", r3[] = "Cy";
   const idef0::PageAttributes record{author, project, prefix, used, idef0::kStatusPublication,
                                      revision, r1, r2, r3};
+  method::SetStringAttribute(master, idef0::kItemAuthor, "Old");  // left by an older model
   ASSERT_EQ(idef0::ApplyPageAttributes(idef0::kEveryPage, &record), 1);
+  EXPECT_EQ(Take(idef0::GetPageAuthor(master)), "Old");
   for (ObjectId p : {page, other}) {
     idef0::PageAttributes read{};
     ASSERT_EQ(idef0::ReadPageAttributes(p, &read), 1);
@@ -193,6 +196,7 @@ TEST_F(FrameProgramTest, ApplyToEveryPageLeavesMasterPagesAlone) {
     idef0::FreePageAttributes(&read);
   }
   for (store::AttributeTag tag = idef0::kItemCNumberPrefix; tag <= idef0::kItemFirstReader + 2; ++tag) {
+    if (tag == idef0::kItemAuthor) continue;
     uint32_t length = 0;
     EXPECT_FALSE(store::GetAttributeItemSize(master, tag, &length)) << tag;
   }
@@ -200,8 +204,7 @@ TEST_F(FrameProgramTest, ApplyToEveryPageLeavesMasterPagesAlone) {
   EXPECT_FALSE(store::GetAttributeItemSize(page, idef0::kItemFirstReader + 1, &size));  // empty: no item
   // A master page named as the target is refused too.
   ASSERT_EQ(idef0::ApplyPageAttributes(static_cast<int32_t>(master), &record), 1);
-  uint32_t length = 0;
-  EXPECT_FALSE(store::GetAttributeItemSize(master, idef0::kItemAuthor, &length));
+  EXPECT_EQ(Take(idef0::GetPageAuthor(master)), "Old");
   EXPECT_EQ(Take(idef0::GetDiagramAuthor()), "");
 }
 
