@@ -14,12 +14,26 @@
 
 namespace dictionary {
 
+namespace {
+
+// The dictionary a linked object's record lives in, open. A document that
+// is attached to none (its objects' links came with a page file or a paste)
+// has nothing to open: deleting or renaming an object must not ask the user
+// to attach one.
+bool OpenLinkedDictionary() {
+  DocumentDictionaryLink document;
+  if (!IsDictionaryOpen() && !GetDocumentDictionaryLink(&document)) return false;
+  return EnsureDictionaryOpen() != 0;
+}
+
+}  // namespace
+
 void RemoveObjectFromDictionary(store::ObjectId object) {
   int16_t type = 0;
   int32_t counter = 0;
   char name[kDictionaryNameSize];
   if (!ReadObjectLink(object, &type, name, &counter)) return;
-  if (!EnsureDictionaryOpen()) return;
+  if (!OpenLinkedDictionary()) return;
   const int16_t style = GetRecordTypeNamingStyle(type);
   if (style == kNameByMachine || style == kNameByBoxId) {
     DeleteDictionaryRecord(type, name);
@@ -35,7 +49,7 @@ int16_t RenameLinkedRecord(store::ObjectId object, const char* text, int16_t isN
   int32_t counter = 0;
   char oldName[kDictionaryNameSize];
   if (!object || !ReadObjectLink(object, &type, oldName, &counter)) return 0;
-  if (!EnsureDictionaryOpen()) return 0;
+  if (!OpenLinkedDictionary()) return 0;
   // The caller's text stays as it is; the name is made from a flat copy.
   std::string flat = text ? text : "";
   exchange::FlattenLineBreaks(flat.data());

@@ -238,13 +238,8 @@ TEST_F(DictionaryLinksTest, DeletingALinkedObjectTakesTheRecordItOwns) {
   Commit(byText, "Kept", {"k", "undefined"}, box);
   RecordStoreClose();
   MarkDictionaryClosed();
+  // Unattached, there is nothing to open, and nobody is asked to attach.
   store::DeleteAttributeItem(api::GetDiagramObject(), kDictionaryLinkTag);
-  // Unattached, the commands offer Select Dictionary: cancelled each time.
-  for (int asked = 0; asked < 2; ++asked) {
-    win::AnswerDialog(win::MAKEINTRESOURCE(kSelectDictionaryDialog), [](win::HWND dialog) {
-      harness::Press(dialog, kSelectDictionaryCancelButton);
-    }, 1);
-  }
   RemoveObjectFromDictionary(box);
   EXPECT_EQ(HasDictionaryLink(box), 1);
   EXPECT_EQ(RenameLinkedRecord(box, "New", 0), 0);

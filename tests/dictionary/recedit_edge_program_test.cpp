@@ -248,6 +248,8 @@ void RecordEditorEdgeTest::RedefinitionDropsAFieldAndItsTargetsLine() {
   });
   ASSERT_EQ(Lines(p, "B"), "s" + std::to_string(p) + ",A\r");
   std::vector<std::string> seen;
+  // Fewer fields for a type with records: the reference information asks.
+  On(kReferenceInformationDialog, PressOnly(win::IDOK));
   ChangeSchema("P", [&](win::HWND d) {
     seen.push_back(harness::ItemText(d, kTypeNameEdit) + "/" + harness::ItemText(d, kFieldCountEdit));
     harness::SetText(d, kFieldCountEdit, "2");
@@ -293,6 +295,7 @@ void RecordEditorEdgeTest::StructureRetypedWithoutFixedTypeLetsItsTargetGo() {
   });
   ASSERT_EQ(Stored(p, "A"), (std::vector<std::string>{"B"}));
   std::vector<std::string> seen;
+  On(kReferenceInformationDialog, PressOnly(win::IDOK));
   ChangeSchema("P", PressOnly(win::IDOK), 1, [&](win::HWND d) {
     seen.push_back(harness::ItemText(d, FieldNameEdit(0)) + ":" + harness::ItemText(d, FieldTypeButton(1, 0)));
     On(kDataTypeDialog, [&](win::HWND t) {

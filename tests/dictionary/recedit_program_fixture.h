@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/dictionary_browse.h"
 #include "dictionary/back_references.h"
 #include "dictionary/dictionary_links.h"
 #include "dictionary/dictionary_open.h"
@@ -53,7 +54,8 @@ class RecordEditorProgramTest : public method_test::MethodProgramTest {
     win::ClearMessageBoxLog();
     harness::AnswerMessageBox("", win::IDOK);
     std::vector<int> templates = {kGetStringDialog, kSelectRecordTypeDialog, kDataTypeDialog,
-                                  kDefineRecordTypeDialog, kChangeNameDialog, kTextWindowDialog};
+                                  kDefineRecordTypeDialog, kChangeNameDialog, kTextWindowDialog,
+                                  kReferenceInformationDialog};
     for (int n = 1; n <= kMaxRecordFields; ++n) {
       templates.push_back(kSetFieldValuesDialogBase + n);
       templates.push_back(kDefineFieldsDialogBase + n);
