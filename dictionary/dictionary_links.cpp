@@ -8,6 +8,7 @@
 
 #include "dictionary/back_references.h"
 #include "dictionary/dictionary_hooks.h"
+#include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_records.h"
 #include "dictionary/dictionary_seams.h"
 #include "dictionary/record_commit.h"
@@ -58,6 +59,7 @@ void SetActiveDocumentLink(int16_t documentNumber, int32_t counter) {
 }
 void SetActiveLink(const DocumentDictionaryLink& link) { Active() = link; }
 const DocumentDictionaryLink& GetActiveLink() { return Active(); }
+DocumentDictionaryLink& MutableActiveLink() { return Active(); }
 int16_t GetCurrentDocumentNumber() { return Active().documentNumber; }
 int32_t GetActiveLinkCounter() { return Active().counter; }
 

@@ -42,6 +42,8 @@ int32_t GetActiveLinkCounter();
 // The whole active link (its name and path are shown in dialogs).
 void SetActiveLink(const DocumentDictionaryLink& link);
 const DocumentDictionaryLink& GetActiveLink();
+// The active link itself, for the opening code that fills it in.
+DocumentDictionaryLink& MutableActiveLink();
 
 // ---- Object links ----
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dictionary/dictionary_links.h"
+#include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_seams.h"
 #include "dictionary/record_commit.h"
 #include "dictionary/record_store.h"

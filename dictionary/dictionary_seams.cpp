@@ -7,27 +7,13 @@ namespace dictionary {
 
 // ---- install ----
 
-// No dictionary can be opened yet; one whose types were loaded counts.
-int16_t EnsureDictionaryOpen() { return HasRecordTypeTable(); }
-void MarkDictionaryClosed() { FreeRecordTypeTable(); }
-int16_t SelectDictionary() { return 1; }
 int16_t DefineSchema() { return 1; }
 int16_t EditRecord(store::ObjectId, char*, char*, int16_t) { return 1; }
 int16_t BrowseDictionary() { return 1; }
 int16_t MaintainDictionary() { return 1; }
-int16_t ChangeDictionary() { return 1; }
-int16_t CreateDictionary() { return 1; }
 int16_t DeleteDictionary() { return 1; }
 
 int16_t AskNewRecordName(char*) { return 0; }
-
-// ---- hooks ----
-
-void NotifyDictionaryOfCommand(int16_t) {}
-
-// ---- menus ----
-
-int16_t IsDictionaryChangeLocked() { return 0; }
 
 // ---- reports ----
 

@@ -15,37 +15,18 @@ namespace dictionary {
 
 // ---- install ----
 
-// 1 when the dictionary is open (opened now when it was not). Until the
-// opening is built: 1 while a dictionary's record types are loaded.
-int16_t EnsureDictionaryOpen();
-// Clears the open state after the store was closed; until the opening is
-// built it frees the record type table.
-void MarkDictionaryClosed();
-int16_t SelectDictionary();
 int16_t DefineSchema();
 // Edits the object's dictionary record; the two name buffers and the
 // record flag are the dialog's starting state.
 int16_t EditRecord(store::ObjectId object, char* recordType, char* recordName, int16_t recordFlag);
 int16_t BrowseDictionary();
 int16_t MaintainDictionary();
-int16_t ChangeDictionary();
-int16_t CreateDictionary();
 int16_t DeleteDictionary();
 
 // The Change Name dialog asking for a new record's name, starting from
 // "new_name": 1 and the name (at most 63 characters) after OK; cancelled
 // for now (0).
 int16_t AskNewRecordName(char* name);
-
-// ---- hooks ----
-
-// Keeps the dictionary in step with New, Open, Close, Exit, Save, Save As
-// and command 111; nothing for now.
-void NotifyDictionaryOfCommand(int16_t command);
-
-// ---- menus ----
-// 1 while the open dictionary's change lock is on; 0 for now.
-int16_t IsDictionaryChangeLocked();
 
 // ---- reports ----
 

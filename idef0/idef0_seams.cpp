@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "method/deferred_task.h"
+#include "method/method_layer_seams.h"
 #include "method/method_codes.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/icom_codes.h"
@@ -25,7 +26,6 @@ namespace idef0 {
 int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
-int16_t KeepIdMap(store::DataHandle, store::DataHandle, int32_t) { return 1; }
 // As without the hook: the variable shows as an empty text.
 int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
   if (buffer) buffer[0] = 0;
@@ -38,7 +38,6 @@ int16_t CreateParent() { return 1; }
 int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
-int16_t TunnelCommand(ObjectId) { return 1; }
 int16_t RaiseLabel() { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
@@ -46,22 +45,15 @@ int16_t RunGlossaryBrowser() { return 1; }
 int16_t RunCostInformation(ObjectId) { return 1; }
 int16_t RunActivityCenters() { return 1; }
 int16_t ComputeCostRollUps() { return 1; }
-int16_t PushDown() { return 1; }
 int16_t UpdateCNumber(ObjectId) { return 1; }
 // ---- rules ----
 
 void DeleteGlossaryEntry(uint32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
-void ReleaseIdMap() {}
-
-// ---- style ----
-
-ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 
 // ---- versions ----
 
-void RemapInsertedPage(ObjectId) {}
 int16_t SaveGlossaryItem(ObjectId) { return 1; }
 void SaveCostSettings() {}
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
@@ -69,12 +61,8 @@ void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
 // ---- events ----
 
-int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
-ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
-void LoadPageAs(ObjectId) {}
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
-void UpdateInsertedDictionaryLinks(ObjectId) {}
 
 // ---- hooks ----
 
@@ -102,13 +90,14 @@ int16_t ImportCostFile(win::HFILE) { return 1; }
 int16_t ImportGlossaryFile(win::HFILE) { return 1; }
 int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 int16_t ExportGlossaryFile(win::HFILE) { return 1; }
-// ---- router ----
-
-int16_t IsPushDownActive() { return 0; }
 // ---- boxes ----
 
 void GetPageCNumber(ObjectId, char* out, size_t capacity) {
   if (out && capacity) out[0] = 0;
 }
+
+// ---- pushdown ----
+
+void RefreshPageNameFromParent(ObjectId) {}
 
 }  // namespace idef0

@@ -45,9 +45,6 @@ int16_t OnVertexMoved(int16_t vertex, FixedCoord* point);
 int16_t OnSegmentVertexMoved(int16_t vertex, FixedCoord* point);
 // The AdjustConnectorRoute hook: the arrow's network follows its new route.
 int16_t AdjustArrowRoute(ObjectId arrow, int16_t* count, FixedCoord* points);
-// The AfterObjectsRead hook: keeps the read's id map for the remapping of
-// inserted pages; 1 lets the reader free it.
-int16_t KeepIdMap(store::DataHandle oldIds, store::DataHandle newIds, int32_t count);
 // The text-variable hooks: a frame variable's value and picture.
 int16_t ResolveMethodVariable(ObjectId page, char* buffer, const store::Rect* rect);
 int16_t DrawMethodVariablePicture(ObjectId page, const char* name, const store::Rect* rect);
@@ -60,7 +57,6 @@ int16_t CreateParent();
 int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
-int16_t TunnelCommand(ObjectId object);
 int16_t RaiseLabel();
 int16_t BuildNodeTree();
 int16_t EditGlossaryEntry(ObjectId object);
@@ -68,7 +64,6 @@ int16_t RunGlossaryBrowser();
 int16_t RunCostInformation(ObjectId object);
 int16_t RunActivityCenters();
 int16_t ComputeCostRollUps();
-int16_t PushDown();
 int16_t UpdateCNumber(ObjectId page);
 // ---- rules ----
 
@@ -79,20 +74,8 @@ void DeleteGlossaryEntry(uint32_t entry);
 void DeleteObjectGlossaryEntry(ObjectId object);
 void SyncObjectGlossaryEntry(ObjectId object);
 
-// Inserted objects: releases the id map of the last read or paste; nothing
-// for now.
-void ReleaseIdMap();
-
-// ---- style ----
-
-// Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
-ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
-
 // ---- versions ----
 
-// Rewrites the id references of an inserted page through the id map of the
-// read; nothing for now.
-void RemapInsertedPage(ObjectId page);
 // Writes the glossary entries owned inside the page's subtree into the
 // page, or the whole glossary into the diagram (0). 1; nothing for now.
 int16_t SaveGlossaryItem(ObjectId page);
@@ -110,19 +93,9 @@ void ConvertOldGlossary();
 
 // ---- events ----
 
-// Whether the arrow's end has a tunnel.
-int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
-// Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
-// off (for the caller to delete), else 0.
-ObjectId ToggleArrowTunnel(ObjectId arrow, int16_t end_flag);
-// Offers an IDEF0 page just read to the Load Page As dialog.
-void LoadPageAs(ObjectId page);
 // Merges the page's glossary item into the model glossary; re-maps links.
 void MergeGlossaryItem(ObjectId page);
 void RemapGlossaryLinks();
-// Brings the dictionary links of the page's and its descendants' objects
-// in step after a read.
-void UpdateInsertedDictionaryLinks(ObjectId page);
 
 // ---- hooks ----
 
@@ -170,13 +143,14 @@ int16_t ImportCostFile(win::HFILE file);
 int16_t ImportGlossaryFile(win::HFILE file);
 int16_t ExportCostFile(win::HFILE file, int16_t form);
 int16_t ExportGlossaryFile(win::HFILE file);
-// ---- router ----
-
-// 1 while Push Down restructures the page; 0 for now.
-int16_t IsPushDownActive();
 // ---- boxes ----
 
 // The page's C-number text; empty for now.
 void GetPageCNumber(ObjectId page, char* out, size_t capacity);
+
+// ---- pushdown ----
+
+// The page's name from its parent box's text (its own title without one).
+void RefreshPageNameFromParent(ObjectId page);
 
 }  // namespace idef0

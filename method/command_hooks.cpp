@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_seams.h"
 #include "exports/exports_seams.h"
 #include "idef0/idef0_seams.h"

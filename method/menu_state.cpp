@@ -4,6 +4,7 @@
 #include <string>
 
 #include "idef0/activity_boxes.h"
+#include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_seams.h"
 #include "exports/exports_seams.h"
 #include "idef0/arrow_labels.h"

@@ -1,6 +1,7 @@
 #include "method/method_commands.h"
 
 
+#include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_seams.h"
 #include "exchange/exchange_dispatch.h"
 #include "exchange/exchange_seams.h"
@@ -99,20 +100,20 @@ std::span<MethodCommandRow> Rows() {
       {10105, 10105, 0, Call<idef0::RunActivityCenters>},
       {10106, 10106, 0, Call<idef0::ComputeCostRollUps>},
       {10107, 10107, 0, Call<idef1x::RunIntegrationDialog>},
-      {10109, 10109, 0, Call<dictionary::SelectDictionary>},
-      {10110, 10110, 0, WithDictionary<dictionary::DefineSchema>},
-      {10111, 10111, 0, EditDictionaryRecord},
-      {10112, 10112, 0, WithDictionary<dictionary::BrowseDictionary>},
-      {10113, 10113, 0, WithDictionary<dictionary::MaintainDictionary>},
-      {10114, 10114, 0, Call<dictionary::ChangeDictionary>},
+      {10109, 10109, D, Call<dictionary::SelectDictionary>},
+      {10110, 10110, D, WithDictionary<dictionary::DefineSchema>},
+      {10111, 10111, D, EditDictionaryRecord},
+      {10112, 10112, D, WithDictionary<dictionary::BrowseDictionary>},
+      {10113, 10113, D, WithDictionary<dictionary::MaintainDictionary>},
+      {10114, 10114, D, Call<dictionary::ChangeDictionaryFile>},
       {10116, 10116, 0, Call<dictionary::GoToNextReference>},
       {10117, 10117, 0, Call<dictionary::GoToPreviousReference>},
       {10119, 10119, 0, Call<exchange::RunReportCommand>},
       {10120, 10120, 0, Call<exchange::RunValidateCommand>},
       {10121, 10121, 0, [](uint16_t, ObjectId) { return exchange::RunExchangeCommand(1); }},
       {10122, 10122, 0, [](uint16_t, ObjectId) { return exchange::RunExchangeCommand(0); }},
-      {10123, 10123, 0, Call<dictionary::CreateDictionary>},
-      {10124, 10124, 0, Call<dictionary::DeleteDictionary>},
+      {10123, 10123, D, Call<dictionary::CreateDictionary>},
+      {10124, 10124, D, Call<dictionary::DeleteDictionary>},
       {10201, 10201, 0, ArmBoxTool},
       {10202, 10202, 0, TakeConnectorTool},
       {10203, 10203, G, OnCurrent<idef1x::ToggleRelationship>},

@@ -59,6 +59,8 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &PagesResources,
       &BoxesResources,
       &DictionaryResources,
+      &DictionaryOpenResources,
+      &TunnelResources,
       &SyncResources,
   };
   return kTables;

@@ -75,6 +75,8 @@ const win::ResourceTable& ReportResources();  // report_resources.cpp
 const win::ResourceTable& RouterResources();  // router_resources.cpp
 const win::ResourceTable& PagesResources();  // pages_resources.cpp
 const win::ResourceTable& DictionaryResources();  // dictionary_strings.cpp
+const win::ResourceTable& DictionaryOpenResources();  // dictionary_open_resources.cpp
+const win::ResourceTable& TunnelResources();  // tunnel_resources.cpp
 const win::ResourceTable& SyncResources();  // sync_strings.cpp
 
 }  // namespace resources

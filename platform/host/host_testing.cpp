@@ -214,6 +214,21 @@ void ClickListRow(HWND hwnd, int row, unsigned heldKeys) {
   if (heldKeys & kShift) SendKey(list, Qt::Key_Shift, Qt::NoModifier, false);
 }
 
+void SendKeyToWidget(HWND hwnd, int virtualKey, unsigned heldKeys, bool press) {
+  HostWindow* h = Host(hwnd);
+  if (!h) return;
+  int qtKey = virtualKey == VK_SHIFT     ? static_cast<int>(Qt::Key_Shift)
+              : virtualKey == VK_CONTROL ? static_cast<int>(Qt::Key_Control)
+              : virtualKey >= 'A' && virtualKey <= 'Z'
+                  ? static_cast<int>(Qt::Key_A) + (virtualKey - 'A')
+                  : 0;
+  if (!qtKey) return;
+  Qt::KeyboardModifiers mods;
+  if (heldKeys & kShift) mods |= Qt::ShiftModifier;
+  if (heldKeys & kControl) mods |= Qt::ControlModifier;
+  SendKey(h->client ? h->client.data() : h->widget.data(), qtKey, mods, press);
+}
+
 void ScrollListTo(HWND list, int top) {
   if (QListWidget* l = ListOf(list)) l->verticalScrollBar()->setValue(top);
 }

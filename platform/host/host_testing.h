@@ -49,6 +49,9 @@ void ClickWidget(HWND hwnd, int x, int y);
 // Keys held during a click.
 constexpr unsigned kShift = 1, kControl = 2;
 void ClickListRow(HWND hwnd, int row, unsigned heldKeys = 0);
+// One key (VK_SHIFT, VK_CONTROL or a letter 'A'..'Z') pressed or let go on
+// the widget, the event carrying the held keys the platform reports with it.
+void SendKeyToWidget(HWND hwnd, int virtualKey, unsigned heldKeys, bool press);
 // The person drags the list's scroll bar to put the row at the top.
 void ScrollListTo(HWND list, int top);
 // A click on a combo box's arrow (which drops or closes its list).

@@ -535,11 +535,26 @@ bool TypesOtherCharacter(const QKeyEvent* e, int vk) {
   return !(ansi.size() == 1 && static_cast<unsigned char>(ansi[0]) == model && (ansi[0] != '?' || u == U'?'));
 }
 
+// Lets go of Shift, Ctrl and Alt where the key event says they are no
+// longer held. Their release can go where it is never forwarded: a key let
+// go while a modal dialog keeps its owner disabled reaches no widget, and a
+// stuck Ctrl would turn every later key into an accelerator. Only releases
+// are made up; a key is pressed only by its own press.
+void ReleaseModifiersLetGo(Qt::KeyboardModifiers held) {
+  static const std::pair<int, Qt::KeyboardModifier> kModifiers[] = {
+      {VK_SHIFT, Qt::ShiftModifier}, {VK_CONTROL, Qt::ControlModifier}, {VK_MENU, Qt::AltModifier}};
+  for (const auto& [vk, modifier] : kModifiers)
+    if ((GetAsyncKeyState(vk) & 0x8000) && !(held & modifier)) FeedKey(WM_KEYUP, vk);
+}
+
 }  // namespace
 
 bool ForwardKey(QEvent* event) {
   auto* e = static_cast<QKeyEvent*>(event);
   int vk = VirtualKeyOf(e->key(), static_cast<int>(e->nativeVirtualKey()));
+  // A modifier's own event tells nothing of the others' state (the state
+  // it carries is the one before it), so only other keys bring them in step.
+  if (vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU) ReleaseModifiersLetGo(e->modifiers());
   if (!vk) {
     // A character no US key types (a letter of another layout, a composed
     // one): the character itself goes into the input queue, so it keeps

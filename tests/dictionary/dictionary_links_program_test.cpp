@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dictionary/dictionary_hooks.h"
+#include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_seams.h"
 #include "platform/user/message_box.h"
 #include "store/attribute_items.h"
@@ -27,16 +28,20 @@ class DictionaryLinksTest : public method_test::MethodProgramTest {
   void SetUp() override {
     MethodProgramTest::SetUp();
     base = std::string(std::getenv("QUORVEL_WINDIR")) + "/dict";
-    ASSERT_EQ(RecordStoreOpen(1, base.c_str(), 0), 1);
-    ASSERT_EQ(CreateRecordTypeTable(), 1);
-    EmptyBackReferenceCache();
+    // A dictionary that already holds the document as number 1 at counter 6,
+    // opened the way a command opens it: from the document's link.
     DocumentDictionaryLink link;
     link.documentNumber = 1;
-    link.counter = 6;
+    link.counter = 5;  // the open counts one more
     std::strcpy(link.documentName, "Doc");
     std::strcpy(link.dictionaryPath, base.c_str());
+    ASSERT_EQ(RecordStoreOpen(1, base.c_str(), 0), 1);
+    ASSERT_EQ(WriteDocumentRecord(link), 1);
+    ASSERT_EQ(RecordStoreSave(), 1);
+    ASSERT_EQ(RecordStoreClose(), 1);
     SetActiveLink(link);
     WriteDocumentLink(link);
+    ASSERT_EQ(EnsureDictionaryOpen(), 1);
     part = Type("Part", "3Label\r", kNameByUser);
     byText = Type("ByText", "3Label\r4Part/Part\r", kNameByObjectText);
     byNumber = Type("ByNumber", "3Label\r4Part/Part\r", kNameByBoxId);
@@ -44,9 +49,8 @@ class DictionaryLinksTest : public method_test::MethodProgramTest {
     box = AddBox(200, 200);
   }
   void TearDown() override {
-    FreeRecordTypeTable();
-    EmptyBackReferenceCache();
     RecordStoreClose();
+    MarkDictionaryClosed();
     MethodProgramTest::TearDown();
   }
   static int16_t Type(const char* name, const char* fields, int16_t style) {
@@ -154,7 +158,11 @@ TEST_F(DictionaryLinksTest, LinkItemsOfAnotherSizeOrUnterminatedLinkToNothing) {
   ASSERT_EQ(GetDocumentDictionaryLink(&read), 1);
   EXPECT_EQ(std::string(read.dictionaryPath), longName.substr(0, 63));
 
+  // Opening the dictionary left its marker; without it the marker is missing.
   int16_t missing = 0;
+  DictionaryOpenedMarkerMissing(&missing);
+  EXPECT_EQ(missing, 0);
+  store::DeleteAttributeItem(diagram, kDictionaryOpenedMarkerTag);
   DictionaryOpenedMarkerMissing(&missing);
   EXPECT_EQ(missing, 1);
   SetDictionaryOpenedMarker();
@@ -223,7 +231,15 @@ TEST_F(DictionaryLinksTest, DeletingALinkedObjectTakesTheRecordItOwns) {
   }
   // With no dictionary to open the link stays.
   Commit(byText, "Kept", {"k", "undefined"}, box);
-  FreeRecordTypeTable();
+  RecordStoreClose();
+  MarkDictionaryClosed();
+  store::DeleteAttributeItem(api::GetDiagramObject(), kDictionaryLinkTag);
+  // Unattached, the commands offer Select Dictionary: cancelled each time.
+  for (int asked = 0; asked < 2; ++asked) {
+    win::AnswerDialog(win::MAKEINTRESOURCE(kSelectDictionaryDialog), [](win::HWND dialog) {
+      harness::Press(dialog, kSelectDictionaryCancelButton);
+    }, 1);
+  }
   RemoveObjectFromDictionary(box);
   EXPECT_EQ(HasDictionaryLink(box), 1);
   EXPECT_EQ(RenameLinkedRecord(box, "New", 0), 0);

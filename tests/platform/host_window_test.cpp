@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/gdi/gdi.h"
@@ -355,6 +357,37 @@ TEST_F(Host, AModalDialogIsShownAndAnswered) {
   EXPECT_EQ(DialogBox(g_instance, MAKEINTRESOURCE(400), frame, ControlsProc), IDOK);
   EXPECT_TRUE(seen);
   EXPECT_TRUE(ht::WidgetEnabled(frame));
+}
+
+// A modifier let go while no widget takes keys (a modal dialog disables its
+// owner) never comes up as a key of its own: the next key, which says what
+// is held, lets it go first, so Ctrl+N followed by a dialog does not make
+// every later letter an accelerator.
+TEST_F(Host, AModifierWhoseReleaseWasLostIsLetGoByTheNextKey) {
+  HWND frame = MakeFrame();
+  struct Case {
+    const char* what;
+    unsigned heldWithLetter;
+    bool ctrlStillDown;
+  };
+  for (const Case c : {Case{"released unseen", 0, false}, Case{"still held", ht::kControl, true}}) {
+    SCOPED_TRACE(c.what);
+    ht::SendKeyToWidget(frame, VK_CONTROL, ht::kControl, true);
+    ht::SendKeyToWidget(frame, 'N', c.heldWithLetter, true);
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    MSG msg;
+    while (PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) keys.emplace_back(msg.message, msg.wParam);
+    std::vector<std::pair<UINT, WPARAM>> expected{{WM_KEYDOWN, VK_CONTROL}};
+    if (!c.ctrlStillDown) expected.emplace_back(WM_KEYUP, VK_CONTROL);
+    expected.emplace_back(WM_KEYDOWN, 'N');
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ((GetKeyState(VK_CONTROL) & 0x8000) != 0, c.ctrlStillDown);
+    ht::SendKeyToWidget(frame, 'N', c.heldWithLetter, false);
+    ht::SendKeyToWidget(frame, VK_CONTROL, 0, false);
+    while (PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  }
 }
 
 TEST_F(Host, RealMessageBoxesDropsAndCursors) {
