@@ -299,10 +299,12 @@ TEST_F(SyncProgramTest, TunnelledArrowHasNoChildPortAfterAResync) {
   DrawBoxWithArrows();
   const ObjectId child = DecomposeByMenu();
   ASSERT_NE(child, 0u);
-  // The tunnel at a decomposed box asks first; Yes.
-  win::AnswerMessageBox("ICOMs for this arrow will be deleted on subpages.", win::IDYES, 1);
+  // A second port node for the arrow, as a file may hold one: the tunnel
+  // takes one away, the re-sync the other.
+  ASSERT_NE(api::DuplicateObject(PortFor(child, control_)), 0u);
+  harness::AnswerMessageBox("ICOMs for this arrow will be deleted on subpages", win::IDYES);
   idef0::ToggleArrowTunnel(control_, 1);
-  ASSERT_EQ(idef0::ArrowHasTunnel(control_, 1), 1);
+  ASSERT_TRUE(idef0::ArrowHasTunnel(control_, 1));
   idef0::ResyncAllChildPages(page);
   EXPECT_EQ(PortFor(child, control_), 0u);
   EXPECT_NE(PortFor(child, input_), 0u);
