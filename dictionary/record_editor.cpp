@@ -51,27 +51,16 @@ void BlankLineEnds(char* name) {
   }
 }
 
-char FieldType(int16_t type, int16_t field) {
+// Part 0 of a field's definition line is its type character, part 1 its
+// name.
+std::string FieldDefinitionPart(int16_t type, int16_t field, int16_t part) {
   char definition[kDictionaryNameSize];
-  const store::BlockHandle fields = GetRecordTypeFields(type);
-  const char* text = fields ? static_cast<const char*>(store::GetHandleData(fields)) : "";
-  GetFieldDefinition(text, field, definition, 0);
-  return definition[0];
-}
-
-std::string FieldName(int16_t type, int16_t field) {
-  char definition[kDictionaryNameSize];
-  const store::BlockHandle fields = GetRecordTypeFields(type);
-  const char* text = fields ? static_cast<const char*>(store::GetHandleData(fields)) : "";
-  GetFieldDefinition(text, field, definition, 1);
+  GetFieldDefinition(RecordTypeFieldText(type), field, definition, part);
   return definition;
 }
-
-std::string TypeName(int16_t type) {
-  char name[kDictionaryNameSize] = "";
-  CopyRecordTypeName(type, name, sizeof name);
-  return name;
-}
+char FieldType(int16_t type, int16_t field) { return FieldDefinitionPart(type, field, 0)[0]; }
+std::string FieldName(int16_t type, int16_t field) { return FieldDefinitionPart(type, field, 1); }
+std::string TypeName(int16_t type) { return RecordTypeName(type); }
 
 std::string ControlText(uint16_t id) {
   std::string text(kValueBufferSize, '\0');
@@ -420,14 +409,25 @@ void FocusAndSelectItemText(uint16_t id) {
   shell::SelectControlText(id, 0, -1);
 }
 
+std::string RecordTypeName(int16_t type) {
+  char name[kDictionaryNameSize] = "";
+  CopyRecordTypeName(type, name, sizeof name);
+  return name;
+}
+
+const char* RecordTypeFieldText(int16_t type) {
+  const store::BlockHandle fields = GetRecordTypeFields(type);
+  return fields ? static_cast<const char*>(store::GetHandleData(fields)) : "";
+}
+
+int16_t ReportDialogFailure(int16_t result) {
+  if (result == 0) ShowError(kDialogFailedId);
+  return result;
+}
+
 int16_t AskRecordName(int16_t type, char* name) {
   NameQuestion question{type, name};
-  NameQuestion* outer = g_nameQuestion;
-  g_nameQuestion = &question;
-  const int16_t result = shell::RunModalDialog(kChangeNameDialog, ChangeNameHandler, 0);
-  g_nameQuestion = outer;
-  if (result == 0) ShowError(kDialogFailedId);
-  return result == win::IDOK ? 1 : 0;
+  return RunDialogOver(&g_nameQuestion, &question, kChangeNameDialog, ChangeNameHandler) == win::IDOK ? 1 : 0;
 }
 
 int16_t AskNewRecordName(int16_t type, char* name) {
@@ -456,16 +456,12 @@ int16_t RunRecordEditDialog(store::ObjectId object, int16_t* type, char* name, F
   CopyName(editor.state.name, name);
   editor.state.newRecord = newRecord;
 
-  EditorLevel* outer = g_level;
-  g_level = &editor;
   int16_t result = 0;
   do {
-    const int16_t count = std::max<int16_t>(1, std::min(CurrentFieldCount(editor), kMaxRecordFields));
-    result = shell::RunModalDialog(static_cast<uint16_t>(kSetFieldValuesDialogBase + count),
-                                   RecordEditHandler, 0);
+    const int16_t count = std::max<int16_t>(1, CurrentFieldCount(editor));
+    result = RunDialogOver(&g_level, &editor, static_cast<uint16_t>(kSetFieldValuesDialogBase + count),
+                           RecordEditHandler);
   } while (result == kRerunWithNewType);
-  g_level = outer;
-  if (result == 0) ShowError(kDialogFailedId);
   return result == win::IDOK ? 1 : 0;
 }
 

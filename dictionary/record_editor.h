@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dictionary/dictionary_records.h"
+#include "shell/dialog_runner.h"
 #include "store/store_types.h"
 
 namespace dictionary {
@@ -48,5 +50,23 @@ int16_t AskNewRecordName(int16_t type, char* name);
 // Gives a control of the current dialog the focus with its whole text
 // selected.
 void FocusAndSelectItemText(uint16_t id);
+
+// ---- Shared by the dictionary's dialogs ----
+
+// The type's name, and its field definition text ("" for an unknown type).
+std::string RecordTypeName(int16_t type);
+const char* RecordTypeFieldText(int16_t type);
+// "Internal error. Unable to create dialog." when a run gave 0.
+int16_t ReportDialogFailure(int16_t result);
+// Runs the template while *slot points at the dialog's own state (nested
+// runs of the same dialog keep theirs); the dialog's result.
+template <typename State>
+int16_t RunDialogOver(State** slot, State* state, uint16_t templateId, shell::DialogHandler handler) {
+  State* outer = *slot;
+  *slot = state;
+  const int16_t result = shell::RunModalDialog(templateId, handler, 0);
+  *slot = outer;
+  return ReportDialogFailure(result);
+}
 
 }  // namespace dictionary

@@ -32,7 +32,6 @@ constexpr uint16_t kTooManyTypesId = 64792;
 constexpr uint16_t kChangeDefinitionId = 64793;
 constexpr uint16_t kTypeNameInUseId = 64794;
 constexpr uint16_t kTypeListFullId = 64795;
-constexpr uint16_t kDialogFailedId = 62496;
 constexpr int16_t kStructureMode = 1;
 constexpr int16_t kStandardLookShape = 5;
 constexpr int16_t kKindNode = 4, kKindConnector = 8, kKindRegion = 16;
@@ -49,11 +48,7 @@ void ShowError(uint16_t id) { api::ShowErrorBox(api::GetStringResource(id)); }
 
 std::string Text(uint16_t id) { return api::GetStringResource(id); }
 
-std::string TypeName(int16_t type) {
-  char name[kDictionaryNameSize] = "";
-  CopyRecordTypeName(type, name, sizeof name);
-  return name;
-}
+std::string TypeName(int16_t type) { return RecordTypeName(type); }
 
 std::string ControlString(uint16_t id) {
   char text[256] = "";
@@ -61,10 +56,7 @@ std::string ControlString(uint16_t id) {
   return text;
 }
 
-const char* FieldDefinitions(int16_t type) {
-  const store::BlockHandle fields = GetRecordTypeFields(type);
-  return fields ? static_cast<const char*>(store::GetHandleData(fields)) : "";
-}
+const char* FieldDefinitions(int16_t type) { return RecordTypeFieldText(type); }
 
 bool IsNodeOrRegion(int16_t kind) { return kind == kKindNode || kind == kKindRegion; }
 
@@ -511,12 +503,9 @@ int16_t DataTypeHandler(win::HWND, uint16_t code, uint16_t item, uint16_t, uint1
 int16_t SelectRecordType(store::ObjectId object, int16_t* type, int16_t mode, int16_t* fixed,
                          int16_t withoutChange) {
   TypeSelection selection{object, type, mode, fixed, withoutChange, *type, {}};
-  TypeSelection* outer = g_selection;
-  g_selection = &selection;
-  const int16_t result = shell::RunModalDialog(kSelectRecordTypeDialog, SelectTypeHandler, 0);
-  g_selection = outer;
-  if (result == 0) ShowError(kDialogFailedId);
-  return result == win::IDOK ? 1 : 0;
+  return RunDialogOver(&g_selection, &selection, kSelectRecordTypeDialog, SelectTypeHandler) == win::IDOK
+             ? 1
+             : 0;
 }
 
 int16_t DefineRecordType(store::ObjectId object, int16_t type) {
@@ -537,11 +526,7 @@ int16_t DefineRecordType(store::ObjectId object, int16_t type) {
                                                          : api::GetObjectShape(object);
     d.shape = static_cast<int16_t>(shape == kStandardLookShape || (shape >= 0 && shape <= 4) ? shape : 0);
   }
-  TypeDefinition* outer = g_definition;
-  g_definition = &d;
-  const int16_t result = shell::RunModalDialog(kDefineRecordTypeDialog, DefineTypeHandler, 0);
-  g_definition = outer;
-  if (result == 0) ShowError(kDialogFailedId);
+  const int16_t result = RunDialogOver(&g_definition, &d, kDefineRecordTypeDialog, DefineTypeHandler);
   if (result != win::IDOK || d.id == 0) return 0;
 
   const int16_t id = d.id;
@@ -578,21 +563,13 @@ int16_t DefineRecordType(store::ObjectId object, int16_t type) {
 int16_t RunDefineFieldsDialog(int16_t type, int16_t newType) {
   const int16_t count = std::clamp<int16_t>(GetRecordTypeFieldCount(type), 1, kMaxRecordFields);
   FieldsDefinition f{type, newType, count};
-  FieldsDefinition* outer = g_fields;
-  g_fields = &f;
-  const int16_t result = shell::RunModalDialog(static_cast<uint16_t>(kDefineFieldsDialogBase + count),
-                                               DefineFieldsHandler, 0);
-  g_fields = outer;
-  if (result == 0) ShowError(kDialogFailedId);
+  const int16_t result = RunDialogOver(&g_fields, &f, static_cast<uint16_t>(kDefineFieldsDialogBase + count),
+                                       DefineFieldsHandler);
   return result == win::IDOK ? 1 : 0;
 }
 
 int16_t ChooseDataType(char* text) {
-  char* outer = g_dataType;
-  g_dataType = text;
-  const int16_t result = shell::RunModalDialog(kDataTypeDialog, DataTypeHandler, 0);
-  g_dataType = outer;
-  if (result == 0) ShowError(kDialogFailedId);
+  const int16_t result = RunDialogOver(&g_dataType, text, kDataTypeDialog, DataTypeHandler);
   if (result < 1 || result > 5) return 0;
   std::snprintf(text, kDictionaryNameSize, "%s", FieldTypeText(static_cast<char>('0' + result)));
   return 1;

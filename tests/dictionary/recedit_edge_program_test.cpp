@@ -53,6 +53,7 @@ class RecordEditorEdgeTest : public RecordEditorProgramTest {
   void EscapeInDataTypeKeepsTheType();
   void FieldLineIsLimitedAsItIsReadBack();
   void TypeNameInUseIsRefused();
+  void DeleteReferenceLetsTheObjectGo();
 };
 
 void RecordEditorEdgeTest::IntegerFieldRefusesText() {
@@ -267,6 +268,12 @@ void RecordEditorEdgeTest::RedefinitionDropsAFieldAndItsTargetsLine() {
   // B was A's part alone: with the field gone nobody refers to it.
   EXPECT_TRUE(Stored(p, "B").empty());
   EXPECT_EQ(Stored(p, "Kept"), (std::vector<std::string>{"undefined", "undefined"}));
+  // Every list is as its referrers imply: Cleanup finds nothing to mend.
+  const std::string kept = Lines(p, "Kept"), a = Lines(p, "A");
+  CleanupDictionary();
+  EXPECT_EQ(Lines(p, "Kept"), kept);
+  EXPECT_EQ(Lines(p, "A"), a);
+  EXPECT_EQ(Stored(p, "A"), (std::vector<std::string>{"a", "t"}));
 }
 
 void RecordEditorEdgeTest::CancelledRedefinitionRestoresNameAndCount() {
@@ -398,6 +405,34 @@ void RecordEditorEdgeTest::TypeNameInUseIsRefused() {
   EXPECT_EQ(GetRecordTypeCount(), 1);
 }
 
+void RecordEditorEdgeTest::DeleteReferenceLetsTheObjectGo() {
+  DefineSchemaNew("T", kNode, kBox, kUserNames, {{"A", kString}});
+  const int16_t t = FindRecordTypeByName("T");
+  const store::ObjectId own = AddBox(200, 200), shared = AddBox(500, 500), other = AddBox(500, 200);
+  CreateRecord(own, "Own", PressOnly(win::IDOK));
+  CreateRecord(shared, "Both", PressOnly(win::IDOK));
+  CreateRecord(other, "Mine", [this](win::HWND d) {
+    On(kChangeNameDialog, [](win::HWND n) {
+      PickListText(n, kChangeNameList, "Both");
+      harness::Press(n, win::IDOK);
+    });
+    harness::Press(d, kChangeNameButton);
+    harness::Press(d, win::IDOK);
+  });
+  ASSERT_EQ(Lines(t, "Both"), "d1," + std::to_string(shared) + ",1\rd1," + std::to_string(other) + ",1\r");
+  // The object's own record goes with the reference; a shared one stays
+  // with the other object's line.
+  for (const store::ObjectId box : {own, shared}) {
+    SelectBox(box);
+    On(401, PressOnly(kDeleteReferenceButton));
+    Menu(10111);
+    EXPECT_FALSE(HasDictionaryLink(box));
+  }
+  EXPECT_TRUE(Stored(t, "Own").empty());
+  EXPECT_EQ(Lines(t, "Both"), "d1," + std::to_string(other) + ",1\r");
+  EXPECT_TRUE(HasDictionaryLink(other));
+}
+
 struct EdgeCase {
   const char* name;
   void (RecordEditorEdgeTest::*run)();
@@ -418,6 +453,7 @@ const EdgeCase kEdgeCases[] = {
     {"EscapeInDataTypeKeepsTheType", &RecordEditorEdgeTest::EscapeInDataTypeKeepsTheType},
     {"FieldLineIsLimitedAsItIsReadBack", &RecordEditorEdgeTest::FieldLineIsLimitedAsItIsReadBack},
     {"TypeNameInUseIsRefused", &RecordEditorEdgeTest::TypeNameInUseIsRefused},
+    {"DeleteReferenceLetsTheObjectGo", &RecordEditorEdgeTest::DeleteReferenceLetsTheObjectGo},
 };
 
 class RecordEditorEdgeCase : public RecordEditorEdgeTest, public ::testing::WithParamInterface<EdgeCase> {};

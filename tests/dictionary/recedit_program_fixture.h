@@ -18,6 +18,7 @@
 #include "dictionary/dictionary_links.h"
 #include "dictionary/dictionary_open.h"
 #include "dictionary/dictionary_records.h"
+#include "dictionary/record_commit.h"
 #include "dictionary/record_editor.h"
 #include "dictionary/record_store.h"
 #include "dictionary/type_definition.h"
