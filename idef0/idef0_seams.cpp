@@ -25,7 +25,6 @@ namespace idef0 {
 int16_t OnVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t OnSegmentVertexMoved(int16_t, FixedCoord*) { return 1; }
 int16_t AdjustArrowRoute(ObjectId, int16_t*, FixedCoord*) { return 1; }
-int16_t KeepIdMap(store::DataHandle, store::DataHandle, int32_t) { return 1; }
 // As without the hook: the variable shows as an empty text.
 int16_t ResolveMethodVariable(ObjectId, char* buffer, const store::Rect*) {
   if (buffer) buffer[0] = 0;
@@ -37,7 +36,6 @@ int16_t FreeGlossaryStore() { return 1; }
 int16_t BranchCommand() { return 1; }
 int16_t JoinCommand() { return 1; }
 int16_t LinkArrowsCommand() { return 1; }
-int16_t TunnelCommand(ObjectId) { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
@@ -50,15 +48,9 @@ int16_t UpdateCNumber(ObjectId) { return 1; }
 void DeleteGlossaryEntry(uint32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
-void ReleaseIdMap() {}
-
-// ---- style ----
-
-ObjectId FindArrowTunnel(ObjectId, ObjectId) { return 0; }
 
 // ---- versions ----
 
-void RemapInsertedPage(ObjectId) {}
 int16_t SaveGlossaryItem(ObjectId) { return 1; }
 void SaveCostSettings() {}
 uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
@@ -66,8 +58,6 @@ void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
 // ---- events ----
 
-int16_t ArrowHasTunnel(ObjectId, int16_t) { return 0; }
-ObjectId ToggleArrowTunnel(ObjectId, int16_t) { return 0; }
 void MergeGlossaryItem(ObjectId) {}
 void RemapGlossaryLinks() {}
 
@@ -105,7 +95,6 @@ void GetPageCNumber(ObjectId, char* out, size_t capacity) {
 
 // ---- pushdown ----
 
-int16_t AddArrowTunnel(ObjectId, int16_t, int16_t) { return 0; }
 void RegisterBackReference(int16_t, const char*, int16_t, ObjectId) {}
 
 }  // namespace idef0

@@ -45,9 +45,6 @@ int16_t OnVertexMoved(int16_t vertex, FixedCoord* point);
 int16_t OnSegmentVertexMoved(int16_t vertex, FixedCoord* point);
 // The AdjustConnectorRoute hook: the arrow's network follows its new route.
 int16_t AdjustArrowRoute(ObjectId arrow, int16_t* count, FixedCoord* points);
-// The AfterObjectsRead hook: keeps the read's id map for the remapping of
-// inserted pages; 1 lets the reader free it.
-int16_t KeepIdMap(store::DataHandle oldIds, store::DataHandle newIds, int32_t count);
 // The text-variable hooks: a frame variable's value and picture.
 int16_t ResolveMethodVariable(ObjectId page, char* buffer, const store::Rect* rect);
 int16_t DrawMethodVariablePicture(ObjectId page, const char* name, const store::Rect* rect);
@@ -59,7 +56,6 @@ int16_t FreeGlossaryStore();
 int16_t BranchCommand();
 int16_t JoinCommand();
 int16_t LinkArrowsCommand();
-int16_t TunnelCommand(ObjectId object);
 int16_t BuildNodeTree();
 int16_t EditGlossaryEntry(ObjectId object);
 int16_t RunGlossaryBrowser();
@@ -76,20 +72,8 @@ void DeleteGlossaryEntry(uint32_t entry);
 void DeleteObjectGlossaryEntry(ObjectId object);
 void SyncObjectGlossaryEntry(ObjectId object);
 
-// Inserted objects: releases the id map of the last read or paste; nothing
-// for now.
-void ReleaseIdMap();
-
-// ---- style ----
-
-// Tunnels: the tunnel symbol where the arrow meets the box; 0 for now.
-ObjectId FindArrowTunnel(ObjectId box, ObjectId arrow);
-
 // ---- versions ----
 
-// Rewrites the id references of an inserted page through the id map of the
-// read; nothing for now.
-void RemapInsertedPage(ObjectId page);
 // Writes the glossary entries owned inside the page's subtree into the
 // page, or the whole glossary into the diagram (0). 1; nothing for now.
 int16_t SaveGlossaryItem(ObjectId page);
@@ -107,11 +91,6 @@ void ConvertOldGlossary();
 
 // ---- events ----
 
-// Whether the arrow's end has a tunnel.
-int16_t ArrowHasTunnel(ObjectId arrow, int16_t end_flag);
-// Adds the tunnel at the arrow's end, or takes it off; the tunnel taken
-// off (for the caller to delete), else 0.
-ObjectId ToggleArrowTunnel(ObjectId arrow, int16_t end_flag);
 // Merges the page's glossary item into the model glossary; re-maps links.
 void MergeGlossaryItem(ObjectId page);
 void RemapGlossaryLinks();
@@ -169,9 +148,6 @@ void GetPageCNumber(ObjectId page, char* out, size_t capacity);
 
 // ---- pushdown ----
 
-// Adds a tunnel at the arrow's end (1 destination, 0 source), asking first
-// when ask is set; 1 when added. Nothing for now.
-int16_t AddArrowTunnel(ObjectId arrow, int16_t end, int16_t ask);
 // The dictionary record of that type and name lists the object of the
 // document as referring to it; nothing for now.
 void RegisterBackReference(int16_t type, const char* name, int16_t document, ObjectId object);

@@ -474,7 +474,7 @@ void ConvertOldCategories(ObjectId page) {
       for (ObjectId region : RegionsOf(ends[end] ? ends[end] : 0))
         if (RegionIdOf(region) == kRegionOldTunnelEnd) {
           api::DeleteDiagramObject(region);
-          idef0::ToggleArrowTunnel(arrow, end);
+          idef0::AddArrowTunnel(arrow, end, 0);
           break;
         }
   }

@@ -174,7 +174,6 @@ int16_t HandleArrowEndReattach(ObjectId arrow, int16_t end_flag, ObjectId droppe
 
   if (GetOption(5) == 0) idef0::SyncIcomsForArrow(oldOwner, otherNode, arrow, 0);
 
-  ObjectId tunnel = 0;
   if (target != oldOwner) {
     idef0::SyncIcomsForArrow(target, otherNode, arrow, 1);
     int16_t count = 0;
@@ -194,14 +193,12 @@ int16_t HandleArrowEndReattach(ObjectId arrow, int16_t end_flag, ObjectId droppe
       const int16_t plainLabel = GetMethodObjectCode(target) == kCodeLabelNode && !coded &&
                                  api::HasStandardLook(target);
       if ((hadTunnel && coded) || (!hadTunnel && plainLabel))
-        tunnel = idef0::ToggleArrowTunnel(arrow, end_flag);
+        idef0::ToggleArrowTunnel(arrow, end_flag);
     }
   }
 
-  if (oldOwner != target && IsUnboundedArrowLabel(oldOwner) && CountAttachedArrows(oldOwner) == 0) {
+  if (oldOwner != target && IsUnboundedArrowLabel(oldOwner) && CountAttachedArrows(oldOwner) == 0)
     DeleteOrphanLabelNode(oldOwner);
-    if (tunnel && api::QueryObjectKind(tunnel)) api::DeleteDiagramObject(tunnel);
-  }
   if (detached) idef1x::ReattachRelationship(arrow);
   if (idef0) exports::FreeBranchJoinTable();
   return 0;

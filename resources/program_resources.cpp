@@ -61,6 +61,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &DictionaryResources,
       &PushDownResources,
       &HierarchyResources,
+      &TunnelResources,
   };
   return kTables;
 }

@@ -77,5 +77,6 @@ const win::ResourceTable& PagesResources();  // pages_resources.cpp
 const win::ResourceTable& HierarchyResources();  // hierarchy_strings.cpp
 const win::ResourceTable& DictionaryResources();  // dictionary_strings.cpp
 const win::ResourceTable& PushDownResources();  // pushdown_resources.cpp
+const win::ResourceTable& TunnelResources();  // tunnel_resources.cpp
 
 }  // namespace resources

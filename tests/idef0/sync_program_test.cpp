@@ -298,6 +298,8 @@ TEST_F(SyncProgramTest, TunnelledArrowHasNoChildPortAfterAResync) {
   DrawBoxWithArrows();
   const ObjectId child = DecomposeByMenu();
   ASSERT_NE(child, 0u);
+  // The tunnel at a decomposed box asks first; Yes.
+  win::AnswerMessageBox("ICOMs for this arrow will be deleted on subpages.", win::IDYES, 1);
   idef0::ToggleArrowTunnel(control_, 1);
   if (!idef0::ArrowHasTunnel(control_, 1)) GTEST_SKIP() << "tunnels are not built in this tree";
   idef0::ResyncAllChildPages(page);
