@@ -19,6 +19,7 @@
 #include "idef0/page_hierarchy.h"
 #include "idef0/page_setup.h"
 #include "idef0/text_links.h"
+#include "idef0/tunnels.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
 #include "method/method_utilities.h"

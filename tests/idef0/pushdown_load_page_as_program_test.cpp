@@ -10,6 +10,7 @@
 #include "idef0/activity_boxes.h"
 #include "idef0/icom_codes.h"
 #include "idef0/load_page_as.h"
+#include "idef0/tunnels.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
 #include "method/node_labels.h"
@@ -261,6 +262,14 @@ TEST_F(LoadPageAsTest, TheAnswerDecidesWhereTheReadPageGoes) {
     ASSERT_TRUE(extra);
     EXPECT_EQ(api::GetNodeOwnedId(extra), 0u);
     EXPECT_EQ(idef0::HasIcomCode(extra), 0);
+    // Its arrow enters the page through a tunnel at the label.
+    api::IdList arrows;
+    api::ListNodeConnectors(extra, &arrows);
+    ASSERT_EQ(arrows.count, 1);
+    const ObjectId extraArrow = arrows.ids[0];
+    api::FreeIdList(&arrows);
+    EXPECT_EQ(idef0::ArrowHasTunnel(extraArrow, 0), 1);
+    EXPECT_EQ(idef0::ArrowHasTunnel(extraArrow, 1), 0);
   }
 }
 
