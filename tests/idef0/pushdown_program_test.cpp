@@ -143,6 +143,11 @@ class PushDownTest : public method_test::MethodProgramTest {
     ASSERT_EQ(idef0_test::AttachLabelByClick(window, label, 1300, kTopY, false), "");
     ObjectId anchor = 0;
     ASSERT_TRUE(idef0::GetLabelAnchor(label, &anchor) && anchor);
+    outsideLabel = AddBox(650, 460, 80, 32);
+    method::SetMethodObjectCode(outsideLabel, method::kCodeLabelNode);
+    api::SetStandardNodeLook(outsideLabel);
+    api::SetObjectText(outsideLabel, "stock");
+    ASSERT_EQ(idef0_test::AttachLabelByClick(window, outsideLabel, 700, kTopY, false), "");
     harness::StepClock(400);
     harness::PumpUntilIdle();
   }
@@ -191,14 +196,15 @@ class PushDownTest : public method_test::MethodProgramTest {
 
   method::MethodSettings saved_{};
   int16_t autoAdjust_ = 0, keepPorts_ = 0;
-  ObjectId a11 = 0, a12 = 0, a13 = 0, in12 = 0, in13 = 0, internal = 0, label = 0;
+  ObjectId a11 = 0, a12 = 0, a13 = 0, in12 = 0, in13 = 0, internal = 0, label = 0, outsideLabel = 0;
 };
 
 // The case of the command: the new box replaces A12 and A13, the page is
 // renumbered from left to right (A11, A12), the child page A12 holds the two
 // boxes as A121 and A122; the input both boxes shared ends at one port of
 // the new box and fans out again on the child page; the arrow between the
-// two boxes moves with its label; the options and switches the command
+// two boxes moves with its label, the input's label stays with the input;
+// the options and switches the command
 // turns for its run come back.
 TEST_F(PushDownTest, SelectedBoxesBecomeTheChildPageOfANewBox) {
   DrawModel();
@@ -253,6 +259,15 @@ TEST_F(PushDownTest, SelectedBoxesBecomeTheChildPageOfANewBox) {
   idef0::AnchorLinks links{};
   ASSERT_TRUE(idef0::GetAnchorLinks(anchor, &links));
   EXPECT_EQ(links.label, label);
+
+  // The label of the shared input outside the selection stays on the
+  // parent page, attached to the arrow that now ends at the new box.
+  ObjectId outsideAnchor = 0;
+  ASSERT_TRUE(idef0::GetLabelAnchor(outsideLabel, &outsideAnchor) && outsideAnchor);
+  EXPECT_EQ(store::GetPageOfObject(outsideLabel), page);
+  EXPECT_EQ(store::GetPageOfObject(outsideAnchor), page);
+  ASSERT_TRUE(idef0::GetAnchorLinks(outsideAnchor, &links));
+  EXPECT_EQ(links.label, outsideLabel);
 }
 
 // A decomposition the engine refuses (its BeforeDecompose hook says no)
