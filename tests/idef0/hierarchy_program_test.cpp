@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "idef0/activity_boxes.h"
 #include "idef0/page_hierarchy.h"
 #include "idef0/page_setup.h"
+#include "idef0/ports.h"
+#include "idef0/tunnels.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
 #include "method/method_utilities.h"
@@ -20,6 +23,7 @@
 #include "method/node_labels.h"
 #include "platform/user/message_box.h"
 #include "shell/frame_window.h"
+#include "shell/page_structure.h"
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "store/engine_interface.h"
@@ -177,6 +181,45 @@ TEST_F(HierarchyTest, SortPagesNumbersTheOrdinaryPagesInNodeOrder) {
   EXPECT_EQ(Number(master), 10000);
 }
 
+// A child page's name follows the text of the box it refines: line breaks
+// as blanks, a long text cut to 52 characters and "...", an entity by its
+// name without the trailing digits; a page of no box keeps its own title.
+TEST_F(HierarchyTest, ChildPageNameFollowsItsParentBoxTitle) {
+  method::SetPageNodeLabel(page, "A0");
+  method::SetPageTitle(page, "Own");
+  const std::string long60(60, 'x');
+  struct Case {
+    const char* what;
+    int32_t code;
+    std::string text, nameRegion, name;
+  } cases[] = {
+      {"activity box", method::kCodeActivityBox, "Make\rThings", "", "A1: Make Things"},
+      {"long text", method::kCodeActivityBox, long60, "", "A1: " + long60.substr(0, 52) + "..."},
+      {"entity box", method::kCodeEntityBox, "Whole", "Order 12", "A1: Order "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ObjectId child = LabelledPage("A1", 2);
+    const ObjectId box = api::CreateNodeWithText(page, Units(400), Units(400), Units(200), Units(100), c.text.c_str());
+    method::SetMethodObjectCode(box, c.code);
+    if (!c.nameRegion.empty()) {
+      const ObjectId name = api::CreateNodeWithText(page, Units(400), Units(380), Units(100), Units(30), c.nameRegion.c_str());
+      ASSERT_EQ(api::MakeIntoRegion(name, box), 1);
+      api::SetRegionId(name, method::kRegionEntityName);
+    }
+    api::SetPageParentNode(child, box);
+    api::SetObjectRefineId(box, child);
+    idef0::RefreshPageNameFromParent(child);
+    std::string name;
+    idef0::GetPageName(child, &name);
+    EXPECT_EQ(name, c.name);
+  }
+  idef0::RefreshPageNameFromParent(page);
+  std::string own;
+  idef0::GetPageName(page, &own);
+  EXPECT_EQ(own, "A0: Own");
+}
+
 // Create Parent from the menu on the A0 page: page A-0 with box A0 named
 // by A0's title, one stub per boundary arrow on the side the arrow meets
 // the inner box, spread evenly in the order of the inner ports; the old
@@ -278,6 +321,104 @@ TEST_F(HierarchyTest, CreateParentBuildsTheContextPageWithOneStubPerBoundaryArro
   Command(10004);
   EXPECT_EQ(Pages().size(), pages);
   EXPECT_EQ(api::GetPageParentNode(page), box);
+}
+
+// Raise Label on a tunnelled input of A12: with A12 itself picked in the
+// page structure it warns and changes nothing; with A0 picked box A1 on A0
+// gets the stub, the tunnels at the labels on A12 and on A1 go, and each
+// label on the way stands for the arrow one level up.
+TEST_F(HierarchyTest, RaiseLabelBringsATunnelledInputUpToThePickedAncestor) {
+  NewTopPage("A0");
+  ASSERT_TRUE(window);
+  const ObjectId a0 = page;
+  // Box 1 on A0 and box 2 on A1, each decomposed from the menu.
+  auto decompose = [&](const char* number) {
+    const ObjectId box = idef0::CreateActivityBox(Units(kBoxX), Units(kBoxY), number);
+    api::MakeCurrentObject(box);
+    Command(162);
+    const ObjectId child = api::GetObjectRefineId(box);
+    api::ShowPage(child);
+    harness::PumpUntilIdle();
+    page = child;
+    window = shell::FindPageWindow(child);
+    UseOptions();
+    return box;
+  };
+  const ObjectId box1 = decompose("A1");
+  const ObjectId a1 = page;
+  const ObjectId box2 = decompose("A12");
+  ASSERT_EQ(method::GetPageNodeLabel(page), "A12");
+  const ObjectId inner = idef0::CreateActivityBox(Units(kBoxX), Units(kBoxY), "A121");
+  ASSERT_NE(inner, 0u);
+  const ObjectId parts = Label(400, 800, "Parts");
+  // Connected as the connector tool connects what it draws.
+  const ObjectId arrow = api::ConnectNodes(page, parts, inner);
+  const store::Point from{200, 100}, to{200, 202};
+  ASSERT_EQ(idef0::ConnectArrow(arrow, &from, &to), 1);
+  ASSERT_EQ(idef0::ArrowHasTunnel(arrow, 0), 1) << "a free label on a child page is tunnelled";
+
+  // Clicks over the picker's window row by row, from the top or from the
+  // bottom: the entry met first is the top page's, the only one on the top
+  // level, or the current page's, the only one on the lowest.
+  auto pickFrom = [](bool top) {
+    harness::QueueInput([top] {
+      const win::HWND w = shell::GetPageStructureWindow();
+      const win::RECT c = harness::ClientRect(w);
+      for (int row = 2; row < c.bottom; row += 6)
+        for (int x = 2; x < c.right; x += 12) {
+          win::POINT p{static_cast<int16_t>(x), static_cast<int16_t>(top ? row : c.bottom - row)};
+          win::ClientToScreen(w, &p);
+          win::FeedMouse(win::WM_LBUTTONDOWN, p);
+          win::FeedMouse(win::WM_LBUTTONUP, p);
+        }
+    });
+  };
+  api::MakeCurrentObject(parts);
+  // The page itself is no ancestor of its own: nothing changes.
+  pickFrom(false);
+  win::ClearMessageBoxLog();
+  win::AnswerMessageBox("That page is not an ancestor.", win::IDOK, 1);
+  ASSERT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), 10017));
+  harness::PumpUntilIdle();
+  ASSERT_EQ(win::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(idef0::ArrowHasTunnel(arrow, 0), 1);
+  EXPECT_EQ(LabelsOf(a1).count("Parts"), 0u);
+  EXPECT_EQ(method::GetOption(11), 0);
+
+  api::ShowPage(page);
+  api::MakeCurrentObject(parts);
+  harness::StepClock(400);  // the menus follow the current object at the next tick
+  harness::PumpUntilIdle();
+  UseOptions();
+  pickFrom(true);
+  ASSERT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), 10017));
+  harness::PumpUntilIdle();
+
+  EXPECT_EQ(api::GetCurrentPage(), a0);
+  EXPECT_EQ(idef0::ArrowHasTunnel(arrow, 0), 0);
+
+  // One stub on each page above, the lower label standing for its arrow.
+  ObjectId below = parts;
+  for (const auto& [on, box] : {std::pair{a1, box2}, std::pair{a0, box1}}) {
+    SCOPED_TRACE(method::GetPageNodeLabel(on));
+    const std::map<std::string, ObjectId> labels = LabelsOf(on);
+    ASSERT_EQ(labels.count("Parts"), 1u);
+    const ObjectId stub = labels.at("Parts");
+    const std::vector<ObjectId> arrows = Arrows(stub);
+    ASSERT_EQ(arrows.size(), 1u);
+    ObjectId source = 0, destination = 0;
+    api::GetConnectorEndObjects(arrows[0], 0, &source, &destination);
+    EXPECT_EQ(source, stub);
+    EXPECT_EQ(destination, box);
+    EXPECT_EQ(method::GetPortSide(method::GetEndPortAt(arrows[0], box)), method::kSideLeft);
+    EXPECT_EQ(idef0::ArrowHasTunnel(arrows[0], 0), 0);
+    EXPECT_EQ(api::GetNodeOwnedId(below), arrows[0]);
+    EXPECT_EQ(method::ReadRepId(below), stub);
+    below = stub;
+  }
+  // The page shown again gives option 18 its page's style, as any page
+  // shown does; the grammar is the user's again.
+  EXPECT_EQ(method::GetOption(11), 0);
 }
 
 // The climb through parent boxes on a file whose pages refine boxes on
