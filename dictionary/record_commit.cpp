@@ -260,6 +260,7 @@ int16_t CommitUnlinkedRecord(const RecordEditState* state, const RecordEditConte
 int16_t UpdateStructureReferences(const RecordEditState* state, int16_t oldType,
                                   const char* oldName, int16_t type, const char* name,
                                   int16_t changed) {
+  const int16_t count = std::min(GetRecordTypeFieldCount(type), kMaxRecordFields);
   if (!state->newRecord) {
     const int16_t oldCount = std::min(GetRecordTypeFieldCount(oldType), kMaxRecordFields);
     for (int16_t i = 0; i < oldCount; ++i) {
@@ -268,15 +269,26 @@ int16_t UpdateStructureReferences(const RecordEditState* state, int16_t oldType,
       const StructureFieldState& now = state->fields[i];
       const bool differs = now.kind != kStructureField || now.targetType != before.targetType ||
                            std::strcmp(now.targetName, before.targetName) != 0;
-      if (differs || changed) {
+      // A target the record still names in another field is kept: the
+      // reference only moved between fields.
+      bool stillNamed = false;
+      for (int16_t j = 0; j < count && !stillNamed; ++j) {
+        const StructureFieldState& other = state->fields[j];
+        stillNamed = other.kind == kStructureField && other.targetType == before.targetType &&
+                     std::strcmp(other.targetName, before.targetName) == 0;
+      }
+      if ((differs && !stillNamed) || changed) {
         RemoveStructureBackReference(oldType, oldName, before.targetType, before.targetName);
       }
-      if (differs && ReferenceCount(before.targetType, before.targetName) == 0) {
+      // A record that let go of itself is the one being written, not a
+      // target left behind.
+      const bool itself = (before.targetType == oldType && std::strcmp(before.targetName, oldName) == 0) ||
+                          (before.targetType == type && std::strcmp(before.targetName, name) == 0);
+      if (differs && !stillNamed && !itself && ReferenceCount(before.targetType, before.targetName) == 0) {
         DeleteDictionaryRecord(before.targetType, before.targetName);
       }
     }
   }
-  const int16_t count = std::min(GetRecordTypeFieldCount(type), kMaxRecordFields);
   for (int16_t i = 0; i < count; ++i) {
     const StructureFieldState& now = state->fields[i];
     if (now.kind != kStructureField || now.targetType <= 0) continue;

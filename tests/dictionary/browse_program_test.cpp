@@ -20,6 +20,7 @@
 #include "platform/user/dialog_answers.h"
 #include "platform/user/message_box.h"
 #include "shell/status_line.h"
+#include "dictionary/record_editor.h"
 #include "tests/dictionary/browse_program_fixture.h"
 
 namespace dictionary {
@@ -79,6 +80,52 @@ TEST_F(BrowseProgramTest, ListsCountsAndRefListStepThroughTheReferringObjects) {
   });
   ASSERT_EQ(GetReferenceListCount(), 3);
   EXPECT_EQ(GetReferenceEntry(2).object, static_cast<int32_t>(boxes[1]));
+  EXPECT_TRUE(win::MessageBoxLog().empty()) << Messages()[0];
+}
+
+// Edit opens the record editor on the selected record; its OK writes the
+// value and the box keeps its link and line.
+TEST_F(BrowseProgramTest, EditChangesTheSelectedRecordInTheRecordEditor) {
+  const int16_t part = StoreType("part", "3Label\r1Count\r");
+  const store::ObjectId box = AddBox(200, 200);
+  Commit(part, "P1", {"one", "1"}, box);
+  Commit(part, "P2", {"two", "2"});
+  std::string shown;
+  win::AnswerDialog(win::MAKEINTRESOURCE(kSetFieldValuesDialogBase + 2), [&](win::HWND d) {
+    shown = harness::ItemText(d, kRecordNameText) + ":" + harness::ItemText(d, ValueEdit(0)) + "," +
+            harness::ItemText(d, ValueEdit(1));
+    harness::SetText(d, ValueEdit(0), "changed");
+    harness::Press(d, win::IDOK);
+  }, 1);
+  Browse([&](win::HWND d) {
+    harness::SelectListItem(d, 9, 1);
+    harness::Press(d, 13);
+    EXPECT_EQ(Items(d, 9), (std::vector<std::string>{"P1", "P2"}));
+  });
+  EXPECT_EQ(shown, "P2:two,2");
+  Browse([&](win::HWND d) {
+    harness::SelectListItem(d, 9, 0);
+    win::AnswerDialog(win::MAKEINTRESOURCE(kSetFieldValuesDialogBase + 2), [](win::HWND e) {
+      harness::SetText(e, ValueEdit(1), "7");
+      harness::Press(e, win::IDOK);
+    }, 1);
+    harness::Press(d, 13);
+  });
+  const auto values = [&](const std::string& name) {
+    FieldList list = NewFieldList(2);
+    std::vector<std::string> read;
+    if (ReadDictionaryRecord(part, name.c_str(), list) == 1) {
+      for (int16_t i = 0; i < 2; ++i) read.push_back(GetFieldString(GetField(list, i)));
+    }
+    FreeFieldList(list);
+    return read;
+  };
+  EXPECT_EQ(values("P2"), (std::vector<std::string>{"changed", "2"}));
+  EXPECT_EQ(values("P1"), (std::vector<std::string>{"one", "7"}));
+  EXPECT_EQ(HasDictionaryLink(box), 1);
+  std::string lines;
+  CopyBackReferences(part, "P1", &lines);
+  EXPECT_EQ(lines.substr(0, 3 + std::to_string(box).size()), "d1," + std::to_string(box));
   EXPECT_TRUE(win::MessageBoxLog().empty()) << Messages()[0];
 }
 

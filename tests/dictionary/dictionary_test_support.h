@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictionary/back_references.h"
@@ -93,5 +96,54 @@ inline EditedRecord::EditedRecord(int16_t oldType, const std::string& oldName, i
   context.state = &state;
 }
 
+
+}  // namespace dictionary::testing
+
+namespace dictionary::testing {
+
+using RecordKey = std::pair<int16_t, std::string>;
+
+// The records each record's list should name by structure lines: every
+// record whose structure fields refer to it (once, however many fields).
+inline std::map<RecordKey, std::set<RecordKey>> ImpliedStructureLines(const std::vector<RecordKey>& records) {
+  std::map<RecordKey, std::set<RecordKey>> implied;
+  FieldList list = NewFieldList(kMaxRecordFields);
+  for (const RecordKey& key : records) {
+    ReadDictionaryRecord(key.first, key.second.c_str(), list);
+    for (int16_t i = 0; i < GetRecordTypeFieldCount(key.first); ++i) {
+      int16_t type = 0, fixed = 0;
+      char name[kDictionaryNameSize];
+      if (GetStructureReference(key.first, list, i, &type, name, &fixed) && type > 0 &&
+          std::string(name) != "undefined") {
+        implied[{type, name}].insert(key);
+      }
+    }
+  }
+  FreeFieldList(list);
+  return implied;
+}
+
+// Whether the record being edited referred to itself when its level opened.
+inline bool RefersToItself(const EditedRecord& edit) {
+  for (const StructureFieldState& f : edit.state.oldFields) {
+    if (f.kind == kStructureField && f.targetType == edit.state.oldType &&
+        std::strcmp(f.targetName, edit.state.oldName) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The structure lines of the record's list.
+inline std::multiset<RecordKey> StructureLinesOf(const RecordKey& key) {
+  std::string text;
+  CopyBackReferences(key.first, key.second.c_str(), &text);
+  std::multiset<RecordKey> lines;
+  int32_t position = 0;
+  int16_t type = 0;
+  char name[kDictionaryNameSize];
+  while (NextStructureLine(text.c_str(), &position, &type, name)) lines.emplace(type, name);
+  return lines;
+}
 
 }  // namespace dictionary::testing

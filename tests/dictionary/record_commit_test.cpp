@@ -55,6 +55,32 @@ TEST_F(RecordCommitTest, CommitsKeepTargetsListsInStepWithTheFields) {
   EXPECT_TRUE(Exists(comp, "S2"));
 }
 
+TEST_F(RecordCommitTest, ATargetStillNamedOrTheRecordItselfIsNotDeleted) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> before, after;
+    std::string target;  // a record that must still be there, with P's line
+  };
+  const Case cases[] = {
+      // The reference moves from the free field to the fixed one.
+      {"moved between fields", {"Comp/S1", "undefined"}, {"undefined", "S1"}, "S1"},
+      // P referred to itself alone and lets go of itself.
+      {"itself", {"Holder/P", "undefined"}, {"Comp/S1", "undefined"}, "S1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Commit(comp, "S1", {"one"});
+    Commit(holder, "P", c.before);
+    Commit(holder, "P", c.after);
+    EXPECT_TRUE(Exists(holder, "P"));
+    EXPECT_TRUE(Exists(comp, c.target));
+    EXPECT_EQ(Lines(comp, c.target), "s4,P\r");
+    EXPECT_EQ(Lines(holder, "P"), "");
+    ASSERT_EQ(DeleteDictionaryRecord(holder, "P"), 1);
+    EXPECT_FALSE(Exists(comp, "S1"));
+  }
+}
+
 TEST_F(RecordCommitTest, RenamingAtTheTopLevelRepointsParentsAndDropsTheOldRecord) {
   Commit(comp, "A", {"a"});
   Commit(holder, "P", {"Comp/A", "A"});

@@ -33,39 +33,15 @@ class RecordInvariantTest : public testing::DictionaryTest {
   std::vector<std::string> Values(const Key& key) {
     return ReadValues(key.first, key.second, static_cast<size_t>(GetRecordTypeFieldCount(key.first)));
   }
-  // Which records each record's list should name, from the fields.
-  std::map<Key, std::set<Key>> Implied() {
-    std::map<Key, std::set<Key>> implied;
-    FieldList list = NewFieldList(kMaxRecordFields);
-    for (const Key& key : Records()) {
-      ReadDictionaryRecord(key.first, key.second.c_str(), list);
-      for (int16_t i = 0; i < GetRecordTypeFieldCount(key.first); ++i) {
-        int16_t type = 0, fixed = 0;
-        char name[kDictionaryNameSize];
-        if (GetStructureReference(key.first, list, i, &type, name, &fixed) && type > 0 &&
-            std::string(name) != "undefined") {
-          implied[{type, name}].insert(key);
-        }
-      }
-    }
-    FreeFieldList(list);
-    return implied;
-  }
   void ExpectListsExact(const std::string& step) {
-    const std::map<Key, std::set<Key>> implied = Implied();
+    const std::map<Key, std::set<Key>> implied = testing::ImpliedStructureLines(Records());
     const std::vector<Key> records = Records();
     for (const auto& [target, referrers] : implied) {
       EXPECT_NE(std::find(records.begin(), records.end(), target), records.end())
           << step << ": a field still names the missing " << target.first << "/" << target.second;
     }
     for (const Key& key : Records()) {
-      std::string text;
-      CopyBackReferences(key.first, key.second.c_str(), &text);
-      std::multiset<Key> lines;
-      int32_t position = 0;
-      int16_t type = 0;
-      char name[kDictionaryNameSize];
-      while (NextStructureLine(text.c_str(), &position, &type, name)) lines.emplace(type, name);
+      const std::multiset<Key> lines = testing::StructureLinesOf(key);
       const auto it = implied.find(key);
       const std::set<Key> want = it == implied.end() ? std::set<Key>{} : it->second;
       EXPECT_EQ(lines, std::multiset<Key>(want.begin(), want.end()))
@@ -117,11 +93,7 @@ TEST_F(RecordInvariantTest, ListsFollowTheFieldsThroughRandomChanges) {
       // itself, not yet written under the new name.
       const std::string name = "R" + std::to_string(made++);
       testing::EditedRecord edit(key.first, key.second, key.first, name, Values(key));
-      bool self = false;
-      for (const StructureFieldState& f : edit.state.oldFields) {
-        self = self || (f.kind == kStructureField && f.targetType == key.first && key.second == f.targetName);
-      }
-      if (self) continue;
+      if (testing::RefersToItself(edit)) continue;
       ASSERT_EQ(edit.Commit(), 1);
       what = "rename " + key.second + " to " + name;
     } else {
