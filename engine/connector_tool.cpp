@@ -1,5 +1,7 @@
 #include "engine/connector_tool.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/connector_attributes.h"
@@ -12,7 +14,9 @@
 #include "engine/object_paths.h"
 #include "engine/picking.h"
 #include "engine/selection_state.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win_types.h"
+#include "shell/drawing_context.h"
 #include "shell/page_window.h"
 #include "shell/settings_values.h"
 #include "store/geometry.h"
@@ -34,6 +38,39 @@ ObjectId EndObjectAt(ObjectId page, const store::Point& p) {
   if (!FindObjectAtPoint(page, kConnectorEndKinds, p.h, p.v, &found, kPickArrow, kEndPickFlags2))
     return 0;
   return found;
+}
+
+// Half a device pixel of the active page window in page units, rounded
+// down: how far the page point the cursor's pixel gives can lie from a part
+// of that pixel.
+int16_t HalfPixelUnits() {
+  win::HDC dc = shell::GetActivePageContext();
+  if (dc == 0) return 0;
+  win::POINT corners[2] = {{0, 0}, {1, 1}};
+  win::DPtoLP(dc, corners, 2);
+  const int span = std::max(std::abs(corners[1].x - corners[0].x), std::abs(corners[1].y - corners[0].y));
+  return static_cast<int16_t>(span / 2);
+}
+
+// The end object under the pixel at the point. An outline's edge is drawn
+// on the pixel it falls in, but that pixel's page point can lie a unit or
+// two outside the object's extent (at 100 % a pixel spans three page
+// units), so a person pressing or releasing on the edge would miss it and
+// the drawing would go on waiting for a further click: nothing at the point
+// itself, the nearest point of the same pixel that lies on an object
+// decides.
+ObjectId EndObjectUnderPixel(ObjectId page, const store::Point& p) {
+  if (const ObjectId found = EndObjectAt(page, p)) return found;
+  const int16_t slack = HalfPixelUnits();
+  for (int16_t d = 1; d <= slack; ++d) {
+    const store::Point near[4] = {{p.v, static_cast<int16_t>(p.h + d)},
+                                  {p.v, static_cast<int16_t>(p.h - d)},
+                                  {static_cast<int16_t>(p.v + d), p.h},
+                                  {static_cast<int16_t>(p.v - d), p.h}};
+    for (const store::Point& q : near)
+      if (const ObjectId found = EndObjectAt(page, q)) return found;
+  }
+  return 0;
 }
 
 uint32_t FlagsOf(ObjectId o) {
@@ -90,7 +127,7 @@ ObjectId DrawConnectorInteractively(ObjectId page) {
   const ObjectId nodes = store::GetNodeHeader(page);
   store::Point at{};
   shell::GetCursorPagePoint(&at, 1, 0);
-  const ObjectId source = EndObjectAt(page, at);
+  const ObjectId source = EndObjectUnderPixel(page, at);
   if (source == 0) return 0;
   const int16_t grid = shell::GetUserSettings().ConnectorGrid;
   if (grid) shell::GetCursorPagePoint(&at, 1, 1);
@@ -111,7 +148,7 @@ ObjectId DrawConnectorInteractively(ObjectId page) {
     if (tracked == 0) break;
     store::Point release{};
     shell::GetCursorPagePoint(&release, 1, grid);
-    const ObjectId over = EndObjectAt(page, release);
+    const ObjectId over = EndObjectUnderPixel(page, release);
     if (tracked == -1) {
       // Space sets the vertex where the cursor is; the band it erased is
       // drawn again as part of the chain.

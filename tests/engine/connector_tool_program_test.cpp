@@ -18,6 +18,7 @@
 #include "platform/user/user_testing.h"
 #include "shell/frame_window.h"
 #include "shell/settings_values.h"
+#include "shell/zoom.h"
 #include "store/object_fields.h"
 #include "store/undo.h"
 #include "tests/engine/page_program_fixture.h"
@@ -170,6 +171,46 @@ TEST_F(ConnectorToolProgramTest, EachArrowToolDrawsVertexByVertexAsOneUndoStep) 
     harness::PumpUntilIdle();
     EXPECT_TRUE(Connectors().empty()) << "one undo step";
     Reset();
+  }
+}
+
+// A thin box's left or top edge is drawn on the pixel it falls in, but that
+// pixel's page point can lie a unit or two outside the box: pressed or
+// released there, the connector still starts or ends at the box, at every
+// zoom, instead of the drawing waiting for a further click.
+TEST_F(ConnectorToolProgramTest, APressOrReleaseOnABoxEdgeMeetsTheBox) {
+  struct Case {
+    const char* name;
+    int16_t zoom;
+    int16_t cx, cy, w, h;  // the far box, line thickness 0
+    std::pair<int, int> edge;
+    bool pressed;  // drawn from the edge to the near box, else to the edge
+  } const cases[] = {
+      {"released on the left edge", 100, 600, 200, 100, 62, {550, 200}, false},
+      {"released on the top edge", 100, 600, 200, 100, 62, {600, 169}, false},
+      {"pressed on the left edge", 100, 600, 200, 100, 62, {550, 200}, true},
+      {"released on the left edge at 50 %", 50, 600, 200, 92, 62, {554, 200}, false},
+      {"pressed on the top edge at 50 %", 50, 600, 200, 92, 62, {600, 169}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ObjectId near = AddBox(200, 200), far = AddBox(c.cx, c.cy, c.w, c.h);
+    store::SetObjectField(far, ObjectField::Thickness, 0);
+    shell::ApplyPageZoom(page, c.zoom);
+    harness::PumpUntilIdle();
+    Choose(engine::kToolArrow);
+    Draw(c.pressed ? Points{c.edge, {200, 200}} : Points{{200, 200}, c.edge});
+    const std::vector<ObjectId> made = Connectors();
+    EXPECT_EQ(made.size(), 1u);
+    if (made.size() == 1) {
+      EXPECT_EQ(store::GetObjectField(made[0], ObjectField::SourceEnd),
+                static_cast<int32_t>(c.pressed ? far : near));
+      EXPECT_EQ(store::GetObjectField(made[0], ObjectField::DestinationEnd),
+                static_cast<int32_t>(c.pressed ? near : far));
+    }
+    Reset();
+    for (ObjectId box : {near, far}) engine::DeleteObjectTree(box);
+    harness::PumpUntilIdle();
   }
 }
 

@@ -70,16 +70,6 @@ class SyncProgramTest : public method_test::MethodProgramTest {
   ObjectId Draw(int h0, int v0, int h1, int v1) {
     return idef0_test::DrawWithConnectorTool(window, page, h0, v0, h1, v1);
   }
-  // An arrow made between two objects and connected as the connector tool
-  // connects what it draws, at page points (page units).
-  ObjectId Connect(ObjectId from, ObjectId to, int h0, int v0, int h1, int v1) {
-    const ObjectId arrow = api::ConnectNodes(page, from, to);
-    const store::Point start{static_cast<int16_t>(v0 / 4), static_cast<int16_t>(h0 / 4)};
-    const store::Point end{static_cast<int16_t>(v1 / 4), static_cast<int16_t>(h1 / 4)};
-    if (!arrow || !idef0::ConnectArrow(arrow, &start, &end)) return 0;
-    harness::PumpUntilIdle();
-    return arrow;
-  }
   // The box with an input from "Parts", a control from "Rules" and an
   // output to "Goods", drawn with the connector tool.
   void DrawBoxWithArrows() {
@@ -204,8 +194,10 @@ TEST_F(SyncProgramTest, DecomposedBoxHasCodedPortsOnTheWorkAreaEdges) {
   EXPECT_EQ(Code(PortFor(child, input_)), "I1");
   EXPECT_EQ(TextOf(parts_), "Steel");
 
-  const ObjectId paint = Label(400, 700, "Paint");
-  const ObjectId added = Connect(paint, box_, 480, 700, kBoxX - kBoxW / 2, 650);
+  // Drawn to the left edge itself, whose pixel's page point lies just
+  // outside the box now that the decomposed box has the thin line.
+  Label(400, 700, "Paint");
+  const ObjectId added = Draw(400, 700, kBoxX - kBoxW / 2, 650);
   ASSERT_NE(added, 0u);
   const ObjectId node = PortFor(child, added);
   ASSERT_NE(node, 0u);
@@ -265,10 +257,10 @@ TEST_F(SyncProgramTest, DeletingOneOfTwoArrowsAtAPortHandsItsPortNodeOver) {
   DrawBoxWithArrows();
   const ObjectId child = DecomposeByMenu();
   ASSERT_NE(child, 0u);
-  // A second arrow into the box, then joined to the first one's port as a
-  // model read from a file may hold it.
+  // A second arrow drawn into the box, then joined to the first one's port
+  // as a model read from a file may hold it.
   const ObjectId spares = Label(400, 800, "Spares");
-  const ObjectId second = Connect(spares, box_, 480, 800, kBoxX - kBoxW / 2, 640);
+  const ObjectId second = Draw(400, 800, kBoxX - kBoxW / 2, 640);
   ASSERT_NE(second, 0u);
   ObjectId port = 0, source = 0, sourceEnd = 0, secondPort = 0;
   api::GetConnectorEndObjects(input_, 1, &source, &port);

@@ -63,10 +63,11 @@ TEST_F(DecomposedOnScreenTest, ChildPageShowsCodedPortsOnScreenChild) {
   Label(page, 1600, 700, "Parts");
   Label(page, 1000, 1100, "Lathe");
   harness::PumpUntilIdle();
-  idef0_test::DrawWithConnectorTool(window, page, 400, 700, 845, 700);    // input
-  idef0_test::DrawWithConnectorTool(window, page, 1000, 300, 1000, 605);  // control
-  idef0_test::DrawWithConnectorTool(window, page, 1155, 700, 1600, 700);  // output
-  idef0_test::DrawWithConnectorTool(window, page, 1000, 1100, 1000, 795); // mechanism
+  // Every arrow ends on the box's edge itself.
+  idef0_test::DrawWithConnectorTool(window, page, 400, 700, 840, 700);    // input
+  idef0_test::DrawWithConnectorTool(window, page, 1000, 300, 1000, 600);  // control
+  idef0_test::DrawWithConnectorTool(window, page, 1160, 700, 1600, 700);  // output
+  idef0_test::DrawWithConnectorTool(window, page, 1000, 1100, 1000, 800); // mechanism
   harness::PumpUntilIdle();
 
   const win::POINT at = idef0_test::PageToClient(window, 1060, 740);
