@@ -8,6 +8,7 @@
 #include "idef0/arrow_labels.h"
 #include "idef0/arrow_network.h"
 #include "idef0/arrow_network_internal.h"
+#include "idef0/command_guards.h"
 #include "idef0/idef0_seams.h"
 #include "method/delete_rules.h"
 #include "method/method_codes.h"
@@ -22,19 +23,6 @@ namespace detail = network_detail;
 using detail::SamePoint;
 
 namespace {
-
-constexpr int16_t kWaitCursor = 4;
-
-class WaitCursor {
- public:
-  WaitCursor() : previous_(api::SetCursorMode(kWaitCursor)) {}
-  ~WaitCursor() { api::SetCursorMode(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  int16_t previous_;
-};
 
 bool HoldsNetwork(ObjectId object) {
   NetworkRecord record;

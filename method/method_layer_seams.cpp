@@ -28,10 +28,6 @@ int16_t GetCurrentBridgeCode() { return 0; }
 void SelectBridgeByCode(int16_t) {}
 void SetBridgeMenuIds(int16_t, int16_t) {}
 
-// ---- IDEF0 ----
-
-void RenumberAllBoxTexts() {}
-
 // ---- IDEF1X ----
 
 void RebuildEntityNameLabel(ObjectId) {}

@@ -1,8 +1,7 @@
 // What the option slots, the document settings and Apply of the Set Options
 // dialog call of code that is not built yet: page types and modes,
-// utilities, the bridge table, box numbering and reference labels,
-// entities, costs, the master template load, and the pages of
-// the engine's call interface. Each has the least body that keeps today's
+// utilities, the bridge table, entities, costs, the master template load,
+// and the pages of the engine's call interface. Each has the least body that keeps today's
 // program working; its owner replaces it.
 #pragma once
 
@@ -25,12 +24,6 @@ int16_t GetCurrentBridgeCode();
 void SelectBridgeByCode(int16_t code);
 // Moves the bridge menu ids from the previous bridge to the next.
 void SetBridgeMenuIds(int16_t previous, int16_t next);
-
-// ---- IDEF0: numbering and reference labels ----
-
-// Gives every activity box its number text in the current style and
-// refreshes each child page's node-label fields; nothing for now.
-void RenumberAllBoxTexts();
 
 // ---- IDEF1X entities ----
 

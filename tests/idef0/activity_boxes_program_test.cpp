@@ -19,6 +19,7 @@
 #include "store/engine_interface.h"
 #include "store/memory_blocks.h"
 #include "store/object_table.h"
+#include "tests/idef0/drawn_arrows.h"
 #include "tests/method/method_program_fixture.h"
 
 namespace {
@@ -56,17 +57,8 @@ class ActivityBoxesTest : public method_test::MethodProgramTest {
   static ObjectId Box(int16_t x, int16_t y, const char* number) {
     return idef0::CreateActivityBox(x * kPoint, y * kPoint, number);
   }
-  static std::string Number(ObjectId box) {
-    char text[idef0::kBoxNumberTextCapacity];
-    idef0::GetBoxNumberText(box, text);
-    return text;
-  }
-  static std::vector<ObjectId> Boxes(ObjectId on) {
-    std::vector<ObjectId> boxes;
-    for (ObjectId node = store::GetFirstChild(store::GetNodeHeader(on)); node; node = store::GetNextSibling(node))
-      if (method::IsActivityBox(node)) boxes.push_back(node);
-    return boxes;
-  }
+  static std::string Number(ObjectId box) { return idef0_test::BoxNumber(box); }
+  static std::vector<ObjectId> Boxes(ObjectId on) { return idef0_test::ActivityBoxes(on); }
   static size_t NodeCount(ObjectId on) {
     size_t n = 0;
     for (ObjectId node = store::GetFirstChild(store::GetNodeHeader(on)); node; node = store::GetNextSibling(node)) ++n;

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/selection_state.h"
+#include "idef0/activity_boxes.h"
 #include "idef0/ports.h"
 #include "method/method_codes.h"
 #include "store/memory_blocks.h"
+#include "store/object_tree.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/input_feed.h"
@@ -128,6 +130,20 @@ inline bool RouteEntersBox(const std::vector<store::RoutePoint>& r, store::Objec
     if (x1 > l && x0 < rt && y1 > t && y0 < b) return true;
   }
   return false;
+}
+
+// A box's number text, and the page's activity boxes in list order.
+inline std::string BoxNumber(store::ObjectId box) {
+  char text[idef0::kBoxNumberTextCapacity];
+  idef0::GetBoxNumberText(box, text);
+  return text;
+}
+inline std::vector<store::ObjectId> ActivityBoxes(store::ObjectId page) {
+  std::vector<store::ObjectId> boxes;
+  for (store::ObjectId node = store::GetFirstChild(store::GetNodeHeader(page)); node;
+       node = store::GetNextSibling(node))
+    if (method::IsActivityBox(node)) boxes.push_back(node);
+  return boxes;
 }
 
 }  // namespace idef0_test

@@ -94,17 +94,8 @@ class PushDownTest : public method_test::MethodProgramTest {
     return end ? destination : source;
   }
   static ObjectId NodeAt(ObjectId arrow, int end) { return api::GetOwningNode(EndOf(arrow, end)); }
-  static std::string Number(ObjectId box) {
-    char text[idef0::kBoxNumberTextCapacity];
-    idef0::GetBoxNumberText(box, text);
-    return text;
-  }
-  static std::vector<ObjectId> Boxes(ObjectId on) {
-    std::vector<ObjectId> boxes;
-    for (ObjectId node = store::GetFirstChild(store::GetNodeHeader(on)); node; node = store::GetNextSibling(node))
-      if (method::IsActivityBox(node)) boxes.push_back(node);
-    return boxes;
-  }
+  static std::string Number(ObjectId box) { return idef0_test::BoxNumber(box); }
+  static std::vector<ObjectId> Boxes(ObjectId on) { return idef0_test::ActivityBoxes(on); }
   static std::vector<ObjectId> Arrows(ObjectId on) {
     std::vector<ObjectId> arrows;
     for (ObjectId c : idef0_test::PageConnectors(on))
