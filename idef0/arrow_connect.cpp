@@ -7,7 +7,7 @@
 #include "idef0/arrow_labels.h"
 #include "idef0/command_guards.h"
 #include "idef0/arrow_router.h"
-#include "idef0/glossary_seams.h"
+#include "idef0/idef0_seams.h"
 #include "idef0/idef0_seams.h"
 #include "idef0/ports.h"
 #include "idef0/ports_internal.h"

@@ -10,7 +10,7 @@
 #include "idef0/arrow_network_internal.h"
 #include "idef0/arrow_router.h"
 #include "idef0/glossary_links.h"
-#include "idef0/glossary_seams.h"
+#include "idef0/idef0_seams.h"
 #include "idef0/idef0_seams.h"
 #include "idef0/ports.h"
 #include "method/method_codes.h"

@@ -13,6 +13,7 @@
 #include "method/new_page_type.h"
 #include "method/node_labels.h"
 #include "store/attribute_items.h"
+#include "engine/object_utilities.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +32,7 @@ int16_t RunActivityCenters() { return 1; }
 int16_t ComputeCostRollUps() { return 1; }
 // ---- rules ----
 
-void DeleteGlossaryEntry(uint32_t) {}
+void DeleteGlossaryEntry(int32_t) {}
 void DeleteObjectGlossaryEntry(ObjectId) {}
 void SyncObjectGlossaryEntry(ObjectId) {}
 
@@ -39,17 +40,17 @@ void SyncObjectGlossaryEntry(ObjectId) {}
 
 int16_t SaveGlossaryItem(ObjectId) { return 1; }
 void SaveCostSettings() {}
-uint32_t CreateObjectGlossaryEntry(ObjectId, int16_t) { return 0; }
+int32_t CreateObjectGlossaryEntry(ObjectId, int32_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
 // ---- events ----
 
-void MergeGlossaryItem(ObjectId) {}
-void RemapGlossaryLinks() {}
+int16_t MergeGlossaryItem(ObjectId) { return 1; }
+void RemapGlossaryLinks(ObjectId) {}
 
 // ---- hooks ----
 
-void LoadGlossaryItem() {}
+int16_t LoadGlossaryItem(ObjectId) { return 1; }
 
 // ---- dialogs ----
 
@@ -72,9 +73,15 @@ int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
 int16_t FindGlossaryEntry(int32_t, const char*, ObjectId, int32_t*) { return 0; }
 ObjectId GetGlossaryEntryOwner(int32_t) { return 0; }
-}  // namespace idef0
+
+// ---- spelling ----
+
+int32_t GetObjectGlossaryId(ObjectId) { return 0; }
+char* GetGlossaryEntryDefinition(int32_t) { return engine::EmptyString(); }
+void SetGlossaryEntryDefinition(int32_t, const char*) {}
 
 // ---- hierarchy ----
-namespace idef0 {
+
 void TransferIcomGlossaryEntry(ObjectId, ObjectId) {}
+
 }  // namespace idef0

@@ -127,7 +127,7 @@ void FinishOpen() {
   const store::ObjectId diagram = api::GetDiagramObject();
   if (!fontsRemapped) ResetModeBars();
   exports::FreeBranchJoinTable();
-  idef0::LoadGlossaryItem();
+  idef0::LoadGlossaryItem(diagram);
   RunVersionConversions(0);
   idef0::ReloadMasterPage();
   InstallPageHooks();

@@ -129,7 +129,7 @@ void RefreshReadPage(ObjectId page) {
   if (settings.Methodology == kMethodologyIdef0 && IsIdef0PageType(type)) idef0::LoadPageAs(page);
 
   idef0::MergeGlossaryItem(page);
-  idef0::RemapGlossaryLinks();
+  idef0::RemapGlossaryLinks(page);
 
   if (type == kPageIdef1x) idef1x::ConvertPageDataTypes(page);
   const std::vector<ObjectId> subtree = SubtreePages(page);

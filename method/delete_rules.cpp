@@ -13,7 +13,7 @@
 #include "idef0/arrow_labels.h"
 #include "idef0/arrow_network.h"
 #include "idef0/decomposition_sync.h"
-#include "idef0/glossary_seams.h"
+#include "idef0/idef0_seams.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/deferred_task.h"

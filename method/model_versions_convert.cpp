@@ -10,7 +10,7 @@
 #include "engine/object_utilities.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/cost_units.h"
-#include "idef0/glossary_seams.h"
+#include "idef0/idef0_seams.h"
 #include "idef0/idef0_seams.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/deferred_task.h"
