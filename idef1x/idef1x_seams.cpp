@@ -85,4 +85,14 @@ void CreateIdef1Entity(ObjectId, ObjectId) {}
 
 void RelationshipLineAdjust(ObjectId, int16_t*, store::FixedCoord*) {}
 
+// ---- store ----
+
+void RemoveIntegrationBindings(int32_t) {}
+store::DataHandle PackAttributeDomain(int32_t, int32_t, const char*, const int32_t*, int32_t) {
+  return 0;
+}
+int16_t UnpackAttributeDomain(store::DataHandle, int32_t*, int32_t*, char**, int32_t**, int32_t*) {
+  return 0;
+}
+
 }  // namespace idef1x
