@@ -29,7 +29,6 @@ int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
 int16_t RunCostInformation(ObjectId) { return 1; }
 int16_t RunActivityCenters() { return 1; }
-int16_t ComputeCostRollUps() { return 1; }
 // ---- rules ----
 
 void DeleteGlossaryEntry(int32_t) {}
@@ -39,7 +38,6 @@ void SyncObjectGlossaryEntry(ObjectId) {}
 // ---- versions ----
 
 int16_t SaveGlossaryItem(ObjectId) { return 1; }
-void SaveCostSettings() {}
 int32_t CreateObjectGlossaryEntry(ObjectId, int32_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
@@ -54,12 +52,6 @@ int16_t LoadGlossaryItem(ObjectId) { return 1; }
 
 // ---- dialogs ----
 
-void GetCostSettingFields(int16_t fields[12]) {
-  for (int i = 0; i < 12; ++i) fields[i] = 0;
-}
-const char* UnitNameAt(bool, int16_t) { return nullptr; }
-int16_t UnitCodeAt(bool, int16_t) { return -1; }
-int16_t UnitPosition(bool, int16_t) { return -1; }
 
 // ---- reports ----
 
