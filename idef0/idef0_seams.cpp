@@ -29,7 +29,6 @@ int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
 int16_t RunCostInformation(ObjectId) { return 1; }
 int16_t RunActivityCenters() { return 1; }
-int16_t ComputeCostRollUps() { return 1; }
 // ---- rules ----
 
 void DeleteObjectGlossaryEntry(ObjectId) {}
@@ -37,7 +36,6 @@ void SyncObjectGlossaryEntry(ObjectId) {}
 
 // ---- versions ----
 
-void SaveCostSettings() {}
 int32_t CreateObjectGlossaryEntry(ObjectId, int32_t) { return 0; }
 void SetActivityDefinition(ObjectId, const char*) {}
 void ConvertOldGlossary() {}
@@ -49,12 +47,6 @@ void ConvertOldGlossary() {}
 
 // ---- dialogs ----
 
-void GetCostSettingFields(int16_t fields[12]) {
-  for (int i = 0; i < 12; ++i) fields[i] = 0;
-}
-const char* UnitNameAt(bool, int16_t) { return nullptr; }
-int16_t UnitCodeAt(bool, int16_t) { return -1; }
-int16_t UnitPosition(bool, int16_t) { return -1; }
 
 // ---- reports ----
 
