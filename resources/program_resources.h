@@ -84,5 +84,6 @@ const win::ResourceTable& DictionaryBrowseResources();  // dictionary_browse_res
 const win::ResourceTable& DictionaryEditorResources();  // dictionary_editor_resources.cpp
 const win::ResourceTable& SyncResources();  // sync_strings.cpp
 const win::ResourceTable& PushDownResources();  // pushdown_resources.cpp
+const win::ResourceTable& NodeTreeResources();  // nodetree_strings.cpp
 
 }  // namespace resources
