@@ -1,0 +1,21 @@
+#include "resources/program_resources.h"
+
+namespace resources {
+
+namespace {
+
+// The node tree's title words; the page-type word "NodeTree" lives with
+// the other page labels.
+const win::StringResource kNodeTreeStrings[] = {
+    {64036, "Node Tree for"},
+};
+
+}  // namespace
+
+const win::ResourceTable& NodeTreeResources() {
+  static const win::ResourceTable table{kNodeTreeStrings, sizeof kNodeTreeStrings / sizeof kNodeTreeStrings[0],
+                                        nullptr, 0};
+  return table;
+}
+
+}  // namespace resources
