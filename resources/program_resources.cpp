@@ -68,6 +68,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &DictionaryEditorResources,
       &SyncResources,
       &PushDownResources,
+      &GlossaryTypeResources,
   };
   return kTables;
 }

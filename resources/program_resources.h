@@ -84,5 +84,6 @@ const win::ResourceTable& DictionaryBrowseResources();  // dictionary_browse_res
 const win::ResourceTable& DictionaryEditorResources();  // dictionary_editor_resources.cpp
 const win::ResourceTable& SyncResources();  // sync_strings.cpp
 const win::ResourceTable& PushDownResources();  // pushdown_resources.cpp
+const win::ResourceTable& GlossaryTypeResources();  // glossary_type_strings.cpp
 
 }  // namespace resources
