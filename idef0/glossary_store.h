@@ -93,3 +93,53 @@ GlossaryEntry* GlossaryEntryAt(int32_t id);
 int16_t IsGlossaryEntryLinked(int32_t id);
 
 }  // namespace idef0
+
+namespace idef0 {
+
+// ---- Internals the persistence code and the link commands use ----
+
+// Entry field indexes, in record order, for SetGlossaryEntryField.
+enum GlossaryField : int32_t {
+  kGlossaryFieldId = 0,
+  kGlossaryFieldType = 1,
+  kGlossaryFieldNumber = 2,
+  kGlossaryFieldOwner = 3,
+  kGlossaryFieldName = 4,
+  kGlossaryFieldAliases = 5,
+  kGlossaryFieldDefinition = 6,
+  kGlossaryFieldTypeData = 7,
+  kGlossaryFieldNext = 8,
+  kGlossaryFieldPrevious = 9,
+};
+// The largest capacity the store grows to: 1,024 blocks.
+constexpr int32_t kGlossaryMaxBlocks = 1024;
+constexpr int32_t kGlossaryMaxEntries = kGlossaryEntriesPerBlock * kGlossaryMaxBlocks;
+
+// Adds one zero-filled block (the chain heads reset when it is the first):
+// its entries are chained to each other and the free head becomes the
+// first of them, an undoable change. 0 when the block cannot be had or the
+// bound is reached.
+int16_t GrowGlossaryStore();
+// While on, store changes are made without undo records (a load fills an
+// empty store that no Undo may take apart).
+void SuspendGlossaryUndo(int16_t on);
+// The 26 chain heads in place (null while never set up) and the free head.
+int32_t* GlossaryChainHeads();
+int32_t GetGlossaryFreeHead();
+// Undoable changes of one 32-bit field of an entry, of a chain head (k
+// 0..25) and of the free head. Handle fields hand the old handle to the
+// undo record (or free it when no step records).
+void SetGlossaryEntryField(int32_t id, int32_t field, int32_t value);
+void SetGlossaryChainHead(int32_t k, int32_t value);
+void SetGlossaryFreeHead(int32_t id);
+// Frees every handle of every entry, the blocks and the block table; the
+// store is then as never set up.
+void FreeGlossaryEntries();
+// The chain (0..25) a name belongs to.
+int32_t GlossaryChainOf(const char* name);
+// Name comparison of the order: <0, 0, >0.
+int32_t CompareGlossaryNames(const char* a, const char* b);
+// A new far copy of a handle's text (the empty text for 0).
+char* CopyGlossaryText(store::DataHandle text);
+
+}  // namespace idef0

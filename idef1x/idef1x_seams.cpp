@@ -94,4 +94,14 @@ int16_t GetAttributeDatatype(int32_t, char** type_name, int32_t* length, int32_t
 }
 void SetAttributeDatatype(int32_t, const char*, int32_t, int32_t) {}
 
+// ---- store ----
+
+void RemoveIntegrationBindings(int32_t) {}
+store::DataHandle PackAttributeDomain(int32_t, int32_t, const char*, const int32_t*, int32_t) {
+  return 0;
+}
+int16_t UnpackAttributeDomain(store::DataHandle, int32_t*, int32_t*, char**, int32_t**, int32_t*) {
+  return 0;
+}
+
 }  // namespace idef1x

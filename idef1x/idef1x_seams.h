@@ -155,4 +155,17 @@ int16_t GetAttributeDatatype(int32_t entry, char** type_name, int32_t* length, i
 // nothing for now.
 void SetAttributeDatatype(int32_t entry, const char* type_name, int32_t length, int32_t precision);
 
+// ---- store ----
+
+// Drops the bindings the IDEF0/IDEF1X integration keeps for an Icom or
+// Attribute glossary entry; nothing for now.
+void RemoveIntegrationBindings(int32_t entry);
+// An AttributeDomain in a new handle from its parts; 0 (none) for now.
+store::DataHandle PackAttributeDomain(int32_t length, int32_t precision, const char* datatype,
+                                      const int32_t* bound, int32_t count);
+// The parts of an AttributeDomain: 1 with a new copy of the name and a new
+// buffer of the bound ids (both freed with store::FreeFar); 0 for now.
+int16_t UnpackAttributeDomain(store::DataHandle domain, int32_t* length, int32_t* precision,
+                              char** datatype, int32_t** bound, int32_t* count);
+
 }  // namespace idef1x
