@@ -93,6 +93,15 @@ void CreateIdef1Entity(ObjectId, ObjectId) {}
 // ---- shared bends ----
 
 void RelationshipLineAdjust(ObjectId, int16_t*, store::FixedCoord*) {}
+// ---- glsfile ----
+
+int16_t GetAttributeDatatype(int32_t, char** type_name, int32_t* length, int32_t* precision) {
+  if (type_name) *type_name = nullptr;
+  if (length) *length = 0;
+  if (precision) *precision = 0;
+  return 0;
+}
+void SetAttributeDatatype(int32_t, const char*, int32_t, int32_t) {}
 
 // ---- store ----
 

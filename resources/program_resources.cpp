@@ -70,6 +70,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &PushDownResources,
       &CostingResources,
       &NodeTreeResources,
+      &GlossaryTypeResources,
   };
   return kTables;
 }
