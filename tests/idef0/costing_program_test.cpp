@@ -155,6 +155,27 @@ TEST_F(CostingTest, ComputeNowAddsTheCountedChildrenIntoTheParent) {
     EXPECT_DOUBLE_EQ(Seconds(top), c.seconds);
     EXPECT_EQ(Values(children[0]), (std::vector<std::string>{"10", "5"}));
   }
+
+  // The Cost Information dialog's sums: whatever the box's own choice, for
+  // as many centres as asked, nothing stored.
+  idef0::SetComputeFromDecompositions(top, 8);
+  SetValues(top, {"1"});
+  method::StringList sums = method::CreateStringList();
+  method::AppendStringListItem(sums, "left over");
+  double seconds = 0.0;
+  idef0::ComputeBoxFromDecompositions(top, sums, 3, &seconds);
+  std::vector<std::string> listed;
+  for (int32_t i = 0; i < method::CountStringListItems(sums); ++i) {
+    char* item = method::GetStringListItem(sums, i);
+    listed.push_back(item);
+    store::FreeFarBuffer(item);
+  }
+  method::FreeStringList(sums);
+  EXPECT_EQ(listed, (std::vector<std::string>{"32.50", "16.00", "0.00"}));
+  EXPECT_DOUBLE_EQ(seconds, 3 * 3600.0 + 1800.0);
+  EXPECT_EQ(Values(top), (std::vector<std::string>{"1"}));
+  Command(kComputeNow);
+  EXPECT_EQ(Values(top), (std::vector<std::string>{"1"}));
 }
 
 // F6 runs Compute Now; with roll-up costs off it changes nothing.
