@@ -68,8 +68,8 @@ class CostingTest : public method_test::MethodProgramTest {
     idef0::SetCostValues(box, list);
     method::FreeStringList(list);
   }
-  static std::vector<std::string> Values(ObjectId box) {
-    method::StringList list = idef0::GetCostValues(box);
+  // The list's texts; the list is freed.
+  static std::vector<std::string> Listed(method::StringList list) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < method::CountStringListItems(list); ++i) {
       char* item = method::GetStringListItem(list, i);
@@ -79,6 +79,7 @@ class CostingTest : public method_test::MethodProgramTest {
     method::FreeStringList(list);
     return out;
   }
+  static std::vector<std::string> Values(ObjectId box) { return Listed(idef0::GetCostValues(box)); }
   static void SetDuration(ObjectId box, double seconds, int32_t unit) {
     idef0::SetActivityDuration(box, {seconds, unit});
   }
@@ -164,14 +165,7 @@ TEST_F(CostingTest, ComputeNowAddsTheCountedChildrenIntoTheParent) {
   method::AppendStringListItem(sums, "left over");
   double seconds = 0.0;
   idef0::ComputeBoxFromDecompositions(top, sums, 3, &seconds);
-  std::vector<std::string> listed;
-  for (int32_t i = 0; i < method::CountStringListItems(sums); ++i) {
-    char* item = method::GetStringListItem(sums, i);
-    listed.push_back(item);
-    store::FreeFarBuffer(item);
-  }
-  method::FreeStringList(sums);
-  EXPECT_EQ(listed, (std::vector<std::string>{"32.50", "16.00", "0.00"}));
+  EXPECT_EQ(Listed(sums), (std::vector<std::string>{"32.50", "16.00", "0.00"}));
   EXPECT_DOUBLE_EQ(seconds, 3 * 3600.0 + 1800.0);
   EXPECT_EQ(Values(top), (std::vector<std::string>{"1"}));
   Command(kComputeNow);
