@@ -5,12 +5,15 @@
 #include "idef0/node_tree.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/page_extent.h"
 #include "exchange/idef0_reports.h"
 #include "idef0/activity_boxes.h"
 #include "idef0/command_guards.h"
@@ -32,6 +35,7 @@ using store::ObjectId;
 
 constexpr uint16_t kNodeTreeWordId = 64034;
 constexpr uint16_t kNodeTreeForId = 64036;
+constexpr uint16_t kLinesLeftOutId = 64038;
 
 enum Form : int16_t { kOutline = 0, kTree = 1, kSorted = 2, kHybrid = 3 };
 
@@ -44,11 +48,8 @@ constexpr int32_t kElbowInset = 20;
 constexpr int16_t kRoundedBoxShape = 4;
 constexpr int16_t kPlainBoxShape = 1;
 constexpr int32_t kTreeCurvature = 5;
+constexpr int64_t kPageUnit = 8192;
 constexpr uint32_t kNoMasterBehindFlag = 0x4000;
-// A page is at most 32,767 page units, four to a point.
-constexpr int32_t kLargestPagePoints = 32767 / 4;
-// Positions are FixedCoord: whole points beyond this do not fit.
-constexpr int64_t kLargestCoordinatePoints = INT32_MAX / 32768 - 1;
 
 int32_t IndentOf(int16_t form) {
   switch (form) {
@@ -139,6 +140,11 @@ struct NodeTreeState {
   std::vector<std::pair<ObjectId, std::string>> sortList;
   // The box-number prefix of each page walked, computed once a page.
   std::vector<std::pair<ObjectId, std::string>> prefixes;
+  // Lines the engine could not put where they belong: past the largest
+  // page it holds nodes back, which would pile them up at its edge.
+  int32_t linesLeftOut = 0;
+  // The engine's largest page in points.
+  int32_t largestWidth = 0, largestHeight = 0;
 };
 
 // ---- texts ----
@@ -188,24 +194,24 @@ ObjectId ChildPageOf(ObjectId box) {
 
 // ---- making nodes ----
 
-bool FitsCoordinates(int64_t x, int64_t y) {
-  return x >= -kLargestCoordinatePoints && x <= kLargestCoordinatePoints && y >= -kLargestCoordinatePoints &&
-         y <= kLargestCoordinatePoints;
-}
-
 // A node 300 points wide and one line high holding the text: a plain text
 // node, or a rounded box fitted to its text; its top-left corner (or its
-// centre) then goes to x, y. 0 when it cannot be made there.
+// centre) at x, y. 0 when it cannot be made there: the engine keeps nodes
+// within its largest page and grows the page for a node made past it, so
+// a line that would not lie on it is not made at all.
 ObjectId CreateTreeNode(const NodeTreeState& s, int64_t x, int64_t y, const std::string& text,
                         bool centred = false, bool textOnly = true) {
-  if (!FitsCoordinates(x, y)) return 0;
+  const int64_t left = centred ? x - kTreeNodeWidth / 2 : x, top = centred ? y - s.lineHeight / 2 : y;
+  if (left < 0 || top < 0 || left + kTreeNodeWidth > s.largestWidth || top + s.lineHeight > s.largestHeight)
+    return 0;
   const FixedCoord width = api::IntToFixed(kTreeNodeWidth), height = api::IntToFixed(s.lineHeight);
-  const FixedCoord px = api::IntToFixed(static_cast<int32_t>(x)), py = api::IntToFixed(static_cast<int32_t>(y));
+  const FixedCoord cx = api::IntToFixed(static_cast<int32_t>(left)) + width / 2;
+  const FixedCoord cy = api::IntToFixed(static_cast<int32_t>(top)) + height / 2;
   ObjectId node = 0;
   if (textOnly) {
-    node = api::CreateNodeWithText(s.treePage, px, py, width, height, text.c_str());
+    node = api::CreateNodeWithText(s.treePage, cx, cy, width, height, text.c_str());
   } else {
-    node = api::CreateNode(s.treePage, px, py, width, height, kRoundedBoxShape);
+    node = api::CreateNode(s.treePage, cx, cy, width, height, kRoundedBoxShape);
     if (node) {
       api::SetObjectText(node, text.c_str());
       api::MakeCurrentObject(node);
@@ -215,20 +221,24 @@ ObjectId CreateTreeNode(const NodeTreeState& s, int64_t x, int64_t y, const std:
   if (!node) return 0;
   FixedCoord w = 0, h = 0;
   api::GetObjectSize(node, &w, &h);
-  const int64_t cx = centred ? px : int64_t{px} + w / 2, cy = centred ? py : int64_t{py} + h / 2;
-  // A node whose far edge would pass the largest coordinate cannot stand
-  // there.
-  if (cx + w / 2 > INT32_MAX || cy + h / 2 > INT32_MAX || cx - w / 2 < INT32_MIN || cy - h / 2 < INT32_MIN) {
+  const FixedCoord px = api::IntToFixed(static_cast<int32_t>(x)), py = api::IntToFixed(static_cast<int32_t>(y));
+  const FixedCoord nx = centred ? px : px + w / 2, ny = centred ? py : py + h / 2;
+  api::MoveObjectTo(node, nx, ny);
+  // A text wider than the room left was held back from its place.
+  FixedCoord ax = 0, ay = 0;
+  api::GetObjectCenter(node, &ax, &ay);
+  if (std::abs(int64_t{ax} - nx) > kPageUnit || std::abs(int64_t{ay} - ny) > kPageUnit) {
     api::DeleteDiagramObject(node);
     return 0;
   }
-  api::MoveObjectTo(node, static_cast<FixedCoord>(cx), static_cast<FixedCoord>(cy));
   return node;
 }
 
 // The tree node for a box line in the state's look.
-ObjectId CreateLineNode(const NodeTreeState& s, int64_t x, int64_t y, const std::string& text) {
-  return CreateTreeNode(s, x, y, text, false, s.textOnly != 0);
+ObjectId CreateLineNode(NodeTreeState& s, int64_t x, int64_t y, const std::string& text) {
+  const ObjectId node = CreateTreeNode(s, x, y, text, false, s.textOnly != 0);
+  if (!node) ++s.linesLeftOut;
+  return node;
 }
 
 // The width in points of a tree node made for the text, which is deleted
@@ -340,8 +350,8 @@ bool Measure(NodeTreeState& s, ObjectId top, std::unordered_set<ObjectId>& walke
 
 // ---- geometry ----
 
-int32_t ClampToPage(int64_t points) {
-  return static_cast<int32_t>(std::clamp<int64_t>(points, 1, kLargestPagePoints));
+int32_t ClampToPage(int64_t points, int32_t largest) {
+  return static_cast<int32_t>(std::clamp<int64_t>(points, 1, std::max<int32_t>(largest, 1)));
 }
 
 // Column widths, the page's size, the margins and the column edges. Sums
@@ -364,13 +374,13 @@ void ComputeGeometry(NodeTreeState& s) {
     content = std::max<int64_t>(120, total);
     s.top = 3 * s.lineHeight;
   }
-  s.contentWidth = static_cast<int32_t>(std::min<int64_t>(content, kLargestCoordinatePoints));
+  s.contentWidth = static_cast<int32_t>(std::min<int64_t>(content, s.largestWidth));
 
   char name[256] = {};
   int16_t number = 0, width = 0, height = 0, border = 0;
   api::GetPageInfo(s.treePage, name, sizeof name, &number, &width, &height, &border);
-  const int32_t newWidth = ClampToPage(std::max<int64_t>(width, content));
-  const int32_t newHeight = ClampToPage(std::max<int64_t>(height, s.top + columnHeight));
+  const int32_t newWidth = ClampToPage(std::max<int64_t>(width, content), s.largestWidth);
+  const int32_t newHeight = ClampToPage(std::max<int64_t>(height, s.top + columnHeight), s.largestHeight);
   if (newWidth != width || newHeight != height)
     api::SetPageInfo(s.treePage, name, number,
                      static_cast<uint16_t>(newWidth) | static_cast<uint32_t>(static_cast<uint16_t>(newHeight)) << 16,
@@ -380,7 +390,7 @@ void ComputeGeometry(NodeTreeState& s) {
   s.firstRow = s.top + 8;
   int64_t left = s.leftMargin;
   for (Column& c : s.columns) {
-    c.left = static_cast<int32_t>(std::min<int64_t>(left, kLargestCoordinatePoints));
+    c.left = static_cast<int32_t>(std::min<int64_t>(left, s.largestWidth));
     left += c.width;
   }
 }
@@ -408,7 +418,7 @@ void PlaceHybridHead(NodeTreeState& s, std::vector<ObjectId>* heads) {
   if (root && api::GetObjectCenter(root, &x, &y) && api::GetObjectSize(root, &width, &height))
     junction = CreateJunction(s, root, x, y + height / 2 - api::IntToFixed(kJunctionSize / 2));
   for (const Column& c : s.columns) {
-    const ObjectId head = CreateTreeNode(s, c.left, 6 * s.lineHeight + 8, NodeTreeText(s, c.head));
+    const ObjectId head = CreateLineNode(s, c.left, 6 * s.lineHeight + 8, NodeTreeText(s, c.head));
     if (head && junction) ConnectWithoutHeads(s, junction, head);
     heads->push_back(head);
   }
@@ -453,7 +463,7 @@ void PlaceSorted(NodeTreeState& s, ObjectId top) {
                    [](const auto& a, const auto& b) { return TextBefore(a.second, b.second); });
   int64_t row = 0;
   for (const auto& entry : s.sortList)
-    CreateTreeNode(s, s.leftMargin, s.firstRow + row++ * s.lineHeight, entry.second);
+    if (!CreateTreeNode(s, s.leftMargin, s.firstRow + row++ * s.lineHeight, entry.second)) ++s.linesLeftOut;
 }
 
 void PlaceNodes(NodeTreeState& s, ObjectId top) {
@@ -521,6 +531,10 @@ int16_t BuildNodeTree() {
   s.lineHeight = s.textSize * 3 / 2;
   if (s.form == kTree) s.lineHeight += s.drawBoxes ? 4 : 2;
   WaitCursor wait;
+  engine::GetLargestPageSize(&s.largestWidth, &s.largestHeight);
+  // Page units, four to a point.
+  s.largestWidth /= 4;
+  s.largestHeight /= 4;
 
   s.treePage = PrepareTreePage();
   if (!s.treePage) return 1;
@@ -536,6 +550,12 @@ int16_t BuildNodeTree() {
   PlaceNodes(s, top);
   api::MakeCurrentObject(0);
   api::RedrawPageObject(s.treePage);
+  if (s.linesLeftOut > 0) {
+    const char* format = api::GetStringResource(kLinesLeftOutId);
+    char message[256] = {};
+    std::snprintf(message, sizeof message, format && *format ? format : "%ld", static_cast<long>(s.linesLeftOut));
+    api::ShowWarningBox(message);
+  }
   return 1;
 }
 

@@ -4,10 +4,12 @@ namespace resources {
 
 namespace {
 
-// The node tree's title words; the page-type word "NodeTree" lives with
-// the other page labels.
+// The node tree's title words and its warning when the model is too large
+// for one page; the page-type word "NodeTree" lives with the other page
+// labels.
 const win::StringResource kNodeTreeStrings[] = {
     {64036, "Node Tree for"},
+    {64038, "The node tree is larger than the largest page: %ld lines were left out."},
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/page_extent.h"
+#include "idef0/activity_boxes.h"
 #include "idef0/page_setup.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
@@ -18,6 +20,7 @@
 #include "method/object_hooks.h"
 #include "method/paste_rules.h"
 #include "method/style_record.h"
+#include "platform/user/message_box.h"
 #include "platform/user/user_testing.h"
 #include "shell/frame_window.h"
 #include "shell/page_window.h"
@@ -362,6 +365,50 @@ TEST_F(NodeTreeTest, RefinementLoopListsEachPageOnce) {
     SCOPED_TRACE(form);
     EXPECT_EQ(Lines(RunNodeTree(form, 1)).size(), 6u);
   }
+}
+
+// A model of 300 boxes needs (300 + 1) x 15 points of lines below a top of
+// 45: more than the engine's largest page, which keeps nodes from going
+// past it. The page takes the largest size, the lines that fit stand one
+// line height apart, and the rest are left out with a warning that counts
+// them, rather than piled up at the page's edge.
+TEST_F(NodeTreeTest, LongTreeTakesTheLargestPage) {
+  const std::vector<ObjectId> context = Boxes(page);
+  ASSERT_EQ(context.size(), 1u);
+  constexpr int kBoxes = 300;
+  std::vector<ObjectId> parents{context[0]};
+  int made = 0;
+  for (size_t at = 0; at < parents.size() && made < kBoxes; ++at) {
+    const ObjectId child = api::DecomposeNode(method::GetObjectPage(parents[at]), 0, nullptr, parents[at]);
+    ASSERT_NE(child, 0u);
+    method::SetPageNodeLabel(child, idef0_test::BoxNumber(parents[at]).c_str());
+    api::SetCurrentPage(child);
+    for (int16_t k = 1; k <= 6 && made < kBoxes; ++k, ++made) {
+      char number[idef0::kBoxNumberTextCapacity] = {};
+      idef0::BoxNumberText(child, k, number, sizeof number);
+      parents.push_back(idef0::CreateActivityBox((60 + 90 * k) * kPoint, (60 + 50 * k) * kPoint, number));
+    }
+  }
+  win::ClearMessageBoxLog();
+  const int answer = win::AnswerMessageBoxIf([](const win::MessageBoxRecord&) { return true; }, win::IDOK);
+  const ObjectId tree = RunNodeTree(0);
+  win::RemoveMessageBoxAnswer(answer);
+  int32_t largestWidth = 0, largestHeight = 0;
+  engine::GetLargestPageSize(&largestWidth, &largestHeight);
+  int16_t number = 0, width = 0, height = 0, border = 0;
+  char name[64] = {};
+  ASSERT_TRUE(api::GetPageInfo(tree, name, sizeof name, &number, &width, &height, &border));
+  EXPECT_EQ(height, largestHeight / 4);
+  const std::vector<ObjectId> lines = Lines(tree);
+  ASSERT_GT(lines.size(), 100u);
+  ASSERT_LT(lines.size(), static_cast<size_t>(kBoxes + 1));
+  for (size_t k = 1; k < lines.size(); ++k)
+    ASSERT_EQ(BoundsOf(lines[k]).top - BoundsOf(lines[k - 1]).top, 15) << k;
+  EXPECT_LE(BoundsOf(lines.back()).bottom, height);
+  ASSERT_EQ(win::MessageBoxLog().size(), 1u);
+  EXPECT_EQ(win::MessageBoxLog().back().text,
+            "The node tree is larger than the largest page: " + std::to_string(kBoxes + 1 - lines.size()) +
+                " lines were left out.");
 }
 
 }  // namespace

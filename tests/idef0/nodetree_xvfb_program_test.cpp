@@ -1,7 +1,8 @@
 // The Tree form of the node tree seen on a real X server: the program runs
 // under xvfb-run with the xcb platform; A0 is decomposed into three boxes
 // from the menu commands, the first of them into two, Node Tree draws the
-// hierarchy with boxes and elbows, and the page is kept as a screenshot.
+// hierarchy with boxes and elbows, then in the Hybrid form, and each page
+// is kept as a screenshot.
 // The parent test re-runs this program; the child does the work.
 #include <gtest/gtest.h>
 
@@ -88,6 +89,14 @@ TEST_F(NodeTreeOnScreenTest, TreeFormDrawsBoxesAndElbowsChild) {
   harness::PumpUntilIdle();
   ht::ProcessEvents();
   EXPECT_TRUE(ht::SaveScreenshot(Frame(), (std::string(folder) + "/node-tree.png").c_str()));
+
+  // The Hybrid form of the same model replaces the page.
+  method::SetOption(40, 3);
+  Command(10019);
+  api::SetPageWindowState(api::GetCurrentPage(), 4);
+  harness::PumpUntilIdle();
+  ht::ProcessEvents();
+  EXPECT_TRUE(ht::SaveScreenshot(Frame(), (std::string(folder) + "/node-tree-hybrid.png").c_str()));
 }
 
 TEST(NodeTreeOnScreen, OnARealXServer) {
@@ -99,7 +108,8 @@ TEST(NodeTreeOnScreen, OnARealXServer) {
   EXPECT_EQ(child.status, 0) << child.output;
   EXPECT_TRUE(std::filesystem::exists(folder / "node-tree.png")) << child.output;
   EXPECT_EQ(child.output.find("[  SKIPPED ]"), std::string::npos) << child.output;
-  xvfb_child::KeepShots(folder, {"node-tree.png"});
+  EXPECT_TRUE(std::filesystem::exists(folder / "node-tree-hybrid.png")) << child.output;
+  xvfb_child::KeepShots(folder, {"node-tree.png", "node-tree-hybrid.png"});
 }
 
 }  // namespace
