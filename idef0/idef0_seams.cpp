@@ -51,9 +51,7 @@ void ConvertOldGlossary() {}
 
 void WriteGlossaryReport() {}
 int16_t ImportCostFile(win::HFILE) { return 1; }
-int16_t ImportGlossaryFile(win::HFILE) { return 1; }
 int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
-int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
 // ---- browse ----
 
@@ -75,5 +73,17 @@ void SetObjectGlossaryId(ObjectId object, int32_t id) {
   else
     store::DeleteAttributeItem(object, kItemGlossaryLink);
 }
+
+// ---- glsfile ----
+
+// What the glossary files read and write of the entries' owners: a box's
+// organization and an ICOM's Type and Quantity; none yet.
+char* GetActivityOrganization(ObjectId) { return engine::EmptyString(); }
+void SetActivityOrganization(ObjectId, const char*) {}
+int16_t GetIcomGlossaryStrings(int32_t, char** type, char** quantity) {
+  *type = *quantity = nullptr;
+  return 0;
+}
+void SetIcomGlossaryStrings(int32_t, const char*, const char*) {}
 
 }  // namespace idef0
