@@ -24,20 +24,14 @@ namespace idef0 {
 // ---- install ----
 
 
-int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
 int16_t RunCostInformation(ObjectId) { return 1; }
 int16_t RunActivityCenters() { return 1; }
 // ---- rules ----
 
-void DeleteObjectGlossaryEntry(ObjectId) {}
-void SyncObjectGlossaryEntry(ObjectId) {}
 
 // ---- versions ----
 
-int32_t CreateObjectGlossaryEntry(ObjectId, int32_t) { return 0; }
-void SetActivityDefinition(ObjectId, const char*) {}
-void ConvertOldGlossary() {}
 // ---- events ----
 
 
@@ -58,32 +52,10 @@ int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 
 // ---- spelling ----
 
-int32_t GetObjectGlossaryId(ObjectId) { return 0; }
 
-// ---- hierarchy ----
+// ---- links ----
 
-void TransferIcomGlossaryEntry(ObjectId, ObjectId) {}
-
-// ---- store ----
-
-ObjectId ResolveGlossaryObject(ObjectId object) { return object; }
-void SetObjectGlossaryId(ObjectId object, int32_t id) {
-  if (id)
-    store::SetAttributeItem(object, kItemGlossaryLink, &id, 4);
-  else
-    store::DeleteAttributeItem(object, kItemGlossaryLink);
-}
-
-// ---- glsfile ----
-
-// What the glossary files read and write of the entries' owners: a box's
-// organization and an ICOM's Type and Quantity; none yet.
-char* GetActivityOrganization(ObjectId) { return engine::EmptyString(); }
-void SetActivityOrganization(ObjectId, const char*) {}
-int16_t GetIcomGlossaryStrings(int32_t, char** type, char** quantity) {
-  *type = *quantity = nullptr;
-  return 0;
-}
-void SetIcomGlossaryStrings(int32_t, const char*, const char*) {}
+void DefineIcom(ObjectId) {}
+void DefineActivity(ObjectId) {}
 
 }  // namespace idef0
