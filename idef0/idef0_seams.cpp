@@ -27,8 +27,6 @@ int16_t FreeGlossaryStore() { return 1; }
 int16_t BuildNodeTree() { return 1; }
 int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
-int16_t RunCostInformation(ObjectId) { return 1; }
-int16_t RunActivityCenters() { return 1; }
 // ---- rules ----
 
 void DeleteGlossaryEntry(int32_t) {}
