@@ -25,8 +25,6 @@ namespace idef0 {
 
 
 int16_t RunGlossaryBrowser() { return 1; }
-int16_t RunCostInformation(ObjectId) { return 1; }
-int16_t RunActivityCenters() { return 1; }
 // ---- rules ----
 
 

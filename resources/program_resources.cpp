@@ -71,6 +71,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &CostingResources,
       &NodeTreeResources,
       &GlossaryTypeResources,
+      &CostDialogResources,
   };
   return kTables;
 }

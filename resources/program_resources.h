@@ -87,5 +87,6 @@ const win::ResourceTable& PushDownResources();  // pushdown_resources.cpp
 const win::ResourceTable& CostingResources();  // costing_strings.cpp
 const win::ResourceTable& NodeTreeResources();  // nodetree_strings.cpp
 const win::ResourceTable& GlossaryTypeResources();  // glossary_type_strings.cpp
+const win::ResourceTable& CostDialogResources();  // costdlg_resources.cpp
 
 }  // namespace resources
