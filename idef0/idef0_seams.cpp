@@ -67,16 +67,4 @@ int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 void DefineIcom(ObjectId) {}
 void DefineActivity(ObjectId) {}
 
-// ---- glsfile ----
-
-// What the glossary files read and write of the entries' owners: a box's
-// organization and an ICOM's Type and Quantity; none yet.
-char* GetActivityOrganization(ObjectId) { return engine::EmptyString(); }
-void SetActivityOrganization(ObjectId, const char*) {}
-int16_t GetIcomGlossaryStrings(int32_t, char** type, char** quantity) {
-  *type = *quantity = nullptr;
-  return 0;
-}
-void SetIcomGlossaryStrings(int32_t, const char*, const char*) {}
-
 }  // namespace idef0
