@@ -131,23 +131,26 @@ class GlsFileTest : public method_test::MethodProgramTest {
     for (int32_t id : Ids()) idef0::DeleteGlossaryEntry(id);
   }
 
-  // A small glossary: an activity of a box, an ICOM of a label, an entity
+  // A small glossary of every kind of line: an activity of a box with an
+  // organization, an ICOM whose owner carries Type and Quantity, an entity
   // with its number and a role name; quotes, backslashes and a definition
   // of two lines among the texts.
   void MakeSmallGlossary() {
     box = idef0::CreateActivityBox(200 * kPoint, 150 * kPoint, "2");
     label = AddBox(400, 150, 60, 20);
     activity = AddEntry(idef0::kGlossaryActivity, "Make \"Parts\"", 0, box, "Shop", "Cut\r\nand drill");
+    idef0::SetActivityOrganization(box, "Plant \"2\"");
     icom = AddEntry(idef0::kGlossaryIcom, "Raw stock", 0, label, "", "Bars\\rods");
+    idef0::SetIcomGlossaryStrings(icom, "Steel", "10 t");
     AddEntry(idef0::kGlossaryEntity, "Part", 12, 0, "Piece, item", "");
     AddEntry(idef0::kGlossaryRoleName, "C:\\Stock");
   }
   std::string SmallGlossaryFile() const {
     return "\"C:\\\\Stock\", Role Name, 0, \"\", \"\", 0\r\n"
            "\"Make \\\"Parts\\\"\", Activity, 2, \"Shop\", \"Cut\r\nand drill\", " +
-           std::to_string(box) + ", \r\n"
+           std::to_string(box) + ", Plant \\\"2\\\"\r\n"
            "\"Part\", Entity, 12, \"Piece, item\", \"\", 0\r\n"
-           "\"Raw stock\", Icom, 0, \"\", \"Bars\\\\rods\", " + std::to_string(label) + "\r\n";
+           "\"Raw stock\", Icom, 0, \"\", \"Bars\\\\rods\", " + std::to_string(label) + ", Steel, 10 t\r\n";
   }
 
   ObjectId box = 0, label = 0;
@@ -226,6 +229,25 @@ TEST_F(GlsFileTest, ImportedLinesAddUpdateSkipOrEndTheImport) {
     EXPECT_EQ(Import("case.gls", c.file), c.messages);
     EXPECT_EQ(Entries(), c.entries);
   }
+}
+
+TEST_F(GlsFileTest, ExtraFieldsGoToTheOwnersOfEntriesFoundUnderThem) {
+  MakeSmallGlossary();
+  const ObjectId other = idef0::CreateActivityBox(200 * kPoint, 350 * kPoint, "3");
+  const std::string b = std::to_string(box), o = std::to_string(other);
+  // A comma in the organization parts it into two extra fields; the line
+  // of another owner finds the entry by name only and leaves the box alone.
+  Import("extras.gls", "\"Make \\\"Parts\\\"\", Activity, A9, \"\", \"\", " + b + ", Plant 3, East\r\n"
+                       "\"Raw stock\", Icom, 0, \"\", \"\", 0, Copper, 2 t\r\n");
+  EXPECT_EQ(Take(idef0::GetActivityOrganization(box)), "Plant 3");
+  char* kind = nullptr;
+  char* quantity = nullptr;
+  ASSERT_TRUE(idef0::GetIcomGlossaryStrings(icom, &kind, &quantity));
+  EXPECT_EQ(Take(kind), "Copper");
+  EXPECT_EQ(Take(quantity), "2 t");
+  Import("other.gls", "\"Make \\\"Parts\\\"\", Activity, A9, \"\", \"\", " + o + ", Elsewhere\r\n");
+  EXPECT_EQ(Take(idef0::GetActivityOrganization(box)), "Plant 3");
+  EXPECT_EQ(Take(idef0::GetActivityOrganization(other)), "");
 }
 
 TEST(GlsFileTexts, EscapingPutsABackslashBeforeEachQuoteAndBackslash) {
