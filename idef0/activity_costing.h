@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "idef0/cost_units.h"
 #include "method/string_list.h"
 #include "store/store_types.h"
 
@@ -43,11 +44,24 @@ struct CostSettings {
 #pragma pack(pop)
 static_assert(sizeof(CostSettings) == 28, "cost settings are 28 bytes");
 
+// The settings a model has before any were stored with it.
+constexpr CostSettings kDefaultCostSettings = {1, 1, 0, 1, 0, 0, kDefaultCostUnit, 0, kDefaultTimeUnit, 2, 5, 3, 0};
+
 // The settings in memory, from Open to the next Open.
 CostSettings& GetCostSettings();
 // Item 63526 of the diagram over the record, option 47 set from it; and back.
 void LoadCostSettings();
 void SaveCostSettings();
+// The settings' spreadsheet format (the option defaults copy theirs in).
+void SetCostSpreadsheetFormat(int16_t format);
+// The twelve fields of the Set Options Cost page, in its order: label
+// display, label position, labels movable, cost unit, cost precision,
+// default time unit, time precision, roll-up costs, display scope,
+// automatic calculation, use frequency multiplier, spreadsheet format.
+void GetCostSettingFields(int16_t fields[12]);
+// The page's fields back into the settings; the reserved word and the high
+// half of the default time unit become 0.
+void StoreCostSettings(const int16_t fields[12]);
 
 // Cost centres: one name per line, lines separated by CR; "Primary" when
 // the diagram has no item. Names text: 1 and the text, 0 without a diagram.
@@ -84,18 +98,6 @@ std::string ApplyCostUnitFormat(const std::string& text);
 std::string FormatDurationValue(double value);
 // Removes trailing zeros, keeping one digit after the decimal point.
 void TrimTrailingZeros(std::string* text);
-
-// Unit tables in display order: cost units (28) and time units (7).
-int16_t CostUnitCodeAt(int16_t position);          // -1 outside 0-27
-const char* CostUnitNameAt(int16_t position);      // null outside
-int16_t FindCostUnitPosition(int16_t code);        // -1 when not listed
-int16_t TimeUnitCodeAt(int16_t position);          // -1 outside 0-6
-const char* TimeUnitNameAt(int16_t position);
-int16_t FindTimeUnitPosition(int16_t code);
-const char* CostUnitLongName(int16_t code);
-const char* CostUnitDisplayFormat(int16_t code);
-const char* TimeUnitLongName(int16_t code);
-const char* TimeUnitShortName(int16_t code);
 
 // Roll-up. Compute Now (command 10106); one box (depth first when
 // recurse); the ancestors of an edited box; a box's sums from its child

@@ -24,17 +24,12 @@ namespace idef0 {
 // ---- install ----
 
 
-int16_t BuildNodeTree() { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
-int16_t RunCostInformation(ObjectId) { return 1; }
-int16_t RunActivityCenters() { return 1; }
-int16_t ComputeCostRollUps() { return 1; }
 // ---- rules ----
 
 
 // ---- versions ----
 
-void SaveCostSettings() {}
 // ---- events ----
 
 
@@ -43,20 +38,12 @@ void SaveCostSettings() {}
 
 // ---- dialogs ----
 
-void GetCostSettingFields(int16_t fields[12]) {
-  for (int i = 0; i < 12; ++i) fields[i] = 0;
-}
-const char* UnitNameAt(bool, int16_t) { return nullptr; }
-int16_t UnitCodeAt(bool, int16_t) { return -1; }
-int16_t UnitPosition(bool, int16_t) { return -1; }
 
 // ---- reports ----
 
 void WriteGlossaryReport() {}
 int16_t ImportCostFile(win::HFILE) { return 1; }
-int16_t ImportGlossaryFile(win::HFILE) { return 1; }
 int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
-int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
 // ---- browse ----
 

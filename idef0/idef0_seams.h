@@ -53,18 +53,6 @@ using store::ObjectId;
 // ---- hooks ----
 
 // ---- dialogs ----
-
-// The twelve cost settings in the order of the Cost page's record; zeros
-// for now.
-void GetCostSettingFields(int16_t fields[12]);
-// The cost units (time false, 28) and time units (time true, 7) in list
-// order: the long name at a position (null past the list) and the code at a
-// position (-1 past it), and the position of a code (-1 when not listed).
-// None for now.
-const char* UnitNameAt(bool time, int16_t position);
-int16_t UnitCodeAt(bool time, int16_t position);
-int16_t UnitPosition(bool time, int16_t code);
-
 // ---- reports ----
 // ---- browse ----
 }  // namespace idef0

@@ -1,6 +1,8 @@
 // Least bodies of the IDEF1X calls (idef1x_seams.h).
 #include "idef1x/idef1x_seams.h"
 
+#include "idef0/node_tree.h"
+#include "idef0/page_setup.h"
 #include "method/method_codes.h"
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"
@@ -9,7 +11,14 @@ namespace idef1x {
 
 // ---- install ----
 
-int16_t HandleDoubleClick(ObjectId) { return 1; }
+// Of the double-click's cases only the node tree's is built: a line of the
+// NodeTree page jumps to its box, and the engine does nothing more with it.
+int16_t HandleDoubleClick(ObjectId object) {
+  if (api::QueryObjectKind(object) != store::ObjectKind::Node) return 1;
+  if (!idef0::IsNodeTreePage(api::GetContainer(object))) return 1;
+  idef0::JumpFromNodeTreeText(object);
+  return 0;
+}
 void RefreshEntityBox(ObjectId) {}
 void UpdateEntityDivider(ObjectId) {}
 
@@ -89,6 +98,15 @@ void CreateIdef1Entity(ObjectId, ObjectId) {}
 // ---- shared bends ----
 
 void RelationshipLineAdjust(ObjectId, int16_t*, store::FixedCoord*) {}
+// ---- glsfile ----
+
+int16_t GetAttributeDatatype(int32_t, char** type_name, int32_t* length, int32_t* precision) {
+  if (type_name) *type_name = nullptr;
+  if (length) *length = 0;
+  if (precision) *precision = 0;
+  return 0;
+}
+void SetAttributeDatatype(int32_t, const char*, int32_t, int32_t) {}
 
 // ---- store ----
 

@@ -154,6 +154,15 @@ void CreateIdef1Entity(ObjectId node, ObjectId page);
 // Places the relationship line's label again after the line's route was
 // adjusted; nothing for now.
 void RelationshipLineAdjust(ObjectId line, int16_t* count, store::FixedCoord* points);
+// ---- glsfile ----
+
+// The data type of a glossary Attribute entry: 1 with a new copy of the
+// type name (store::FreeFar frees it), its length and precision; 0 when the
+// entry has no domain, which no entry has yet.
+int16_t GetAttributeDatatype(int32_t entry, char** type_name, int32_t* length, int32_t* precision);
+// Rewrites the Attribute entry's domain, keeping its bound ICOM ids;
+// nothing for now.
+void SetAttributeDatatype(int32_t entry, const char* type_name, int32_t length, int32_t precision);
 
 // ---- store ----
 

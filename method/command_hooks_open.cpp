@@ -136,7 +136,7 @@ void FinishOpen() {
   exports::UpgradeWorkflowData(diagram);
   if (settings.OldModelConverted) SetOption(18, GetStyleAttribute(94));
   DeleteExtraRootChildren();
-  RefreshCostRollUps();
+  idef0::LoadCostSettings();
   api::SetConnectorPortSync(0);
   if (!fontsRemapped) {
     LoadStyleFromDocument(diagram);

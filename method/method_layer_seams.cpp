@@ -32,12 +32,6 @@ void SetBridgeMenuIds(int16_t, int16_t) {}
 
 void RebuildEntityNameLabel(ObjectId) {}
 
-// ---- costs ----
-
-void SetCostSpreadsheetFormat(int16_t) {}
-void StoreCostSettings(const int16_t*) {}
-void RefreshCostRollUps() {}
-
 // ---- pages ----
 
 ObjectId CurrentPageOfDocument() { return engine::GetCurrentPage(); }

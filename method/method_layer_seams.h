@@ -1,6 +1,6 @@
 // What the option slots, the document settings and Apply of the Set Options
 // dialog call of code that is not built yet: page types and modes,
-// utilities, the bridge table, entities, costs, the master template load,
+// utilities, the bridge table, entities, the master template load,
 // and the pages of the engine's call interface. Each has the least body that keeps today's
 // program working; its owner replaces it.
 #pragma once
@@ -30,18 +30,6 @@ void SetBridgeMenuIds(int16_t previous, int16_t next);
 // Rebuilds an entity's name label ("%s /%ld" while option 17 is on, else
 // "%s"); nothing for now.
 void RebuildEntityNameLabel(ObjectId entity);
-
-// ---- activity costing ----
-
-// The cost settings' spreadsheet format; 0 for now.
-void SetCostSpreadsheetFormat(int16_t format);
-// Stores the twelve fields of the Cost page in the cost settings, their
-// pad word and the high half of their default time unit cleared; nothing
-// for now.
-void StoreCostSettings(const int16_t fields[12]);
-// Runs the cost roll-up and refreshes the cost label of every activity
-// box; nothing for now.
-void RefreshCostRollUps();
 
 // ---- the engine interface's pages members, until they are merged ----
 

@@ -1,5 +1,6 @@
 #include "method/page_modes.h"
 #include "idef0/activity_boxes.h"
+#include "idef0/activity_costing.h"
 #include "idef1x/object_kinds.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/page_hierarchy.h"
@@ -50,7 +51,7 @@ void LoadKeyed(const KeyedSlot& k) {
   int32_t value = shell::FetchSettingInt(kSectionIdefOptions, k.key, k.fallback);
   if (k.slot == kMethodSlot) value = NormalizeMethodology(value);
   SetOption(k.slot, value);
-  if (k.slot == kSpreadSheetSlot) SetCostSpreadsheetFormat(static_cast<int16_t>(value));
+  if (k.slot == kSpreadSheetSlot) idef0::SetCostSpreadsheetFormat(static_cast<int16_t>(value));
 }
 
 bool HasItem(ObjectId object, store::AttributeTag tag) {
@@ -199,9 +200,10 @@ void ApplyOptionChanges(const OptionsDialogState* state) {
     SetOption(42, state->nodeTree->useTextAttributes);
   }
   if ((c & OptionsChange::Cost) && state->cost) {
-    StoreCostSettings(state->cost->fields);
+    idef0::StoreCostSettings(state->cost->fields);
     SetOption(47, state->cost->fields[kCostSpreadsheetField]);
-    RefreshCostRollUps();
+    idef0::ComputeCostRollUps();
+    idef0::UpdateAllCostLabels();
   }
   if ((c & OptionsChange::Integration) && state->integration)
     SetOption(45, state->integration->matrixIcomRow);

@@ -68,6 +68,10 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &DictionaryEditorResources,
       &SyncResources,
       &PushDownResources,
+      &CostingResources,
+      &NodeTreeResources,
+      &GlossaryTypeResources,
+      &CostDialogResources,
   };
   return kTables;
 }

@@ -84,5 +84,9 @@ const win::ResourceTable& DictionaryBrowseResources();  // dictionary_browse_res
 const win::ResourceTable& DictionaryEditorResources();  // dictionary_editor_resources.cpp
 const win::ResourceTable& SyncResources();  // sync_strings.cpp
 const win::ResourceTable& PushDownResources();  // pushdown_resources.cpp
+const win::ResourceTable& CostingResources();  // costing_strings.cpp
+const win::ResourceTable& NodeTreeResources();  // nodetree_strings.cpp
+const win::ResourceTable& GlossaryTypeResources();  // glossary_type_strings.cpp
+const win::ResourceTable& CostDialogResources();  // costdlg_resources.cpp
 
 }  // namespace resources

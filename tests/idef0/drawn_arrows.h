@@ -39,13 +39,18 @@ inline win::POINT PageToScreen(win::HWND window, int h, int v) {
   return q;
 }
 
-inline std::vector<store::ObjectId> PageConnectors(store::ObjectId page) {
+// What a list member of the interface answers for the page, its list freed.
+inline std::vector<store::ObjectId> PageList(store::ObjectId page, api::Result (*list)(store::ObjectId, api::IdList*)) {
   api::IdList ids{};
-  api::ListPageConnectors(page, &ids);
+  list(page, &ids);
   std::vector<store::ObjectId> out(ids.ids, ids.ids + ids.count);
   api::FreeIdList(&ids);
   return out;
 }
+inline std::vector<store::ObjectId> PageConnectors(store::ObjectId page) {
+  return PageList(page, api::ListPageConnectors);
+}
+inline std::vector<store::ObjectId> PageNodes(store::ObjectId page) { return PageList(page, api::ListPageNodes); }
 
 // The connector tool pressed at one page point, moved halfway and to the
 // other, and released there; back to the selection tool. The new arrow, 0

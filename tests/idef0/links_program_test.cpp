@@ -19,6 +19,7 @@
 #include "idef0/glossary_links.h"
 #include "idef0/glossary_persistence.h"
 #include "idef0/glossary_store.h"
+#include "idef0/inserted_ids.h"
 #include "idef0/text_links.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
@@ -37,6 +38,7 @@
 #include "tests/idef0/drawn_arrows.h"
 #include "tests/idef0/store_glossary_support.h"
 #include "tests/method/method_program_fixture.h"
+#include "tests/method/object_hooks_test_fixture.h"
 #include "tests/shell/startup_test_support.h"
 
 namespace {
@@ -74,6 +76,24 @@ int32_t AddEntry(int32_t type, const char* name, ObjectId owner) {
   idef0::SetGlossaryEntryTypeAndName(id, type, name);
   idef0::SetGlossaryEntryOwner(id, owner);
   return id;
+}
+
+std::string Text(ObjectId object) {
+  char buffer[256] = {};
+  int16_t length = 255;
+  api::CopyObjectText(object, buffer, sizeof buffer, &length);
+  return buffer;
+}
+
+// The page's last node with the method code, 0 when none.
+ObjectId LastNodeWithCode(ObjectId page, int32_t code) {
+  ObjectId found = 0;
+  api::IdList nodes{};
+  api::ListPageNodes(page, &nodes);
+  for (int16_t i = 0; i < nodes.count; ++i)
+    if (method::GetMethodObjectCode(nodes.ids[i]) == code) found = nodes.ids[i];
+  api::FreeIdList(&nodes);
+  return found;
 }
 
 // What a define handler was handed.
@@ -142,12 +162,6 @@ class LinksTest : public method_test::MethodProgramTest {
     harness::PressKey(win::VK_ESCAPE);
     harness::StepClock(400);
     harness::PumpUntilIdle();
-  }
-  static std::string Text(ObjectId object) {
-    char buffer[256] = {};
-    int16_t length = 255;
-    api::CopyObjectText(object, buffer, sizeof buffer, &length);
-    return buffer;
   }
   void Handle(int32_t type, idef0::GlossaryDefineHandler handler) {
     const idef0::GlossaryDefineHandler old = idef0::SetGlossaryDefineHandler(type, handler);
@@ -419,12 +433,7 @@ TEST_F(LinksTest, CreateParentHandsABoundaryLabelsEntryToItsStub) {
   harness::PumpUntilIdle();
   const ObjectId parent = api::GetCurrentPage();
   ASSERT_NE(parent, page);
-  ObjectId stub = 0;
-  api::IdList nodes{};
-  api::ListPageNodes(parent, &nodes);
-  for (int16_t i = 0; i < nodes.count; ++i)
-    if (method::GetMethodObjectCode(nodes.ids[i]) == method::kCodeLabelNode) stub = nodes.ids[i];
-  api::FreeIdList(&nodes);
+  const ObjectId stub = LastNodeWithCode(parent, method::kCodeLabelNode);
   ASSERT_NE(stub, 0u);
   const int32_t fresh = idef0::GetObjectGlossaryId(stub);
   ASSERT_NE(fresh, 0);
@@ -459,6 +468,62 @@ TEST_F(LinksTest, OldIcomTypeDataMovesToTheOwner) {
   ASSERT_EQ(idef0::GetIcomGlossaryStrings(owned, &type, &quantity), 1);
   EXPECT_EQ(Take(type), "Material");
   EXPECT_EQ(Take(quantity), "12 a day");
+}
+
+// The method layer with its deferred jobs running, as a page import needs.
+class LinksInsertTest : public method::testing::EventHooksTest {
+ protected:
+  void SetUp() override {
+    EventHooksTest::SetUp();
+    idef0::FreeGlossaryStore();
+  }
+  void TearDown() override {
+    idef0::ReleaseIdMap();
+    idef0::FreeGlossaryStore();
+    EventHooksTest::TearDown();
+  }
+};
+
+// A page file whose entity is named like an entity of the model: inserted,
+// its entry takes a name of its own, the box's name label says so with the
+// number of the entry that had the name, and the box is marked for its new
+// layout; the box links its new entry.
+TEST_F(LinksInsertTest, InsertingAPageWithALikeNamedEntityRenamesItsEntryAndMarksTheBox) {
+  const ObjectId entity = AddBox(800, 800);
+  method::SetMethodObjectCode(entity, method::kCodeEntityBox);
+  const ObjectId nameLabel = api::CreateNodeWithText(page, 800 * 8192, 700 * 8192, 200 * 8192, 60 * 8192, "PART /7");
+  ASSERT_TRUE(api::MakeIntoRegion(nameLabel, entity));
+  api::SetRegionId(nameLabel, method::kRegionEntityName);
+  const int32_t part = AddEntry(idef0::kGlossaryEntity, "PART", entity);
+  idef0::SetGlossaryEntryNumber(part, 7);
+  idef0::SetObjectGlossaryId(entity, part);
+
+  win::AnswerFileDialog(win::ProgramPathOf(startup_test::WindowsDirectory() + "/parts"));
+  ASSERT_EQ(shell::SaveCurrentPageAs(), 1);
+  std::string file;
+  for (const auto& e : std::filesystem::directory_iterator(startup_test::WindowsDirectory()))
+    if (e.path().stem() == "parts") file = e.path().string();
+  ASSERT_FALSE(file.empty());
+  store::DeleteAttributeItem(page, idef0::kItemGlossary);
+
+  win::AnswerFileDialog(win::ProgramPathOf(file));
+  ASSERT_TRUE(harness::ChooseMenu(shell::GetFrameWindow(), kImport));
+  harness::PumpUntilIdle();
+  for (int i = 0; i < 5; ++i) Tick();
+  const ObjectId inserted = api::GetCurrentPage();
+  ASSERT_NE(inserted, page);
+  const ObjectId copy = LastNodeWithCode(inserted, method::kCodeEntityBox);
+  ASSERT_NE(copy, 0u);
+  const int32_t merged = idef0::GetObjectGlossaryId(copy);
+  ASSERT_NE(merged, part);
+  EXPECT_EQ(Glossary(), (std::vector<Entry>{{part, idef0::kGlossaryEntity, "PART", entity},
+                                            {merged, idef0::kGlossaryEntity, "PART0", copy}}));
+  uint32_t size = 0;
+  EXPECT_TRUE(store::GetAttributeItemSize(copy, idef0::kItemEntityNameChangedMark, &size));
+  const ObjectId copiedLabel = idef0::FindRegionById(copy, method::kRegionEntityName);
+  ASSERT_NE(copiedLabel, 0u);
+  EXPECT_EQ(Text(copiedLabel), "PART0 /7");
+  EXPECT_EQ(Text(nameLabel), "PART /7");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "idef0/activity_costing.h"
 #include "method/document_settings_exchange.h"
 #include "method/method_scratch.h"
 #include "method/method_settings.h"
@@ -280,13 +281,18 @@ TEST_F(ModelVersionsTest, SaveStampsVersionsAndSettings) {
   method::SetOption(44, 1);
   GetMethodSettings().NextEntityNumber = 0x12345;
   GetMethodSettings().AbcDurations = 1;
+  idef0::GetCostSettings() = idef0::kDefaultCostSettings;
+  idef0::GetCostSettings().costPrecision = 4;
   const std::string saved = startup_test::WindowsDirectory() + "/saved.qvd";
   SaveAs(saved);
   api::CloseDiagramQuietly();
   harness::PumpUntilIdle();
   method::ResetMethodSettings();
+  idef0::GetCostSettings() = idef0::kDefaultCostSettings;
   Open(saved);
   ASSERT_NE(FirstPage(), 0u);
+  EXPECT_EQ(idef0::GetCostSettings().costPrecision, 4);
+  idef0::GetCostSettings() = idef0::kDefaultCostSettings;
 
   // The settings in exchange order: tag and byte count, with the values of
   // the record at program load and the ones set above.
@@ -319,6 +325,8 @@ TEST_F(ModelVersionsTest, SaveStampsVersionsAndSettings) {
   ASSERT_EQ(expected.size(), static_cast<size_t>(method::kDocumentSettingCount));
   word(63507, 26);
   word(53253, 2);
+  // The cost settings record: the defaults with cost precision 4.
+  expected[63526] = {1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 4, 0, 5, 0, 3, 0, 0, 0};
 
   Items found = ItemsOf(api::GetDiagramObject());
   found.erase(63576);  // the style record, written by the style's own code
