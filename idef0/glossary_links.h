@@ -28,7 +28,8 @@ constexpr store::AttributeTag kItemIcomGlossaryStrings = 63531;  // Type, Quanti
 // ICOM label, code label or named arrow, the generic entity of a category
 // symbol, else the object itself (0 for an arrow without a label).
 store::ObjectId ResolveGlossaryObject(store::ObjectId object);
-// The id in the object's link item, 0 when none; stores the item.
+// The id in the object's link item, 0 when none; stores the item (id 0
+// removes it).
 int32_t GetObjectGlossaryId(store::ObjectId object);
 void SetObjectGlossaryId(store::ObjectId object, int32_t id);
 
@@ -46,6 +47,14 @@ void CleanGlossary();
 int16_t IsGlossaryEntryInUse(int32_t id);
 // The define handler of types 2 and 3.
 void DefineEntityFromGlossary(store::ObjectId object);
+
+// The "define" operation per glossary type 0-5 (Activity, Icom, Entity,
+// Attribute, Role Name, Relationship) that EditGlossaryEntry runs; Role
+// Name has none. Installing a handler returns the one it replaces (null for
+// a type outside 0-5, which installs nothing).
+using GlossaryDefineHandler = void (*)(store::ObjectId object);
+GlossaryDefineHandler GetGlossaryDefineHandler(int32_t type);
+GlossaryDefineHandler SetGlossaryDefineHandler(int32_t type, GlossaryDefineHandler handler);
 
 // Type and Quantity of an Icom entry's owner (item 63531): 1 and two new
 // texts when present; set them (removed when both are empty).

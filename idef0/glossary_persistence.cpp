@@ -263,10 +263,20 @@ void MergeRecord(const ItemRecord& record, bool converting) {
 
 // ---- Re-mapping ----
 
-void RemapObjectLink(ObjectId object) {
+// The id the object's link item names; false when it has none.
+bool ReadLinkItem(ObjectId object, int32_t* id) {
   uint32_t length = 0;
-  if (!store::GetAttributeItemSize(object, kItemGlossaryLink, &length)) return;
-  const int32_t oldId = GetObjectGlossaryId(object);
+  *id = 0;
+  if (!store::GetAttributeItemSize(object, kItemGlossaryLink, &length)) return false;
+  uint8_t bytes[4] = {};
+  store::GetAttributeItem(object, kItemGlossaryLink, bytes, 4);
+  *id = length >= 4 ? ReadInt(bytes) : 0;
+  return true;
+}
+
+void RemapObjectLink(ObjectId object) {
+  int32_t oldId = 0;
+  if (!ReadLinkItem(object, &oldId)) return;
   const int32_t newId = LookupGlossaryIdPair(oldId);
   if (newId) {
     SetObjectGlossaryId(object, newId);
@@ -484,7 +494,8 @@ void CheckGlossaryLinksOnce() {
 }
 
 void ValidateObjectGlossaryLink(ObjectId object) {
-  const int32_t id = GetObjectGlossaryId(object);
+  int32_t id = 0;
+  ReadLinkItem(object, &id);
   if (id && IsGlossaryEntryLinked(id) && GetGlossaryEntryOwner(id) == object) return;
   store::DeleteAttributeItem(object, kItemGlossaryLink);
   SyncObjectGlossaryEntry(object);

@@ -25,22 +25,16 @@ namespace idef0 {
 
 
 int16_t BuildNodeTree() { return 1; }
-int16_t EditGlossaryEntry(ObjectId) { return 1; }
 int16_t RunGlossaryBrowser() { return 1; }
 int16_t RunCostInformation(ObjectId) { return 1; }
 int16_t RunActivityCenters() { return 1; }
 int16_t ComputeCostRollUps() { return 1; }
 // ---- rules ----
 
-void DeleteObjectGlossaryEntry(ObjectId) {}
-void SyncObjectGlossaryEntry(ObjectId) {}
 
 // ---- versions ----
 
 void SaveCostSettings() {}
-int32_t CreateObjectGlossaryEntry(ObjectId, int32_t) { return 0; }
-void SetActivityDefinition(ObjectId, const char*) {}
-void ConvertOldGlossary() {}
 // ---- events ----
 
 
@@ -69,20 +63,10 @@ int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
 // ---- spelling ----
 
-int32_t GetObjectGlossaryId(ObjectId) { return 0; }
 
-// ---- hierarchy ----
+// ---- links ----
 
-void TransferIcomGlossaryEntry(ObjectId, ObjectId) {}
-
-// ---- store ----
-
-ObjectId ResolveGlossaryObject(ObjectId object) { return object; }
-void SetObjectGlossaryId(ObjectId object, int32_t id) {
-  if (id)
-    store::SetAttributeItem(object, kItemGlossaryLink, &id, 4);
-  else
-    store::DeleteAttributeItem(object, kItemGlossaryLink);
-}
+void DefineIcom(ObjectId) {}
+void DefineActivity(ObjectId) {}
 
 }  // namespace idef0

@@ -48,6 +48,11 @@ void RelayoutPageEntities(ObjectId, int16_t) {}
 void DefineEntity(ObjectId, int16_t, int16_t) {}
 void LoadArrowheadDefaults() {}
 
+// ---- links ----
+
+void DefineRelationship(ObjectId) {}
+void DeleteEntityAttributeEntries(ObjectId) {}
+
 // ---- hooks ----
 
 void StoreArrowheadDefaults(int16_t) {}

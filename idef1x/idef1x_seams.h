@@ -81,6 +81,15 @@ void DefineEntity(ObjectId object, int16_t is_new, int16_t with_dialog);
 // Reads the default arrowhead sizes of the diagram (items 63510, 63509).
 void LoadArrowheadDefaults();
 
+// ---- links ----
+
+// The define handler of Relationship glossary entries (dialog 903);
+// nothing for now.
+void DefineRelationship(ObjectId object);
+// Deletes the glossary entries of the entity's own attributes and of the
+// role names its attribute list refers to; nothing for now.
+void DeleteEntityAttributeEntries(ObjectId entity);
+
 // ---- hooks ----
 
 // The connector defaults' arrowhead sizes become the methodology's (0 to

@@ -132,6 +132,17 @@ inline bool RouteEntersBox(const std::vector<store::RoutePoint>& r, store::Objec
   return false;
 }
 
+// A free ICOM label of 40 x 15 points with its centre at the page point,
+// as the label tool leaves one.
+inline store::ObjectId IcomLabel(store::ObjectId page, int h, int v, const char* text) {
+  constexpr store::FixedCoord kUnit = 8192;
+  const store::ObjectId label = api::CreateNodeWithText(page, h * kUnit, v * kUnit, 160 * kUnit, 60 * kUnit, text);
+  method::SetMethodObjectCode(label, method::kCodeLabelNode);
+  api::SetStandardNodeLook(label);
+  harness::PumpUntilIdle();
+  return label;
+}
+
 // A box's number text, and the page's activity boxes in list order.
 inline std::string BoxNumber(store::ObjectId box) {
   char text[idef0::kBoxNumberTextCapacity];

@@ -78,13 +78,7 @@ class HierarchyTest : public method_test::MethodProgramTest {
     win::ClearDialogAnswers();
     UseOptions();
   }
-  ObjectId Label(int h, int v, const char* text) {
-    const ObjectId label = api::CreateNodeWithText(page, Units(h), Units(v), Units(160), Units(60), text);
-    method::SetMethodObjectCode(label, method::kCodeLabelNode);
-    api::SetStandardNodeLook(label);
-    harness::PumpUntilIdle();
-    return label;
-  }
+  ObjectId Label(int h, int v, const char* text) { return idef0_test::IcomLabel(page, h, v, text); }
   ObjectId Draw(int h0, int v0, int h1, int v1) {
     return idef0_test::DrawWithConnectorTool(window, page, h0, v0, h1, v1);
   }

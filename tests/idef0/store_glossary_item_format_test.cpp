@@ -20,12 +20,15 @@
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"
 #include "store/memory_blocks.h"
+#include "tests/idef0/store_glossary_support.h"
 #include "store/object_tree.h"
 #include "tests/method/method_program_fixture.h"
 #include "tests/method/model_versions_fixtures.h"
 
 namespace {
 
+using glossary_test::Names;
+using glossary_test::Take;
 using store::ObjectId;
 using versions_fixtures::Item;
 using versions_fixtures::MethodDiagram;
@@ -67,11 +70,6 @@ struct ItemBytes {
   }
 };
 
-std::string Take(char* text) {
-  std::string s = text ? text : "<null>";
-  store::FreeFar(text);
-  return s;
-}
 
 class GlossaryItemTest : public method_test::MethodProgramTest {
  protected:
@@ -123,13 +121,6 @@ class GlossaryItemTest : public method_test::MethodProgramTest {
     const int32_t id = idef0::NewGlossaryEntry();
     idef0::SetGlossaryEntryTypeAndName(id, type, name);
     return id;
-  }
-  static std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (int32_t id = idef0::FirstGlossaryEntry(idef0::kGlossaryAllTypes); id;
-         id = idef0::NextGlossaryEntry(idef0::kGlossaryAllTypes))
-      names.push_back(Take(idef0::GetGlossaryEntryName(id)));
-    return names;
   }
 };
 

@@ -9,18 +9,16 @@
 #include "idef0/glossary_links.h"
 #include "idef0/glossary_store.h"
 #include "store/memory_blocks.h"
+#include "tests/idef0/store_glossary_support.h"
 #include "tests/store/undo_test_support.h"
 
 namespace {
 
 using idef0::FirstGlossaryEntry;
 using idef0::NextGlossaryEntry;
+using glossary_test::Order;
+using glossary_test::Take;
 
-std::string Take(char* text) {
-  std::string s = text ? text : "<null>";
-  store::FreeFar(text);
-  return s;
-}
 
 store::DataHandle DataOf(const char* bytes, uint32_t n) {
   const store::DataHandle h = store::AllocDataHandle(n);
@@ -48,17 +46,6 @@ class GlossaryStoreTest : public ::testing::Test {
     return id;
   }
 
-  static std::vector<int32_t> Order(uint32_t mask = idef0::kGlossaryAllTypes) {
-    std::vector<int32_t> ids;
-    for (int32_t id = FirstGlossaryEntry(mask); id; id = NextGlossaryEntry(mask)) ids.push_back(id);
-    return ids;
-  }
-
-  static std::vector<std::string> Names(uint32_t mask = idef0::kGlossaryAllTypes) {
-    std::vector<std::string> names;
-    for (int32_t id : Order(mask)) names.push_back(Take(idef0::GetGlossaryEntryName(id)));
-    return names;
-  }
 };
 
 TEST_F(GlossaryStoreTest, NamesTakeTheirPlaceInOneAlphabeticalOrder) {
