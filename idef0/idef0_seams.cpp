@@ -25,7 +25,6 @@ namespace idef0 {
 
 
 int16_t BuildNodeTree() { return 1; }
-int16_t RunGlossaryBrowser() { return 1; }
 int16_t RunCostInformation(ObjectId) { return 1; }
 int16_t RunActivityCenters() { return 1; }
 int16_t ComputeCostRollUps() { return 1; }
@@ -52,7 +51,6 @@ int16_t UnitPosition(bool, int16_t) { return -1; }
 
 // ---- reports ----
 
-void WriteGlossaryReport() {}
 int16_t ImportCostFile(win::HFILE) { return 1; }
 int16_t ImportGlossaryFile(win::HFILE) { return 1; }
 int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
@@ -63,10 +61,5 @@ int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
 // ---- spelling ----
 
-
-// ---- links ----
-
-void DefineIcom(ObjectId) {}
-void DefineActivity(ObjectId) {}
 
 }  // namespace idef0

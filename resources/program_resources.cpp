@@ -69,6 +69,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &SyncResources,
       &PushDownResources,
       &GlossaryTypeResources,
+      &GlossaryDialogResources,
   };
   return kTables;
 }

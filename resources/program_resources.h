@@ -85,5 +85,6 @@ const win::ResourceTable& DictionaryEditorResources();  // dictionary_editor_res
 const win::ResourceTable& SyncResources();  // sync_strings.cpp
 const win::ResourceTable& PushDownResources();  // pushdown_resources.cpp
 const win::ResourceTable& GlossaryTypeResources();  // glossary_type_strings.cpp
+const win::ResourceTable& GlossaryDialogResources();  // glossdlg_resources.cpp
 
 }  // namespace resources
