@@ -10,7 +10,9 @@
 #include "idef0/glossary_links.h"
 #include "idef0/glossary_persistence.h"
 #include "idef0/glossary_store.h"
+#include "idef0/arrow_labels.h"
 #include "idef0/inserted_ids.h"
+#include "engine/object_utilities.h"
 #include "method/method_codes.h"
 #include "method/method_utilities.h"
 #include "platform/commdlg/file_dialog.h"
@@ -141,6 +143,63 @@ TEST_F(GlossaryProgramTest, APageFileCarriesItsOwnEntriesAndInsertingItAddsThemA
   EXPECT_EQ(Take(idef0::GetGlossaryEntryName(merged)), "Weld");
   EXPECT_EQ(Take(idef0::GetGlossaryEntryAliases(merged)), "Join");
   EXPECT_EQ(idef0::GetGlossaryEntryOwner(mine), box) << "the model's own entry stays";
+}
+
+}  // namespace
+
+namespace {
+
+// An entity, its attribute and the attribute's role name, saved with their
+// page and inserted into the model that still holds them: the inserted
+// names are made unique, the entity box shows its new name with the number
+// of the entry that had it, and the box's attribute list names the new
+// attribute and role-name entries.
+TEST_F(GlossaryProgramTest, InsertedEntitiesNamedLikeTheModelsOwnAreRenamed) {
+  const ObjectId other = NewPage();
+  const ObjectId entity = CodedBox(other, 300, 300, method::kCodeEntityBox);
+  const ObjectId name = Part(entity, 300, 280, method::kRegionEntityName, "Part");
+  const int32_t part = Add(idef0::kGlossaryEntity, "Part", entity);
+  idef0::SetGlossaryEntryNumber(part, 4);
+  const int32_t weight = Add(idef0::kGlossaryAttribute, "Weight", 0);
+  idef0::SetGlossaryEntryOwner(weight, entity);
+  const int32_t mass = Add(idef0::kGlossaryRoleName, "Mass", 0);
+  idef0::SetGlossaryEntryOwner(mass, entity);
+  const int32_t list[4] = {weight, 0, mass, 0};
+  store::SetAttributeItem(entity, 63512, list, sizeof list);
+  api::SetCurrentPage(other);
+  harness::PumpUntilIdle();
+
+  const std::string host = startup_test::WindowsDirectory() + "/entities";
+  win::AnswerFileDialog(win::ProgramPathOf(host));
+  ASSERT_EQ(shell::SaveCurrentPageAs(), 1);
+  const std::string file = FileIn("entities");
+  ASSERT_FALSE(file.empty());
+  store::DeleteAttributeItem(other, idef0::kItemGlossary);
+
+  win::AnswerFileDialog(win::ProgramPathOf(file));
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), kCommandImport));
+  harness::PumpUntilIdle();
+  for (int i = 0; i < 5; ++i) Tick();
+  const ObjectId inserted = api::GetCurrentPage();
+  ASSERT_NE(inserted, other);
+  ObjectId newEntity = 0;
+  for (ObjectId node : method::ListNodesOfPage(inserted))
+    if (method::GetMethodObjectCode(node) == method::kCodeEntityBox) newEntity = node;
+  ASSERT_NE(newEntity, 0u);
+
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Mass", "Mass0", "Part", "Part0", "Weight", "Weight0"}));
+  const int32_t newPart = LinkOf(newEntity);
+  EXPECT_EQ(Take(idef0::GetGlossaryEntryName(newPart)), "Part0");
+  EXPECT_EQ(idef0::GetGlossaryEntryOwner(newPart), newEntity);
+  const ObjectId newName = idef0::FindRegionById(newEntity, method::kRegionEntityName);
+  EXPECT_EQ(Take(engine::GetTextCopy(newName)), "Part0 /4");
+  EXPECT_EQ(Take(engine::GetTextCopy(name)), "Part") << "the model's own box keeps its name";
+
+  int32_t newList[4] = {};
+  ASSERT_TRUE(store::GetAttributeItem(newEntity, 63512, newList, sizeof newList));
+  EXPECT_EQ(Take(idef0::GetGlossaryEntryName(newList[0])), "Weight0");
+  EXPECT_EQ(Take(idef0::GetGlossaryEntryName(newList[2])), "Mass0");
+  EXPECT_EQ(idef0::GetGlossaryEntryOwner(newList[0]), newEntity);
 }
 
 }  // namespace
