@@ -147,6 +147,8 @@ TEST_F(ExchangeCommandTest, EachImportTypeIsRememberedAndOnlyPageReadsAreRefresh
   // The DDX reader needs a dictionary: the unattached document is asked
   // for one, and the question cancelled reads nothing.
   win::AnswerDialog(win::MAKEINTRESOURCE(471), [](win::HWND dialog) { harness::Press(dialog, 103); }, 1);
+  // The glossary reader finds no quoted name on the line and says so.
+  win::AnswerMessageBox("Syntax error at line", win::IDOK);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
     { std::ofstream(HostPath(c.file)) << "x\n"; }
