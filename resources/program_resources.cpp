@@ -72,6 +72,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &NodeTreeResources,
       &GlossaryTypeResources,
       &CostDialogResources,
+      &GlossaryDialogResources,
   };
   return kTables;
 }

@@ -88,5 +88,6 @@ const win::ResourceTable& CostingResources();  // costing_strings.cpp
 const win::ResourceTable& NodeTreeResources();  // nodetree_strings.cpp
 const win::ResourceTable& GlossaryTypeResources();  // glossary_type_strings.cpp
 const win::ResourceTable& CostDialogResources();  // costdlg_resources.cpp
+const win::ResourceTable& GlossaryDialogResources();  // glossdlg_resources.cpp
 
 }  // namespace resources
