@@ -56,9 +56,7 @@ int16_t LoadGlossaryItem(ObjectId) { return 1; }
 // ---- reports ----
 
 void WriteGlossaryReport() {}
-int16_t ImportCostFile(win::HFILE) { return 1; }
 int16_t ImportGlossaryFile(win::HFILE) { return 1; }
-int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 int16_t ExportGlossaryFile(win::HFILE) { return 1; }
 
 // ---- browse ----

@@ -69,6 +69,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &SyncResources,
       &PushDownResources,
       &CostingResources,
+      &CostFileResources,
   };
   return kTables;
 }

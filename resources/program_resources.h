@@ -85,5 +85,6 @@ const win::ResourceTable& DictionaryEditorResources();  // dictionary_editor_res
 const win::ResourceTable& SyncResources();  // sync_strings.cpp
 const win::ResourceTable& PushDownResources();  // pushdown_resources.cpp
 const win::ResourceTable& CostingResources();  // costing_strings.cpp
+const win::ResourceTable& CostFileResources();  // costfile_strings.cpp
 
 }  // namespace resources
