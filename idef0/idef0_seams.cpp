@@ -40,8 +40,6 @@ namespace idef0 {
 
 // ---- reports ----
 
-int16_t ImportCostFile(win::HFILE) { return 1; }
-int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 
 // ---- browse ----
 

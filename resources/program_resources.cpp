@@ -73,6 +73,7 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &GlossaryTypeResources,
       &CostDialogResources,
       &GlossaryDialogResources,
+      &CostFileResources,
   };
   return kTables;
 }

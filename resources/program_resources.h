@@ -89,5 +89,6 @@ const win::ResourceTable& NodeTreeResources();  // nodetree_strings.cpp
 const win::ResourceTable& GlossaryTypeResources();  // glossary_type_strings.cpp
 const win::ResourceTable& CostDialogResources();  // costdlg_resources.cpp
 const win::ResourceTable& GlossaryDialogResources();  // glossdlg_resources.cpp
+const win::ResourceTable& CostFileResources();  // costfile_strings.cpp
 
 }  // namespace resources
