@@ -68,8 +68,8 @@ class CostingTest : public method_test::MethodProgramTest {
     idef0::SetCostValues(box, list);
     method::FreeStringList(list);
   }
-  static std::vector<std::string> Values(ObjectId box) {
-    method::StringList list = idef0::GetCostValues(box);
+  // The list's texts; the list is freed.
+  static std::vector<std::string> Listed(method::StringList list) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < method::CountStringListItems(list); ++i) {
       char* item = method::GetStringListItem(list, i);
@@ -79,6 +79,7 @@ class CostingTest : public method_test::MethodProgramTest {
     method::FreeStringList(list);
     return out;
   }
+  static std::vector<std::string> Values(ObjectId box) { return Listed(idef0::GetCostValues(box)); }
   static void SetDuration(ObjectId box, double seconds, int32_t unit) {
     idef0::SetActivityDuration(box, {seconds, unit});
   }
@@ -155,6 +156,20 @@ TEST_F(CostingTest, ComputeNowAddsTheCountedChildrenIntoTheParent) {
     EXPECT_DOUBLE_EQ(Seconds(top), c.seconds);
     EXPECT_EQ(Values(children[0]), (std::vector<std::string>{"10", "5"}));
   }
+
+  // The Cost Information dialog's sums: whatever the box's own choice, for
+  // as many centres as asked, nothing stored.
+  idef0::SetComputeFromDecompositions(top, 8);
+  SetValues(top, {"1"});
+  method::StringList sums = method::CreateStringList();
+  method::AppendStringListItem(sums, "left over");
+  double seconds = 0.0;
+  idef0::ComputeBoxFromDecompositions(top, sums, 3, &seconds);
+  EXPECT_EQ(Listed(sums), (std::vector<std::string>{"32.50", "16.00", "0.00"}));
+  EXPECT_DOUBLE_EQ(seconds, 3 * 3600.0 + 1800.0);
+  EXPECT_EQ(Values(top), (std::vector<std::string>{"1"}));
+  Command(kComputeNow);
+  EXPECT_EQ(Values(top), (std::vector<std::string>{"1"}));
 }
 
 // F6 runs Compute Now; with roll-up costs off it changes nothing.
