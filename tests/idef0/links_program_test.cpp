@@ -269,6 +269,33 @@ TEST_F(LinksTest, CtrlGReachesTheDefineOperationOfTheObjectsKind) {
   }
 }
 
+// What Define Activity, opened with Ctrl+G, stores goes back with one Undo:
+// the definition and the organization together, the entry itself kept.
+TEST_F(LinksTest, OneUndoTakesBackWhatTheDefineDialogStored) {
+  const ObjectId box = Box(800, 800);
+  Name(box, "Cut");
+  const int32_t id = idef0::GetObjectGlossaryId(box);
+  ASSERT_NE(id, 0);
+  int shown = 0;
+  win::AnswerDialog(win::MAKEINTRESOURCE(901), [&](win::HWND d) {
+    ++shown;
+    harness::SetText(d, 14, "Cut the sheet.");
+    harness::SetText(d, 17, "Shop");
+    harness::Press(d, win::IDOK);
+  }, 1);
+  Select(box);
+  harness::PressKey('G', harness::kControl);
+  harness::PumpUntilIdle();
+  ASSERT_EQ(shown, 1);
+  EXPECT_EQ(Take(idef0::GetGlossaryEntryDefinition(id)), "Cut the sheet.");
+  EXPECT_EQ(Take(idef0::GetActivityOrganization(box)), "Shop");
+
+  Command(kUndo);
+  EXPECT_EQ(Take(idef0::GetGlossaryEntryDefinition(id)), "");
+  EXPECT_EQ(Take(idef0::GetActivityOrganization(box)), "");
+  EXPECT_EQ(Glossary(), (std::vector<Entry>{{id, idef0::kGlossaryActivity, "Cut", box}}));
+}
+
 // While the method is IDEF1X, Turn On Text on an entity opens its
 // definition instead of its text.
 TEST_F(LinksTest, TurnOnTextOnAnEntityUnderIdef1xDefinesIt) {
