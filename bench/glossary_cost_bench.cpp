@@ -12,7 +12,9 @@
 //
 // The costing, cost file and node tree figures are parts of their own
 // (bench/parts/*_part.inc), each printing its figures against a baseline
-// of the same run; a part joins when its file is there.
+// of the same run; a part joins when its file is there (each part file
+// holds `void Run<Name>BenchPart()`: RunCostingBenchPart,
+// RunCostfileBenchPart, RunNodetreeBenchPart).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,17 +29,16 @@
 #include "store/engine_interface.h"
 #include "store/memory_blocks.h"
 
-#if __has_include("parts/costing_part.inc")
+// bench/CMakeLists.txt defines QUORVEL_BENCH_PART_<NAME> for each part
+// that is there.
+#ifdef QUORVEL_BENCH_PART_COSTING
 #include "parts/costing_part.inc"
-#define QUORVEL_BENCH_COSTING 1
 #endif
-#if __has_include("parts/costfile_part.inc")
+#ifdef QUORVEL_BENCH_PART_COSTFILE
 #include "parts/costfile_part.inc"
-#define QUORVEL_BENCH_COSTFILE 1
 #endif
-#if __has_include("parts/nodetree_part.inc")
+#ifdef QUORVEL_BENCH_PART_NODETREE
 #include "parts/nodetree_part.inc"
-#define QUORVEL_BENCH_NODETREE 1
 #endif
 
 namespace {
@@ -130,13 +131,13 @@ void RunGlossaryFigures() {
 
 int main() {
   RunGlossaryFigures();
-#ifdef QUORVEL_BENCH_COSTING
+#ifdef QUORVEL_BENCH_PART_COSTING
   RunCostingBenchPart();
 #endif
-#ifdef QUORVEL_BENCH_COSTFILE
+#ifdef QUORVEL_BENCH_PART_COSTFILE
   RunCostfileBenchPart();
 #endif
-#ifdef QUORVEL_BENCH_NODETREE
+#ifdef QUORVEL_BENCH_PART_NODETREE
   RunNodetreeBenchPart();
 #endif
   return 0;
