@@ -16,7 +16,7 @@
 #include "exchange/delimited_reader.h"
 #include "exchange/report_engine.h"
 #include "idef0/glossary_links.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "method/method_settings.h"
 #include "platform/user/user.h"
 #include "shell/dialog_controls.h"

@@ -4,7 +4,7 @@
 #include "exchange/exchange_seams.h"
 #include "exchange/report_engine.h"
 #include "exports/exports_seams.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/command_hooks.h"
 #include "method/node_labels.h"

@@ -7,7 +7,7 @@
 
 #include "exchange/exchange_seams.h"
 #include "exports/exports_seams.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/page_attributes.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/method_utilities.h"

@@ -11,7 +11,7 @@
 #include "dictionary/dictionary_hooks.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/command_guards.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/page_attributes.h"
 #include "idef0/page_setup.h"
 #include "method/deferred_task.h"

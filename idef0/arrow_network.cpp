@@ -6,7 +6,7 @@
 
 #include "idef0/arrow_labels.h"
 #include "idef0/arrow_network_internal.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "method/method_settings.h"
 #include "store/attribute_items.h"
 #include "store/engine_interface.h"

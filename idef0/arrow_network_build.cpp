@@ -9,7 +9,7 @@
 #include "idef0/arrow_network.h"
 #include "idef0/arrow_network_internal.h"
 #include "idef0/command_guards.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "method/delete_rules.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"

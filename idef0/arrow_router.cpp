@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "idef0/arrow_network.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "method/deferred_task.h"
 #include "method/growable_array.h"
 #include "method/method_codes.h"

@@ -10,7 +10,7 @@
 #include "idef0/arrow_labels.h"
 #include "idef0/arrow_network.h"
 #include "idef0/icom_codes.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/ports.h"
 #include "idef0/text_links.h"
 #include "method/method_codes.h"

@@ -7,7 +7,7 @@
 
 #include "idef0/arrow_labels.h"
 #include "idef0/decomposition_sync.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/ports.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/method_codes.h"

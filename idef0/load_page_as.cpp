@@ -15,7 +15,7 @@
 #include "idef0/activity_boxes.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/icom_codes.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/page_hierarchy.h"
 #include "idef0/page_setup.h"
 #include "idef0/text_links.h"

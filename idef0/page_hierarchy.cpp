@@ -14,7 +14,7 @@
 #include "idef0/arrow_labels.h"
 #include "idef0/command_guards.h"
 #include "idef0/icom_codes.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/page_setup.h"
 #include "idef0/ports.h"
 #include "method/method_codes.h"

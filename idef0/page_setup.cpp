@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "idef0/activity_boxes.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/page_attributes.h"
 #include "method/deferred_task.h"
 #include "method/method_codes.h"

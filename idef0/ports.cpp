@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "idef0/arrow_router.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/ports_internal.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/document_settings_exchange.h"

@@ -9,7 +9,7 @@
 #include "engine/arrowheads.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/decomposition_sync.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"
 #include "method/method_utilities.h"

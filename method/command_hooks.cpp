@@ -9,7 +9,7 @@
 
 #include "dictionary/dictionary_open.h"
 #include "exports/exports_seams.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/deferred_task.h"
 #include "method/delete_rules.h"

@@ -6,7 +6,7 @@
 #include "dictionary/dictionary_open.h"
 #include "dictionary/reference_list.h"
 #include "exports/exports_seams.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/page_attributes_dialogs.h"
 #include "method/command_hooks.h"

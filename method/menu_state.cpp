@@ -10,7 +10,7 @@
 #include "exports/exports_seams.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/glossary_links.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/object_kinds.h"
 #include "method/method_codes.h"
 #include "method/method_labels_seams.h"

@@ -1,7 +1,7 @@
 #include "method/method_install.h"
 
 #include "idef0/arrow_labels.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "exports/exports_seams.h"
 #include "method/command_hooks.h"

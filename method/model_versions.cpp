@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "idef0/ports.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/command_hooks.h"
 #include "method/document_settings_exchange.h"

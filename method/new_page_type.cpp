@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/page_setup.h"
 #include "method/method_options.h"
 #include "method/method_scratch.h"

@@ -11,7 +11,7 @@
 #include "engine/text_variables.h"
 #include "idef0/arrow_labels.h"
 #include "idef0/ports.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/deferred_task.h"
 #include "method/method_codes.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "exports/exports_seams.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/delete_rules.h"
 #include "method/method_codes.h"

@@ -7,7 +7,7 @@
 
 #include "engine/selection_state.h"
 #include "exports/exports_seams.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/method_layer_seams.h"
 #include "method/method_options.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "idef0/arrow_labels.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/method_codes.h"
 #include "method/method_settings.h"

@@ -9,7 +9,7 @@
 #include "engine/selection.h"
 #include "engine/selection_state.h"
 #include "engine/text_block.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "method/method_codes.h"
 #include "method/method_utilities.h"
 #include "method/object_hooks.h"

@@ -11,7 +11,7 @@
 
 #include "idef0/activity_boxes.h"
 #include "idef0/arrow_labels.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/ports.h"
 #include "idef0/push_down.h"
 #include "method/method_codes.h"

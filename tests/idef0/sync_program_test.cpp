@@ -14,7 +14,7 @@
 #include "idef0/decomposition_sync.h"
 #include "idef0/icom_codes.h"
 #include "idef0/ports.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "idef0/text_links.h"
 #include "method/method_codes.h"
 #include "method/node_labels.h"

@@ -9,7 +9,7 @@
 #include "method/method_scratch.h"
 #include "method/object_hooks.h"
 #include "method/model_versions.h"
-#include "idef0/idef0_seams.h"
+#include "idef0/idef0.h"
 #include "store/hook_table.h"
 #include "tests/method/method_codes_test_fixture.h"
 

@@ -1,8 +1,5 @@
-// What the method layer calls of the IDEF0 code that is not built yet:
-// ports and arrow routing, networks, labels and squiggles, tunnels, the
-// master page, box numbering, decomposition sync, restructuring, the node
-// tree, the glossary and costing commands. Each keeps today's program
-// working with the least body; its owner replaces it.
+// The whole of the IDEF0 modelling in one include, for the method layer's
+// command table, hooks and rules, which reach into most of it.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +9,6 @@
 #include <cstddef>
 #include <string>
 
-// The owners of names that move out of this file as they are built.
 #include "idef0/activity_boxes.h"
 #include "idef0/activity_costing.h"
 #include "idef0/arrow_labels.h"
@@ -46,14 +42,4 @@ namespace idef0 {
 using store::FixedCoord;
 using store::ObjectId;
 
-// ---- install ----
-// ---- rules ----
-// ---- versions ----
-// ---- events ----
-// ---- hooks ----
-
-// ---- dialogs ----
-// ---- reports ----
-// ---- browse ----
 }  // namespace idef0
-
