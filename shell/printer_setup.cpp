@@ -63,13 +63,17 @@ void FreeNames(PrinterSetup* s) {
   s->device = s->driver = s->port = nullptr;
 }
 
-void FreeSetup() {
-  if (!g_setup) return;
-  WithPrinterSetup(g_setup, [](PrinterSetup* s) {
+void FreeSetupBlock(store::DataHandle setup) {
+  if (!setup) return;
+  WithPrinterSetup(setup, [](PrinterSetup* s) {
     FreeNames(s);
     if (s->deviceMode) win::GlobalFree(s->deviceMode);
   });
-  store::FreeDataBlock(g_setup);
+  store::FreeDataBlock(setup);
+}
+
+void FreeSetup() {
+  FreeSetupBlock(g_setup);
   g_setup = 0;
 }
 
@@ -93,6 +97,23 @@ void ImposeOrientation(win::HGLOBAL mode) {
   }
 }
 
+// A set-up block as a stored set-up.
+bool StoredSetupOf(store::DataHandle setup, StoredPrinterSetup* out) {
+  return WithPrinterSetup(setup, [&](PrinterSetup* s) {
+    *out = StoredPrinterSetup{};
+    out->device = s->device ? s->device : "";
+    out->driver = s->driver ? s->driver : "";
+    out->port = s->port ? s->port : "";
+    if (s->deviceMode) {
+      const uint32_t n = win::GlobalSize(s->deviceMode);
+      if (const auto* p = static_cast<const uint8_t*>(win::GlobalLock(s->deviceMode))) {
+        out->deviceMode.assign(p, p + n);
+        win::GlobalUnlock(s->deviceMode);
+      }
+    }
+  });
+}
+
 // What the printer context and the font table in force were made from.
 // Opening documents that share a printer applies the same set-up again and
 // again: when it yields the very record these were made from, and neither
@@ -100,6 +121,7 @@ void ImposeOrientation(win::HGLOBAL mode) {
 // new rows), making them anew would give the same context and table.
 struct MadeFrom {
   bool valid = false;
+  bool defaultPrinter = false;  // made by opening the default printer
   StoredPrinterSetup setup;
   uint32_t contextSerial = 0;
   store::DataHandle fontRows = 0;
@@ -123,18 +145,48 @@ bool MadeFromCurrentSetup() {
 // the new context, the metrics, the default text attributes. The
 // diagram-changed flag stays as it was. `sameContext`: the context and
 // the font table are still those of this very set-up.
-void FinishPrinterChange(bool sameContext) {
+void FinishPrinterChange(bool sameContext, bool defaultPrinter) {
   const int16_t changed = GetDiagramChanged();
   engine::FontTable& table = engine::CurrentFontTable();
   if (!sameContext)
     engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
   g_madeFrom.valid = GetStoredPrinterSetup(&g_madeFrom.setup);
+  g_madeFrom.defaultPrinter = defaultPrinter;
   g_madeFrom.contextSerial = GetPrinterICSerial();
   g_madeFrom.fontRows = table.rows;
   ComputePrinterPageMetrics();
   engine::ResetDefaultTextAttributes();
   FillFontCombo(GetControlRibbonWindow(), 1);
   SetDiagramChanged(changed);
+}
+
+// Whether opening the default printer now would make the very context and
+// font table in force: they were made by opening it, nothing has replaced
+// them since, and the default printer gives the same names and device mode
+// as then (the default printer's orientation follows a setting that may
+// have changed). A document that names no printer then keeps them, as a
+// document naming the printer in force does.
+bool DefaultPrinterInForce() {
+  if (!g_madeFrom.defaultPrinter || !MadeFromCurrentSetup()) return false;
+  win::PRINTDLG pd{};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = win::PD_RETURNDEFAULT;
+  if (!win::PrintDlg(&pd)) return false;
+  bool same = false;
+  if (store::DataHandle now = NewSetup()) {
+    CopyDevNames(now, pd.hDevNames);
+    ImposeOrientation(pd.hDevMode);
+    WithPrinterSetup(now, [&](PrinterSetup* s) {
+      s->deviceMode = pd.hDevMode;
+      pd.hDevMode = 0;
+    });
+    StoredPrinterSetup would;
+    same = StoredSetupOf(now, &would) && SameStoredSetup(would, g_madeFrom.setup);
+    FreeSetupBlock(now);
+  }
+  if (pd.hDevMode) win::GlobalFree(pd.hDevMode);
+  if (pd.hDevNames) win::GlobalFree(pd.hDevNames);
+  return same;
 }
 
 struct RemapData {
@@ -186,7 +238,7 @@ void ValidatePortIn(const std::vector<win::profile::Line>& winIni, char* port, u
 }  // namespace
 
 void ValidatePrinterPort(char* port, uint32_t portSize, const char* nullPort) {
-  ValidatePortIn(win::ReadProfileLines("win.ini"), port, portSize, nullPort);
+  ValidatePortIn(*win::ReadProfileLines("win.ini"), port, portSize, nullPort);
 }
 
 win::HINSTANCE LoadPrinterDriver(PrinterSetup* s) {
@@ -195,7 +247,8 @@ win::HINSTANCE LoadPrinterDriver(PrinterSetup* s) {
   // depends on them.
   win::PublishPrinterDevicesFor(s->device);
   // WIN.INI read once for all the keys looked at below.
-  const std::vector<win::profile::Line> winIni = win::ReadProfileLines("win.ini");
+  const win::ProfileLines read = win::ReadProfileLines("win.ini");
+  const std::vector<win::profile::Line>& winIni = *read;
   char keys[1024] = {};
   if (win::ProfileStringFrom(winIni, "devices", nullptr, "No Devices", keys, sizeof keys) == 1023) return 0;
   char nullPort[64] = {};
@@ -285,7 +338,8 @@ int16_t ApplyPrinterSetup(const char* device, const char* driver, const char* po
   PrinterSetup wanted{CopyName(device), CopyName(driver), CopyName(port), 0};
   win::HINSTANCE module = (device && *device) ? LoadPrinterDriver(&wanted) : 0;
   if (!module) {
-    OpenDefaultPrinter();
+    sameContext = DefaultPrinterInForce();
+    if (!sameContext) OpenDefaultPrinter();
   } else {
     win::HGLOBAL old = 0;
     if (deviceMode && deviceModeBytes) {
@@ -315,7 +369,7 @@ int16_t ApplyPrinterSetup(const char* device, const char* driver, const char* po
     if (!sameContext) CreatePrinterIC(g_setup);
   }
   FreeNames(&wanted);
-  FinishPrinterChange(sameContext);
+  FinishPrinterChange(sameContext, !module);
   return paperChanged;
 }
 
@@ -534,21 +588,7 @@ PrintRange& GetPrintRange() { return g_range; }
 void ResetPrintRange() { g_range = PrintRange{1, 999, 1, 0}; }
 
 // The document file keeps the set-up as its three names and device mode.
-bool GetStoredPrinterSetup(StoredPrinterSetup* out) {
-  return WithPrinterSetup(g_setup, [&](PrinterSetup* s) {
-    *out = StoredPrinterSetup{};
-    out->device = s->device ? s->device : "";
-    out->driver = s->driver ? s->driver : "";
-    out->port = s->port ? s->port : "";
-    if (s->deviceMode) {
-      const uint32_t n = win::GlobalSize(s->deviceMode);
-      if (const auto* p = static_cast<const uint8_t*>(win::GlobalLock(s->deviceMode))) {
-        out->deviceMode.assign(p, p + n);
-        win::GlobalUnlock(s->deviceMode);
-      }
-    }
-  });
-}
+bool GetStoredPrinterSetup(StoredPrinterSetup* out) { return StoredSetupOf(g_setup, out); }
 
 void ApplyStoredPrinterSetup(const StoredPrinterSetup& setup) {
   ApplyPrinterSetup(setup.device.c_str(), setup.driver.c_str(), setup.port.c_str(),

@@ -227,7 +227,8 @@ std::vector<PrinterDevice> DevicesOf(const std::vector<std::string>& names) {
 void Publish(const std::vector<PrinterDevice>& devices) {
   PrinterList& list = List();
   if (list.holds > 0 && list.publishedInHold) return;
-  const std::vector<profile::Line> lines = ReadProfileLines("win.ini");
+  const ProfileLines read = ReadProfileLines("win.ini");
+  const std::vector<profile::Line>& lines = *read;
   // The machine's printers listed before and gone now leave the list.
   for (const std::string& key : profile::ListKeys(lines, "devices")) {
     const std::string value = profile::FindValue(lines, "devices", key).value_or("");

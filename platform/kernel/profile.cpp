@@ -4,8 +4,9 @@
 // the same file (device and inode), size, modification and change times.
 // Another program's write changes at least the change time, and a write
 // through these functions drops the copy at once. A file changed within the
-// last few seconds is read afresh on every call, as its times alone cannot
-// tell two writes within one tick of the file system's clock apart. A write builds the whole new text, writes it to a
+// last few seconds is read on every call, as its times alone cannot tell
+// two writes within one tick of the file system's clock apart; its lines are
+// parsed again only when its bytes differ from those read before. A write builds the whole new text, writes it to a
 // temporary file in the same folder, flushes it to disk and renames it over
 // the old file, so a failure at any point leaves either the old file or the
 // new one, never a mix.
@@ -82,7 +83,6 @@ bool ReadWhole(const std::string& host, std::string* text) {
   return true;
 }
 
-using Lines = std::shared_ptr<const std::vector<profile::Line>>;
 
 // What identifies one state of a file.
 struct FileState {
@@ -108,7 +108,9 @@ struct ProfileCache {
   std::mutex mutex;
   struct Entry {
     FileState state;
-    Lines lines;
+    bool settled = false;  // the times alone tell whether the file changed
+    std::shared_ptr<const std::string> text;
+    ProfileLines lines;
   };
   std::map<std::string, Entry> files;
   int parses = 0;
@@ -124,7 +126,7 @@ void Forget(const std::string& host) {
   cache.files.erase(host);
 }
 
-Lines Load(const std::string& host) {
+ProfileLines Load(const std::string& host) {
   ProfileCache& cache = Cache();
   struct stat st {};
   if (host.empty() || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -134,28 +136,36 @@ Lines Load(const std::string& host) {
     return std::make_shared<const std::vector<profile::Line>>(profile::Parse(text));
   }
   const FileState state{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  ProfileLines known;
+  std::shared_ptr<const std::string> knownText;
   {
     std::lock_guard lock(cache.mutex);
-    if (auto it = cache.files.find(host); it != cache.files.end() && SameState(it->second.state, state))
-      return it->second.lines;
+    if (auto it = cache.files.find(host); it != cache.files.end()) {
+      if (it->second.settled && SameState(it->second.state, state)) return it->second.lines;
+      known = it->second.lines;
+      knownText = it->second.text;
+    }
   }
-  std::string text;
-  ReadWhole(host, &text);
-  auto lines = std::make_shared<const std::vector<profile::Line>>(profile::Parse(text));
+  auto text = std::make_shared<std::string>();
+  ReadWhole(host, text.get());
+  // The same bytes as read before parse to the same lines, whatever the
+  // file's times say.
+  const bool same = knownText && *knownText == *text;
+  ProfileLines lines = same ? known : std::make_shared<const std::vector<profile::Line>>(profile::Parse(*text));
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   const int64_t newest = std::max<int64_t>(state.modified.tv_sec, state.changed.tv_sec);
   // The text read must be the one the times describe: a write between the
-  // stat and the read changes them, and the copy is not kept.
+  // stat and the read changes them, and the times are not trusted then.
   struct stat after {};
-  const bool settled = now.tv_sec + g_clockShift - newest >= kSettleSeconds + 1 && stat(host.c_str(), &after) == 0 &&
+  const bool settled = now.tv_sec + g_clockShift - newest >= kSettleSeconds + 1 &&
+                       stat(host.c_str(), &after) == 0 &&
                        SameState(state, FileState{after.st_dev, after.st_ino, after.st_size, after.st_mtim,
                                                   after.st_ctim}) &&
-                       static_cast<off_t>(text.size()) == state.size;
+                       static_cast<off_t>(text->size()) == state.size;
   std::lock_guard lock(cache.mutex);
-  ++cache.parses;
-  if (settled) cache.files[host] = ProfileCache::Entry{state, lines};
-  else cache.files.erase(host);
+  if (!same) ++cache.parses;
+  cache.files[host] = ProfileCache::Entry{state, settled, std::move(text), lines};
   return lines;
 }
 
@@ -181,7 +191,7 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size) {
   return CopyDirectory(ProgramPathOf(dir), buffer, size);
 }
 
-std::vector<profile::Line> ReadProfileLines(LPCSTR file) { return *Load(ProfileHostPath(file, false)); }
+ProfileLines ReadProfileLines(LPCSTR file) { return Load(ProfileHostPath(file, false)); }
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                             int size, LPCSTR file) {
@@ -201,7 +211,7 @@ int ProfileStringFrom(const std::vector<profile::Line>& lines, LPCSTR section, L
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
   if (!section || !key) return static_cast<uint16_t>(defaultValue);
-  const Lines lines = Load(ProfileHostPath(file, false));
+  const ProfileLines lines = Load(ProfileHostPath(file, false));
   std::optional<std::string> value = profile::FindValue(*lines, section, key);
   if (!value) return static_cast<uint16_t>(defaultValue);
   return static_cast<UINT>(profile::ReadLeadingInt(*value, defaultValue));

@@ -2,6 +2,7 @@
 // it in one go.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/kernel/kernel.h"
@@ -10,8 +11,9 @@
 namespace win {
 
 // The lines of the file as GetPrivateProfileString would read them now;
-// none when it is missing.
-std::vector<profile::Line> ReadProfileLines(LPCSTR file);
+// none when it is missing. Shared with the reader's kept copy: never null.
+using ProfileLines = std::shared_ptr<const std::vector<profile::Line>>;
+ProfileLines ReadProfileLines(LPCSTR file);
 // GetPrivateProfileString's answer from lines read before.
 int ProfileStringFrom(const std::vector<profile::Line>& lines, LPCSTR section, LPCSTR key,
                       LPCSTR defaultValue, LPSTR buffer, int size);

@@ -256,6 +256,7 @@ TEST_F(Profile, KeptCopySeesEveryChangeByAnotherProgram) {
   EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 7u);
   Put("[A]\r\nx=8\r\n", "kept.ini");
   EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 8u);
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 8u);  // read again, the same bytes
   EXPECT_EQ(win::testing::ProfileParses(), parses + 2);
   // A write through the profile functions is seen at once.
   win::testing::ShiftProfileClock(60);

@@ -50,17 +50,20 @@ std::string SetupDevice() {
   return name;
 }
 
-int16_t SetupPaper() {
-  int16_t paper = 0;
+// The device mode of the set-up in force; zeroed when there is none.
+win::DEVMODE SetupMode() {
+  win::DEVMODE mode{};
   if (auto* s = static_cast<shell::PrinterSetup*>(store::LockDataBlock(shell::GetPrinterSetup()))) {
     if (auto* m = static_cast<win::DEVMODE*>(win::GlobalLock(s->deviceMode))) {
-      paper = m->dmPaperSize;
+      mode = *m;
       win::GlobalUnlock(s->deviceMode);
     }
     store::UnlockDataBlock(shell::GetPrinterSetup());
   }
-  return paper;
+  return mode;
 }
+
+int16_t SetupPaper() { return SetupMode().dmPaperSize; }
 
 std::vector<uint8_t> ModeBytes(int16_t paper) {
   win::DEVMODE m{};
@@ -338,6 +341,44 @@ TEST_F(PrintingTest, SameSetupAppliedAgainKeepsItsContextAndFonts) {
   apply(win::DMPAPER_LETTER);
   EXPECT_NE(shell::GetPrinterICSerial(), chosen);
   EXPECT_EQ(now().sheetWidth, letter);
+}
+
+// A document that names no printer gets the default printer: opened once,
+// its context and fonts serve the next such document, until the default
+// would come out otherwise (another orientation setting) or something else
+// replaced them (a printer a document names, Print Setup).
+TEST_F(PrintingTest, DefaultPrinterOpenedAgainOnlyWhenItWouldDiffer) {
+  auto applyNone = [] { return shell::ApplyPrinterSetup("", "", "", nullptr, 0); };
+  auto serial = [] { return shell::GetPrinterICSerial(); };
+  EXPECT_EQ(applyNone(), 1);
+  const uint32_t first = serial();
+  const store::DataHandle fonts = engine::CurrentFontTable().rows;
+  EXPECT_EQ(applyNone(), 1) << "the sheets are the default's either way";
+  EXPECT_EQ(serial(), first);
+  EXPECT_EQ(engine::CurrentFontTable().rows, fonts);
+  EXPECT_EQ(SetupDevice(), "PDF Printer");
+
+  shell::GetUserSettings().PrintOrient = win::DMORIENT_LANDSCAPE;
+  applyNone();
+  EXPECT_NE(serial(), first);
+  EXPECT_EQ(SetupMode().dmOrientation, win::DMORIENT_LANDSCAPE);
+  const uint32_t landscape = serial();
+
+  // A named printer in between, even the same device: the default is
+  // opened anew after it.
+  const std::vector<uint8_t> mode = ModeBytes(win::DMPAPER_A4);
+  shell::ApplyPrinterSetup("PDF Printer", "PDFPRN", "FILE:", mode.data(), static_cast<uint32_t>(mode.size()));
+  const uint32_t named = serial();
+  EXPECT_NE(named, landscape);
+  applyNone();
+  EXPECT_NE(serial(), named);
+  EXPECT_EQ(SetupPaper(), win::DMPAPER_LETTER);
+
+  win::AnswerPrintDlgWithPrinter("PDF Printer");
+  ASSERT_TRUE(harness::ChooseMenu(Frame(), 107));
+  const uint32_t chosen = serial();
+  applyNone();
+  EXPECT_NE(serial(), chosen);
 }
 
 TEST_F(PrintingTest, PagesPrintSheetBySheetOrScaledAndMastersAndPalettesNever) {
