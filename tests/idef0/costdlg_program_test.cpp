@@ -24,11 +24,15 @@
 #include "store/engine_interface.h"
 #include "store/memory_blocks.h"
 #include "tests/idef0/drawn_arrows.h"
+#include "tests/idef0/cost_values.h"
 #include "tests/method/method_program_fixture.h"
 
 namespace {
 
 using store::ObjectId;
+using cost_test::Listed;
+using cost_test::SetValues;
+using cost_test::Values;
 using win::HWND;
 
 constexpr uint16_t kCostInformation = 6666, kActivityCenters = 905;
@@ -121,23 +125,6 @@ class CostDialogTest : public method_test::MethodProgramTest {
     std::vector<std::string> rows;
     for (int r = 0; r < 5; ++r) rows.push_back(harness::ItemText(dialog, first + r));
     return rows;
-  }
-  static std::vector<std::string> Values(ObjectId box) {
-    method::StringList list = idef0::GetCostValues(box);
-    std::vector<std::string> out;
-    for (int32_t i = 0; i < method::CountStringListItems(list); ++i) {
-      char* item = method::GetStringListItem(list, i);
-      out.push_back(item);
-      store::FreeFarBuffer(item);
-    }
-    method::FreeStringList(list);
-    return out;
-  }
-  static void SetValues(ObjectId box, const std::vector<std::string>& values) {
-    method::StringList list = method::CreateStringList();
-    for (const std::string& v : values) method::AppendStringListItem(list, v.c_str());
-    idef0::SetCostValues(box, list);
-    method::FreeStringList(list);
   }
   static void SetDuration(ObjectId box, double seconds, int32_t unit) {
     idef0::SetActivityDuration(box, idef0::ActivityDuration{seconds, unit});

@@ -14,6 +14,8 @@ namespace {
 
 using costfile_test::kDay;
 using costfile_test::kHour;
+using cost_test::SetValues;
+using cost_test::Values;
 
 class CostFileFormatTest : public costfile_test::CostModelTest {};
 

@@ -27,6 +27,7 @@
 #include "shell/settings_values.h"
 #include "store/engine_interface.h"
 #include "store/memory_blocks.h"
+#include "tests/idef0/cost_values.h"
 #include "tests/idef0/drawn_arrows.h"
 #include "tests/method/method_program_fixture.h"
 #include "tests/shell/startup_test_support.h"
@@ -129,23 +130,6 @@ class CostModelTest : public method_test::MethodProgramTest {
     ShowTopPage();
   }
 
-  static void SetValues(ObjectId box, std::vector<std::string> values) {
-    method::StringList list = method::CreateStringList();
-    for (const std::string& v : values) method::AppendStringListItem(list, v.c_str());
-    idef0::SetCostValues(box, list);
-    method::FreeStringList(list);
-  }
-  static std::vector<std::string> Values(ObjectId box) {
-    method::StringList list = idef0::GetCostValues(box);
-    std::vector<std::string> out;
-    for (int32_t i = 0; i < method::CountStringListItems(list); ++i) {
-      char* item = method::GetStringListItem(list, i);
-      out.emplace_back(item);
-      store::FreeFarBuffer(item);
-    }
-    method::FreeStringList(list);
-    return out;
-  }
   static idef0::ActivityDuration Duration(ObjectId box) {
     idef0::ActivityDuration d{};
     idef0::GetActivityDuration(box, &d);

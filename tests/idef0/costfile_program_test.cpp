@@ -17,6 +17,8 @@ namespace {
 
 using costfile_test::kDay;
 using costfile_test::kHour;
+using cost_test::SetValues;
+using cost_test::Values;
 using store::ObjectId;
 
 constexpr uint16_t kImport = 10122;

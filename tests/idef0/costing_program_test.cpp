@@ -21,12 +21,16 @@
 #include "store/object_table.h"
 #include "store/object_tree.h"
 #include "tests/idef0/drawn_arrows.h"
+#include "tests/idef0/cost_values.h"
 #include "tests/method/method_program_fixture.h"
 
 namespace {
 
 using store::FixedCoord;
 using store::ObjectId;
+using cost_test::Listed;
+using cost_test::SetValues;
+using cost_test::Values;
 
 constexpr uint16_t kComputeNow = 10106;
 constexpr uint16_t kDecompose = 162;
@@ -62,24 +66,6 @@ class CostingTest : public method_test::MethodProgramTest {
     Command(kPlaceTwoBoxes);
     return idef0_test::ActivityBoxes(child);
   }
-  static void SetValues(ObjectId box, const std::vector<std::string>& values) {
-    method::StringList list = method::CreateStringList();
-    for (const std::string& v : values) method::AppendStringListItem(list, v.c_str());
-    idef0::SetCostValues(box, list);
-    method::FreeStringList(list);
-  }
-  // The list's texts; the list is freed.
-  static std::vector<std::string> Listed(method::StringList list) {
-    std::vector<std::string> out;
-    for (int32_t i = 0; i < method::CountStringListItems(list); ++i) {
-      char* item = method::GetStringListItem(list, i);
-      out.push_back(item);
-      store::FreeFarBuffer(item);
-    }
-    method::FreeStringList(list);
-    return out;
-  }
-  static std::vector<std::string> Values(ObjectId box) { return Listed(idef0::GetCostValues(box)); }
   static void SetDuration(ObjectId box, double seconds, int32_t unit) {
     idef0::SetActivityDuration(box, {seconds, unit});
   }
