@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <type_traits>
 
 #include "store/geometry.h"
@@ -68,6 +69,15 @@ using Clock = std::chrono::steady_clock;
 
 inline double Nanos(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::nano>(b - a).count();
+}
+
+// The time this thread has spent on the processor, in nanoseconds: on a
+// machine shared with other work the wall clock also counts the time the
+// thread waited for a processor, this does not.
+inline double ThreadCpuNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
 // The seconds one run of the work takes.

@@ -5,7 +5,10 @@
 // store, loading reads it back into an empty store (its name order checked
 // on the way); the baseline of both is one copy of the same bytes, the
 // plainest way to move them. Linear when the time per entry stays flat
-// from 1k to 50k entries.
+// from 1k to 50k entries. ReIndex empties the chains and inserts every
+// entry again, each insertion walking its letter chain, so its time per
+// entry grows with the chain length (entries / 26); it is printed against
+// the same copy.
 //
 // The costing, cost file and node tree figures are parts of their own
 // (bench/parts/*_part.inc), each printing its figures against a baseline
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "idef0/glossary_links.h"
 #include "idef0/glossary_persistence.h"
 #include "idef0/glossary_store.h"
 #include "store/attribute_items.h"
@@ -79,8 +83,8 @@ double CopyNanos(const std::vector<uint8_t>& bytes) {
 
 void RunGlossaryFigures() {
   std::printf("glossary item 63511: save and load against a copy of the same bytes\n");
-  std::printf("%8s %10s %12s %12s %12s %8s %8s\n", "entries", "bytes", "save ns/e", "load ns/e", "copy ns/e",
-              "save x", "load x");
+  std::printf("%8s %10s %12s %12s %12s %12s %8s %8s %9s\n", "entries", "bytes", "save ns/e", "load ns/e",
+              "reindex ns/e", "copy ns/e", "save x", "load x", "reindex x");
   double firstSave = 0, firstLoad = 0, lastSave = 0, lastLoad = 0;
   for (int entries : {1000, 10000, 50000}) {
     bench::NewDocumentPage();
@@ -105,10 +109,11 @@ void RunGlossaryFigures() {
       std::fprintf(stderr, "bench: %d entries loaded of %d\n", loaded, entries);
       std::exit(1);
     }
+    const double reindex = bench::BestNanos(entries > 10000 ? 1 : 3, [] { idef0::ReindexGlossary(); });
     const double copy = CopyNanos(item);
     const double n = entries;
-    std::printf("%8d %10zu %12.1f %12.1f %12.1f %8.1f %8.1f\n", entries, item.size(), save / n, load / n,
-                copy / n, save / copy, load / copy);
+    std::printf("%8d %10zu %12.1f %12.1f %12.1f %12.1f %8.1f %8.1f %9.1f\n", entries, item.size(), save / n,
+                load / n, reindex / n, copy / n, save / copy, load / copy, reindex / copy);
     if (entries == 1000) {
       firstSave = save / n;
       firstLoad = load / n;

@@ -4,7 +4,10 @@
 // buffer and copies each record with memcpy into the object table, without
 // any checks. Loading is linear when the per-object time stays flat; its
 // ratio to the baseline shows what the checks and conversions cost (aim:
-// within 5x).
+// within 5x). Each row gives the wall clock and the thread's processor
+// time; on a loaded machine the processor ratio is the one to judge by.
+// With QUORVEL_NATIVE_BENCH_PROFILE=N set, the 1k document is loaded N
+// times and nothing is printed: a run to profile the load with.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -134,9 +137,9 @@ int main() {
   struct Size {
     int objects, pages;
   };
-  std::printf("%8s %6s %12s %12s %12s %8s\n", "objects", "pages", "save ns/obj", "load ns/obj",
-              "base ns/obj", "load/base");
-  double firstLoad = 0, lastLoad = 0;
+  std::printf("%8s %6s %12s %12s %12s %8s %12s %12s %8s\n", "objects", "pages", "save ns/obj",
+              "load ns/obj", "base ns/obj", "load/base", "load cpu", "base cpu", "cpu ratio");
+  double firstLoad = 0, lastLoad = 0, firstCpu = 0, lastCpu = 0;
   {
     // One small document saved and loaded untimed first: fonts, settings
     // and the first sub-heaps are made then, not in the first timed row.
@@ -150,6 +153,21 @@ int main() {
     ClearDiagram();
     ResetObjectStore();
   }
+  if (const char* profile = std::getenv("QUORVEL_NATIVE_BENCH_PROFILE")) {
+    BuildDocument(1000, 10);
+    char path[128], title[128] = "bench", directory[128] = "";
+    std::strcpy(path, dos.c_str());
+    if (!SaveFileAs(kSaveWholeDiagram, nullptr, path, title, directory, 0, nullptr, 0)) return 1;
+    for (int i = std::atoi(profile); i > 0; --i) {
+      win::HFILE file = 0;
+      if (LoadDiagramFile(dos.c_str(), &file, kLoadWholeDiagram) != 0) return 1;
+      ClearDiagram();
+      ResetObjectStore();
+    }
+    std::remove(host.c_str());
+    std::remove(folder);
+    return 0;
+  }
   for (Size s : {Size{1000, 10}, Size{10000, 100}, Size{100000, 500}}) {
     int n = BuildDocument(s.objects, s.pages);
     char path[128], title[128] = "bench", directory[128] = "";
@@ -157,27 +175,37 @@ int main() {
     auto t0 = Clock::now();
     if (!SaveFileAs(kSaveWholeDiagram, nullptr, path, title, directory, 0, nullptr, 0)) return 1;
     auto t1 = Clock::now();
-    double save = Nanos(t0, t1) / n, load = 1e300, base = 1e300;
+    double save = Nanos(t0, t1) / n, load = 1e300, base = 1e300, loadCpu = 1e300, baseCpu = 1e300;
     // The best of three of each, to keep scheduling noise out.
     for (int run = 0; run < 3; ++run) {
+      double c0 = bench::ThreadCpuNanos();
       auto l0 = Clock::now();
       win::HFILE file = 0;
       if (LoadDiagramFile(dos.c_str(), &file, kLoadWholeDiagram) != 0) return 1;
       auto l1 = Clock::now();
+      double c1 = bench::ThreadCpuNanos();
       ClearDiagram();
       ResetObjectStore();
+      double d0 = bench::ThreadCpuNanos();
       auto b0 = Clock::now();
       BaselineLoad(host);
       auto b1 = Clock::now();
+      double d1 = bench::ThreadCpuNanos();
       ResetObjectStore();  // the baseline's records own nothing
       load = std::min(load, Nanos(l0, l1) / n);
       base = std::min(base, Nanos(b0, b1) / n);
+      loadCpu = std::min(loadCpu, (c1 - c0) / n);
+      baseCpu = std::min(baseCpu, (d1 - d0) / n);
     }
     if (firstLoad == 0) firstLoad = load;
     lastLoad = load;
-    std::printf("%8d %6d %12.0f %12.0f %12.0f %8.2f\n", n, s.pages, save, load, base, load / base);
+    if (firstCpu == 0) firstCpu = loadCpu;
+    lastCpu = loadCpu;
+    std::printf("%8d %6d %12.0f %12.0f %12.0f %8.2f %12.0f %12.0f %8.2f\n", n, s.pages, save, load, base,
+                load / base, loadCpu, baseCpu, loadCpu / baseCpu);
   }
-  std::printf("load per object, 100k against 1k: %.2f (aim: at most 1.3)\n", lastLoad / firstLoad);
+  std::printf("load per object, 100k against 1k: %.2f, processor time %.2f (aim: at most 1.3)\n",
+              lastLoad / firstLoad, lastCpu / firstCpu);
   std::remove(host.c_str());
   std::remove(folder);
   return 0;

@@ -103,19 +103,19 @@ void ShowRows(const CostEditing& e) {
   shell::SetControlEnabled(kCentreScroll, e.centres > kRows ? 1 : 0);
 }
 
-// The visible edits back into the working values. A row below the end of
-// the list (after the list was reloaded shorter while scrolled down) first
-// gets "0" for each centre before it, so that every value stays with its
-// centre.
+// The visible edits back into the working values, each at its centre's
+// index: a list reloaded shorter while scrolled down is first filled with
+// "0" (what a missing value counts as) up to the first visible centre.
 void StoreVisibleRows(CostEditing& e) {
   if (!e.values) return;  // no memory for the list: nothing can be kept
-  const int32_t rows = std::min(VisibleRows(e), kRows);
+  const int32_t rows = VisibleRows(e);
   for (int32_t r = 0; r < rows; ++r) {
     std::string text = ControlText(static_cast<uint16_t>(kFirstValue + r));
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     if (text.empty()) text = "0";
     const int32_t k = e.firstVisible + r;
-    while (method::CountStringListItems(e.values) < k) method::AppendStringListItem(e.values, "0");
+    for (int32_t have = method::CountStringListItems(e.values); have < k; ++have)
+      method::AppendStringListItem(e.values, "0");
     if (k < method::CountStringListItems(e.values))
       method::SetStringListItem(e.values, k, text.c_str());
     else

@@ -161,22 +161,6 @@ bool NameOrderIsSound(const std::vector<char>& loaded) {
   return linked == reached;
 }
 
-// What ReIndex does: empty chains, then every linked entry inserted again
-// in id order.
-void RebuildNameOrder(const std::vector<char>& loaded) {
-  const int32_t capacity = GlossaryCapacity();
-  std::vector<int32_t> linked;
-  for (int32_t id = 1; id <= capacity; ++id) {
-    GlossaryEntry* entry = GlossaryEntryAt(id);
-    if (!loaded[static_cast<size_t>(id)] || entry->previous == 0) continue;
-    linked.push_back(id);
-    entry->previous = 0;
-    entry->next = 0;
-  }
-  ResetGlossaryChains();
-  for (int32_t id : linked) LinkGlossaryEntry(id);
-}
-
 // ---- Merging ----
 
 void MarkEntityNameChanged(ObjectId owner) {
@@ -436,7 +420,8 @@ int16_t LoadGlossaryItem(ObjectId object) {
     lastFree = entry;
   }
   SetGlossaryFreeHead(freeHead);
-  if (!NameOrderIsSound(loaded)) RebuildNameOrder(loaded);
+  // An order that does not hold together is rebuilt as ReIndex does.
+  if (!NameOrderIsSound(loaded)) ReindexGlossary();
   SuspendGlossaryUndo(0);
   CheckGlossaryLinksOnce();
   return 1;

@@ -24,7 +24,6 @@ namespace idef0 {
 // ---- install ----
 
 
-int16_t RunGlossaryBrowser() { return 1; }
 // ---- rules ----
 
 
@@ -41,19 +40,11 @@ int16_t RunGlossaryBrowser() { return 1; }
 
 // ---- reports ----
 
-void WriteGlossaryReport() {}
-int16_t ImportCostFile(win::HFILE) { return 1; }
-int16_t ExportCostFile(win::HFILE, int16_t) { return 1; }
 
 // ---- browse ----
 
 
 // ---- spelling ----
 
-
-// ---- links ----
-
-void DefineIcom(ObjectId) {}
-void DefineActivity(ObjectId) {}
 
 }  // namespace idef0

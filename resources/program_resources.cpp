@@ -72,6 +72,8 @@ std::span<const ResourceTableGetter> ProgramResourceTables() {
       &NodeTreeResources,
       &GlossaryTypeResources,
       &CostDialogResources,
+      &GlossaryDialogResources,
+      &CostFileResources,
   };
   return kTables;
 }

@@ -88,5 +88,7 @@ const win::ResourceTable& CostingResources();  // costing_strings.cpp
 const win::ResourceTable& NodeTreeResources();  // nodetree_strings.cpp
 const win::ResourceTable& GlossaryTypeResources();  // glossary_type_strings.cpp
 const win::ResourceTable& CostDialogResources();  // costdlg_resources.cpp
+const win::ResourceTable& GlossaryDialogResources();  // glossdlg_resources.cpp
+const win::ResourceTable& CostFileResources();  // costfile_strings.cpp
 
 }  // namespace resources

@@ -1,7 +1,11 @@
 // Profile strings on files, and the Windows directory they live in.
 //
-// Every call reads the file afresh (the files are small and tests change
-// them under the program). A write builds the whole new text, writes it to a
+// A file's parsed lines are kept while the file stays as it was when read:
+// the same file (device and inode), size, modification and change times.
+// Another program's write changes at least the change time, and a write
+// through these functions drops the copy at once. A file changed within the
+// last few seconds is read afresh on every call, as its times alone cannot
+// tell two writes within one tick of the file system's clock apart. A write builds the whole new text, writes it to a
 // temporary file in the same folder, flushes it to disk and renames it over
 // the old file, so a failure at any point leaves either the old file or the
 // new one, never a mix.
@@ -10,10 +14,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/kernel/file_paths.h"
@@ -73,10 +82,81 @@ bool ReadWhole(const std::string& host, std::string* text) {
   return true;
 }
 
-std::vector<profile::Line> Load(const std::string& host) {
+using Lines = std::shared_ptr<const std::vector<profile::Line>>;
+
+// What identifies one state of a file.
+struct FileState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+};
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool SameState(const FileState& a, const FileState& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && SameTime(a.modified, b.modified) &&
+         SameTime(a.changed, b.changed);
+}
+
+// Seconds for which a file's times may not yet tell one write from the next
+// (some file systems keep whole or even two seconds).
+constexpr int64_t kSettleSeconds = 3;
+int64_t g_clockShift = 0;  // seconds the tests move the clock on by
+
+struct ProfileCache {
+  std::mutex mutex;
+  struct Entry {
+    FileState state;
+    Lines lines;
+  };
+  std::map<std::string, Entry> files;
+  int parses = 0;
+};
+ProfileCache& Cache() {
+  static auto* cache = new ProfileCache;
+  return *cache;
+}
+
+void Forget(const std::string& host) {
+  ProfileCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  cache.files.erase(host);
+}
+
+Lines Load(const std::string& host) {
+  ProfileCache& cache = Cache();
+  struct stat st {};
+  if (host.empty() || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    Forget(host);
+    std::string text;
+    if (!host.empty()) ReadWhole(host, &text);  // a directory or device reads as whatever it gives
+    return std::make_shared<const std::vector<profile::Line>>(profile::Parse(text));
+  }
+  const FileState state{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.files.find(host); it != cache.files.end() && SameState(it->second.state, state))
+      return it->second.lines;
+  }
   std::string text;
   ReadWhole(host, &text);
-  return profile::Parse(text);
+  auto lines = std::make_shared<const std::vector<profile::Line>>(profile::Parse(text));
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t newest = std::max<int64_t>(state.modified.tv_sec, state.changed.tv_sec);
+  // The text read must be the one the times describe: a write between the
+  // stat and the read changes them, and the copy is not kept.
+  struct stat after {};
+  const bool settled = now.tv_sec + g_clockShift - newest >= kSettleSeconds + 1 && stat(host.c_str(), &after) == 0 &&
+                       SameState(state, FileState{after.st_dev, after.st_ino, after.st_size, after.st_mtim,
+                                                  after.st_ctim}) &&
+                       static_cast<off_t>(text.size()) == state.size;
+  std::lock_guard lock(cache.mutex);
+  ++cache.parses;
+  if (settled) cache.files[host] = ProfileCache::Entry{state, lines};
+  else cache.files.erase(host);
+  return lines;
 }
 
 bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
@@ -101,12 +181,12 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size) {
   return CopyDirectory(ProgramPathOf(dir), buffer, size);
 }
 
-std::vector<profile::Line> ReadProfileLines(LPCSTR file) { return Load(ProfileHostPath(file, false)); }
+std::vector<profile::Line> ReadProfileLines(LPCSTR file) { return *Load(ProfileHostPath(file, false)); }
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                             int size, LPCSTR file) {
   if (!buffer || size <= 0) return 0;
-  return ProfileStringFrom(Load(ProfileHostPath(file, false)), section, key, defaultValue, buffer, size);
+  return ProfileStringFrom(*Load(ProfileHostPath(file, false)), section, key, defaultValue, buffer, size);
 }
 
 int ProfileStringFrom(const std::vector<profile::Line>& lines, LPCSTR section, LPCSTR key,
@@ -121,8 +201,8 @@ int ProfileStringFrom(const std::vector<profile::Line>& lines, LPCSTR section, L
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
   if (!section || !key) return static_cast<uint16_t>(defaultValue);
-  std::vector<profile::Line> lines = Load(ProfileHostPath(file, false));
-  std::optional<std::string> value = profile::FindValue(lines, section, key);
+  const Lines lines = Load(ProfileHostPath(file, false));
+  std::optional<std::string> value = profile::FindValue(*lines, section, key);
   if (!value) return static_cast<uint16_t>(defaultValue);
   return static_cast<UINT>(profile::ReadLeadingInt(*value, defaultValue));
 }
@@ -136,9 +216,16 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (std::strchr(section, ']')) return FALSE;
   std::string host = ProfileHostPath(file, true);
   if (host.empty()) return FALSE;
-  std::vector<profile::Line> lines = Load(host);
+  std::vector<profile::Line> lines = *Load(host);
   if (!profile::Apply(lines, section, key, value)) return TRUE;
   std::string text = profile::Serialize(lines);
+  // Dropped before and after the write: whatever the write leaves on disk,
+  // the next read reads it.
+  Forget(host);
+  struct ForgetAfter {
+    const std::string& host;
+    ~ForgetAfter() { Forget(host); }
+  } forgetAfter{host};
   return WriteHostFileAtomically(host, text.data(), text.size(), [] {
            if (g_failBeforeRename <= 0) return true;
            --g_failBeforeRename;
@@ -162,6 +249,12 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
 
 namespace testing {
 void FailProfileWritesBeforeRename(int count) { g_failBeforeRename = count < 0 ? 0 : count; }
+void ShiftProfileClock(int seconds) { g_clockShift = seconds; }
+int ProfileParses() {
+  ProfileCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  return cache.parses;
+}
 }  // namespace testing
 
 }  // namespace win

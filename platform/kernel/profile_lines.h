@@ -1,5 +1,5 @@
 // A profile file's lines read once, for a caller that looks up many keys of
-// it in one go (each GetProfileString reads the file afresh).
+// it in one go.
 #pragma once
 
 #include <vector>

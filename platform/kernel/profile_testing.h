@@ -9,4 +9,11 @@ namespace win::testing {
 // write returns FALSE.
 void FailProfileWritesBeforeRename(int count);
 
+// Moves the clock the profile reader judges a file's age by on by
+// `seconds` (0 puts it back): a file just written counts as settled.
+void ShiftProfileClock(int seconds);
+
+// How many times a profile file has been read and parsed.
+int ProfileParses();
+
 }  // namespace win::testing

@@ -92,6 +92,17 @@ class CostDialogTest : public method_test::MethodProgramTest {
     win::ClearDialogAnswers();
     return shown;
   }
+  // The page point PressF7On clicks for the box, from its bounds.
+  static int CentreH(ObjectId box) {
+    store::FixedCoord left = 0, right = 0, top = 0, bottom = 0;
+    api::GetObjectBounds(box, &left, &right, &top, &bottom);
+    return static_cast<int>((left + right) / 2 / 8192) - 40;
+  }
+  static int CentreV(ObjectId box) {
+    store::FixedCoord left = 0, right = 0, top = 0, bottom = 0;
+    api::GetObjectBounds(box, &left, &right, &top, &bottom);
+    return static_cast<int>((top + bottom) / 2 / 8192) - 20;
+  }
   // Typed into an edit as a person: clicked, its text selected, the keys.
   static void TypeInto(HWND dialog, int id, const std::string& text, bool replace = true) {
     HWND edit = win::GetDlgItem(dialog, id);
@@ -235,8 +246,7 @@ TEST_F(CostDialogTest, ThreeCentresHideTheLastRows) {
   api::SetObjectText(box, "Assemble");
   harness::PumpUntilIdle();
   ASSERT_TRUE(PressF7On(kBoxX, kBoxY, [](HWND dialog) {
-    EXPECT_NE(harness::ItemText(dialog, kHeading).find(": Assemble"), std::string::npos)
-        << harness::ItemText(dialog, kHeading);
+    EXPECT_EQ(harness::ItemText(dialog, kHeading), ": Assemble");  // a box placed without a number
     EXPECT_EQ(Rows(dialog, kFirstName), (std::vector<std::string>{"Plan", "Build", "Ship", "", ""}));
     for (int r = 0; r < 5; ++r)
       EXPECT_EQ(harness::Visible(win::GetDlgItem(dialog, kFirstValue + r)), r < 3) << r;
@@ -365,13 +375,22 @@ TEST_F(CostDialogTest, ComputeFromDecompositionsShowsTheChildrensSums) {
   }));
   EXPECT_EQ(CostItems(box), before);
   EXPECT_EQ(shell::GetDiagramChanged(), 0);
+  // Computing, with eight centres: cleared while scrolled to the end, the
+  // box's own two values come back and a value typed in the last row stays
+  // with the last centre.
   idef0::SetComputeFromDecompositions(box, 4);
+  idef0::SetCostCentreNames("A\rB\rC\rD\rE\rF\rG\rH");
   ASSERT_TRUE(PressF7On(kBoxX, kBoxY, [](HWND dialog) {
     EXPECT_EQ(harness::Checked(dialog, kFromDecompositions), 1);
     EXPECT_FALSE(harness::Enabled(win::GetDlgItem(dialog, kFirstValue)));
     EXPECT_FALSE(harness::Enabled(win::GetDlgItem(dialog, kValueAdded)));
-    harness::Press(dialog, win::IDCANCEL);
+    for (int i = 0; i < 3; ++i) ClickScrollArrow(dialog, true);
+    harness::ClickButton(dialog, kFromDecompositions);
+    TypeInto(dialog, kFirstValue + 4, "4");
+    harness::Press(dialog, win::IDOK);
   }));
+  EXPECT_EQ(Values(box), (std::vector<std::string>{"1", "1", "0", "0", "0", "0", "0", "4"}));
+  EXPECT_EQ(idef0::GetComputeFromDecompositions(box), 8);
 }
 
 // OK on a child box stores its values, frequency, duration with its unit
@@ -393,11 +412,8 @@ TEST_F(CostDialogTest, OkStoresTheBoxAndRollsItsParentUp) {
   idef0::SetValueAddedClass(kids[0], 1);
   api::ShowPage(child);
   harness::PumpUntilIdle();
-  store::FixedCoord left = 0, right = 0, top = 0, bottom = 0;
-  api::GetObjectBounds(kids[0], &left, &right, &top, &bottom);
-  const int h = static_cast<int>((left + right) / 2 / 8192) - 40, v = static_cast<int>((top + bottom) / 2 / 8192) - 20;
   shell::SetDiagramChanged(0);
-  ASSERT_TRUE(PressF7On(h, v, [](HWND dialog) {
+  ASSERT_TRUE(PressF7On(CentreH(kids[0]), CentreV(kids[0]), [](HWND dialog) {
     EXPECT_EQ(harness::Checked(dialog, kValueAdded), 1);
     TypeInto(dialog, kFirstValue, "10");
     TypeInto(dialog, kFirstValue + 1, "5");
@@ -419,6 +435,18 @@ TEST_F(CostDialogTest, OkStoresTheBoxAndRollsItsParentUp) {
   const ObjectId label = idef0::FindRegionById(kids[0], idef0::kRegionCostLabel);
   ASSERT_TRUE(label);
   EXPECT_EQ(TextOf(label), "$15.00");
+}
+
+// The heading gives the box's number and name.
+TEST_F(CostDialogTest, HeadingNamesTheNumberedBox) {
+  const std::vector<ObjectId> boxes = idef0_test::ActivityBoxes(page);
+  ASSERT_EQ(boxes.size(), 1u);  // the new model's A0
+  api::SetObjectText(boxes[0], "Run Plant");
+  harness::PumpUntilIdle();
+  ASSERT_TRUE(PressF7On(CentreH(boxes[0]), CentreV(boxes[0]), [](HWND dialog) {
+    EXPECT_EQ(harness::ItemText(dialog, kHeading), "A0: Run Plant");
+    harness::Press(dialog, win::IDCANCEL);
+  }));
 }
 
 // F7 on what is not an activity box opens nothing.

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +24,10 @@ namespace {
 class Profile : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = std::getenv("QUORVEL_WINDIR"); }
-  void TearDown() override { win::testing::FailProfileWritesBeforeRename(0); }
+  void TearDown() override {
+    win::testing::FailProfileWritesBeforeRename(0);
+    win::testing::ShiftProfileClock(0);
+  }
   void Put(const std::string& text, const std::string& name = "test.ini") {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
   }
@@ -194,6 +204,64 @@ TEST_F(Profile, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, "test.ini"), 1u);
   EXPECT_TRUE(WritePrivateProfileString("A", "x", "3", "test.ini"));
   EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, "test.ini"), 3u);
+}
+
+// A file's parsed copy serves later reads only while the file is as it was;
+// whatever another program does to it is seen on the next read.
+TEST_F(Profile, KeptCopySeesEveryChangeByAnotherProgram) {
+  const std::string path = dir_ + "/kept.ini";
+  auto keepTimes = [&](const std::function<void()>& change) {
+    struct stat before {};
+    stat(path.c_str(), &before);
+    change();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);  // the old modification time put back
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int expected;
+  } cases[] = {
+      {"rewritten, same size", [&] { Put("[A]\r\nx=2\r\n", "kept.ini"); }, 2},
+      {"rewritten, same size and time", [&] { keepTimes([&] { Put("[A]\r\nx=3\r\n", "kept.ini"); }); }, 3},
+      {"replaced, same size and time",
+       [&] {
+         keepTimes([&] {
+           Put("[A]\r\nx=4\r\n", "other.ini");
+           std::rename((dir_ + "/other.ini").c_str(), path.c_str());
+         });
+       },
+       4},
+      {"longer", [&] { Put("[A]\r\nx=56\r\n", "kept.ini"); }, 56},
+      {"removed", [&] { std::remove(path.c_str()); }, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("[A]\r\nx=1\r\n", "kept.ini");
+    win::testing::ShiftProfileClock(60);
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 1u);
+    const int parses = win::testing::ProfileParses();
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 1u);
+    EXPECT_EQ(win::testing::ProfileParses(), parses);  // the kept copy served
+    // Past one tick of the file system's clock, as a later program would be.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    c.change();
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), static_cast<UINT>(c.expected));
+  }
+  // A file written just now may change again within the same tick: it is
+  // read afresh each time until it has settled.
+  win::testing::ShiftProfileClock(0);
+  Put("[A]\r\nx=7\r\n", "kept.ini");
+  const int parses = win::testing::ProfileParses();
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 7u);
+  Put("[A]\r\nx=8\r\n", "kept.ini");
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 8u);
+  EXPECT_EQ(win::testing::ProfileParses(), parses + 2);
+  // A write through the profile functions is seen at once.
+  win::testing::ShiftProfileClock(60);
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 8u);
+  EXPECT_TRUE(WritePrivateProfileString("A", "x", "5", "kept.ini"));
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 5u);
 }
 
 TEST_F(Profile, WindowsDirectoryFollowsTheEnvironment) {
