@@ -51,6 +51,8 @@ using win::HWND;
 constexpr uint16_t kOpen = 102, kSaveAs = 105, kUndo = 120, kRedo = 121, kTurnOnText = 140,
                    kDecompose = 162, kActivityCentersCommand = 10105, kComputeNow = 10106, kSetOptions = 10751,
                    kImport = 10122, kExport = 10121, kCostInformation = 6666, kActivityCenters = 905;
+constexpr uint16_t kBrowserDialog = 910, kDefineActivityDialog = 901;
+constexpr int kBrowserList = 3, kActivities = 5, kAllPages = 15;
 constexpr int kFirstValue = 14, kCentreText = 5, kCostPageButton = 1062, kDisplayCombo = 33;
 
 std::string Take(char* text) {
@@ -135,12 +137,18 @@ class Together31Test : public method_test::MethodProgramTest {
     }
     return shell::FindPageWindow(on);
   }
-  // The object's centre clicked in its page's window.
-  static HWND ClickOn(ObjectId object) {
+  // The object's page window and its centre in that window.
+  static HWND Centre(ObjectId object, win::POINT* at) {
     const HWND w = WindowOf(object);
     store::FixedCoord x = 0, y = 0;
     api::GetObjectCenter(object, &x, &y);
-    const win::POINT at = idef0_test::PageToClient(w, x / 8192, y / 8192);
+    *at = idef0_test::PageToClient(w, x / 8192, y / 8192);
+    return w;
+  }
+  // The object's centre clicked in its page's window.
+  static HWND ClickOn(ObjectId object) {
+    win::POINT at{};
+    const HWND w = Centre(object, &at);
     harness::Click(w, at.x, at.y);
     harness::PumpUntilIdle();
     win::testing::ForgetDoubleClick();
@@ -418,13 +426,10 @@ TEST_F(Together31Test, NodeTreeShowsRenamedBoxesAndJumps) {
     texts.push_back(TextOf(node));
     if (texts.back().find("Bore") != std::string::npos) line = node;
   }
-  for (const char* gone : {"Drill"})
-    for (const std::string& t : texts) EXPECT_EQ(t.find(gone), std::string::npos) << t;
+  for (const std::string& t : texts) EXPECT_EQ(t.find("Drill"), std::string::npos) << t;
   ASSERT_NE(line, 0u);
-  const HWND w = WindowOf(line);
-  store::FixedCoord x = 0, y = 0;
-  api::GetObjectCenter(line, &x, &y);
-  const win::POINT at = idef0_test::PageToClient(w, x / 8192, y / 8192);
+  win::POINT at{};
+  const HWND w = Centre(line, &at);
   harness::DoubleClick(w, at.x, at.y);
   harness::PumpUntilIdle();
   EXPECT_EQ(api::GetCurrentObjectId(), children_[1]);
