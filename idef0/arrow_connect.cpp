@@ -8,7 +8,6 @@
 #include "idef0/command_guards.h"
 #include "idef0/arrow_router.h"
 #include "idef0/idef0.h"
-#include "idef0/idef0.h"
 #include "idef0/ports.h"
 #include "idef0/ports_internal.h"
 #include "idef1x/idef1x_seams.h"

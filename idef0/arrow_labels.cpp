@@ -11,7 +11,6 @@
 #include "idef0/arrow_router.h"
 #include "idef0/glossary_links.h"
 #include "idef0/idef0.h"
-#include "idef0/idef0.h"
 #include "method/delete_rules.h"
 #include "method/method_settings.h"
 #include "method/method_utilities.h"

@@ -14,7 +14,6 @@
 #include "idef0/arrow_network.h"
 #include "idef0/decomposition_sync.h"
 #include "idef0/idef0.h"
-#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/deferred_task.h"
 #include "method/growable_array.h"

@@ -19,8 +19,6 @@ constexpr store::AttributeTag kItemMasterPageRecord = 63506;
 constexpr store::AttributeTag kItemWorkflowVersion = 53253;
 constexpr store::AttributeTag kItemOldSettings = 63508;
 constexpr store::AttributeTag kItemOldDateObject = 63491;
-constexpr store::AttributeTag kItemActivityDuration = 63521;
-constexpr store::AttributeTag kItemCostSettings = 63526;
 constexpr store::AttributeTag kItemArrowGrammarSetting = 63562;
 constexpr store::AttributeTag kItemAbcDurations = 53254;
 

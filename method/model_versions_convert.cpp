@@ -11,7 +11,6 @@
 #include "idef0/arrow_labels.h"
 #include "idef0/cost_units.h"
 #include "idef0/idef0.h"
-#include "idef0/idef0.h"
 #include "idef1x/idef1x_seams.h"
 #include "method/deferred_task.h"
 #include "method/delete_rules.h"
@@ -53,8 +52,6 @@ constexpr uint32_t kCostSettingsSize = 16;
 constexpr store::AttributeTag kItemTextLink = 63488;
 constexpr store::AttributeTag kItemNetwork = 63499;
 constexpr store::AttributeTag kItemActivityText = 63520;
-constexpr int16_t kGlossaryActivity = 0;
-constexpr int16_t kGlossaryIcom = 1;
 constexpr int16_t kAlignBottomToBottom = 150;
 constexpr int16_t kAlignVertical = 240;
 constexpr FixedCoord kPoint = 32768;
@@ -331,7 +328,7 @@ void AddGlossaryEntries(ObjectId page) {
     if (idef0::GetObjectGlossaryId(node) != 0) continue;
     uint32_t length = 0;
     if (code == kCodeActivityBox) {
-      idef0::CreateObjectGlossaryEntry(node, kGlossaryActivity);
+      idef0::CreateObjectGlossaryEntry(node, idef0::kGlossaryActivity);
       if (store::GetAttributeItemSize(node, kItemActivityText, &length)) {
         std::string text(length, '\0');
         store::GetAttributeItem(node, kItemActivityText, text.data(), length);
@@ -342,7 +339,7 @@ void AddGlossaryEntries(ObjectId page) {
     } else if (code == kCodeLabelNode && api::HasStandardLook(node) &&
                (store::GetAttributeItemSize(node, idef0::kItemLabelAnchor, &length) ||
                 CountAttachedArrows(node) > 0)) {
-      idef0::CreateObjectGlossaryEntry(node, kGlossaryIcom);
+      idef0::CreateObjectGlossaryEntry(node, idef0::kGlossaryIcom);
     }
   }
 }
@@ -358,11 +355,11 @@ void SetTunnelLook(ObjectId object) {
 // word at byte 32. Only an item of exactly that form is rewritten.
 void ConvertActivityDuration(ObjectId box) {
   uint32_t length = 0;
-  if (!store::GetAttributeItemSize(box, kItemActivityDuration, &length) ||
+  if (!store::GetAttributeItemSize(box, idef0::kItemActivityDuration, &length) ||
       length != kActivityDurationOldSize)
     return;
   uint8_t old[kActivityDurationOldSize] = {};
-  store::GetAttributeItem(box, kItemActivityDuration, old, kActivityDurationOldSize);
+  store::GetAttributeItem(box, idef0::kItemActivityDuration, old, kActivityDurationOldSize);
   char text[kActivityDurationTextSize + 1] = {};
   std::memcpy(text, old, kActivityDurationTextSize);
   const int16_t unit = static_cast<int16_t>(old[32] | (old[33] << 8));
@@ -371,7 +368,7 @@ void ConvertActivityDuration(ObjectId box) {
   std::memcpy(current, &seconds, 8);
   current[8] = static_cast<uint8_t>(unit & 0xFF);
   current[9] = static_cast<uint8_t>((unit >> 8) & 0xFF);
-  store::SetAttributeItem(box, kItemActivityDuration, current, sizeof current);
+  store::SetAttributeItem(box, idef0::kItemActivityDuration, current, sizeof current);
   for (ObjectId region : RegionsOf(box))
     if (RegionIdOf(region) == kRegionDivider) api::SetRegionId(region, kRegionCost);
 }
@@ -436,7 +433,7 @@ int16_t ConvertObject(ObjectId object, void*) {
 void ConvertCostSettings(ObjectId diagram) {
   uint8_t* data = nullptr;
   uint32_t length = 0;
-  if (!store::FindAttributeItem(diagram, kItemCostSettings, &data, &length) || length < kCostSettingsSize)
+  if (!store::FindAttributeItem(diagram, idef0::kItemCostSettings, &data, &length) || length < kCostSettingsSize)
     return;
   int32_t unit = 0;
   std::memcpy(&unit, data + 12, 4);

@@ -28,7 +28,6 @@ namespace method {
 namespace {
 
 constexpr store::AttributeTag kItemTextLink = 63488;
-constexpr store::AttributeTag kItemGlossaryLink = 63527;
 constexpr int16_t kMethodologyIdef1x = 1;
 constexpr int16_t kNumberVariable = 257;
 
@@ -210,7 +209,7 @@ int16_t RunPasteRules(ObjectId* nodes, int16_t count, ObjectId* connectors, int1
   const IdVector placedConnectors = Ids(connectors, connector_count);
   // Links of the originals: dictionary records and text links everywhere,
   // glossary entries on the nodes.
-  StripItems(placedNodes, {kItemDictionaryLink, kItemTextLink, kItemGlossaryLink});
+  StripItems(placedNodes, {kItemDictionaryLink, kItemTextLink, idef0::kItemGlossaryLink});
   StripItems(placedConnectors, {kItemDictionaryLink, kItemTextLink});
   const auto referenceStyle = static_cast<int16_t>(GetOption(44));
   for (ObjectId node : placedNodes)
