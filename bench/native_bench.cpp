@@ -7,7 +7,9 @@
 // within 5x). Each row gives the wall clock and the thread's processor
 // time; on a loaded machine the processor ratio is the one to judge by.
 // With QUORVEL_NATIVE_BENCH_PROFILE=N set, the 1k document is loaded N
-// times and nothing is printed: a run to profile the load with.
+// times and nothing is printed: a run to profile the load with
+// (QUORVEL_NATIVE_BENCH_PROFILE_OBJECTS=10000 or 100000 profiles one of the
+// larger documents instead).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -154,7 +156,9 @@ int main() {
     ResetObjectStore();
   }
   if (const char* profile = std::getenv("QUORVEL_NATIVE_BENCH_PROFILE")) {
-    BuildDocument(1000, 10);
+    const char* objects = std::getenv("QUORVEL_NATIVE_BENCH_PROFILE_OBJECTS");
+    int n = objects ? std::atoi(objects) : 1000;
+    BuildDocument(n >= 100000 ? 100000 : n >= 10000 ? 10000 : 1000, n >= 100000 ? 500 : n >= 10000 ? 100 : 10);
     char path[128], title[128] = "bench", directory[128] = "";
     std::strcpy(path, dos.c_str());
     if (!SaveFileAs(kSaveWholeDiagram, nullptr, path, title, directory, 0, nullptr, 0)) return 1;
