@@ -6,6 +6,10 @@
 // against a plain loop over the same rectangles held in an array. The work
 // is linear when the per-object times stay flat, so the 5,000 figures are
 // also given as ratios to the 100 ones.
+//
+// With QUORVEL_RENDER_BENCH_HIT_PROFILE=N set, only the hit test runs, N
+// times over the page of QUORVEL_RENDER_BENCH_HIT_PROFILE_BOXES boxes (1,000
+// unless given), for a profiler to watch.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -43,6 +47,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSpacing = 120;  // page units between box centres
 constexpr int kPoints = 10000;
 constexpr int kRepetitions = 5;
+constexpr int kHitRepetitions = 9;
 
 void Check(bool ok, const char* what) {
   if (!ok) {
@@ -159,6 +164,31 @@ struct PaintSurface {
   const char* savePng = nullptr;  // where the painted bitmap goes at the end
 };
 
+// The points hit-tested on a page of the extent given, the same in every run.
+std::vector<store::Point> RandomPoints(int extent) {
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> coordinate(0, extent - 1);
+  std::vector<store::Point> points(kPoints);
+  for (store::Point& pt : points)
+    pt = store::Point{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+  return points;
+}
+
+// Hit-tests every point on the page as a click does, each with a list of
+// its own; the number of hits.
+long HitAll(ObjectId page, const std::vector<store::Point>& points) {
+  long hits = 0;
+  for (const store::Point& pt : points) {
+    store::DataHandle list = 0;
+    int32_t count = 0, capacity = 0;
+    Check(engine::CollectHitCandidates(page, 0, pt, &list, &count, &capacity) == 1,
+          "candidate list failed");
+    hits += count;
+    engine::FreeIdArray(list);
+  }
+  return hits;
+}
+
 Figures Measure(int n) {
   Page p = BuildPage(n);
   const int extent = p.side * kSpacing;
@@ -181,44 +211,34 @@ Figures Measure(int n) {
                            }) /
                            n;
 
-  std::mt19937 random(12345);
-  std::uniform_int_distribution<int> coordinate(0, extent - 1);
-  std::vector<store::Point> points(kPoints);
-  for (store::Point& pt : points)
-    pt = store::Point{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+  const std::vector<store::Point> points = RandomPoints(extent);
   long hits = 0;
-  f.hitNsPerPointPerObject = bench::BestNanos(kRepetitions, [&] {
-                               hits = 0;
-                               for (const store::Point& pt : points) {
-                                 store::DataHandle list = 0;
-                                 int32_t count = 0, capacity = 0;
-                                 Check(engine::CollectHitCandidates(p.page, 0, pt, &list, &count,
-                                                                    &capacity) == 1,
-                                       "candidate list failed");
-                                 hits += count;
-                                 engine::FreeIdArray(list);
-                               }
-                             }) /
-                             kPoints / n;
   // The baseline: the same extents in an array, the hits collected in a
   // list of their own.
   long baseHits = 0;
   std::vector<uint32_t> found;
   found.reserve(64);
-  f.baseHitNsPerPointPerObject =
-      bench::BestNanos(kRepetitions, [&] {
-        baseHits = 0;
-        for (const store::Point& pt : points) {
-          found.clear();
-          for (size_t i = 0; i < p.extents.size(); ++i) {
-            const store::Rect& r = p.extents[i];
-            if (pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right)
-              found.push_back(static_cast<uint32_t>(i));
-          }
-          baseHits += static_cast<long>(found.size());
-        }
-      }) /
-      kPoints / n;
+  auto baseline = [&] {
+    baseHits = 0;
+    for (const store::Point& pt : points) {
+      found.clear();
+      for (size_t i = 0; i < p.extents.size(); ++i) {
+        const store::Rect& r = p.extents[i];
+        if (pt.v >= r.top && pt.v < r.bottom && pt.h >= r.left && pt.h < r.right)
+          found.push_back(static_cast<uint32_t>(i));
+      }
+      baseHits += static_cast<long>(found.size());
+    }
+  };
+  // The two take turns, so that a change in the machine's speed during the
+  // run (other work starting or ending) weighs on both alike.
+  double bestHit = 1e300, bestBase = 1e300;
+  for (int r = 0; r < kHitRepetitions; ++r) {
+    bestHit = std::min(bestHit, bench::BestNanos(1, [&] { hits = HitAll(p.page, points); }));
+    bestBase = std::min(bestBase, bench::BestNanos(1, baseline));
+  }
+  f.hitNsPerPointPerObject = bestHit / kPoints / n;
+  f.baseHitNsPerPointPerObject = bestBase / kPoints / n;
   Check(hits == baseHits, "the hit test and its baseline disagree");
   std::printf("%6d boxes: paint %8.1f ns/object, QPainter %7.1f, ratio %5.2f;"
               " hit test %6.2f ns/point/object, array %5.2f, ratio %5.2f (%ld hits)\n",
@@ -345,6 +365,15 @@ int main(int argc, char** argv) {
   if (mkdtemp(dir)) setenv("QUORVEL_WINDIR", dir, 0);
   resources::InstallProgramResources();
   shell::ResetSettingsToDefaults();
+  if (const char* profile = std::getenv("QUORVEL_RENDER_BENCH_HIT_PROFILE")) {
+    const char* boxes = std::getenv("QUORVEL_RENDER_BENCH_HIT_PROFILE_BOXES");
+    const Page p = BuildPage(boxes ? std::clamp(std::atoi(boxes), 1, 5000) : 1000);
+    const std::vector<store::Point> points = RandomPoints(p.side * kSpacing);
+    long hits = 0;
+    for (int i = std::atoi(profile); i > 0; --i) hits += HitAll(p.page, points);
+    std::printf("%ld hits\n", hits);
+    return 0;
+  }
   std::printf("goals: paint within 3x of QPainter, hit test within 4x of the array loop\n");
   Figures small = Measure(100);
   Measure(1000);

@@ -181,21 +181,32 @@ int16_t ObjectContainsPoint(Point point, ObjectId object) {
 namespace {
 
 struct CollectState {
+  // Member by member, so that the selection's id buffer is not cleared for
+  // every test (an aggregate's braces would clear the whole state).
+  CollectState(int32_t mask, Point at, store::DataHandle* toList, int32_t* toCount,
+               int32_t* toCapacity, uint32_t steps)
+      : kindMask(mask), point(at), list(toList), count(toCount), capacity(toCapacity),
+        stepsLeft(steps) {}
   int32_t kindMask;
   Point point;
   store::DataHandle* list;
   int32_t* count;
   int32_t* capacity;
-  store::ModifierRecord modifiers;
-  bool modifiersRead;
+  store::ModifierRecord modifiers{};
+  bool modifiersRead = false;
   SelectionSnapshot selection;
   // Objects still to visit: a damaged tree with a cycle ends the walk
   // instead of looping.
   uint32_t stepsLeft;
-  bool failed;
-  // Set when the FilterHitObject hook was called: it may have changed the
-  // object table, so record addresses taken before are no longer good.
-  bool hooked;
+  bool failed = false;
+};
+
+// What testing one object came to.
+enum class Outcome : uint8_t {
+  kPassed,  // no hit, or a hit listed without running any hook
+  kHooked,  // the FilterHitObject hook ran: it may have changed the object
+            // table, so record addresses taken before are no longer good
+  kFailed,  // the list could not grow
 };
 
 // Whether the point hits an object that is no box nor rounded box, given
@@ -228,38 +239,49 @@ struct CollectState {
   }
 }
 
-// Offers a hit to the FilterHitObject hook and lists it when accepted;
-// false only when the list could not grow.
-[[gnu::noinline]] bool ReportHit(ObjectId object, CollectState* state) {
+// Offers a hit to the FilterHitObject hook and lists it when accepted.
+[[gnu::noinline]] Outcome ReportHit(ObjectId object, CollectState* state) {
   // Without a hook every hit is listed: the keys are not read and no
   // record address goes stale.
+  Outcome passed = Outcome::kPassed;
   if (store::FilterHitObjectHook hook = store::GetHookTable().FilterHitObject) {
     if (!state->modifiersRead) {
       store::GetModifierKeys(&state->modifiers);
       state->modifiersRead = true;
     }
     Point hit = state->point;
-    state->hooked = true;
-    if (hook(object, &hit, &state->modifiers) == 0) return true;
+    passed = Outcome::kHooked;
+    if (hook(object, &hit, &state->modifiers) == 0) return passed;
   }
-  return AppendToIdArray(object, state->list, state->count, state->capacity) != 0;
+  return AppendToIdArray(object, state->list, state->count, state->capacity) != 0 ? passed
+                                                                                  : Outcome::kFailed;
 }
 
-// FixedCoordToInt by adding half a unit and shifting, the same rounding
-// (bit 12 set rounds up) in fewer steps; done in 64 bits so that nothing
-// overflows, then cut to 16 bits as FixedCoordToInt cuts.
-[[gnu::always_inline]] inline int16_t RoundFixed(FixedCoord x) {
-  return static_cast<int16_t>((static_cast<int64_t>(x) + 0x1000) >> 13);
+// The 32-bit image of a field at a place the field table gives, read
+// straight from the record the walk holds (never the null record).
+template <ObjectField F>
+[[gnu::always_inline]] inline uint32_t Word(const store::ObjectRecord* r) {
+  constexpr store::FieldSlot slot = store::GetFieldSlot(F);
+  static_assert(slot.width == 4);
+  return store::detail::LoadU32(r->bytes + slot.offset);
+}
+
+// FixedCoordToInt of a value in wrapping 32-bit arithmetic, with half a
+// unit (0x1000) already added: bits 13 to 28 of the sum are the rounded
+// whole units, whether or not the sum carried out of 32 bits.
+[[gnu::always_inline]] inline int16_t WholeOfRounded(uint32_t sum) {
+  return static_cast<int16_t>(sum >> 13);
 }
 
 // One side pair of the geometry rectangle (GeometryToRect): the centre less
 // and plus half the size, in 32-bit wrapping arithmetic as the record's
 // rectangle is computed everywhere.
-[[gnu::always_inline]] inline void Span(FixedCoord centre, FixedCoord size, int16_t* low,
+[[gnu::always_inline]] inline void Span(uint32_t centre, uint32_t size, int16_t* low,
                                         int16_t* high) {
-  const auto half = static_cast<uint32_t>(size / 2);
-  *low = RoundFixed(static_cast<FixedCoord>(static_cast<uint32_t>(centre) - half));
-  *high = RoundFixed(static_cast<FixedCoord>(static_cast<uint32_t>(centre) + half));
+  const auto half = static_cast<uint32_t>(static_cast<FixedCoord>(size) / 2);
+  const uint32_t rounded = centre + 0x1000;
+  *low = WholeOfRounded(rounded - half);
+  *high = WholeOfRounded(rounded + half);
 }
 
 // A box's (or rounded box's) extent is its shape rectangle grown by half
@@ -276,9 +298,8 @@ struct BoxSides {
 // hit whatever the rest of the box.
 [[gnu::always_inline]] inline bool WithinBoxVertically(const store::ObjectRecord* r, Point p,
                                                        BoxSides* sides) {
-  sides->half = static_cast<int16_t>(RoundFixed(store::GetRecordField(r, ObjectField::Thickness)) >> 1);
-  Span(store::GetRecordField(r, ObjectField::CenterY), store::GetRecordField(r, ObjectField::Height),
-       &sides->top, &sides->bottom);
+  sides->half = static_cast<int16_t>(WholeOfRounded(Word<ObjectField::Thickness>(r) + 0x1000) >> 1);
+  Span(Word<ObjectField::CenterY>(r), Word<ObjectField::Height>(r), &sides->top, &sides->bottom);
   return p.v >= static_cast<int16_t>(sides->top - sides->half) &&
          p.v < static_cast<int16_t>(sides->bottom + sides->half);
 }
@@ -287,8 +308,7 @@ struct BoxSides {
 [[gnu::always_inline]] inline bool BoxHitAcross(const store::ObjectRecord* r, Point p,
                                                 const BoxSides& sides) {
   int16_t left, right;
-  Span(store::GetRecordField(r, ObjectField::CenterX), store::GetRecordField(r, ObjectField::Width),
-       &left, &right);
+  Span(Word<ObjectField::CenterX>(r), Word<ObjectField::Width>(r), &left, &right);
   if (sides.top == 0 && sides.bottom == 0 && left == 0 && right == 0) return false;
   return p.h >= static_cast<int16_t>(left - sides.half) &&
          p.h < static_cast<int16_t>(right + sides.half);
@@ -303,77 +323,93 @@ struct BoxSides {
   return (flags & ObjectFlag::HIDE) == 0;
 }
 
-// Tests one object (not its children); false only when the list could not
-// grow.
-[[gnu::always_inline]] inline bool CollectOne(ObjectId object, const store::ObjectRecord* r,
-                                              uint32_t flags, CollectState* state) {
+// Tests one object (not its children) against the point, the state's own
+// held where the walk keeps it.
+[[gnu::always_inline]] inline Outcome CollectOne(ObjectId object, const store::ObjectRecord* r,
+                                                 uint32_t flags, Point point, CollectState* state) {
   const auto shape = static_cast<uint16_t>(store::GetRecordField(r, ObjectField::Shape));
   bool hit;
-  if (shape == ShapeCode::Box || shape == ShapeCode::RoundedBox) {
+  if (shape == ShapeCode::Box || shape == ShapeCode::RoundedBox) [[likely]] {
     // The common case, hit in its extent. A box's geometry rejects most
     // points at once, so it is asked first; the kind and flag tests have no
     // effects, so asking them after changes nothing of what is hit.
     BoxSides sides;
-    if (!WithinBoxVertically(r, state->point, &sides)) return true;
-    if (!MayBeHit(r, flags, state)) return true;
-    hit = BoxHitAcross(r, state->point, sides);
+    if (!WithinBoxVertically(r, point, &sides)) [[likely]]
+      return Outcome::kPassed;
+    if (!MayBeHit(r, flags, state)) return Outcome::kPassed;
+    hit = BoxHitAcross(r, point, sides);
   } else {
-    if (!MayBeHit(r, flags, state)) return true;
+    if (!MayBeHit(r, flags, state)) return Outcome::kPassed;
     Rect shapeRect{};
     store::GetRecordShapeRect(r, &shapeRect);
-    if (IsZero(shapeRect)) return true;
+    if (IsZero(shapeRect)) return Outcome::kPassed;
     hit = TestOtherShape(object, r, shape, shapeRect, state);
   }
-  return !hit || ReportHit(object, state);
+  return hit ? ReportHit(object, state) : Outcome::kPassed;
 }
 
-// How far ahead of the record being tested the walk asks for records.
-constexpr uintptr_t kPrefetchAhead = 8 * sizeof(store::ObjectRecord);
+// The first id past the run of records that lie side by side from `id`'s
+// on (the rest of its chunk, within the table), or id + 1 for an id
+// without a record of its own.
+uint32_t RunEnd(ObjectId id, const store::ObjectRecord* r) {
+  if (r == &store::detail::kZeroRecord) return id + 1;
+  const uint32_t chunkEnd = (id / store::kObjectTableChunk + 1) * store::kObjectTableChunk;
+  return std::min(chunkEnd, store::detail::g_recordIndex.capacity);
+}
 
 void CollectFrom(ObjectId object, CollectState* state) {
-  // The step budget stays in a register while the chain is walked.
+  // The step budget: each object visited takes one.
   uint32_t steps = state->stepsLeft;
-  // One lookup of the record serves every field read of this object.
-  store::RecordCursor at(object);
-  state->hooked = false;
+  const Point point = state->point;
   while (object != 0 && steps > 0) {
-    --steps;
-    const store::ObjectRecord* r = at.record;
-    // Siblings made one after another lie side by side: the records a few
-    // ahead are asked for now, so that they are at hand when reached. The
-    // address is only a hint (it may lie past the table), never read.
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(r) +
-                                                     kPrefetchAhead));
-    const ObjectId next = static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Next));
-    const uint32_t flags = static_cast<uint32_t>(store::GetRecordField(r, ObjectField::Flags));
-    if (!(flags & ObjectFlag::OMIT)) {
-      if (!CollectOne(object, r, flags, state)) {
-        state->failed = true;
-        return;
+    // One lookup of a record serves every field read of it, and of the
+    // siblings made one after another that follow it in the table: within
+    // such a run the next sibling is the record after, reached without a
+    // load from the index, so the walk does not wait for each address
+    // before it reads the next record. The run is cut short where the step
+    // budget ends, which spares the loop a count of its own.
+    ObjectId id = object;
+    const store::ObjectRecord* r = store::ReadableRecord(id);
+    const ObjectId end = id + std::min(RunEnd(id, r) - id, steps);
+    for (;;) {
+      const auto next = static_cast<ObjectId>(Word<ObjectField::Next>(r));
+      const uint32_t flags = Word<ObjectField::Flags>(r);
+      if (!(flags & ObjectFlag::OMIT)) {
+        const Outcome outcome = CollectOne(id, r, flags, point, state);
+        bool lookUpAgain = false;
+        if (outcome != Outcome::kPassed) [[unlikely]] {
+          if (outcome == Outcome::kFailed) {
+            state->failed = true;
+            return;
+          }
+          r = store::ReadableRecord(id);
+          lookUpAgain = true;
+        }
+        const auto child = static_cast<ObjectId>(Word<ObjectField::Child>(r));
+        if (child != 0) {
+          state->stepsLeft = steps - (id + 1 - object);
+          CollectFrom(child, state);
+          if (state->failed) return;
+          // The children's walk may have run hooks: the next sibling is
+          // looked up afresh.
+          steps = state->stepsLeft;
+          object = next;
+          break;
+        }
+        if (lookUpAgain) {
+          steps -= id + 1 - object;
+          object = next;
+          break;
+        }
       }
-      if (state->hooked) {
-        at.Seek(object);
-        r = at.record;
-        state->hooked = false;
+      if (next != id + 1 || next >= end) {
+        steps -= id + 1 - object;
+        object = next;
+        break;
       }
-      const auto child = static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Child));
-      if (child != 0) {
-        state->stepsLeft = steps;
-        CollectFrom(child, state);
-        if (state->failed) return;
-        steps = state->stepsLeft;
-        state->hooked = true;  // the children's walk may have run hooks
-      }
+      ++r;
+      id = next;
     }
-    // The record after this one stands for the next sibling only while no
-    // hook has run since this record was looked up.
-    if (state->hooked) {
-      at.Seek(next);
-      state->hooked = false;
-    } else {
-      at.Step(next);
-    }
-    object = next;
   }
   state->stepsLeft = steps;
 }
@@ -383,15 +419,15 @@ void CollectFrom(ObjectId object, CollectState* state) {
 int16_t CollectHitCandidates(ObjectId container, int32_t kindMask, Point point,
                              store::DataHandle* list, int32_t* count, int32_t* capacity) {
   if (container == 0 || list == nullptr || count == nullptr || capacity == nullptr) return 1;
-  CollectState state{kindMask, point, list, count, capacity, {}, false, {},
-                     store::GetObjectTableCapacity(), false, false};
+  CollectState state(kindMask, point, list, count, capacity, store::GetObjectTableCapacity());
   // The container itself comes first, then its subtree; its siblings are
   // not part of the walk.
   const store::ObjectRecord* r = store::ReadableRecord(container);
   const uint32_t flags = static_cast<uint32_t>(store::GetRecordField(r, ObjectField::Flags));
   if (flags & ObjectFlag::OMIT) return 1;
-  if (!CollectOne(container, r, flags, &state)) return 0;
-  if (state.hooked) r = store::ReadableRecord(container);
+  const Outcome outcome = CollectOne(container, r, flags, point, &state);
+  if (outcome == Outcome::kFailed) return 0;
+  if (outcome == Outcome::kHooked) r = store::ReadableRecord(container);
   CollectFrom(static_cast<ObjectId>(store::GetRecordField(r, ObjectField::Child)), &state);
   return state.failed ? 0 : 1;
 }

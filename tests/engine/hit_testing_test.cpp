@@ -248,6 +248,61 @@ TEST_F(HitTest, BoxesWithoutAreaAndDamagedChains) {
   EXPECT_FALSE(Candidates(100, 0).empty());
 }
 
+TEST_F(HitTest, BoxesAreHitExactlyInTheirExtentWhateverTheirRawGeometry) {
+  // The walk tests boxes on raw field values; every box here must be hit
+  // exactly where its extent (as the store computes it) holds the point:
+  // halves of a unit on both sides of the rounding, odd and negative sizes
+  // and thicknesses, and coordinates that wrap past 16 bits.
+  struct Raw { int32_t cx, cy, width, height, thickness; uint16_t shape; };
+  const Raw raws[] = {
+      {store::IntToFixedCoord(100), store::IntToFixedCoord(100), store::IntToFixedCoord(40),
+       store::IntToFixedCoord(30), 0x4000, ShapeCode::Box},
+      {store::IntToFixedCoord(100) + 0x1000, store::IntToFixedCoord(100) + 0xFFF,
+       store::IntToFixedCoord(41) + 1, store::IntToFixedCoord(31) - 1, 0x7001, ShapeCode::RoundedBox},
+      {store::IntToFixedCoord(100), store::IntToFixedCoord(100), -store::IntToFixedCoord(40) - 1,
+       -store::IntToFixedCoord(30) + 0x1001, -0x5000, ShapeCode::Box},
+      {store::IntToFixedCoord(-50) - 0x1000, store::IntToFixedCoord(-20) + 0x1000, 0x3FFF, 0x2001,
+       store::IntToFixedCoord(9) + 0x1000, ShapeCode::Box},
+      {0x7FFFF000, 0x7FFFF000, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, ShapeCode::Box},
+      {static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80001FFFu),
+       static_cast<int32_t>(0x80000001u), static_cast<int32_t>(0x80000000u), 0x12345, ShapeCode::Box},
+      {0x0FFFF000, -0x0FFFF000, 0x20000000, 0x1FFFE001, 0, ShapeCode::RoundedBox},
+      // A side exactly half a unit off a whole one: it rounds up.
+      {store::IntToFixedCoord(100), store::IntToFixedCoord(100) + 0x1000, store::IntToFixedCoord(40),
+       store::IntToFixedCoord(30), 0x4000, ShapeCode::Box},
+      // An odd negative height is halved toward zero: the top lands one
+      // fixed step short of half a unit and rounds down.
+      {store::IntToFixedCoord(100), 0xFFE, store::IntToFixedCoord(40), -3,
+       store::IntToFixedCoord(4), ShapeCode::Box},
+  };
+  for (const Raw& raw : raws) {
+    ObjectId box = Child(store::GetNodeHeader(page_), store::ObjectKind::Node);
+    store::SetObjectField(box, ObjectField::Shape, raw.shape);
+    store::SetObjectField(box, ObjectField::CenterX, raw.cx);
+    store::SetObjectField(box, ObjectField::CenterY, raw.cy);
+    store::SetObjectField(box, ObjectField::Width, raw.width);
+    store::SetObjectField(box, ObjectField::Height, raw.height);
+    store::SetObjectField(box, ObjectField::Thickness, raw.thickness);
+    store::Rect e{};
+    ASSERT_EQ(store::GetObjectExtent(box, &e), 1);
+    // Around each side of the extent, and across the 16-bit range.
+    std::vector<int> xs{e.left - 1, e.left, e.left + 1, e.right - 1, e.right, e.right + 1, 0, 100,
+                        -32768, 32767};
+    std::vector<int> ys{e.top - 1, e.top, e.top + 1, e.bottom - 1, e.bottom, e.bottom + 1, 0, 100,
+                        -32768, 32767};
+    for (int x : xs) {
+      for (int y : ys) {
+        const Point p{static_cast<int16_t>(y), static_cast<int16_t>(x)};
+        const bool inside = p.v >= e.top && p.v < e.bottom && p.h >= e.left && p.h < e.right;
+        const std::vector<ObjectId> hits = Candidates(p.h, p.v);
+        EXPECT_EQ(std::find(hits.begin(), hits.end(), box) != hits.end(), inside)
+            << "box " << raw.cx << "," << raw.cy << " " << raw.width << "x" << raw.height
+            << " at " << p.h << "," << p.v;
+      }
+    }
+  }
+}
+
 int16_t RejectAll(ObjectId, Point*, store::ModifierRecord*) { return 0; }
 
 TEST_F(HitTest, TheFilterHookRejectsHits) {
