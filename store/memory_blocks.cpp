@@ -1,12 +1,14 @@
 #include "store/memory_blocks.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/memory_internal.h"
 #include "shell/setting_ids.h"
 #include "shell/settings.h"
 #include "store/utility.h"
@@ -33,10 +35,11 @@ struct PoolEntry {
   BlockDescriptor* pool;
   win::HGLOBAL handle;
   uint16_t inUse;  // descriptors taken, so that full pools are skipped at once
-  // No descriptor below this slot is free, so a scan for the first free one
-  // may start here: filling a pool stays linear.
-  uint16_t firstFree;
 };
+
+// One bit per descriptor of a pool, set while it is free: the first free
+// descriptor is found a word at a time, however the pool was freed.
+using FreeDescriptorBits = std::array<uint64_t, (kDescriptorsPerPool + 63) / 64>;
 
 struct HandleLayer {
   bool started = false;
@@ -47,6 +50,10 @@ struct HandleLayer {
   PoolEntry* directory = nullptr;
   uint32_t poolCount = 0;
   int32_t currentPool = -1;
+  // No pool below this one has a free descriptor, so a scan of the pools in
+  // directory order may start here.
+  uint32_t firstOpenPool = 0;
+  std::vector<FreeDescriptorBits> freeDescriptors;  // by pool
   // Sub-heaps.
   win::HGLOBAL subHeapListHandle = 0;
   win::HGLOBAL* subHeaps = nullptr;
@@ -57,10 +64,8 @@ struct HandleLayer {
   // Per sub-heap, the smallest size it refused since it last gave space
   // back (kNoneRefused when none): sub-heaps hold fixed blocks only, so
   // their room shrinks only by allocations, and a heap that refused n bytes
-  // refuses every size from n on without being asked again. The index finds
-  // a sub-heap by its segment when one of its blocks is freed or resized.
+  // refuses every size from n on without being asked again.
   std::vector<uint32_t> subHeapRefused;
-  std::unordered_map<win::HGLOBAL, uint32_t> subHeapIndex;
   // The largest block a fresh sub-heap can hold (measured on the first one);
   // larger blocks go to plain global blocks instead of wasting sub-heaps.
   uint32_t emptySubHeapRoom = 0;
@@ -103,7 +108,7 @@ bool GrowPoolDirectory(HandleLayer& s, win::HGLOBAL pool, BlockDescriptor* p) {
   }
   s.directoryHandle = h;
   s.directory = static_cast<PoolEntry*>(LockedPointer(h));
-  s.directory[s.poolCount] = PoolEntry{p, pool, 0, 0};
+  s.directory[s.poolCount] = PoolEntry{p, pool, 0};
   ++s.poolCount;
   // The inline lookups' copy of the pool addresses. Never destroyed, so
   // that a lookup made while the process ends stays sound.
@@ -124,39 +129,52 @@ int32_t AddDescriptorPool(HandleLayer& s) {
     win::GlobalFree(h);
     return -1;
   }
+  FreeDescriptorBits bits;
+  bits.fill(~uint64_t{0});
+  if (kDescriptorsPerPool % 64 != 0) bits.back() = (uint64_t{1} << (kDescriptorsPerPool % 64)) - 1;
+  s.freeDescriptors.push_back(bits);
   return static_cast<int32_t>(s.poolCount - 1);
 }
 
+void MarkDescriptorFree(HandleLayer& s, uint32_t pool, uint32_t slot, bool free) {
+  uint64_t& word = s.freeDescriptors[pool][slot / 64];
+  const uint64_t bit = uint64_t{1} << (slot % 64);
+  word = free ? word | bit : word & ~bit;
+}
+
+// The first free descriptor of a pool, -1 when it has none.
 int32_t ScanPool(HandleLayer& s, uint32_t pool) {
-  PoolEntry& e = s.directory[pool];
-  if (e.inUse >= kDescriptorsPerPool) return -1;
-  for (int i = e.firstFree; i < kDescriptorsPerPool; ++i) {
-    if (e.pool[i].inUseMark != kDescriptorInUse) {
-      e.firstFree = static_cast<uint16_t>(i);
-      return i;
-    }
-  }
+  if (s.directory[pool].inUse >= kDescriptorsPerPool) return -1;
+  const FreeDescriptorBits& bits = s.freeDescriptors[pool];
+  for (size_t w = 0; w < bits.size(); ++w)
+    if (bits[w] != 0) return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits[w])));
   return -1;
 }
 
-// A free descriptor as its handle, 0 when none can be had.
-BlockHandle FindFreeDescriptor(HandleLayer& s) {
+// A free descriptor as its handle, 0 when none can be had; *pool receives
+// the number of its pool.
+BlockHandle FindFreeDescriptor(HandleLayer& s, uint32_t* pool) {
   if (s.currentPool >= 0) {
-    int32_t slot = ScanPool(s, static_cast<uint32_t>(s.currentPool));
-    if (slot >= 0) return MakeHandle(static_cast<uint32_t>(s.currentPool), static_cast<uint32_t>(slot));
+    *pool = static_cast<uint32_t>(s.currentPool);
+    int32_t slot = ScanPool(s, *pool);
+    if (slot >= 0) return MakeHandle(*pool, static_cast<uint32_t>(slot));
   }
-  for (uint32_t i = 0; i < s.poolCount; ++i) {
+  for (uint32_t i = s.firstOpenPool; i < s.poolCount; ++i) {
     s.currentPool = static_cast<int32_t>(i);
+    *pool = i;
+    s.firstOpenPool = i;
     int32_t slot = ScanPool(s, i);
     if (slot >= 0) return MakeHandle(i, static_cast<uint32_t>(slot));
   }
+  s.firstOpenPool = s.poolCount;
   int32_t added = AddDescriptorPool(s);
   if (added < 0) {
     s.currentPool = -1;
     return 0;
   }
   s.currentPool = added;
-  return MakeHandle(static_cast<uint32_t>(added), 0);
+  *pool = static_cast<uint32_t>(added);
+  return MakeHandle(*pool, 0);
 }
 
 BlockDescriptor* Decode(const HandleLayer& s, BlockHandle h, PoolEntry** entry = nullptr) {
@@ -171,7 +189,8 @@ BlockDescriptor* Decode(const HandleLayer& s, BlockHandle h, PoolEntry** entry =
 // ---- Sub-heaps ----
 
 // Makes a sub-heap's segment the data segment of the local-heap calls for the
-// life of this object.
+// life of this object. The calls the layer makes most (allocating, freeing,
+// asking for room) name the segment instead, which needs no switch.
 class SwitchDataSegment {
  public:
   explicit SwitchDataSegment(win::HGLOBAL segment) : previous_(win::SetDataSegment(segment)) {}
@@ -191,13 +210,14 @@ class SwitchDataSegment {
 uint32_t RoomNeeded(uint32_t n) { return n; }
 
 bool SubHeapHasRoom(win::HGLOBAL segment, uint32_t n) {
-  SwitchDataSegment use(segment);
-  return win::LocalCompact(0) >= RoomNeeded(n);
+  return win::detail::LocalCompactIn(segment, 0) >= RoomNeeded(n);
 }
 
 // A new sub-heap appended to the list (and made the last-used one); its
 // index or -1, with nothing kept on failure.
 int32_t AddSubHeap(HandleLayer& s) {
+  // A block's descriptor names its sub-heap in 16 bits.
+  if (s.subHeapCount >= 0xFFFF) return -1;
   win::HGLOBAL seg = win::GlobalAlloc(win::GHND, kSubHeapSize);
   if (!seg) return -1;
   auto* base = static_cast<uint8_t*>(win::GlobalLock(seg));
@@ -226,11 +246,7 @@ int32_t AddSubHeap(HandleLayer& s) {
   s.subHeaps[s.subHeapCount] = seg;
   s.subHeapBases.push_back(base);
   s.subHeapRefused.push_back(kNoneRefused);
-  s.subHeapIndex[seg] = s.subHeapCount;
-  if (s.emptySubHeapRoom == 0) {
-    SwitchDataSegment use(seg);
-    s.emptySubHeapRoom = win::LocalCompact(0);
-  }
+  if (s.emptySubHeapRoom == 0) s.emptySubHeapRoom = win::detail::LocalCompactIn(seg, 0);
   s.lastSubHeap = static_cast<int32_t>(s.subHeapCount);
   ++s.subHeapCount;
   return s.lastSubHeap;
@@ -254,11 +270,14 @@ bool AskForRoom(HandleLayer& s, int32_t heap, uint32_t n) {
 }
 
 // A sub-heap gave space back: it may hold any size again.
-void NoteSpaceBack(win::HGLOBAL segment) {
-  HandleLayer& s = Layer();
-  auto it = s.subHeapIndex.find(segment);
-  if (it != s.subHeapIndex.end()) s.subHeapRefused[it->second] = kNoneRefused;
-}
+void NoteSpaceBack(HandleLayer& s, uint32_t heap) { s.subHeapRefused[heap] = kNoneRefused; }
+
+// Where a block's data lives: its local handle and sub-heap as a
+// descriptor keeps them.
+struct BlockPlace {
+  uint16_t localHandle = 0;
+  uint16_t subHeap = 0;
+};
 
 int32_t FindSubHeap(HandleLayer& s, uint32_t n) {
   if (s.lastSubHeap >= 0 && AskForRoom(s, s.lastSubHeap, n)) return s.lastSubHeap;
@@ -272,21 +291,21 @@ int32_t FindSubHeap(HandleLayer& s, uint32_t n) {
   return AddSubHeap(s);
 }
 
-void* SubHeapAlloc(HandleLayer& s, int32_t heap, uint32_t n, uint16_t* localHandle) {
+void* SubHeapAlloc(HandleLayer& s, int32_t heap, uint32_t n, BlockPlace* place) {
   if (!MayHaveRoom(s, heap, n)) return nullptr;
-  SwitchDataSegment use(s.subHeaps[heap]);
-  win::HLOCAL h = win::LocalAlloc(win::LPTR, static_cast<win::UINT>(n));
+  win::HLOCAL h = win::detail::LocalAllocIn(s.subHeaps[heap], win::LPTR, static_cast<win::UINT>(n));
   if (!h) {
     NoteRefused(s, heap, n);
     return nullptr;
   }
   // A fixed local block's handle is the offset of its bytes in the segment,
   // which stays locked where it is: no lock call is needed to find them.
-  *localHandle = h;
+  place->localHandle = h;
+  place->subHeap = static_cast<uint16_t>(heap + 1);
   return s.subHeapBases[static_cast<size_t>(heap)] + h;
 }
 
-void* GlobalBlockData(uint32_t n, uint16_t* localHandle) {
+void* GlobalBlockData(uint32_t n, BlockPlace* place) {
   win::HGLOBAL h = win::GlobalAlloc(win::GPTR, n);
   if (!h) return nullptr;
   void* p = win::GlobalLock(h);
@@ -294,48 +313,48 @@ void* GlobalBlockData(uint32_t n, uint16_t* localHandle) {
     win::GlobalFree(h);
     return nullptr;
   }
-  *localHandle = 0;
+  *place = BlockPlace{};
   return p;
 }
 
 // ---- Block data ----
 
-void* AllocBlockData(HandleLayer& s, uint16_t* localHandle, uint32_t n) {
+void* AllocBlockData(HandleLayer& s, BlockPlace* place, uint32_t n) {
   if (n == 0) n = 1;
-  if (!s.localHeaps) return GlobalBlockData(n, localHandle);
+  if (!s.localHeaps) return GlobalBlockData(n, place);
   // A block no sub-heap could ever hold lives in a global block of its own.
   if (s.emptySubHeapRoom != 0 && RoomNeeded(n) > s.emptySubHeapRoom)
-    return GlobalBlockData(n, localHandle);
+    return GlobalBlockData(n, place);
   // Sub-heaps hold fixed blocks only, so nothing there ever compacts: a
   // plain attempt in the sub-heap used last answers what asking for its
-  // room first would, with one switch of the data segment instead of two.
+  // room first would, with one call instead of two.
   if (s.lastSubHeap >= 0) {
-    if (void* p = SubHeapAlloc(s, s.lastSubHeap, n, localHandle)) return p;
+    if (void* p = SubHeapAlloc(s, s.lastSubHeap, n, place)) return p;
   }
   int32_t heap = FindSubHeap(s, n);
   if (heap >= 0) {
-    if (void* p = SubHeapAlloc(s, heap, n, localHandle)) return p;
+    if (void* p = SubHeapAlloc(s, heap, n, place)) return p;
   }
   heap = AddSubHeap(s);
   if (heap >= 0) {
-    if (void* p = SubHeapAlloc(s, heap, n, localHandle)) return p;
+    if (void* p = SubHeapAlloc(s, heap, n, place)) return p;
   }
   if (s.emptySubHeapRoom != 0 && RoomNeeded(n) > s.emptySubHeapRoom)
-    return GlobalBlockData(n, localHandle);
+    return GlobalBlockData(n, place);
   return nullptr;
 }
 
-void FreeBlockData(uint16_t localHandle, void* data) {
-  win::HGLOBAL seg = HandleOfPointer(data);
-  if (!seg) return;
-  if (localHandle == 0) {
+void FreeBlockData(HandleLayer& s, const BlockPlace& place, void* data) {
+  if (place.localHandle == 0) {
+    win::HGLOBAL seg = HandleOfPointer(data);
+    if (!seg) return;
     win::GlobalUnlock(seg);
     win::GlobalFree(seg);
     return;
   }
-  SwitchDataSegment use(seg);
-  win::LocalFree(localHandle);
-  NoteSpaceBack(seg);
+  const uint32_t heap = place.subHeap - 1u;
+  win::detail::LocalFreeIn(s.subHeaps[heap], place.localHandle);
+  NoteSpaceBack(s, heap);
 }
 
 void* ResizeGlobalData(void* data, uint32_t n) {
@@ -346,36 +365,36 @@ void* ResizeGlobalData(void* data, uint32_t n) {
   return LockedPointer(r);
 }
 
-// The new data pointer (and *localHandle), or null with the old block intact.
-void* ResizeBlockData(HandleLayer& s, uint16_t* localHandle, void* data, uint32_t newSize,
+// The new data pointer (and *place), or null with the old block intact.
+void* ResizeBlockData(HandleLayer& s, BlockPlace* place, void* data, uint32_t newSize,
                       uint32_t oldSize) {
   if (s.localHeaps && newSize == oldSize) return data;
   uint32_t n = newSize == 0 ? 1 : newSize;
-  if (*localHandle == 0) {
+  if (place->localHandle == 0) {
     // A plain global block (sub-heaps off, or a block too large for one)
     // stays a global block.
     return ResizeGlobalData(data, n);
   }
-  win::HGLOBAL seg = HandleOfPointer(data);
+  const uint32_t heap = place->subHeap - 1u;
   {
-    SwitchDataSegment use(seg);
-    win::HLOCAL r = win::LocalReAlloc(*localHandle, static_cast<win::UINT>(n),
+    SwitchDataSegment use(s.subHeaps[heap]);
+    win::HLOCAL r = win::LocalReAlloc(place->localHandle, static_cast<win::UINT>(n),
                                       win::LMEM_ZEROINIT | win::LMEM_NOCOMPACT);
     // A block cut down gives space back; one that grew in place took only
     // free space behind it, which a refusal already left out of account.
-    if (r && newSize < oldSize) NoteSpaceBack(seg);
+    if (r && newSize < oldSize) NoteSpaceBack(s, heap);
     if (r) {
-      *localHandle = r;
+      place->localHandle = r;
       return win::LocalLock(r);
     }
   }
-  uint16_t freshHandle = 0;
-  void* fresh = AllocBlockData(s, &freshHandle, n);
-  if (!fresh) return nullptr;
-  std::memcpy(fresh, data, std::min(oldSize, newSize));
-  FreeBlockData(*localHandle, data);
-  *localHandle = freshHandle;
-  return fresh;
+  BlockPlace fresh;
+  void* freshData = AllocBlockData(s, &fresh, n);
+  if (!freshData) return nullptr;
+  std::memcpy(freshData, data, std::min(oldSize, newSize));
+  FreeBlockData(s, *place, data);
+  *place = fresh;
+  return freshData;
 }
 
 void ShowOutOfMemory() { ShowErrorMessage(kStrNoMoreHandles); }
@@ -416,22 +435,25 @@ BlockHandle AllocHandle(uint32_t n) {
     return 0;
   }
   if (!s.started) InitHandleLayer();
-  BlockHandle h = FindFreeDescriptor(s);
-  PoolEntry* entry = nullptr;
-  BlockDescriptor* d = h ? Decode(s, h, &entry) : nullptr;
-  uint16_t localHandle = 0;
-  void* data = d ? AllocBlockData(s, &localHandle, n) : nullptr;
+  uint32_t pool = 0;
+  const BlockHandle h = FindFreeDescriptor(s, &pool);
+  BlockPlace place;
+  void* data = h ? AllocBlockData(s, &place, n) : nullptr;
   if (!data) {
     ShowOutOfMemory();
     s.lastError = kMemOutOfMemory;
     return 0;
   }
+  PoolEntry& entry = s.directory[pool];
+  BlockDescriptor* d = &entry.pool[h & 0xFFFF];
   d->data = data;
   d->size = n;
-  d->localHandle = localHandle;
+  d->localHandle = place.localHandle;
   d->inUseMark = kDescriptorInUse;
   d->lockFlag = 0;
-  ++entry->inUse;
+  d->subHeap = place.subHeap;
+  ++entry.inUse;
+  MarkDescriptorFree(s, pool, h & 0xFFFF, false);
   s.lastError = kMemOk;
   return h;
 }
@@ -447,12 +469,13 @@ void FreeHandle(BlockHandle h) {
     return;
   }
   s.lastError = kMemOk;
-  FreeBlockData(d->localHandle, d->data);
+  FreeBlockData(s, BlockPlace{d->localHandle, d->subHeap}, d->data);
   d->data = nullptr;
   d->inUseMark = 0;
   --entry->inUse;
-  const uint16_t slot = static_cast<uint16_t>(h & 0xFFFF);
-  if (slot < entry->firstFree) entry->firstFree = slot;
+  const uint32_t pool = (h >> 16) - 1;
+  MarkDescriptorFree(s, pool, h & 0xFFFF, true);
+  s.firstOpenPool = std::min(s.firstOpenPool, pool);
 }
 
 uint32_t GetHandleSize(BlockHandle h) {
@@ -467,9 +490,8 @@ void ResizeHandle(BlockHandle h, uint32_t n) {
     s.lastError = kMemNullHandle;
     return;
   }
-  uint16_t localHandle = d->localHandle;
-  void* data = n > kMaxBlockSize ? nullptr
-                                 : ResizeBlockData(s, &localHandle, d->data, n, d->size);
+  BlockPlace place{d->localHandle, d->subHeap};
+  void* data = n > kMaxBlockSize ? nullptr : ResizeBlockData(s, &place, d->data, n, d->size);
   if (!data) {
     ShowOutOfMemory();
     s.lastError = kMemOutOfMemory;
@@ -477,7 +499,8 @@ void ResizeHandle(BlockHandle h, uint32_t n) {
   }
   d->data = data;
   d->size = n;
-  d->localHandle = localHandle;
+  d->localHandle = place.localHandle;
+  d->subHeap = place.subHeap;
   s.lastError = kMemOk;
 }
 

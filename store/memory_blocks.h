@@ -36,6 +36,10 @@ struct BlockDescriptor {
   uint16_t localHandle;   // the data's local handle in its sub-heap; 0 = global block
   uint16_t inUseMark;     // kDescriptorInUse while allocated
   uint16_t lockFlag;      // 1 after LockHandle, 0 after UnlockHandle
+  // The sub-heap holding the data, as its place in the sub-heap list plus
+  // 1 (0 with a global block): freeing and resizing go straight to it
+  // instead of looking the segment up from the data's address.
+  uint16_t subHeap;
 };
 
 // ---- Layer life ----

@@ -355,6 +355,7 @@ DWORD LiveGlobalBytes() {
 void ResetMemoryTesting() {
   ClearFreeSpace();
   ClearGlobalAllocFaults();
+  SetLocalHeapBlocksApart(true);
 }
 
 }  // namespace testing

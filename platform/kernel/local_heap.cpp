@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <set>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -66,13 +67,36 @@ struct MoveableEntry {
   BYTE locks = 0;
 };
 
+// A free block as the index of free blocks knows it, ordered by size and
+// then by `order`, which counts the entries made into the index: of two
+// free blocks of one size the one entered first is taken first.
+struct FreeKey {
+  uint32_t footprint = 0;  // 0: no block
+  uint64_t order = 0;
+  uint32_t offset = 0;
+  bool operator<(const FreeKey& o) const {
+    return footprint != o.footprint ? footprint < o.footprint : order < o.order;
+  }
+};
+using FreeSet = std::set<FreeKey>;
+
 struct LocalHeap {
   uint32_t start = 0;  // first header, a multiple of 4
   uint32_t end = 0;    // one past the last byte
   // Block slots by offset / 4, grown as blocks start higher in the heap.
   std::vector<uint32_t> slots;
-  // Free blocks by footprint, each naming its offset.
-  std::multimap<uint32_t, uint32_t> freeBySize;
+  // The index of free blocks: a tree, and beside it two blocks that are
+  // taken out and put back far more often than the rest: the one that
+  // reaches the end of the heap (the top), from whose bottom most blocks
+  // are carved, and the one entered last elsewhere, which is most often the
+  // one a block being freed merges with, or the hole the next block of its
+  // size fills. Moving those two moves no tree node; every answer counts
+  // them as entries of the index.
+  FreeSet freeBySize;
+  bool keepApart = true;
+  FreeKey top;
+  FreeKey recent;
+  uint64_t entries = 0;  // entries made into the index so far
   std::map<HLOCAL, MoveableEntry> moveables;     // by handle
   std::vector<HLOCAL> freeEntries;               // unused table entries
   std::map<UINT, int> tables;                    // handle tables: entries in use
@@ -83,7 +107,11 @@ struct LocalHeap {
   uint64_t baseGeneration = 0;
 };
 
-using FreeNode = std::multimap<uint32_t, uint32_t>::node_type;
+using FreeNode = FreeSet::node_type;
+
+// Whether heaps made from now on keep two free blocks apart from the tree
+// (tests compare the two ways).
+std::atomic<bool> g_keepApart{true};
 
 struct LocalState {
   // Guards everything below but `current`, which SetDataSegment swaps on
@@ -146,14 +174,18 @@ inline void Reach(LocalHeap& heap, uint32_t offset) {
 // Writes the first slot of a block. A used data block's footprint exceeds
 // its header and size asked by at most 8 (blocks are split whenever 8 bytes
 // or more would be left over), which the 4 bits of slack hold.
-void Store(LocalHeap& heap, uint32_t offset, const LocalBlock& b) {
-  Reach(heap, offset);
+inline uint32_t SlotOf(const LocalBlock& b) {
   uint32_t slot = kSlotStart | (b.footprint / 4);
   if (b.used) slot |= kSlotUsed;
   if (b.moveable) slot |= kSlotMoveable;
   if (b.entry) slot |= kSlotEntry;
   if (b.used && !b.entry) slot |= ((b.footprint - kHeader - b.asked) & kSlackMask) << kSlackShift;
-  heap.slots[offset / 4] = slot;
+  return slot;
+}
+
+inline void Store(LocalHeap& heap, uint32_t offset, const LocalBlock& b) {
+  Reach(heap, offset);
+  heap.slots[offset / 4] = SlotOf(b);
 }
 
 void ClearSlot(LocalHeap& heap, uint32_t offset) {
@@ -188,12 +220,103 @@ uint32_t FreeBlockBefore(const LocalHeap& heap, uint32_t offset) {
   return before;
 }
 
-// Takes the index entry of a free block out of the index, for reuse.
+// Takes a free block out of the index; its tree node, for reuse, when it
+// had one.
 FreeNode ExtractFree(LocalHeap& heap, uint32_t offset, uint32_t footprint) {
-  auto range = heap.freeBySize.equal_range(footprint);
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second == offset) return heap.freeBySize.extract(it);
+  for (FreeKey* apart : {&heap.top, &heap.recent}) {
+    if (apart->footprint != 0 && apart->offset == offset) {
+      apart->footprint = 0;
+      return {};
+    }
+  }
+  for (auto it = heap.freeBySize.lower_bound(FreeKey{footprint, 0, 0});
+       it != heap.freeBySize.end() && it->footprint == footprint; ++it)
+    if (it->offset == offset) return heap.freeBySize.extract(it);
   return {};
+}
+
+void IntoTree(LocalHeap& heap, const FreeKey& key, FreeNode node) {
+  if (node.empty()) {
+    heap.freeBySize.insert(key);
+  } else {
+    node.value() = key;
+    heap.freeBySize.insert(std::move(node));
+  }
+}
+
+// Enters a free block into the index, using a tree node taken out before
+// when one is needed.
+void InsertFree(LocalHeap& heap, uint32_t offset, uint32_t footprint, FreeNode node = {}) {
+  const FreeKey key{footprint, ++heap.entries, offset};
+  if (!heap.keepApart) {
+    IntoTree(heap, key, std::move(node));
+  } else if (offset + footprint == heap.end) {
+    heap.top = key;
+  } else {
+    if (heap.recent.footprint != 0) IntoTree(heap, heap.recent, std::move(node));
+    heap.recent = key;
+  }
+}
+
+void ClearFreeIndex(LocalHeap& heap) {
+  heap.freeBySize.clear();
+  heap.top.footprint = 0;
+  heap.recent.footprint = 0;
+}
+
+// The smallest free block of at least `footprint` bytes, the one entered
+// first of those of its size, and where it is kept.
+struct FreeChoice {
+  enum Where { kNone, kTree, kTop, kRecent } where = kNone;
+  FreeKey key;
+  FreeSet::iterator node;
+};
+
+FreeChoice BestFit(LocalHeap& heap, uint32_t footprint) {
+  FreeChoice c;
+  c.node = heap.freeBySize.lower_bound(FreeKey{footprint, 0, 0});
+  if (c.node != heap.freeBySize.end()) {
+    c.where = FreeChoice::kTree;
+    c.key = *c.node;
+  }
+  auto consider = [&](const FreeKey& k, FreeChoice::Where where) {
+    if (k.footprint != 0 && k.footprint >= footprint && (c.where == FreeChoice::kNone || k < c.key)) {
+      c.where = where;
+      c.key = k;
+    }
+  };
+  consider(heap.top, FreeChoice::kTop);
+  consider(heap.recent, FreeChoice::kRecent);
+  return c;
+}
+
+// Takes the chosen block out of the index; its tree node, for reuse, when
+// it had one.
+FreeNode TakeChoice(LocalHeap& heap, const FreeChoice& c) {
+  switch (c.where) {
+    case FreeChoice::kTree:
+      return heap.freeBySize.extract(c.node);
+    case FreeChoice::kTop:
+      heap.top.footprint = 0;
+      break;
+    case FreeChoice::kRecent:
+      heap.recent.footprint = 0;
+      break;
+    case FreeChoice::kNone:
+      break;
+  }
+  return {};
+}
+
+size_t FreeBlockCount(const LocalHeap& heap) {
+  return heap.freeBySize.size() + (heap.top.footprint != 0 ? 1 : 0) +
+         (heap.recent.footprint != 0 ? 1 : 0);
+}
+
+uint32_t LargestFreeFootprint(const LocalHeap& heap) {
+  uint32_t largest = std::max(heap.top.footprint, heap.recent.footprint);
+  if (!heap.freeBySize.empty()) largest = std::max(largest, heap.freeBySize.rbegin()->footprint);
+  return largest;
 }
 
 void EraseFree(LocalHeap& heap, uint32_t offset, uint32_t footprint) {
@@ -201,7 +324,7 @@ void EraseFree(LocalHeap& heap, uint32_t offset, uint32_t footprint) {
 }
 
 // Marks the block at `offset` free and merges it with free neighbours. The
-// index entry of a merged neighbour is reused for the merged block.
+// tree node of a merged neighbour, if it had one, is reused.
 void Release(LocalHeap& heap, uint32_t offset) {
   uint32_t start = offset;
   uint32_t footprint = FootprintAt(heap, offset);
@@ -226,13 +349,7 @@ void Release(LocalHeap& heap, uint32_t offset) {
   }
   Store(heap, start, LocalBlock{footprint});
   WriteTail(heap, start, footprint);
-  if (entry.empty()) {
-    heap.freeBySize.emplace(footprint, start);
-  } else {
-    entry.key() = footprint;
-    entry.mapped() = start;
-    heap.freeBySize.insert(std::move(entry));
-  }
+  InsertFree(heap, start, footprint, std::move(entry));
 }
 
 // Cuts a used block at `offset` down to `footprint` (the footprint of
@@ -277,11 +394,11 @@ void Compact(HGLOBAL segment, LocalHeap& heap) {
     if (e.dataOffset != 0) handleAt[e.dataOffset] = h;
   std::vector<uint32_t> old = std::move(heap.slots);
   heap.slots.assign(old.size(), 0);
-  heap.freeBySize.clear();
+  ClearFreeIndex(heap);
   auto placeFree = [&heap](uint32_t offset, uint32_t footprint) {
     Store(heap, offset, LocalBlock{footprint});
     WriteTail(heap, offset, footprint);
-    heap.freeBySize.emplace(footprint, offset);
+    InsertFree(heap, offset, footprint);
   };
   uint32_t cursor = heap.start;
   for (uint32_t offset = heap.start; offset < heap.end;) {
@@ -309,8 +426,8 @@ void Compact(HGLOBAL segment, LocalHeap& heap) {
 }
 
 UINT LargestFree(const LocalHeap& heap) {
-  if (heap.freeBySize.empty()) return 0;
-  return static_cast<UINT>(heap.freeBySize.rbegin()->first - kHeader);
+  const uint32_t largest = LargestFreeFootprint(heap);
+  return largest == 0 ? 0 : static_cast<UINT>(largest - kHeader);
 }
 
 // Takes the free block of `footprint` bytes lowest in the heap for a handle
@@ -355,30 +472,46 @@ void DropTableIfUnused(LocalHeap& heap, UINT table) {
   Release(heap, table);
 }
 
-// Takes a block of `footprint` bytes (best fit) and marks it used; 0 when
-// none is free. What is left of the free block stays free in place: its
-// neighbour behind is used (free blocks are always merged), so it needs no
-// merging, keeps the free block's tail and reuses its index entry.
-uint32_t Carve(HGLOBAL segment, LocalHeap& heap, uint32_t footprint, bool mayCompact) {
-  auto it = heap.freeBySize.lower_bound(footprint);
-  if (it == heap.freeBySize.end() && mayCompact) {
-    Compact(segment, heap);
-    it = heap.freeBySize.lower_bound(footprint);
+// Takes a block of `footprint` bytes (best fit) and marks it used as
+// `taken` says, which receives its footprint; 0 when none is free. What is
+// left of the free block stays free in place: its neighbour behind is used
+// (free blocks are always merged), so it needs no merging, keeps the free
+// block's tail and reuses its tree node, if it had one.
+uint32_t Carve(HGLOBAL segment, LocalHeap& heap, uint32_t footprint, bool mayCompact,
+               LocalBlock& taken) {
+  if (heap.top.footprint >= footprint + kMinFootprint && heap.recent.footprint < footprint &&
+      (heap.freeBySize.empty() || heap.freeBySize.rbegin()->footprint < footprint)) {
+    // Most blocks come from the bottom of the top block when no other
+    // block fits: it stays apart and only moves up.
+    const uint32_t offset = heap.top.offset;
+    const uint32_t rest = offset + footprint;
+    heap.top.offset = rest;
+    heap.top.footprint -= footprint;
+    heap.top.order = ++heap.entries;
+    Reach(heap, rest);
+    heap.slots[rest / 4] = kSlotStart | (heap.top.footprint / 4);
+    taken.footprint = footprint;
+    taken.used = true;
+    heap.slots[offset / 4] = SlotOf(taken);
+    return offset;
   }
-  if (it == heap.freeBySize.end()) return 0;
-  const uint32_t offset = it->second;
-  FreeNode entry = heap.freeBySize.extract(it);
+  FreeChoice choice = BestFit(heap, footprint);
+  if (choice.where == FreeChoice::kNone && mayCompact) {
+    Compact(segment, heap);
+    choice = BestFit(heap, footprint);
+  }
+  if (choice.where == FreeChoice::kNone) return 0;
+  const uint32_t offset = choice.key.offset;
   const uint32_t whole = FootprintAt(heap, offset);
-  LocalBlock taken{whole};
+  FreeNode entry = TakeChoice(heap, choice);
+  taken.footprint = whole;
   taken.used = true;
   if (whole >= footprint + kMinFootprint) {
     const uint32_t restOffset = offset + footprint;
     taken.footprint = footprint;
     Store(heap, restOffset, LocalBlock{whole - footprint});
     WriteTail(heap, restOffset, whole - footprint);
-    entry.key() = whole - footprint;
-    entry.mapped() = restOffset;
-    heap.freeBySize.insert(std::move(entry));
+    InsertFree(heap, restOffset, whole - footprint, std::move(entry));
   } else {
     ClearTail(heap, offset, whole);
   }
@@ -393,6 +526,15 @@ void Zero(HGLOBAL segment, LocalHeap& heap, uint32_t from, uint32_t count) {
 
 BOOL InitHeap(LocalState& s, HGLOBAL segment, UINT start, UINT end);
 
+LocalHeap* HeapOf(LocalState& s, HGLOBAL segment) {
+  if (segment != 0 && segment == s.cachedSegment) return s.cachedHeap;
+  auto it = s.heaps.find(segment);
+  if (it == s.heaps.end()) return nullptr;
+  s.cachedSegment = segment;
+  s.cachedHeap = &it->second;
+  return &it->second;
+}
+
 LocalHeap* CurrentHeap(LocalState& s, HGLOBAL* segment) {
   const HGLOBAL current = s.current.load(std::memory_order_acquire);
   if (current == 0 && s.defaultSegment == 0) {
@@ -404,12 +546,12 @@ LocalHeap* CurrentHeap(LocalState& s, HGLOBAL* segment) {
   }
   HGLOBAL seg = current == 0 ? s.defaultSegment : current;
   *segment = seg;
-  if (seg != 0 && seg == s.cachedSegment) return s.cachedHeap;
-  auto it = s.heaps.find(seg);
-  if (it == s.heaps.end()) return nullptr;
-  s.cachedSegment = seg;
-  s.cachedHeap = &it->second;
-  return &it->second;
+  return HeapOf(s, seg);
+}
+
+// The heap of the segment named, or of the data segment for 0.
+LocalHeap* NamedHeap(LocalState& s, HGLOBAL* segment) {
+  return *segment == 0 ? CurrentHeap(s, segment) : HeapOf(s, *segment);
 }
 
 // The header offset of a fixed block's handle, or of a moveable block's
@@ -431,12 +573,11 @@ uint32_t Resolve(LocalHeap& heap, HLOCAL h, MoveableEntry** entry) {
 }
 
 uint32_t AllocData(HGLOBAL segment, LocalHeap& heap, UINT bytes, bool moveable, bool mayCompact) {
-  const uint32_t offset = Carve(segment, heap, Footprint(bytes), mayCompact);
-  if (offset == 0) return 0;
-  LocalBlock b = Load(heap, offset);
+  LocalBlock b;
   b.moveable = moveable;
   b.asked = bytes;
-  Store(heap, offset, b);
+  const uint32_t offset = Carve(segment, heap, Footprint(bytes), mayCompact, b);
+  if (offset == 0) return 0;
   if (moveable) ++heap.movedCandidates;
   Zero(segment, heap, offset + kHeader, b.footprint - kHeader);
   return offset;
@@ -462,11 +603,12 @@ BOOL InitHeap(LocalState& s, HGLOBAL segment, UINT start, UINT end) {
   if (stop <= first || stop - first < 2 * kMinFootprint) return FALSE;
   LocalHeap& heap = s.heaps[segment];
   heap = LocalHeap{};
+  heap.keepApart = g_keepApart.load(std::memory_order_relaxed);
   heap.start = first;
   heap.end = stop;
   Reach(heap, first);
   Store(heap, first, LocalBlock{stop - first});
-  heap.freeBySize.emplace(stop - first, first);
+  InsertFree(heap, first, stop - first);
   return TRUE;
 }
 
@@ -494,11 +636,11 @@ BOOL LocalInit(HGLOBAL segment, UINT start, UINT end) {
   return InitHeap(s, segment, start, end);
 }
 
-HLOCAL LocalAlloc(UINT flags, UINT bytes) {
-  LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
-  HGLOBAL seg = 0;
-  LocalHeap* heap = CurrentHeap(s, &seg);
+namespace {
+
+// LocalAlloc, LocalFree and LocalCompact with the lock held, in the heap
+// of `seg` (null when it has none).
+HLOCAL AllocIn(HGLOBAL seg, LocalHeap* heap, UINT flags, UINT bytes) {
   if (!heap) return 0;
   bool mayCompact = (flags & LMEM_NOCOMPACT) == 0;
   if ((flags & LMEM_MOVEABLE) == 0) {
@@ -523,6 +665,41 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes) {
   ++heap->tables[TableOf(*heap, h)];
   heap->moveables[h] = MoveableEntry{data, 0};
   return h;
+}
+
+HLOCAL FreeIn(LocalHeap* heap, HLOCAL mem) {
+  if (!heap) return mem;
+  MoveableEntry* entry = nullptr;
+  const uint32_t offset = Resolve(*heap, mem, &entry);
+  if (offset == 0 && !entry) return mem;
+  if (entry) {
+    if (entry->locks != 0) return mem;
+    if (offset != 0) FreeData(*heap, offset);
+    heap->moveables.erase(mem);
+    heap->freeEntries.push_back(mem);
+    UINT table = TableOf(*heap, mem);
+    --heap->tables[table];
+    DropTableIfUnused(*heap, table);
+    return 0;
+  }
+  FreeData(*heap, offset);
+  return 0;
+}
+
+UINT CompactIn(HGLOBAL seg, LocalHeap* heap) {
+  if (!heap) return 0;
+  Compact(seg, *heap);
+  return LargestFree(*heap);
+}
+
+}  // namespace
+
+HLOCAL LocalAlloc(UINT flags, UINT bytes) {
+  LocalState& s = State();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  HGLOBAL seg = 0;
+  LocalHeap* heap = CurrentHeap(s, &seg);
+  return AllocIn(seg, heap, flags, bytes);
 }
 
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
@@ -601,23 +778,7 @@ HLOCAL LocalFree(HLOCAL mem) {
   LocalState& s = State();
   std::lock_guard<std::mutex> guard(s.mutex);
   HGLOBAL seg = 0;
-  LocalHeap* heap = CurrentHeap(s, &seg);
-  if (!heap) return mem;
-  MoveableEntry* entry = nullptr;
-  const uint32_t offset = Resolve(*heap, mem, &entry);
-  if (offset == 0 && !entry) return mem;
-  if (entry) {
-    if (entry->locks != 0) return mem;
-    if (offset != 0) FreeData(*heap, offset);
-    heap->moveables.erase(mem);
-    heap->freeEntries.push_back(mem);
-    UINT table = TableOf(*heap, mem);
-    --heap->tables[table];
-    DropTableIfUnused(*heap, table);
-    return 0;
-  }
-  FreeData(*heap, offset);
-  return 0;
+  return FreeIn(CurrentHeap(s, &seg), mem);
 }
 
 void* LocalLock(HLOCAL mem) {
@@ -665,9 +826,7 @@ UINT LocalCompact(UINT) {
   std::lock_guard<std::mutex> guard(s.mutex);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
-  if (!heap) return 0;
-  Compact(seg, *heap);
-  return LargestFree(*heap);
+  return CompactIn(seg, heap);
 }
 
 namespace testing {
@@ -694,8 +853,11 @@ bool LocalHeapIsConsistent(HGLOBAL segment) {
       if (previousFree) return false;
       ++freeCount;
       bool indexed = false;
-      auto range = heap.freeBySize.equal_range(b.footprint);
-      for (auto f = range.first; f != range.second; ++f) indexed |= f->second == at;
+      for (const FreeKey& apart : {heap.top, heap.recent})
+        indexed |= apart.footprint == b.footprint && apart.offset == at;
+      for (auto k = heap.freeBySize.lower_bound(FreeKey{b.footprint, 0, 0});
+           k != heap.freeBySize.end() && k->footprint == b.footprint; ++k)
+        indexed |= k->offset == at;
       if (!indexed) return false;
       if (HasTail(heap, at, b.footprint)) {
         const uint32_t last = at + b.footprint - 4;
@@ -706,7 +868,13 @@ bool LocalHeapIsConsistent(HGLOBAL segment) {
     previousFree = !b.used;
     at += b.footprint;
   }
-  if (at != heap.end || freeCount != heap.freeBySize.size()) return false;
+  if (at != heap.end || freeCount != FreeBlockCount(heap)) return false;
+  // The block that reaches the end is the top exactly when the heap keeps
+  // blocks apart; the last one entered elsewhere is never the top.
+  if (!heap.keepApart && (heap.top.footprint != 0 || heap.recent.footprint != 0)) return false;
+  if (heap.recent.footprint != 0 && heap.recent.offset + heap.recent.footprint == heap.end) return false;
+  for (const FreeKey& k : heap.freeBySize)
+    if (heap.keepApart && k.offset + k.footprint == heap.end) return false;
   size_t nonZero = 0;
   for (uint32_t slot : heap.slots) nonZero += slot != 0 ? 1 : 0;
   if (nonZero != marked) return false;
@@ -720,18 +888,39 @@ bool LocalHeapIsConsistent(HGLOBAL segment) {
   return true;
 }
 
+void SetLocalHeapBlocksApart(bool apart) { g_keepApart.store(apart, std::memory_order_relaxed); }
+
 UINT LocalHeapFreeBytes(HGLOBAL segment) {
   LocalState& s = State();
   std::lock_guard<std::mutex> guard(s.mutex);
   auto it = s.heaps.find(segment);
   if (it == s.heaps.end()) return 0;
-  uint32_t total = 0;
-  for (const auto& [size, offset] : it->second.freeBySize) total += size;
+  const LocalHeap& heap = it->second;
+  uint32_t total = heap.top.footprint + heap.recent.footprint;
+  for (const FreeKey& k : heap.freeBySize) total += k.footprint;
   return static_cast<UINT>(total);
 }
 }  // namespace testing
 
 namespace detail {
+HLOCAL LocalAllocIn(HGLOBAL segment, UINT flags, UINT bytes) {
+  LocalState& s = State();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  return AllocIn(segment, NamedHeap(s, &segment), flags, bytes);
+}
+
+HLOCAL LocalFreeIn(HGLOBAL segment, HLOCAL mem) {
+  LocalState& s = State();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  return FreeIn(NamedHeap(s, &segment), mem);
+}
+
+UINT LocalCompactIn(HGLOBAL segment, UINT) {
+  LocalState& s = State();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  return CompactIn(segment, NamedHeap(s, &segment));
+}
+
 void DropLocalHeap(HGLOBAL segment) {
   LocalState& s = State();
   std::lock_guard<std::mutex> guard(s.mutex);

@@ -18,6 +18,14 @@ BYTE* SegmentBytes(HGLOBAL segment, DWORD* size);
 // good while the count reads the same.
 uint64_t SegmentGeneration();
 
+// LocalAlloc, LocalFree and LocalCompact on the heap of the segment named
+// (the data segment for 0), each as if that segment were the data segment
+// for the one call: for a layer that keeps many heaps of its own, which
+// would otherwise switch the data segment there and back around every call.
+HLOCAL LocalAllocIn(HGLOBAL segment, UINT flags, UINT bytes);
+HLOCAL LocalFreeIn(HGLOBAL segment, HLOCAL mem);
+UINT LocalCompactIn(HGLOBAL segment, UINT minFree);
+
 // Called by GlobalFree so that a heap does not outlive its segment.
 void DropLocalHeap(HGLOBAL segment);
 

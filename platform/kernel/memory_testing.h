@@ -37,6 +37,12 @@ bool LocalHeapIsConsistent(HGLOBAL segment);
 // The bytes of all free blocks of that heap, headers included.
 UINT LocalHeapFreeBytes(HGLOBAL segment);
 
+// Whether heaps that LocalInit makes from now on keep two of their free
+// blocks (the one at their end and the one entered last) apart from the
+// tree that indexes the others, as they do unless told otherwise: the two
+// ways must hand out the same blocks.
+void SetLocalHeapBlocksApart(bool apart);
+
 // Clears every hook above.
 void ResetMemoryTesting();
 

@@ -412,3 +412,136 @@ TEST_F(LocalHeapTest, AHeapFreedWhileInUseIsGoneAtOnce) {
 }
 
 }  // namespace
+
+// The same run of calls on a heap that keeps two free blocks apart from its
+// tree of free blocks and on one that keeps every free block in the tree:
+// both must hand out the same blocks and answer the same sizes and free
+// space at every step. On the first, every new block reads as zeros and no
+// live block overlaps another (each holds its own byte throughout).
+TEST(LocalHeapIndex, KeepingFreeBlocksApartHandsOutTheSameBlocks) {
+  struct Case {
+    const char* name;
+    uint32_t seed;
+    UINT maxSize;     // sizes 0 .. maxSize - 1
+    int moveable;     // percent of new blocks that are moveable
+    int reallocs;     // percent of steps that resize
+    int frees;        // percent of steps that free
+    int compacts;     // percent of steps that compact
+  };
+  const Case cases[] = {
+      // Small blocks of few footprints: many holes of one size (ties).
+      {"small fixed blocks until full", 11, 64, 0, 0, 30, 0},
+      {"fixed blocks grown and cut", 22, 600, 0, 25, 35, 0},
+      {"moveable blocks and compaction", 33, 600, 50, 20, 35, 5},
+      {"frees outweigh allocations", 44, 200, 20, 10, 55, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HGLOBAL segments[2];
+    for (int k = 0; k < 2; ++k) {
+      win::testing::SetLocalHeapBlocksApart(k == 0);
+      segments[k] = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 65504);
+      ASSERT_NE(GlobalLock(segments[k]), nullptr);
+      ASSERT_TRUE(LocalInit(segments[k], 0, 65503));
+    }
+    win::testing::SetLocalHeapBlocksApart(true);
+    const HGLOBAL previous = SetDataSegment(segments[0]);
+    const UINT emptyRoom = LocalCompact(0);
+    struct Live {
+      HLOCAL h;
+      UINT size;
+      BYTE fill;
+      bool moveable;
+    };
+    std::vector<Live> live;
+    uint32_t seed = c.seed;
+    auto next = [&seed](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 8) % n;
+    };
+    // Runs one call on both heaps; the two answers, which must agree.
+    auto both = [&](auto call) {
+      SetDataSegment(segments[1]);
+      const auto other = call();
+      SetDataSegment(segments[0]);
+      const auto mine = call();
+      EXPECT_EQ(mine, other);
+      return mine;
+    };
+    auto bytesOf = [](HLOCAL h) { return static_cast<BYTE*>(LocalLock(h)); };
+    auto done = [](const Live& l) {
+      if (l.moveable) LocalUnlock(l.h);
+    };
+    auto holds = [&](const Live& l) {
+      const BYTE* p = bytesOf(l.h);
+      bool same = p != nullptr;
+      for (UINT i = 0; same && i < l.size; ++i) same = p[i] == l.fill;
+      done(l);
+      return same;
+    };
+    for (int step = 0; step < 2500; ++step) {
+      const int roll = static_cast<int>(next(100));
+      if (roll < c.compacts) {
+        both([] { return LocalCompact(0); });
+      } else if (!live.empty() && roll < c.compacts + c.frees) {
+        const size_t i = next(static_cast<uint32_t>(live.size()));
+        const HLOCAL h = live[i].h;
+        ASSERT_EQ(both([h] { return LocalFree(h); }), 0);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+      } else if (!live.empty() && roll < c.compacts + c.frees + c.reallocs) {
+        Live& l = live[next(static_cast<uint32_t>(live.size()))];
+        const UINT size = static_cast<UINT>(next(c.maxSize)) + (l.moveable ? 1 : 0);
+        const HLOCAL h = l.h;
+        const HLOCAL r = both([h, size] { return LocalReAlloc(h, size, LMEM_MOVEABLE | LMEM_ZEROINIT); });
+        if (r == 0) continue;
+        l.h = r;
+        BYTE* p = bytesOf(l.h);
+        for (UINT i = std::min(size, l.size); i < size; ++i) ASSERT_EQ(p[i], 0) << "step " << step;
+        std::memset(p, l.fill, size);
+        done(l);
+        l.size = size;
+      } else {
+        const bool moveable = static_cast<int>(next(100)) < c.moveable;
+        const UINT size = static_cast<UINT>(next(c.maxSize));
+        const UINT flags = moveable ? LHND : LPTR;
+        const HLOCAL h = both([flags, size] { return LocalAlloc(flags, size); });
+        if (h == 0) continue;
+        const Live l{h, size, static_cast<BYTE>(next(255) + 1), moveable};
+        BYTE* p = bytesOf(h);
+        for (UINT i = 0; i < size; ++i) ASSERT_EQ(p[i], 0) << "step " << step;
+        std::memset(p, l.fill, size);
+        done(l);
+        live.push_back(l);
+      }
+      if (step % 10 == 0) {
+        for (const Live& l : live) {
+          const HLOCAL h = l.h;
+          ASSERT_EQ(both([h] { return LocalSize(h); }), l.size);
+        }
+      }
+      ASSERT_EQ(win::testing::LocalHeapFreeBytes(segments[0]),
+                win::testing::LocalHeapFreeBytes(segments[1]))
+          << "step " << step;
+      ASSERT_TRUE(win::testing::LocalHeapIsConsistent(segments[0])) << "step " << step;
+      ASSERT_TRUE(win::testing::LocalHeapIsConsistent(segments[1])) << "step " << step;
+      if (step % 100 == 0) {
+        for (const Live& l : live) ASSERT_TRUE(holds(l)) << "step " << step;
+      }
+    }
+    for (const Live& l : live) ASSERT_TRUE(holds(l));
+    for (const Live& l : live) {
+      const HLOCAL h = l.h;
+      ASSERT_EQ(both([h] { return LocalFree(h); }), 0);
+    }
+    const UINT room = both([] { return LocalCompact(0); });
+    if (c.moveable == 0) {
+      EXPECT_EQ(room, emptyRoom);
+    }
+    SetDataSegment(previous);
+    for (int k = 0; k < 2; ++k) {
+      GlobalUnlock(segments[k]);
+      GlobalFree(segments[k]);
+    }
+  }
+  win::testing::ResetMemoryTesting();
+}

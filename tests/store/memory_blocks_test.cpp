@@ -282,6 +282,36 @@ TEST(MemoryBlocksSubHeaps, FreedRoomIsReusedBeforeNewSubHeapsAreMade) {
   for (BlockHandle h : handles) FreeHandle(h);
 }
 
+TEST(MemoryBlocksSubHeaps, ABlockMovedByAResizeIsFreedWhereItNowLives) {
+  ASSERT_TRUE(InitHandleLayer());
+  SetLocalHeapsForTesting(true);
+  // A block that cannot grow in place moves, often to another sub-heap;
+  // freeing it afterwards must give its room back there, or every round
+  // would leave a block's room behind and take new sub-heaps.
+  uint32_t heaps = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    BlockHandle a = AllocHandle(30000);
+    BlockHandle b = AllocHandle(30000);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    std::memset(GetHandleData(b), 0xB2, 30000);
+    ResizeHandle(a, 40000);
+    ASSERT_EQ(GetLastMemError(), kMemOk);
+    ResizeHandle(b, 20000);
+    ASSERT_EQ(GetLastMemError(), kMemOk);
+    FreeHandle(a);
+    const auto* p = static_cast<const uint8_t*>(GetHandleData(b));
+    ASSERT_EQ(p[0], 0xB2);
+    ASSERT_EQ(p[19999], 0xB2);
+    FreeHandle(b);
+    if (round == 1) heaps = CountSubHeaps();
+    if (round > 1) {
+      EXPECT_EQ(CountSubHeaps(), heaps);
+    }
+  }
+}
+
 TEST_P(MemoryBlocksTest, FarBuffers) {
   EXPECT_EQ(AllocFar(0), nullptr);
   EXPECT_EQ(ReallocFar(nullptr, 10), nullptr);
