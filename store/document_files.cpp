@@ -17,6 +17,7 @@
 #include "engine/text_block.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_lines.h"
 #include "platform/user/message_box.h"
 #include "platform/user/user.h"
 #include "shell/diagram_changed.h"
@@ -288,6 +289,9 @@ int16_t OpenDiagramCommand() {
 }
 
 int16_t LoadDiagramFile(const char* path, win::HFILE* file, int16_t loadType) {
+  // The settings files the load reads (memory limits, the printers in
+  // WIN.INI) are read once for the whole load.
+  const win::ProfileReadHold settingsRead;
   int16_t r = OpenFileReadWrite(Lps(path).c_str(), file);
   if (r != 0) {
     ShowErrorMessage(69);

@@ -28,9 +28,7 @@ char g_tempName[win::OFS_MAXPATHNAME + 16];
 int16_t OpenFileReadWrite(const char* path, win::HFILE* file) {
   std::string text = PathText(path);
   if (text.empty()) return kFileIoError;
-  // A folder opens on the host but reads nothing: refuse it here.
-  int attributes = win::GetFileAttributes(text.c_str());
-  if (attributes >= 0 && (attributes & win::FA_DIRECTORY)) return kFileIoError;
+  // A folder is refused by _lopen itself (it opens no directory).
   win::HFILE h = win::_lopen(text.c_str(), win::READ_WRITE);
   if (h == win::HFILE_ERROR) h = win::_lopen(text.c_str(), win::READ);
   if (h == win::HFILE_ERROR) return kFileIoError;

@@ -44,17 +44,6 @@ int16_t HandOut(const std::vector<ObjectId>& chain, int32_t* count, ObjectId** l
 
 bool IsEmptyRect(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
 
-void UniteInto(Rect* bounds, const Rect& r) {
-  if (IsEmptyRect(*bounds)) {
-    *bounds = r;
-    return;
-  }
-  bounds->top = std::min(bounds->top, r.top);
-  bounds->left = std::min(bounds->left, r.left);
-  bounds->bottom = std::max(bounds->bottom, r.bottom);
-  bounds->right = std::max(bounds->right, r.right);
-}
-
 int16_t WalkList(const std::vector<ObjectId>& members, int16_t withHeads, ObjectWalkFn fn,
                  void* data, uint32_t depth);
 
@@ -347,20 +336,16 @@ int16_t GetShapeRect(ObjectId object, Rect* out) {
   return GetRecordShapeRect(ReadableRecord(object), out);
 }
 
-int16_t GetRecordShapeRect(const ObjectRecord* record, Rect* out) {
-  auto shape = static_cast<uint16_t>(GetRecordField(record, ObjectField::Shape));
-  bool shapeOk = (shape >= ShapeCode::Box && shape <= ShapeCode::Polyline) ||
-                 (shape >= ShapeCode::StraightConnector && shape <= ShapeCode::CurvedSideConnector);
-  if (!shapeOk || GetRecordField(record, ObjectField::Kind) == 0) return 0;
-  GetRecordGeometryRect(record, out);
-  return 1;
-}
-
 namespace {
 
-int16_t GetRecordExtent(const ObjectRecord* record, Rect* out) {
-  if (!GetRecordShapeRect(record, out)) return 0;
-  auto shape = static_cast<uint16_t>(GetRecordField(record, ObjectField::Shape));
+bool IsDrawnShape(uint16_t shape) {
+  return (shape >= ShapeCode::Box && shape <= ShapeCode::Polyline) ||
+         (shape >= ShapeCode::StraightConnector && shape <= ShapeCode::CurvedSideConnector);
+}
+
+// A shape's extent from its rectangle: the closed shapes' outline is drawn
+// centred on the edge, so half the line thickness lies outside it.
+void GrowByHalfLine(const ObjectRecord* record, uint16_t shape, Rect* out) {
   if (shape == ShapeCode::Box || shape == ShapeCode::Ellipse || shape == ShapeCode::RoundedBox ||
       shape == ShapeCode::Wedge) {
     int16_t half = static_cast<int16_t>(
@@ -370,42 +355,119 @@ int16_t GetRecordExtent(const ObjectRecord* record, Rect* out) {
     out->bottom = static_cast<int16_t>(out->bottom + half);
     out->right = static_cast<int16_t>(out->right + half);
   }
+}
+
+}  // namespace
+
+int16_t GetRecordShapeRect(const ObjectRecord* record, Rect* out) {
+  if (!IsDrawnShape(static_cast<uint16_t>(GetRecordField(record, ObjectField::Shape))) ||
+      GetRecordField(record, ObjectField::Kind) == 0)
+    return 0;
+  GetRecordGeometryRect(record, out);
   return 1;
 }
 
-// The walk only reads, so each record is looked up once for all its fields
-// and the chains are followed in place.
-void AccumulateAt(const ObjectRecord* r, Rect* bounds, int16_t includePages, uint32_t depth) {
-  if (depth > StepLimit()) return;
-  auto flags = static_cast<uint32_t>(GetRecordField(r, ObjectField::Flags));
-  if (flags & ObjectFlag::OMIT) return;
-  int32_t kind = GetRecordField(r, ObjectField::Kind);
-  Rect geometry{};
-  GetRecordGeometryRect(r, &geometry);
-  bool allZero = geometry.top == 0 && geometry.left == 0 && geometry.bottom == 0 && geometry.right == 0;
-  bool skipOwn = kind == 0 || (flags & ObjectFlag::HIDE) ||
-                 (kind == ObjectKind::Page && !includePages) || allZero;
-  if (!skipOwn) {
-    Rect extent;
-    bool noBound = (flags & ObjectFlag::NOBOUND) && kind != ObjectKind::Page;
-    if (!noBound && GetRecordExtent(r, &extent)) UniteInto(bounds, extent);
-    auto text = static_cast<BlockHandle>(GetRecordField(r, ObjectField::Text));
-    if (text != 0) UniteInto(bounds, engine::GetTextBlockView(text));
-  }
-  uint32_t limit = StepLimit();
-  for (auto child = static_cast<ObjectId>(GetRecordField(r, ObjectField::Child)); child != 0 && limit-- > 0;) {
-    const ObjectRecord* c = ReadableRecord(child);
-    if (GetRecordField(c, ObjectField::Kind) != ObjectKind::RegionHead) AccumulateAt(c, bounds, includePages, depth + 1);
-    child = static_cast<ObjectId>(GetRecordField(c, ObjectField::Next));
-  }
+namespace {
+
+int16_t GetRecordExtent(const ObjectRecord* record, Rect* out) {
+  if (!GetRecordShapeRect(record, out)) return 0;
+  GrowByHalfLine(record, static_cast<uint16_t>(GetRecordField(record, ObjectField::Shape)), out);
+  return 1;
 }
+
+// The walk only reads, so each record's fields are read from its image
+// once, its geometry rectangle serves both the all-zero test and the
+// extent, and the chains are followed in place: the open chains are kept
+// on a stack of their own, reused from walk to walk. The order is that of
+// a recursive walk (an object, then each child with its subtree in chain
+// order): an empty rectangle is replaced, not united, so the order can
+// matter. `limit` is the table's capacity, read once: no chain is followed
+// further, no subtree deeper.
+struct OpenChain {
+  const ObjectRecord* at;  // the member to visit next
+  uint32_t left;           // members still to visit
+};
+
+class BoundsWalk {
+ public:
+  BoundsWalk(const Rect& start, int16_t includePages, uint32_t limit, std::vector<OpenChain>* stack)
+      : bounds_(start), includePages_(includePages), limit_(limit), open_(*stack) {
+    open_.clear();
+  }
+
+  Rect Walk(const ObjectRecord* root) {
+    Visit(root);
+    while (!open_.empty()) {
+      OpenChain& chain = open_.back();
+      if (chain.left == 0) {
+        open_.pop_back();
+        continue;
+      }
+      --chain.left;
+      const ObjectRecord* c = chain.at;
+      const auto next = static_cast<ObjectId>(GetRecordField(c, ObjectField::Next));
+      if (next != 0) chain.at = ReadableRecord(next);
+      else chain.left = 0;
+      // Visiting may open a chain and move the stack: `chain` is not used after.
+      if (GetRecordField(c, ObjectField::Kind) != ObjectKind::RegionHead && open_.size() <= limit_) Visit(c);
+    }
+    return bounds_;
+  }
+
+ private:
+  void Unite(const Rect& r) {
+    if (IsEmptyRect(bounds_)) {
+      bounds_ = r;
+      return;
+    }
+    bounds_.top = std::min(bounds_.top, r.top);
+    bounds_.left = std::min(bounds_.left, r.left);
+    bounds_.bottom = std::max(bounds_.bottom, r.bottom);
+    bounds_.right = std::max(bounds_.right, r.right);
+  }
+
+  // An object's own part, then its child chain opened.
+  void Visit(const ObjectRecord* r) {
+    auto flags = static_cast<uint32_t>(GetRecordField(r, ObjectField::Flags));
+    if (flags & ObjectFlag::OMIT) return;
+    int32_t kind = GetRecordField(r, ObjectField::Kind);
+    Rect geometry{};
+    GetRecordGeometryRect(r, &geometry);
+    bool allZero = geometry.top == 0 && geometry.left == 0 && geometry.bottom == 0 && geometry.right == 0;
+    bool skipOwn = kind == 0 || (flags & ObjectFlag::HIDE) ||
+                   (kind == ObjectKind::Page && !includePages_) || allZero;
+    if (!skipOwn) {
+      bool noBound = (flags & ObjectFlag::NOBOUND) && kind != ObjectKind::Page;
+      const auto shape = static_cast<uint16_t>(GetRecordField(r, ObjectField::Shape));
+      if (!noBound && IsDrawnShape(shape)) {
+        GrowByHalfLine(r, shape, &geometry);
+        Unite(geometry);
+      }
+      auto text = static_cast<BlockHandle>(GetRecordField(r, ObjectField::Text));
+      if (text != 0) Unite(engine::GetTextBlockView(text));
+    }
+    const auto child = static_cast<ObjectId>(GetRecordField(r, ObjectField::Child));
+    if (child != 0 && limit_ > 0) open_.push_back(OpenChain{ReadableRecord(child), limit_});
+  }
+
+  Rect bounds_;
+  const int16_t includePages_;
+  const uint32_t limit_;
+  std::vector<OpenChain>& open_;
+};
 
 }  // namespace
 
 int16_t GetObjectExtent(ObjectId object, Rect* out) { return GetRecordExtent(ReadableRecord(object), out); }
 
 void AccumulateObjectBounds(ObjectId object, Rect* bounds, int16_t includePages) {
-  if (object != 0) AccumulateAt(ReadableRecord(object), bounds, includePages, 0);
+  if (object == 0) return;
+  // The stack is taken for the walk, so a walk within a walk gets one of
+  // its own.
+  thread_local std::vector<OpenChain> kept;
+  std::vector<OpenChain> stack = std::move(kept);
+  *bounds = BoundsWalk(*bounds, includePages, GetObjectTableCapacity(), &stack).Walk(ReadableRecord(object));
+  kept = std::move(stack);
 }
 
 void GetObjectListBounds(const ObjectId* ids, int32_t count, Rect* out) {

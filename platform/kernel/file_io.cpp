@@ -186,9 +186,16 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
 }
 
 HFILE _lopen(LPCSTR path, int mode) {
-  std::string host = HostPathOf(path);
+  const int flags = AccessFlags(static_cast<UINT>(mode));  // share bits accepted
+  // A file opened under its path as written is the one the names resolve
+  // to; only when nothing opens there are the names matched.
+  std::string host = HostPathAsWritten(path);
   if (host.empty()) return HFILE_ERROR;
-  int fd = OpenHost(host, AccessFlags(static_cast<UINT>(mode)));  // share bits accepted
+  int fd = OpenHost(host, flags);
+  if (fd < 0) {
+    host = HostPathOf(path);
+    fd = OpenHost(host, flags);
+  }
   return fd < 0 ? HFILE_ERROR : static_cast<HFILE>(fd);
 }
 

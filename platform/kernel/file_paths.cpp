@@ -76,9 +76,29 @@ int CopyOut(const std::string& text, LPSTR buffer, UINT size) {
 
 namespace {
 
+// The components of `path` (UTF-8, "/" separated) joined onto `resolved`
+// as written, "" and "." left out: what Resolve gives when that path exists.
+std::string AsWritten(std::string resolved, const std::string& path) {
+  for (size_t pos = 0; pos < path.size();) {
+    size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    if (next > pos && !(next - pos == 1 && path[pos] == '.')) {
+      resolved += '/';
+      resolved.append(path, pos, next - pos);
+    }
+    pos = next + 1;
+  }
+  return resolved.empty() ? "/" : resolved;
+}
+
 // Resolves the components of `path` (UTF-8, "/" separated) one by one from
 // `resolved`, the host folder they start in ("" for the root).
 std::string Resolve(std::string resolved, const std::string& path) {
+  // Most paths name an existing file exactly as written. Then one look-up
+  // of the whole path answers for every component: the system walks each
+  // prefix as written, so each of them exists, and the walk below would
+  // keep every component as it is.
+  if (std::string exact = AsWritten(resolved, path); Exists(exact)) return exact;
   bool missing = false;
   size_t pos = 0;
   while (pos < path.size()) {
@@ -109,7 +129,13 @@ std::string WithHostSeparators(LPCSTR programPath) {
 
 }  // namespace
 
-std::string HostPathOf(LPCSTR programPath) {
+namespace {
+
+using Resolver = std::string (*)(std::string, const std::string&);
+
+// A program path mapped from the folder it starts in (the root, or the
+// current directory for a relative path).
+std::string FromProgramPath(LPCSTR programPath, Resolver how) {
   if (!programPath || !*programPath) return {};
   std::string path = WithHostSeparators(programPath);
   if (path.size() >= 2 && path[1] == ':' &&
@@ -117,16 +143,30 @@ std::string HostPathOf(LPCSTR programPath) {
     path.erase(0, 2);
     if (path.empty()) path = ".";
   }
-  if (path[0] == '/') return Resolve("", path);
+  if (path[0] == '/') return how("", path);
   std::string cwd = CurrentHostDirectory();
-  return Resolve(cwd == "/" ? "" : cwd, path);
+  return how(cwd == "/" ? "" : cwd, path);
 }
 
-std::string HostPathIn(const std::string& hostFolder, LPCSTR relativePath) {
+std::string FromHostFolder(const std::string& hostFolder, LPCSTR relativePath, Resolver how) {
   if (!relativePath || !*relativePath) return {};
   std::string base = hostFolder;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  return Resolve(base, WithHostSeparators(relativePath));
+  return how(base, WithHostSeparators(relativePath));
+}
+
+}  // namespace
+
+std::string HostPathOf(LPCSTR programPath) { return FromProgramPath(programPath, Resolve); }
+
+std::string HostPathIn(const std::string& hostFolder, LPCSTR relativePath) {
+  return FromHostFolder(hostFolder, relativePath, Resolve);
+}
+
+std::string HostPathAsWritten(LPCSTR programPath) { return FromProgramPath(programPath, AsWritten); }
+
+std::string HostPathAsWrittenIn(const std::string& hostFolder, LPCSTR relativePath) {
+  return FromHostFolder(hostFolder, relativePath, AsWritten);
 }
 
 std::string ProgramPathOf(const std::string& hostPath) {

@@ -27,6 +27,13 @@ std::string HostPathOf(LPCSTR programPath);
 // The host path of a relative program path taken from a host folder, with
 // the same matching of names.
 std::string HostPathIn(const std::string& hostFolder, LPCSTR relativePath);
+// The host path of a program path (or of one relative to a host folder)
+// with every name as written: what HostPathOf (HostPathIn) gives whenever
+// a file is there under that very path. A caller that must look at the
+// file anyway tries this path first and resolves names only when nothing
+// is found there, saving the look-up of the resolution.
+std::string HostPathAsWritten(LPCSTR programPath);
+std::string HostPathAsWrittenIn(const std::string& hostFolder, LPCSTR relativePath);
 // The DOS form (Windows-1252) of an absolute host path.
 std::string ProgramPathOf(const std::string& hostPath);
 // The names (Windows-1252) of the files in a program folder, "." and ".."

@@ -6,7 +6,10 @@
 // through these functions drops the copy at once. A file changed within the
 // last few seconds is read on every call, as its times alone cannot tell
 // two writes within one tick of the file system's clock apart; its lines are
-// parsed again only when its bytes differ from those read before. A write builds the whole new text, writes it to a
+// parsed again only when its bytes differ from those read before. While a
+// ProfileReadHold lasts, the thread reads each file once and answers later
+// reads from that copy, without looking at the file again; a write through
+// these functions ends that at once. A write builds the whole new text, writes it to a
 // temporary file in the same folder, flushes it to disk and renames it over
 // the old file, so a failure at any point leaves either the old file or the
 // new one, never a mix.
@@ -52,9 +55,17 @@ std::string WindowsDirectoryHost(bool create = true) {
   }
   std::error_code ignored;
   if (create) std::filesystem::create_directories(dir, ignored);
+  // The same absolute folder named again gives the same host path: the
+  // last one is kept (a relative one depends on the current directory).
+  thread_local std::string lastDir, lastResult;
+  if (!dir.empty() && dir[0] == '/' && dir == lastDir) return lastResult;
   std::filesystem::path absolute = std::filesystem::absolute(dir, ignored);
   std::string result = absolute.lexically_normal().string();
   while (result.size() > 1 && result.back() == '/') result.pop_back();
+  if (!dir.empty() && dir[0] == '/') {
+    lastDir = dir;
+    lastResult = result;
+  }
   return result;
 }
 
@@ -66,6 +77,13 @@ std::string ProfileHostPath(LPCSTR file, bool forWriting) {
     return HostPathIn(WindowsDirectoryHost(forWriting), file);
   }
   return HostPathOf(file);
+}
+
+// The same with every name as written (HostPathAsWritten).
+std::string ProfileHostPathAsWritten(LPCSTR file) {
+  if (!file || !*file) return {};
+  if (std::strpbrk(file, "\\/:") == nullptr) return HostPathAsWrittenIn(WindowsDirectoryHost(false), file);
+  return HostPathAsWritten(file);
 }
 
 bool ReadWhole(const std::string& host, std::string* text) {
@@ -120,17 +138,58 @@ ProfileCache& Cache() {
   return *cache;
 }
 
-void Forget(const std::string& host) {
+// What one thread's read holds keep: each file's lines as first read in
+// them, by the name asked for.
+struct HeldReads {
+  int holds = 0;
+  std::map<std::string, ProfileLines> lines;
+};
+HeldReads& Held() {
+  thread_local HeldReads held;
+  return held;
+}
+
+void DropKeptCopy(const std::string& host) {
   ProfileCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
   cache.files.erase(host);
 }
 
-ProfileLines Load(const std::string& host) {
+// Before and after a write.
+void Forget(const std::string& host) {
+  // A write may change what any name leads to: the held reads start again.
+  Held().lines.clear();
+  DropKeptCopy(host);
+}
+
+ProfileLines LoadFromFile(const std::string& host, const struct stat* given = nullptr);
+
+// The lines of a profile file by its name. The file is looked for under
+// its name as written first: found there, that look-up is the one the
+// kept copy is checked by, and the names need no resolving.
+ProfileLines LoadNamedNow(LPCSTR file) {
+  const std::string exact = ProfileHostPathAsWritten(file);
+  struct stat st {};
+  if (!exact.empty() && stat(exact.c_str(), &st) == 0) return LoadFromFile(exact, &st);
+  return LoadFromFile(ProfileHostPath(file, false));
+}
+
+ProfileLines LoadNamed(LPCSTR file) {
+  HeldReads& held = Held();
+  if (held.holds == 0 || !file) return LoadNamedNow(file);
+  if (auto it = held.lines.find(file); it != held.lines.end()) return it->second;
+  ProfileLines lines = LoadNamedNow(file);
+  held.lines.emplace(file, lines);
+  return lines;
+}
+
+// `given`: the file's status as just looked up, when the caller has it.
+ProfileLines LoadFromFile(const std::string& host, const struct stat* given) {
   ProfileCache& cache = Cache();
   struct stat st {};
-  if (host.empty() || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    Forget(host);
+  if (given) st = *given;
+  if (host.empty() || (!given && stat(host.c_str(), &st) != 0) || !S_ISREG(st.st_mode)) {
+    DropKeptCopy(host);
     std::string text;
     if (!host.empty()) ReadWhole(host, &text);  // a directory or device reads as whatever it gives
     return std::make_shared<const std::vector<profile::Line>>(profile::Parse(text));
@@ -191,12 +250,12 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size) {
   return CopyDirectory(ProgramPathOf(dir), buffer, size);
 }
 
-ProfileLines ReadProfileLines(LPCSTR file) { return Load(ProfileHostPath(file, false)); }
+ProfileLines ReadProfileLines(LPCSTR file) { return LoadNamed(file); }
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                             int size, LPCSTR file) {
   if (!buffer || size <= 0) return 0;
-  return ProfileStringFrom(*Load(ProfileHostPath(file, false)), section, key, defaultValue, buffer, size);
+  return ProfileStringFrom(*LoadNamed(file), section, key, defaultValue, buffer, size);
 }
 
 int ProfileStringFrom(const std::vector<profile::Line>& lines, LPCSTR section, LPCSTR key,
@@ -211,7 +270,7 @@ int ProfileStringFrom(const std::vector<profile::Line>& lines, LPCSTR section, L
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
   if (!section || !key) return static_cast<uint16_t>(defaultValue);
-  const ProfileLines lines = Load(ProfileHostPath(file, false));
+  const ProfileLines lines = LoadNamed(file);
   std::optional<std::string> value = profile::FindValue(*lines, section, key);
   if (!value) return static_cast<uint16_t>(defaultValue);
   return static_cast<UINT>(profile::ReadLeadingInt(*value, defaultValue));
@@ -226,7 +285,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (std::strchr(section, ']')) return FALSE;
   std::string host = ProfileHostPath(file, true);
   if (host.empty()) return FALSE;
-  std::vector<profile::Line> lines = *Load(host);
+  // The change goes onto the file as it is now, never onto a held read.
+  std::vector<profile::Line> lines = *LoadFromFile(host);
   if (!profile::Apply(lines, section, key, value)) return TRUE;
   std::string text = profile::Serialize(lines);
   // Dropped before and after the write: whatever the write leaves on disk,
@@ -255,6 +315,13 @@ UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
   return WritePrivateProfileString(section, key, value, "win.ini");
+}
+
+ProfileReadHold::ProfileReadHold() { ++Held().holds; }
+
+ProfileReadHold::~ProfileReadHold() {
+  HeldReads& held = Held();
+  if (--held.holds == 0) held.lines.clear();
 }
 
 namespace testing {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
 
 using namespace win;
@@ -71,6 +72,48 @@ TEST_F(Files, PathsMapSeparatorsDrivesAndCase) {
   }
   EXPECT_EQ(ToHostPath("C:\\x", host, 2), 0);  // too small
   EXPECT_EQ(ToHostPath("", host, sizeof host), 0);
+}
+
+// _lopen tries the path as written before it matches names: it must open
+// the very file the names resolve to, whichever way the path is spelled.
+TEST_F(Files, LopenOpensTheFileTheNamesResolveTo) {
+  fs::create_directories(root_ + "/Case Dir");
+  Write("Case Dir/Only.txt", "only");
+  Write("Case Dir/Both.txt", "mixed");
+  Write("Case Dir/BOTH.TXT", "upper");
+  fs::create_symlink(root_ + "/Case Dir/gone.txt", root_ + "/Case Dir/LINK.TXT");  // dangling
+  Write("Case Dir/link.txt", "behind a dangling link");
+  struct Case {
+    const char* path;
+    const char* text;  // nullptr: does not open
+    bool there;        // a file is there under the path as written
+  } cases[] = {
+      {"Case Dir\\Only.txt", "only", true},
+      {"CASE DIR\\ONLY.TXT", "only", false},   // every name matched
+      {"Case Dir\\Both.txt", "mixed", true},   // an exact name wins over a match
+      {"case dir\\BOTH.TXT", "upper", false},
+      {"case dir\\both.txt", "upper", false},  // the first match in name order
+      {"Case Dir\\.\\Only.txt", "only", true},
+      {"Case Dir\\LINK.TXT", nullptr, true},   // the link is the name, as HostPathOf says
+      {"Case Dir\\Missing.txt", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.there) {
+      EXPECT_EQ(HostPathAsWritten(c.path), HostPathOf(c.path));
+    }
+    HFILE f = _lopen(c.path, READ);
+    if (!c.text) {
+      EXPECT_EQ(f, HFILE_ERROR);
+      continue;
+    }
+    ASSERT_NE(f, HFILE_ERROR);
+    char buf[32] = {};
+    _lread(f, buf, sizeof buf - 1);
+    EXPECT_STREQ(buf, c.text);
+    _lclose(f);
+  }
+  EXPECT_EQ(_lopen("Case Dir", READ), HFILE_ERROR);  // a folder is no file
 }
 
 TEST_F(Files, CurrentDriveAndDirectoryInDosForm) {

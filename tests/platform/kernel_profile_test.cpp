@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_lines.h"
 #include "platform/kernel/profile_testing.h"
 
 using namespace win;
@@ -263,6 +264,53 @@ TEST_F(Profile, KeptCopySeesEveryChangeByAnotherProgram) {
   EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 8u);
   EXPECT_TRUE(WritePrivateProfileString("A", "x", "5", "kept.ini"));
   EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 5u);
+}
+
+// One piece of work under a read hold sees one state of each file: what
+// another program does meanwhile is seen once the hold ends, and a write
+// through the profile functions at once.
+TEST_F(Profile, ReadHoldSeesOneStateUntilItEnds) {
+  const std::string path = dir_ + "/held.ini";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int afterHold;
+  } cases[] = {
+      {"rewritten", [&] { Put("[A]\r\nx=2\r\n", "held.ini"); }, 2},
+      {"removed", [&] { std::remove(path.c_str()); }, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("[A]\r\nx=1\r\n", "held.ini");
+    {
+      const ProfileReadHold outer;
+      EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "held.ini"), 1u);
+      c.change();
+      {
+        const ProfileReadHold inner;
+        EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "held.ini"), 1u);
+      }
+      char text[8] = {};
+      EXPECT_EQ(GetPrivateProfileString("A", "x", "", text, sizeof text, "held.ini"), 1);
+      EXPECT_STREQ(text, "1");
+      EXPECT_EQ((*ReadProfileLines("held.ini")).size(), 2u);
+    }
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "held.ini"), static_cast<UINT>(c.afterHold));
+  }
+  // A file missing when first read stays missing for the hold; the hold's
+  // own write is read back at once, other files included.
+  std::remove(path.c_str());
+  Put("[B]\r\ny=3\r\n", "other.ini");
+  const ProfileReadHold hold;
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "held.ini"), 9u);
+  EXPECT_EQ(GetPrivateProfileInt("B", "y", 9, "other.ini"), 3u);
+  Put("[A]\r\nx=4\r\n", "held.ini");
+  Put("[B]\r\ny=5\r\n", "other.ini");
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "held.ini"), 9u);
+  EXPECT_TRUE(WritePrivateProfileString("A", "z", "6", "held.ini"));  // onto the file as it is now
+  EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "held.ini"), 4u);
+  EXPECT_EQ(GetPrivateProfileInt("A", "z", 9, "held.ini"), 6u);
+  EXPECT_EQ(GetPrivateProfileInt("B", "y", 9, "other.ini"), 5u);
 }
 
 TEST_F(Profile, WindowsDirectoryFollowsTheEnvironment) {

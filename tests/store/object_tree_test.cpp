@@ -327,6 +327,43 @@ TEST_F(ObjectTreeTest, ExtentsAndBounds) {
   EXPECT_EQ(r.right, 0);
 }
 
+// The bounds walk steps from record to record where sibling ids follow
+// each other: every member must be read as itself, at a chunk's end, after
+// a jump back and on a chain that runs in a circle.
+TEST_F(ObjectTreeTest, BoundsWalkReadsEveryMemberOfAChain) {
+  ObjectId head = GetNodeHeader(page_);
+  std::vector<ObjectId> nodes;
+  for (int i = 0; i < 601; ++i) nodes.push_back(AddTestNode(page_, 100, 100, 10, 10));
+  // The newest node put first: the chain jumps back after it.
+  const ObjectId late = nodes.back();
+  nodes.pop_back();
+  SetObjectField(head, ObjectField::Child, static_cast<int32_t>(late));
+  SetObjectField(late, ObjectField::Next, static_cast<int32_t>(nodes.front()));
+  SetObjectField(nodes.back(), ObjectField::Next, 0);
+  auto at = std::find_if(nodes.begin(), nodes.end(), [](ObjectId id) { return id % kObjectTableChunk == 0; });
+  ASSERT_NE(at, nodes.end());  // the nodes run across a chunk's end
+  const ObjectId probes[] = {late, nodes.front(), *(at - 1), *at, *(at + 1), nodes.back()};
+  auto check = [&](const char* what) {
+    for (ObjectId probe : probes) {
+      SCOPED_TRACE(::testing::Message() << what << ", node " << probe);
+      SetObjectField(probe, ObjectField::CenterX, IntToFixedCoord(900));
+      SetObjectField(probe, ObjectField::CenterY, IntToFixedCoord(20));
+      Rect bounds{0, 0, 0, 0};
+      AccumulateObjectBounds(page_, &bounds, 0);
+      EXPECT_EQ(bounds.right, 905);
+      EXPECT_EQ(bounds.top, 15);
+      EXPECT_EQ(bounds.left, 95);
+      EXPECT_EQ(bounds.bottom, 105);
+      SetObjectField(probe, ObjectField::CenterX, IntToFixedCoord(100));
+      SetObjectField(probe, ObjectField::CenterY, IntToFixedCoord(100));
+    }
+  };
+  check("a chain");
+  SetObjectField(nodes.back(), ObjectField::Next, static_cast<int32_t>(late));  // round in a circle
+  check("a circle");
+  SetObjectField(nodes.back(), ObjectField::Next, 0);
+}
+
 TEST_F(ObjectTreeTest, IdListEditing) {
   ObjectId list[kScratchListCapacity + 5] = {};
   int16_t count = 0;
