@@ -77,17 +77,6 @@ void DiscardObject(ObjectId object) {
 
 // ---- What follows a record ----
 
-StoredData StoredDataOf(int32_t kind) {
-  switch (kind) {
-    case 0: return StoredData::None;
-    case ObjectKind::Page: return StoredData::PageName;
-    case ObjectKind::Node:
-    case ObjectKind::Connector:
-    case ObjectKind::Region: return StoredData::Shaped;
-    default: return StoredData::Plain;
-  }
-}
-
 int16_t StoredShapeDataOf(int32_t kind, int32_t shape, int16_t version) {
   if (kind == ObjectKind::Connector) {
     if (shape == ShapeCode::StraightConnector) return 2;
@@ -289,8 +278,8 @@ int16_t ReadOldSettingsBlock(NativeReader* reader, int16_t version, int16_t inse
   shell::DocumentSettings d = shell::GetDocumentSettings();
   shell::UserSettings u = shell::GetUserSettings();
   NativeReader& f = *reader;
-  int16_t w, ignored;
-  int32_t l;
+  int16_t w = 0, ignored = 0;
+  int32_t l = 0;
   f.Skip(8);
   f.Word(&ignored);
   f.Word(&u.ScrollRate);
@@ -320,7 +309,7 @@ int16_t ReadOldSettingsBlock(NativeReader* reader, int16_t version, int16_t inse
   f.Word(&d.RegPolyVertex);
   f.Skip(4);
   f.Word(&ignored);
-  uint8_t style, b;
+  uint8_t style = 0, b = 0;
   f.Byte(&style);
   f.Byte(&b);
   d.FontStyle = style;
@@ -355,7 +344,7 @@ int16_t ReadOldDefaultsBlock(NativeReader* reader, int16_t, int16_t inserting) {
   shell::BracketSettings br = shell::GetBracketSettings();
   NativeReader& f = *reader;
   for (int i = 0; i < 4; ++i) {
-    int32_t v;
+    int32_t v = 0;
     f.Long(&v);
     d.reserved[2 * i] = static_cast<int16_t>(v & 0xFFFF);
     d.reserved[2 * i + 1] = static_cast<int16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF);
@@ -699,14 +688,14 @@ int16_t ReadPicture(StreamState& s, ObjectRecord* r) {
   if (picture == 0 && s.loadType == kLoadClipboard) return kMalformed;
   if (picture == 0) {
     // A Macintosh picture, or bytes that are no metafile: a plain box.
-    SetRecordField(r, ObjectField::Shape, ShapeCode::Box);
-    SetRecordField(r, ObjectField::Fill, 0);
-    SetRecordField(r, ObjectField::LineType, 7);
-    SetRecordField(r, ObjectField::Picture, 0);
+    RecordSet(*r, ObjectField::Shape, ShapeCode::Box);
+    RecordSet(*r, ObjectField::Fill, 0);
+    RecordSet(*r, ObjectField::LineType, 7);
+    RecordSet(*r, ObjectField::Picture, 0);
     return 0;
   }
-  SetRecordField(r, ObjectField::Shape, ShapeCode::Picture);
-  SetRecordField(r, ObjectField::Picture, static_cast<int32_t>(picture));
+  RecordSet(*r, ObjectField::Shape, ShapeCode::Picture);
+  RecordSet(*r, ObjectField::Picture, static_cast<int32_t>(picture));
   return 0;
 }
 
@@ -782,7 +771,7 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
     if (measured) UpdateTextMetricsFromPrinter(block);
   }
   (void)object;
-  SetRecordField(r, ObjectField::Text, static_cast<int32_t>(block));
+  RecordSet(*r, ObjectField::Text, static_cast<int32_t>(block));
   return 0;
 }
 
@@ -823,7 +812,7 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
   RecordSet(*r, ObjectField::Text, 0);
   if (flags & ObjectFlag::USERDATA) {
     RecordSet(*r, ObjectField::UserData, 0);
-    SetRecordFlags(r, static_cast<int16_t>(ObjectFlag::USERDATA), 0);
+    RecordSetFlag(*r, ObjectFlag::USERDATA, false);
   }
   int16_t shapeData = 0;
   if (what == StoredData::PageName) {
@@ -878,11 +867,14 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
     if (n > kMaxAttributeListBytes || n > s.f->Left()) return kMalformed;
     DataHandle list = AllocDataBlock(n);
     if (list == 0) return 666;
-    auto* p = static_cast<uint8_t*>(LockDataBlock(list));
+    // A small list is a block handle, whose bytes are reached directly: a
+    // lock and unlock would leave it just as it is.
+    const bool small = IsBlockHandle(list);
+    auto* p = static_cast<uint8_t*>(small ? GetHandleData(list) : LockDataBlock(list));
     s.f->Bytes(p, n);
     bool pad = false;
     uint32_t whole = WholeAttributeItemBytes(p, n, s.f->swapped, &pad);
-    UnlockDataBlock(list);
+    if (!small) UnlockDataBlock(list);
     if (whole == 0) {
       FreeDataBlock(list);  // a list exists only while it holds an item
       g_lastCutLists = true;
@@ -902,7 +894,7 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
       }
     }
     RecordSet(*r, ObjectField::UserData, static_cast<int32_t>(list));
-    SetRecordFlags(r, static_cast<int16_t>(ObjectFlag::USERDATA), 1);
+    RecordSetFlag(*r, ObjectFlag::USERDATA, true);
   }
   return 0;
 }
@@ -1190,10 +1182,10 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     if (kind == 0) {
       RecordSet(record, ObjectField::Text, 0);
       RecordSet(record, ObjectField::UserData, 0);
-      SetRecordFlags(&record, static_cast<int16_t>(ObjectFlag::USERDATA), 0);
+      RecordSetFlag(record, ObjectFlag::USERDATA, false);
     }
     if (kind == ObjectKind::Connector && reader->swapped)
-      SetRecordFlags(&record, static_cast<int16_t>(ObjectFlag::GROUPMEMBER), 0);
+      RecordSetFlag(record, ObjectFlag::GROUPMEMBER, false);
     e = ReadOwnedData(s, target, &record);
     NoteLinksChanged();
     *GetObjectRecord(target) = record;
