@@ -635,6 +635,44 @@ struct StreamState {
   bool maxLengthInTextHeader;
   bool selectionInTextHeader;
   bool textSizesInPageUnits;
+
+  // The fonts measured in this read. A document's texts use a handful of
+  // fonts; while the stream is read neither the font table nor the printer
+  // can change, so an answer stays good until the read ends.
+  struct Measured {
+    int16_t font, pointSize, fontHeight;
+    uint8_t style;
+    int16_t found, lineHeight, charHeight;
+  };
+  static constexpr size_t kMeasuredFonts = 8;
+  Measured measured[kMeasuredFonts] = {};
+  size_t measuredCount = 0, nextMeasured = 0;
+
+  // MeasureTextFont's answer for the text's font.
+  int16_t Measure(int16_t font, uint8_t style, int16_t pointSize, int16_t fontHeight,
+                  int16_t* lineHeight, int16_t* charHeight) {
+    for (size_t i = 0; i < measuredCount; ++i) {
+      const Measured& m = measured[i];
+      if (m.font == font && m.style == style && m.pointSize == pointSize &&
+          m.fontHeight == fontHeight) {
+        *lineHeight = m.lineHeight;
+        *charHeight = m.charHeight;
+        return m.found;
+      }
+    }
+    Measured m{font, pointSize, fontHeight, style, 0, 0, 0};
+    m.found = engine::MeasureTextFont(font, style, pointSize, fontHeight, &m.lineHeight,
+                                      &m.charHeight);
+    if (measuredCount < kMeasuredFonts) {
+      measured[measuredCount++] = m;
+    } else {
+      measured[nextMeasured] = m;
+      nextMeasured = (nextMeasured + 1) % kMeasuredFonts;
+    }
+    *lineHeight = m.lineHeight;
+    *charHeight = m.charHeight;
+    return m.found;
+  }
 };
 
 int16_t ReadPointList(StreamState& s, BlockHandle* out) {
@@ -736,36 +774,37 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
                    RecordGet(*r, ObjectField::TextHeight), RecordGet(*r, ObjectField::TextWidth)};
   Rect frame;
   GeometryToRect(&g, &frame);
-  // The block is made with its buffer as large as the text: one allocation
-  // per text, not an empty buffer freed again.
-  BlockHandle block = engine::NewTextBlock(frame, frame, static_cast<uint32_t>(length));
-  if (block == 0) return 666;
-  BlockHandle chars = engine::GetTextBuffer(block);
-  f.Chars(static_cast<char*>(GetHandleData(chars)), static_cast<size_t>(length));
-  using engine::TextBlockField;
   const bool measured = !(f.swapped && s.version >= 25) && s.loadType != kLoadClipboard;
   // Without remapping, the font the text is measured in is the one read:
-  // it is measured before the block is filled, and the block written once.
+  // it is measured before the block is made, and the block written once.
   if (measured && !s.fontsRemapped) {
     int16_t measuredLine, measuredChar;
-    if (engine::MeasureTextFont(font, style, pointSize, fontHeight, &measuredLine, &measuredChar)) {
+    if (s.Measure(font, style, pointSize, fontHeight, &measuredLine, &measuredChar)) {
       lineHeight = fontHeight = measuredLine;
       pointSize = measuredChar;
     }
   }
-  const bool noWrap = (static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags)) & ObjectFlag::NO_TEXT_WRAP) != 0;
-  engine::SetTextBlockFields(block, {{TextBlockField::LineHeight, lineHeight},
-                                     {TextBlockField::CharHeight, pointSize},
-                                     {TextBlockField::Justification, just},
-                                     {TextBlockField::Length, length},
-                                     {TextBlockField::MaxLength, maxLength},
-                                     {TextBlockField::Font, font},
-                                     {TextBlockField::Style, style},
-                                     {TextBlockField::Colour, colour},
-                                     {TextBlockField::FontLineHeight, fontHeight},
-                                     {TextBlockField::SelStart, selStart},
-                                     {TextBlockField::SelEnd, selEnd}});
-  if (noWrap) engine::SetTextBlockField(block, TextBlockField::WrapMode, -1);
+  engine::TextBlockValues values;
+  values.lineHeight = lineHeight;
+  values.charHeight = pointSize;
+  values.selStart = selStart;
+  values.selEnd = selEnd;
+  values.justification = just;
+  values.length = length;
+  values.maxLength = maxLength;
+  const bool noWrap =
+      (static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags)) & ObjectFlag::NO_TEXT_WRAP) != 0;
+  if (noWrap) values.wrapMode = -1;
+  values.font = font;
+  values.style = style;
+  values.colour = colour;
+  values.fontLineHeight = fontHeight;
+  // The buffer is made as large as the text: one allocation per text, not
+  // an empty buffer freed again.
+  uint8_t* chars;
+  BlockHandle block = engine::NewFilledTextBlock(frame, frame, values, &chars);
+  if (block == 0) return 666;
+  f.Chars(reinterpret_cast<char*>(chars), static_cast<size_t>(length));
   if (s.fontsRemapped) {
     MapDocumentTextFont(block);
     if (measured) UpdateTextMetricsFromPrinter(block);
