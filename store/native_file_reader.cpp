@@ -976,14 +976,41 @@ void ConvertReadAttributeLists(const std::vector<ObjectId>& readIds, ObjectId fi
 // The tree links of a record read, kept beside the object table while a
 // whole diagram loads: the check below then walks a small array that is
 // still in the cache rather than the records, long since pushed out of it.
+// Each entry also holds its id's mark, so that a step of the walk reads one
+// entry and nothing beside it.
 struct ReadLinks {
   uint32_t parent = 0, child = 0, next = 0;
+  uint32_t mark = 0;  // 0: not read; kLinksRead; kLinksVisited
 };
+constexpr uint32_t kLinksRead = 1;
+constexpr uint32_t kLinksVisited = 2;
 
 ReadLinks LinksOf(const ObjectRecord* r) {
   return {static_cast<uint32_t>(GetRecordField(r, ObjectField::Parent)),
           static_cast<uint32_t>(GetRecordField(r, ObjectField::Child)),
-          static_cast<uint32_t>(GetRecordField(r, ObjectField::Next))};
+          static_cast<uint32_t>(GetRecordField(r, ObjectField::Next)), kLinksRead};
+}
+
+// The check below for a whole diagram of current records, on the links
+// alone: every id read has its entry, marked read.
+bool ValidateWholeReadTree(size_t readCount, std::vector<ReadLinks>& links) {
+  const size_t ids = links.size();
+  if (ids < 2 || links[1].mark != kLinksRead || links[1].parent != 0 || links[1].next != 0)
+    return false;
+  links[1].mark = kLinksVisited;
+  size_t visited = 1;
+  std::vector<uint32_t> stack{1};
+  while (!stack.empty()) {
+    const uint32_t x = stack.back();
+    stack.pop_back();
+    for (uint32_t c = links[x].child; c != 0; c = links[c].next) {
+      if (c >= ids || links[c].mark != kLinksRead || links[c].parent != x) return false;
+      links[c].mark = kLinksVisited;
+      ++visited;
+      stack.push_back(c);
+    }
+  }
+  return visited == readCount;
 }
 
 // The links of the objects read must make one tree (or, for a page file,
@@ -991,8 +1018,10 @@ ReadLinks LinksOf(const ObjectRecord* r) {
 // nothing is reached twice and everything read is reached. `links`, when
 // not empty, holds the links of every id read, by id.
 bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
-                      const std::vector<uint32_t>& used, const std::vector<ReadLinks>& links) {
+                      const std::vector<uint32_t>& used, std::vector<ReadLinks>& links) {
   if (oldIds.empty()) return loadType == kLoadPageFile || loadType == kLoadClipboard;
+  if (loadType == kLoadWholeDiagram && !links.empty() && !g_map.active)
+    return oldIds.front() == 1 && ValidateWholeReadTree(oldIds.size(), links);
   auto recordOf = [](ObjectId oldId) -> const ObjectRecord* {
     ObjectId id = g_map.active ? MapOldId(oldId) : oldId;
     return id ? ReadableRecord(id) : nullptr;
@@ -1168,6 +1197,13 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
 
   std::vector<ObjectId> readIds;  // new ids in reading order
   std::vector<ObjectId> oldIds;
+  // The ids read with a text that has an area, the only ones placing may
+  // change.
+  std::vector<ObjectId> placedIds;
+  if (whole) {
+    readIds.reserve(used.size());
+    oldIds.reserve(used.size());
+  }
   uint16_t message = 0;
   ObjectId failing = 0;
   for (;;) {
@@ -1200,10 +1236,19 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       if (target == 0) { message = kMsgNoFreeObjects; break; }
       AddIdMapping(id, target);
     }
-    // A current record is the file's bytes whole (or, short, not used at
-    // all), so only an old one, read field by field, starts cleared.
+    // The record is read straight into its place in the table (nothing
+    // that follows can move the table). A current record is the file's
+    // bytes whole, or, short, not read at all; an old one, read field by
+    // field, starts cleared. On a failure the record is cleared with the
+    // others.
     static_assert(kStoredRecordSize == kObjectRecordSize);
-    ObjectRecord record;
+    ObjectRecord* placed = GetObjectRecord(target);
+    if (IsDummyObjectRecord(placed)) {
+      message = kMsgDataStructureError;
+      failing = target;
+      break;
+    }
+    ObjectRecord& record = *placed;
     int16_t e;
     if (records132) {
       e = reader->Bytes(record.bytes, kStoredRecordSize);
@@ -1227,8 +1272,10 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       RecordSetFlag(record, ObjectFlag::GROUPMEMBER, false);
     e = ReadOwnedData(s, target, &record);
     NoteLinksChanged();
-    *GetObjectRecord(target) = record;
     if (!links.empty()) links[id] = LinksOf(&record);
+    if (RecordGet(record, ObjectField::Text) != 0 && RecordGet(record, ObjectField::TextWidth) > 0 &&
+        RecordGet(record, ObjectField::TextHeight) > 0)
+      placedIds.push_back(target);
     readIds.push_back(target);
     oldIds.push_back(id);
     if (e != 0) {
@@ -1338,7 +1385,9 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     }
     firstPage = pages.empty() ? 0 : pages.front();
   }
-  if (!clipboard) PlaceReadTexts(readIds);
+  // A whole load changes no record between its reading and here but
+  // through a hook; insertions relink and drop objects on the way.
+  if (!clipboard) PlaceReadTexts(whole && !GetHookTable().OnObjectRead ? placedIds : readIds);
   if (reader->swapped) ConvertReadAttributeLists(readIds, firstPage, version);
   EndIdMap();
   return 1;

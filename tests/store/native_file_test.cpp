@@ -317,6 +317,9 @@ const Damage kDamages[] = {
      }},
     {"child that was never read", 46,
      [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4, Get32(b, 12)); }},
+    {"child beyond the highest id", 46,
+     [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4, Get32(b, 12) + 5); }},
+    {"root that reaches nothing", 46, [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4, 0); }},
     {"root with a parent", 46, [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4 + 8, 2); }},
     // The second object is the root's first child.
     {"child naming another parent", 46,
