@@ -97,10 +97,12 @@ int16_t CurrentMaxChars() {
   return static_cast<int16_t>(std::clamp<int32_t>(max_chars, 0, INT16_MAX));
 }
 
-}  // namespace
-
-store::BlockHandle NewTextBlock(const store::Rect& frame, const store::Rect& view,
-                                uint32_t textBytes) {
+// The block and its buffer of textBytes, the record written from values in
+// one pass.
+store::BlockHandle MakeTextBlock(const store::Rect& frame, const store::Rect& view,
+                                 const TextBlockValues& values, uint32_t textBytes,
+                                 uint8_t** chars) {
+  *chars = nullptr;
   store::BlockHandle block = store::AllocHandle(kNewTextBlockSize);
   if (block == 0) return 0;
   store::BlockHandle text = store::AllocHandle(textBytes);
@@ -113,13 +115,42 @@ store::BlockHandle NewTextBlock(const store::Rect& frame, const store::Rect& vie
   WriteRect(p + kTextBlockFrameOffset, frame);
   WriteRect(p + kTextBlockViewOffset, view);
   WriteU32(p + kTextBlockTextOffset, text);
-  // The record was just cleared, so the zero fields (justification, line
-  // count, the first line start) need no writes.
-  WriteField(p, kNewTextBlockSize, TextBlockField::LineHeight, kNewLineHeight);
-  WriteField(p, kNewTextBlockSize, TextBlockField::LineCapacity, kNewLineCapacity);
-  WriteField(p, kNewTextBlockSize, TextBlockField::WrapMode, 1);
-  WriteField(p, kNewTextBlockSize, TextBlockField::MaxLength, CurrentMaxChars());
+  // The record was just cleared: what stays zero needs no write.
+  const TextBlockFieldValue fields[] = {
+      {TextBlockField::LineHeight, values.lineHeight},
+      {TextBlockField::CharHeight, values.charHeight},
+      {TextBlockField::SelStart, values.selStart},
+      {TextBlockField::SelEnd, values.selEnd},
+      {TextBlockField::Justification, values.justification},
+      {TextBlockField::Length, values.length},
+      {TextBlockField::MaxLength, values.maxLength},
+      {TextBlockField::LineCapacity, kNewLineCapacity},
+      {TextBlockField::WrapMode, values.wrapMode},
+      {TextBlockField::Font, values.font},
+      {TextBlockField::Style, values.style},
+      {TextBlockField::Colour, values.colour},
+      {TextBlockField::FontLineHeight, values.fontLineHeight},
+  };
+  for (const TextBlockFieldValue& v : fields) WriteField(p, kNewTextBlockSize, v.field, v.value);
+  *chars = static_cast<uint8_t*>(store::GetHandleData(text));
   return block;
+}
+
+}  // namespace
+
+store::BlockHandle NewFilledTextBlock(const store::Rect& frame, const store::Rect& view,
+                                      const TextBlockValues& values, uint8_t** chars) {
+  // A negative length is no size: such a block gets an empty buffer.
+  const uint32_t textBytes = values.length > 0 ? static_cast<uint32_t>(values.length) : 0;
+  return MakeTextBlock(frame, view, values, textBytes, chars);
+}
+
+store::BlockHandle NewTextBlock(const store::Rect& frame, const store::Rect& view,
+                                uint32_t textBytes) {
+  TextBlockValues values;
+  values.maxLength = CurrentMaxChars();
+  uint8_t* chars;
+  return MakeTextBlock(frame, view, values, textBytes, &chars);
 }
 
 void DisposeTextBlock(store::BlockHandle block) {

@@ -57,6 +57,30 @@ constexpr int16_t kNewLineHeight = 14;
 store::BlockHandle NewTextBlock(const store::Rect& frame, const store::Rect& view,
                                 uint32_t textBytes = 0);
 
+// The values of a block's record for a caller that knows them all at once
+// (the file reader). Active, the line capacity and table, the handles of
+// the context and window are those of a new block.
+struct TextBlockValues {
+  int16_t lineHeight = kNewLineHeight;
+  int16_t charHeight = 0;
+  int16_t selStart = 0;
+  int16_t selEnd = 0;
+  int16_t justification = 0;
+  int16_t length = 0;
+  int16_t maxLength = 0;
+  int16_t wrapMode = 1;
+  int16_t font = 0;
+  uint8_t style = 0;
+  int16_t colour = 0;
+  int16_t fontLineHeight = 0;
+};
+// A new block as NewTextBlock makes it, but with these values written in
+// the same pass and its buffer `values.length` bytes large; *chars is set
+// to the buffer's bytes, for the caller to fill with the text at once. 0
+// (and *chars null) when either allocation fails.
+store::BlockHandle NewFilledTextBlock(const store::Rect& frame, const store::Rect& view,
+                                      const TextBlockValues& values, uint8_t** chars);
+
 // Frees the text buffer (when any) and the block. Nothing for 0.
 void DisposeTextBlock(store::BlockHandle block);
 

@@ -17,10 +17,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/win_types.h"
+#include "store/file_layer.h"
 #include "store/store_types.h"
 
 namespace store {
@@ -104,6 +106,9 @@ bool HasFileFeature(int16_t version, FileFeature feature);
 // asked (nothing is then consumed). In the other byte order 16- and 32-bit
 // values are swapped, and strings read by Chars have 0xC7/0xC8 replaced by
 // the Windows guillemets 0xAB/0xBB.
+//
+// The small reads are inline: the object stream makes several for every
+// object, and each is no more than its bounds check and a load.
 struct NativeReader {
   const uint8_t* data = nullptr;
   size_t size = 0;
@@ -111,13 +116,51 @@ struct NativeReader {
   bool swapped = false;
 
   size_t Left() const { return size - pos; }
-  int16_t Byte(uint8_t* out);
-  int16_t Word(int16_t* out);
-  int16_t Long(int32_t* out);
-  int16_t Bytes(void* out, size_t n);
-  int16_t Chars(char* out, size_t n);
-  int16_t Skip(size_t n);
+  int16_t Byte(uint8_t* out) {
+    if (Left() < 1) return kFileEndOfFile;
+    *out = data[pos++];
+    return 0;
+  }
+  int16_t Word(int16_t* out) {
+    if (Left() < 2) return kFileEndOfFile;
+    uint16_t v = static_cast<uint16_t>(data[pos] | (data[pos + 1] << 8));
+    if (swapped) v = static_cast<uint16_t>((v >> 8) | (v << 8));
+    *out = static_cast<int16_t>(v);
+    pos += 2;
+    return 0;
+  }
+  int16_t Long(int32_t* out) {
+    if (Left() < 4) return kFileEndOfFile;
+    const uint8_t* p = data + pos;
+    uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    if (swapped)
+      v = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+    *out = static_cast<int32_t>(v);
+    pos += 4;
+    return 0;
+  }
+  int16_t Bytes(void* out, size_t n) {
+    if (n > Left()) return kFileEndOfFile;
+    if (n) std::memcpy(out, data + pos, n);
+    pos += n;
+    return 0;
+  }
+  int16_t Chars(char* out, size_t n) {
+    int16_t r = Bytes(out, n);
+    if (r == 0 && swapped) ReplaceSwappedGuillemets(out, n);
+    return r;
+  }
+  int16_t Skip(size_t n) {
+    if (n > Left()) return kFileEndOfFile;
+    pos += n;
+    return 0;
+  }
   int16_t ReadRect(Rect* out);
+
+ private:
+  // 0xC7/0xC8 -> 0xAB/0xBB over n bytes.
+  static void ReplaceSwappedGuillemets(char* out, size_t n);
 };
 
 // A buffered writer onto the current file: bytes are gathered and written

@@ -19,14 +19,28 @@ enum class StoredData : int16_t {
   Plain,       // other structural kinds: only an attribute list
   Shaped,      // nodes, regions and connectors: owned data and text
 };
-StoredData StoredDataOf(int32_t kind);
+inline StoredData StoredDataOf(int32_t kind) {
+  switch (kind) {
+    case 0: return StoredData::None;
+    case ObjectKind::Page: return StoredData::PageName;
+    case ObjectKind::Node:
+    case ObjectKind::Connector:
+    case ObjectKind::Region: return StoredData::Shaped;
+    default: return StoredData::Plain;
+  }
+}
 // What owned data a shaped object stores: 0 none, 1 point list into
 // PointList, 2 route into ConnectorPoints, 3 picture.
 int16_t StoredShapeDataOf(int32_t kind, int32_t shape, int16_t version);
 
 // ---- Record access on a 132-byte image ----
 inline int32_t RecordGet(const ObjectRecord& r, ObjectField f) { return GetRecordField(&r, f); }
-inline void RecordSet(ObjectRecord& r, ObjectField f, int32_t v) { SetRecordField(&r, f, v); }
+// The images read and written are the stream's own copies, in no list.
+inline void RecordSet(ObjectRecord& r, ObjectField f, int32_t v) { SetRecordImageField(&r, f, v); }
+inline void RecordSetFlag(ObjectRecord& r, uint32_t flag, bool on) {
+  const auto flags = static_cast<uint32_t>(RecordGet(r, ObjectField::Flags));
+  RecordSet(r, ObjectField::Flags, static_cast<int32_t>(on ? flags | flag : flags & ~flag));
+}
 
 // Swaps a 132-byte record read in the other byte order, field by field by
 // each field's own width (the kind decides which variant's fields).

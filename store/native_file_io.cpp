@@ -50,11 +50,6 @@ constexpr FeatureRow kFeatureRows[] = {
 int32_t g_failWriteAt = 0;
 int16_t g_failWriteCode = 0;
 
-uint16_t Swap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
-uint32_t Swap32(uint32_t v) {
-  return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-}
-
 }  // namespace
 
 bool HasFileFeature(int16_t version, FileFeature feature) {
@@ -68,50 +63,12 @@ bool HasFileFeature(int16_t version, FileFeature feature) {
 
 // ---- Reading ----
 
-int16_t NativeReader::Bytes(void* out, size_t n) {
-  if (n > Left()) return kFileEndOfFile;
-  if (n) std::memcpy(out, data + pos, n);
-  pos += n;
-  return 0;
-}
-
-int16_t NativeReader::Skip(size_t n) {
-  if (n > Left()) return kFileEndOfFile;
-  pos += n;
-  return 0;
-}
-
-int16_t NativeReader::Byte(uint8_t* out) { return Bytes(out, 1); }
-
-int16_t NativeReader::Word(int16_t* out) {
-  if (Left() < 2) return kFileEndOfFile;
-  uint16_t v = static_cast<uint16_t>(data[pos] | (data[pos + 1] << 8));
-  if (swapped) v = Swap16(v);
-  *out = static_cast<int16_t>(v);
-  pos += 2;
-  return 0;
-}
-
-int16_t NativeReader::Long(int32_t* out) {
-  if (Left() < 4) return kFileEndOfFile;
-  uint32_t v = static_cast<uint32_t>(data[pos]) | (static_cast<uint32_t>(data[pos + 1]) << 8) |
-               (static_cast<uint32_t>(data[pos + 2]) << 16) |
-               (static_cast<uint32_t>(data[pos + 3]) << 24);
-  if (swapped) v = Swap32(v);
-  *out = static_cast<int32_t>(v);
-  pos += 4;
-  return 0;
-}
-
-int16_t NativeReader::Chars(char* out, size_t n) {
-  int16_t r = Bytes(out, n);
-  if (r != 0 || !swapped) return r;
+void NativeReader::ReplaceSwappedGuillemets(char* out, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     uint8_t c = static_cast<uint8_t>(out[i]);
     if (c == 0xC7) out[i] = static_cast<char>(0xAB);
     else if (c == 0xC8) out[i] = static_cast<char>(0xBB);
   }
-  return 0;
 }
 
 int16_t NativeReader::ReadRect(Rect* out) {

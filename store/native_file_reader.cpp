@@ -77,17 +77,6 @@ void DiscardObject(ObjectId object) {
 
 // ---- What follows a record ----
 
-StoredData StoredDataOf(int32_t kind) {
-  switch (kind) {
-    case 0: return StoredData::None;
-    case ObjectKind::Page: return StoredData::PageName;
-    case ObjectKind::Node:
-    case ObjectKind::Connector:
-    case ObjectKind::Region: return StoredData::Shaped;
-    default: return StoredData::Plain;
-  }
-}
-
 int16_t StoredShapeDataOf(int32_t kind, int32_t shape, int16_t version) {
   if (kind == ObjectKind::Connector) {
     if (shape == ShapeCode::StraightConnector) return 2;
@@ -289,8 +278,8 @@ int16_t ReadOldSettingsBlock(NativeReader* reader, int16_t version, int16_t inse
   shell::DocumentSettings d = shell::GetDocumentSettings();
   shell::UserSettings u = shell::GetUserSettings();
   NativeReader& f = *reader;
-  int16_t w, ignored;
-  int32_t l;
+  int16_t w = 0, ignored = 0;
+  int32_t l = 0;
   f.Skip(8);
   f.Word(&ignored);
   f.Word(&u.ScrollRate);
@@ -320,7 +309,7 @@ int16_t ReadOldSettingsBlock(NativeReader* reader, int16_t version, int16_t inse
   f.Word(&d.RegPolyVertex);
   f.Skip(4);
   f.Word(&ignored);
-  uint8_t style, b;
+  uint8_t style = 0, b = 0;
   f.Byte(&style);
   f.Byte(&b);
   d.FontStyle = style;
@@ -355,7 +344,7 @@ int16_t ReadOldDefaultsBlock(NativeReader* reader, int16_t, int16_t inserting) {
   shell::BracketSettings br = shell::GetBracketSettings();
   NativeReader& f = *reader;
   for (int i = 0; i < 4; ++i) {
-    int32_t v;
+    int32_t v = 0;
     f.Long(&v);
     d.reserved[2 * i] = static_cast<int16_t>(v & 0xFFFF);
     d.reserved[2 * i + 1] = static_cast<int16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF);
@@ -646,6 +635,44 @@ struct StreamState {
   bool maxLengthInTextHeader;
   bool selectionInTextHeader;
   bool textSizesInPageUnits;
+
+  // The fonts measured in this read. A document's texts use a handful of
+  // fonts; while the stream is read neither the font table nor the printer
+  // can change, so an answer stays good until the read ends.
+  struct Measured {
+    int16_t font, pointSize, fontHeight;
+    uint8_t style;
+    int16_t found, lineHeight, charHeight;
+  };
+  static constexpr size_t kMeasuredFonts = 8;
+  Measured measured[kMeasuredFonts] = {};
+  size_t measuredCount = 0, nextMeasured = 0;
+
+  // MeasureTextFont's answer for the text's font.
+  int16_t Measure(int16_t font, uint8_t style, int16_t pointSize, int16_t fontHeight,
+                  int16_t* lineHeight, int16_t* charHeight) {
+    for (size_t i = 0; i < measuredCount; ++i) {
+      const Measured& m = measured[i];
+      if (m.font == font && m.style == style && m.pointSize == pointSize &&
+          m.fontHeight == fontHeight) {
+        *lineHeight = m.lineHeight;
+        *charHeight = m.charHeight;
+        return m.found;
+      }
+    }
+    Measured m{font, pointSize, fontHeight, style, 0, 0, 0};
+    m.found = engine::MeasureTextFont(font, style, pointSize, fontHeight, &m.lineHeight,
+                                      &m.charHeight);
+    if (measuredCount < kMeasuredFonts) {
+      measured[measuredCount++] = m;
+    } else {
+      measured[nextMeasured] = m;
+      nextMeasured = (nextMeasured + 1) % kMeasuredFonts;
+    }
+    *lineHeight = m.lineHeight;
+    *charHeight = m.charHeight;
+    return m.found;
+  }
 };
 
 int16_t ReadPointList(StreamState& s, BlockHandle* out) {
@@ -699,14 +726,14 @@ int16_t ReadPicture(StreamState& s, ObjectRecord* r) {
   if (picture == 0 && s.loadType == kLoadClipboard) return kMalformed;
   if (picture == 0) {
     // A Macintosh picture, or bytes that are no metafile: a plain box.
-    SetRecordField(r, ObjectField::Shape, ShapeCode::Box);
-    SetRecordField(r, ObjectField::Fill, 0);
-    SetRecordField(r, ObjectField::LineType, 7);
-    SetRecordField(r, ObjectField::Picture, 0);
+    RecordSet(*r, ObjectField::Shape, ShapeCode::Box);
+    RecordSet(*r, ObjectField::Fill, 0);
+    RecordSet(*r, ObjectField::LineType, 7);
+    RecordSet(*r, ObjectField::Picture, 0);
     return 0;
   }
-  SetRecordField(r, ObjectField::Shape, ShapeCode::Picture);
-  SetRecordField(r, ObjectField::Picture, static_cast<int32_t>(picture));
+  RecordSet(*r, ObjectField::Shape, ShapeCode::Picture);
+  RecordSet(*r, ObjectField::Picture, static_cast<int32_t>(picture));
   return 0;
 }
 
@@ -747,42 +774,43 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
                    RecordGet(*r, ObjectField::TextHeight), RecordGet(*r, ObjectField::TextWidth)};
   Rect frame;
   GeometryToRect(&g, &frame);
-  // The block is made with its buffer as large as the text: one allocation
-  // per text, not an empty buffer freed again.
-  BlockHandle block = engine::NewTextBlock(frame, frame, static_cast<uint32_t>(length));
-  if (block == 0) return 666;
-  BlockHandle chars = engine::GetTextBuffer(block);
-  f.Chars(static_cast<char*>(GetHandleData(chars)), static_cast<size_t>(length));
-  using engine::TextBlockField;
   const bool measured = !(f.swapped && s.version >= 25) && s.loadType != kLoadClipboard;
   // Without remapping, the font the text is measured in is the one read:
-  // it is measured before the block is filled, and the block written once.
+  // it is measured before the block is made, and the block written once.
   if (measured && !s.fontsRemapped) {
     int16_t measuredLine, measuredChar;
-    if (engine::MeasureTextFont(font, style, pointSize, fontHeight, &measuredLine, &measuredChar)) {
+    if (s.Measure(font, style, pointSize, fontHeight, &measuredLine, &measuredChar)) {
       lineHeight = fontHeight = measuredLine;
       pointSize = measuredChar;
     }
   }
-  const bool noWrap = (static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags)) & ObjectFlag::NO_TEXT_WRAP) != 0;
-  engine::SetTextBlockFields(block, {{TextBlockField::LineHeight, lineHeight},
-                                     {TextBlockField::CharHeight, pointSize},
-                                     {TextBlockField::Justification, just},
-                                     {TextBlockField::Length, length},
-                                     {TextBlockField::MaxLength, maxLength},
-                                     {TextBlockField::Font, font},
-                                     {TextBlockField::Style, style},
-                                     {TextBlockField::Colour, colour},
-                                     {TextBlockField::FontLineHeight, fontHeight},
-                                     {TextBlockField::SelStart, selStart},
-                                     {TextBlockField::SelEnd, selEnd}});
-  if (noWrap) engine::SetTextBlockField(block, TextBlockField::WrapMode, -1);
+  engine::TextBlockValues values;
+  values.lineHeight = lineHeight;
+  values.charHeight = pointSize;
+  values.selStart = selStart;
+  values.selEnd = selEnd;
+  values.justification = just;
+  values.length = length;
+  values.maxLength = maxLength;
+  const bool noWrap =
+      (static_cast<uint32_t>(RecordGet(*r, ObjectField::Flags)) & ObjectFlag::NO_TEXT_WRAP) != 0;
+  if (noWrap) values.wrapMode = -1;
+  values.font = font;
+  values.style = style;
+  values.colour = colour;
+  values.fontLineHeight = fontHeight;
+  // The buffer is made as large as the text: one allocation per text, not
+  // an empty buffer freed again.
+  uint8_t* chars;
+  BlockHandle block = engine::NewFilledTextBlock(frame, frame, values, &chars);
+  if (block == 0) return 666;
+  f.Chars(reinterpret_cast<char*>(chars), static_cast<size_t>(length));
   if (s.fontsRemapped) {
     MapDocumentTextFont(block);
     if (measured) UpdateTextMetricsFromPrinter(block);
   }
   (void)object;
-  SetRecordField(r, ObjectField::Text, static_cast<int32_t>(block));
+  RecordSet(*r, ObjectField::Text, static_cast<int32_t>(block));
   return 0;
 }
 
@@ -823,7 +851,7 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
   RecordSet(*r, ObjectField::Text, 0);
   if (flags & ObjectFlag::USERDATA) {
     RecordSet(*r, ObjectField::UserData, 0);
-    SetRecordFlags(r, static_cast<int16_t>(ObjectFlag::USERDATA), 0);
+    RecordSetFlag(*r, ObjectFlag::USERDATA, false);
   }
   int16_t shapeData = 0;
   if (what == StoredData::PageName) {
@@ -878,11 +906,14 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
     if (n > kMaxAttributeListBytes || n > s.f->Left()) return kMalformed;
     DataHandle list = AllocDataBlock(n);
     if (list == 0) return 666;
-    auto* p = static_cast<uint8_t*>(LockDataBlock(list));
+    // A small list is a block handle, whose bytes are reached directly: a
+    // lock and unlock would leave it just as it is.
+    const bool small = IsBlockHandle(list);
+    auto* p = static_cast<uint8_t*>(small ? GetHandleData(list) : LockDataBlock(list));
     s.f->Bytes(p, n);
     bool pad = false;
     uint32_t whole = WholeAttributeItemBytes(p, n, s.f->swapped, &pad);
-    UnlockDataBlock(list);
+    if (!small) UnlockDataBlock(list);
     if (whole == 0) {
       FreeDataBlock(list);  // a list exists only while it holds an item
       g_lastCutLists = true;
@@ -902,7 +933,7 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
       }
     }
     RecordSet(*r, ObjectField::UserData, static_cast<int32_t>(list));
-    SetRecordFlags(r, static_cast<int16_t>(ObjectFlag::USERDATA), 1);
+    RecordSetFlag(*r, ObjectFlag::USERDATA, true);
   }
   return 0;
 }
@@ -945,14 +976,41 @@ void ConvertReadAttributeLists(const std::vector<ObjectId>& readIds, ObjectId fi
 // The tree links of a record read, kept beside the object table while a
 // whole diagram loads: the check below then walks a small array that is
 // still in the cache rather than the records, long since pushed out of it.
+// Each entry also holds its id's mark, so that a step of the walk reads one
+// entry and nothing beside it.
 struct ReadLinks {
   uint32_t parent = 0, child = 0, next = 0;
+  uint32_t mark = 0;  // 0: not read; kLinksRead; kLinksVisited
 };
+constexpr uint32_t kLinksRead = 1;
+constexpr uint32_t kLinksVisited = 2;
 
 ReadLinks LinksOf(const ObjectRecord* r) {
   return {static_cast<uint32_t>(GetRecordField(r, ObjectField::Parent)),
           static_cast<uint32_t>(GetRecordField(r, ObjectField::Child)),
-          static_cast<uint32_t>(GetRecordField(r, ObjectField::Next))};
+          static_cast<uint32_t>(GetRecordField(r, ObjectField::Next)), kLinksRead};
+}
+
+// The check below for a whole diagram of current records, on the links
+// alone: every id read has its entry, marked read.
+bool ValidateWholeReadTree(size_t readCount, std::vector<ReadLinks>& links) {
+  const size_t ids = links.size();
+  if (ids < 2 || links[1].mark != kLinksRead || links[1].parent != 0 || links[1].next != 0)
+    return false;
+  links[1].mark = kLinksVisited;
+  size_t visited = 1;
+  std::vector<uint32_t> stack{1};
+  while (!stack.empty()) {
+    const uint32_t x = stack.back();
+    stack.pop_back();
+    for (uint32_t c = links[x].child; c != 0; c = links[c].next) {
+      if (c >= ids || links[c].mark != kLinksRead || links[c].parent != x) return false;
+      links[c].mark = kLinksVisited;
+      ++visited;
+      stack.push_back(c);
+    }
+  }
+  return visited == readCount;
 }
 
 // The links of the objects read must make one tree (or, for a page file,
@@ -960,8 +1018,10 @@ ReadLinks LinksOf(const ObjectRecord* r) {
 // nothing is reached twice and everything read is reached. `links`, when
 // not empty, holds the links of every id read, by id.
 bool ValidateReadTree(const std::vector<ObjectId>& oldIds, int16_t loadType,
-                      const std::vector<uint32_t>& used, const std::vector<ReadLinks>& links) {
+                      const std::vector<uint32_t>& used, std::vector<ReadLinks>& links) {
   if (oldIds.empty()) return loadType == kLoadPageFile || loadType == kLoadClipboard;
+  if (loadType == kLoadWholeDiagram && !links.empty() && !g_map.active)
+    return oldIds.front() == 1 && ValidateWholeReadTree(oldIds.size(), links);
   auto recordOf = [](ObjectId oldId) -> const ObjectRecord* {
     ObjectId id = g_map.active ? MapOldId(oldId) : oldId;
     return id ? ReadableRecord(id) : nullptr;
@@ -1137,6 +1197,13 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
 
   std::vector<ObjectId> readIds;  // new ids in reading order
   std::vector<ObjectId> oldIds;
+  // The ids read with a text that has an area, the only ones placing may
+  // change.
+  std::vector<ObjectId> placedIds;
+  if (whole) {
+    readIds.reserve(used.size());
+    oldIds.reserve(used.size());
+  }
   uint16_t message = 0;
   ObjectId failing = 0;
   for (;;) {
@@ -1169,10 +1236,19 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       if (target == 0) { message = kMsgNoFreeObjects; break; }
       AddIdMapping(id, target);
     }
-    // A current record is the file's bytes whole (or, short, not used at
-    // all), so only an old one, read field by field, starts cleared.
+    // The record is read straight into its place in the table (nothing
+    // that follows can move the table). A current record is the file's
+    // bytes whole, or, short, not read at all; an old one, read field by
+    // field, starts cleared. On a failure the record is cleared with the
+    // others.
     static_assert(kStoredRecordSize == kObjectRecordSize);
-    ObjectRecord record;
+    ObjectRecord* placed = GetObjectRecord(target);
+    if (IsDummyObjectRecord(placed)) {
+      message = kMsgDataStructureError;
+      failing = target;
+      break;
+    }
+    ObjectRecord& record = *placed;
     int16_t e;
     if (records132) {
       e = reader->Bytes(record.bytes, kStoredRecordSize);
@@ -1190,14 +1266,16 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     if (kind == 0) {
       RecordSet(record, ObjectField::Text, 0);
       RecordSet(record, ObjectField::UserData, 0);
-      SetRecordFlags(&record, static_cast<int16_t>(ObjectFlag::USERDATA), 0);
+      RecordSetFlag(record, ObjectFlag::USERDATA, false);
     }
     if (kind == ObjectKind::Connector && reader->swapped)
-      SetRecordFlags(&record, static_cast<int16_t>(ObjectFlag::GROUPMEMBER), 0);
+      RecordSetFlag(record, ObjectFlag::GROUPMEMBER, false);
     e = ReadOwnedData(s, target, &record);
     NoteLinksChanged();
-    *GetObjectRecord(target) = record;
     if (!links.empty()) links[id] = LinksOf(&record);
+    if (RecordGet(record, ObjectField::Text) != 0 && RecordGet(record, ObjectField::TextWidth) > 0 &&
+        RecordGet(record, ObjectField::TextHeight) > 0)
+      placedIds.push_back(target);
     readIds.push_back(target);
     oldIds.push_back(id);
     if (e != 0) {
@@ -1307,7 +1385,9 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     }
     firstPage = pages.empty() ? 0 : pages.front();
   }
-  if (!clipboard) PlaceReadTexts(readIds);
+  // A whole load changes no record between its reading and here but
+  // through a hook; insertions relink and drop objects on the way.
+  if (!clipboard) PlaceReadTexts(whole && !GetHookTable().OnObjectRead ? placedIds : readIds);
   if (reader->swapped) ConvertReadAttributeLists(readIds, firstPage, version);
   EndIdMap();
   return 1;

@@ -229,6 +229,22 @@ inline uint32_t LoadU32(const uint8_t* p) {
   }
 }
 
+inline void StoreU16(uint8_t* p, uint16_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, 2);
+  } else {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+  }
+}
+inline void StoreU32(uint8_t* p, uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &v, 4);
+  } else {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+  }
+}
+
 // The seven ObjectKind values 1, 2, 4, 8, 16, 32 and 256: single bits
 // within 0x13F.
 constexpr bool IsValidKindValue(uint32_t kind) {
@@ -311,6 +327,30 @@ inline int32_t GetRecordField(const ObjectRecord* record, ObjectField field) {
       if (field == ObjectField::Kind && !detail::IsValidKindValue(v)) return 0;
       return static_cast<int32_t>(v);
     }
+  }
+}
+
+// Writes a field of a record image that is not in the table: a copy the
+// native reader fills before storing it at its id, or one the writer
+// changes before writing it out. Such an image is in no list and is never
+// the dummy, so only its bytes change (SetRecordField also keeps the table's
+// list tails and the dummy record true).
+inline void SetRecordImageField(ObjectRecord* image, ObjectField field, int32_t value) {
+  const FieldSlot s = GetFieldSlot(field);
+  uint8_t* p = image->bytes + s.offset;
+  const auto v = static_cast<uint32_t>(value);
+  switch (s.width) {
+    case 0:
+      return;
+    case 1:
+      p[0] = static_cast<uint8_t>(v);
+      return;
+    case 2:
+      detail::StoreU16(p, static_cast<uint16_t>(v));
+      return;
+    default:
+      detail::StoreU32(p, v);
+      return;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi_print.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "engine/selection_state.h"
 #include "platform/commdlg/file_dialog.h"
+#include "engine/font_table.h"
 #include "engine/text_block.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/file_paths.h"
@@ -315,6 +317,9 @@ const Damage kDamages[] = {
      }},
     {"child that was never read", 46,
      [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4, Get32(b, 12)); }},
+    {"child beyond the highest id", 46,
+     [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4, Get32(b, 12) + 5); }},
+    {"root that reaches nothing", 46, [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4, 0); }},
     {"root with a parent", 46, [](std::vector<uint8_t>& b, size_t o) { Put32(b, o + 4 + 8, 2); }},
     // The second object is the root's first child.
     {"child naming another parent", 46,
@@ -351,6 +356,49 @@ TEST_F(NativeFileTest, DamagedFilesAreRefusedWholly) {
     EXPECT_EQ(CountChildren(1), 4);
     win::ClearMessageBoxAnswers();
   }
+}
+
+// Reading measures each text in its own font on the printer: a text must
+// not take the measure of another font read before it.
+TEST_F(NativeFileTest, EveryTextReadIsMeasuredInItsOwnFont) {
+  BuildDocument();
+  struct Case {
+    int16_t font;
+    uint8_t style;
+    int16_t pointSize;
+  };
+  // More fonts than a read keeps measured at once; the first ones again
+  // at the end.
+  const Case cases[] = {{0, 0, 40}, {0, 1, 40}, {0, 2, 40}, {0, 0, 48}, {0, 0, 56},
+                        {1, 0, 40}, {1, 1, 48}, {0, 0, 64}, {0, 0, 72}, {1, 0, 80},
+                        {0, 0, 40}, {0, 1, 40}, {1, 0, 40}};
+  std::vector<ObjectId> nodes;
+  for (const Case& c : cases) {
+    ObjectId n = AddTestNode(page2_, 10, 10, 20, 20);
+    SetText(n, "measured");
+    auto t = static_cast<BlockHandle>(GetObjectField(n, ObjectField::Text));
+    engine::SetTextBlockFields(t, {{engine::TextBlockField::Font, c.font},
+                                   {engine::TextBlockField::Style, c.style},
+                                   {engine::TextBlockField::CharHeight, c.pointSize}});
+    nodes.push_back(n);
+  }
+  ASSERT_EQ(Load(Save("fonts.qvd")), 0);
+  std::vector<std::pair<int16_t, int16_t>> answers;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    int16_t line = 0, character = 0;
+    ASSERT_EQ(engine::MeasureTextFont(c.font, c.style, c.pointSize, 0, &line, &character), 1);
+    auto t = static_cast<BlockHandle>(GetObjectField(nodes[i], ObjectField::Text));
+    EXPECT_EQ(engine::GetTextBlockField(t, engine::TextBlockField::LineHeight), line);
+    EXPECT_EQ(engine::GetTextBlockField(t, engine::TextBlockField::FontLineHeight), line);
+    EXPECT_EQ(engine::GetTextBlockField(t, engine::TextBlockField::CharHeight), character);
+    EXPECT_EQ(engine::GetTextBlockField(t, engine::TextBlockField::Style), c.style);
+    answers.emplace_back(line, character);
+  }
+  // The fonts really measure differently, or the check above shows nothing.
+  std::sort(answers.begin(), answers.end());
+  EXPECT_GT(std::unique(answers.begin(), answers.end()) - answers.begin(), 4);
 }
 
 TEST_F(NativeFileTest, OddPointListAndOversizedTextAreRefused) {

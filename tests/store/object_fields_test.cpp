@@ -68,6 +68,35 @@ TEST(ObjectFields, FoldedReadsOfEveryFieldMatchTheTable) {
   }
 }
 
+// Each field written with its number known when compiling, as the file
+// reader writes the images it fills.
+template <size_t... N>
+void WriteEveryFieldFolded(ObjectRecord* images, int32_t value, std::index_sequence<N...>) {
+  (SetRecordImageField(&images[N], static_cast<ObjectField>(N), value), ...);
+}
+
+TEST(ObjectFields, ImageWritesOfEveryFieldMatchTheTableWrites) {
+  ResetStoreWithRoot();
+  // Values that show truncation and both signs at every width.
+  for (int32_t value : {0x7A6B5C4D, -2, 0x00008001}) {
+    SCOPED_TRACE(value);
+    ObjectRecord pattern;
+    for (int i = 0; i < kObjectRecordSize; ++i) pattern.bytes[i] = static_cast<uint8_t>(0x5A + 7 * i);
+    std::array<ObjectRecord, kFieldNumbers> folded;
+    folded.fill(pattern);
+    WriteEveryFieldFolded(folded.data(), value, std::make_index_sequence<kFieldNumbers>());
+    for (size_t n = 0; n < kFieldNumbers; ++n) {
+      SCOPED_TRACE(n);
+      const auto field = static_cast<ObjectField>(n);
+      ObjectRecord byTable = pattern, byImage = pattern;
+      SetRecordField(&byTable, field, value);
+      SetRecordImageField(&byImage, field, value);
+      EXPECT_EQ(std::memcmp(byImage.bytes, byTable.bytes, kObjectRecordSize), 0);
+      EXPECT_EQ(std::memcmp(folded[n].bytes, byTable.bytes, kObjectRecordSize), 0);
+    }
+  }
+}
+
 TEST(ObjectFields, TheKindFilterKeepsExactlyTheSevenKinds) {
   // The filter is a bit test; every small value and every single bit must
   // agree with the list of kinds.

@@ -79,6 +79,62 @@ TEST_F(TextBlockTest, FieldsArePackedInStoredOrder) {
   DisposeTextBlock(0);
 }
 
+TEST_F(TextBlockTest, FilledBlockIsTheBlockMadeFieldByField) {
+  // Every value distinct and with high bits, so that a field written to
+  // another's place or with the wrong width shows in the bytes.
+  TextBlockValues v;
+  v.lineHeight = 0x0102;
+  v.charHeight = -3;
+  v.selStart = 0x0304;
+  v.selEnd = 0x0506;
+  v.justification = 0x0708;
+  v.length = 9;
+  v.maxLength = 0x0A0B;
+  v.wrapMode = -1;
+  v.font = 0x0C0D;
+  v.style = 0xE1;
+  v.colour = 0x0F10;
+  v.fontLineHeight = -0x1112;
+  const Rect frame{1, 2, 30, 40}, view{-5, 6, 25, 35};
+  uint8_t* chars = nullptr;
+  BlockHandle filled = NewFilledTextBlock(frame, view, v, &chars);
+  ASSERT_NE(filled, 0u);
+  BlockHandle text = GetTextBuffer(filled);
+  ASSERT_EQ(chars, store::GetHandleData(text));
+  EXPECT_EQ(store::GetHandleSize(text), 9u);
+
+  BlockHandle made = NewTextBlock(frame, view, 9);
+  SetTextBlockFields(made, {{TextBlockField::LineHeight, v.lineHeight},
+                            {TextBlockField::CharHeight, v.charHeight},
+                            {TextBlockField::SelStart, v.selStart},
+                            {TextBlockField::SelEnd, v.selEnd},
+                            {TextBlockField::Justification, v.justification},
+                            {TextBlockField::Length, v.length},
+                            {TextBlockField::MaxLength, v.maxLength},
+                            {TextBlockField::WrapMode, v.wrapMode},
+                            {TextBlockField::Font, v.font},
+                            {TextBlockField::Style, v.style},
+                            {TextBlockField::Colour, v.colour},
+                            {TextBlockField::FontLineHeight, v.fontLineHeight}});
+  ASSERT_EQ(store::GetHandleSize(filled), store::GetHandleSize(made));
+  const auto* a = static_cast<const uint8_t*>(store::GetHandleData(filled));
+  const auto* b = static_cast<const uint8_t*>(store::GetHandleData(made));
+  // Bytes 32-35 hold each block's own buffer handle.
+  for (uint32_t i = 0; i < store::GetHandleSize(made); ++i) {
+    if (i >= static_cast<uint32_t>(kTextBlockTextOffset) && i < kTextBlockTextOffset + 4u) continue;
+    EXPECT_EQ(a[i], b[i]) << "byte " << i;
+  }
+  DisposeTextBlock(filled);
+  DisposeTextBlock(made);
+
+  // A negative length makes an empty buffer, not a huge one.
+  v.length = -4;
+  BlockHandle odd = NewFilledTextBlock(frame, view, v, &chars);
+  ASSERT_NE(odd, 0u);
+  EXPECT_EQ(store::GetHandleSize(GetTextBuffer(odd)), 0u);
+  DisposeTextBlock(odd);
+}
+
 TEST_F(TextBlockTest, CopyOwnsItsOwnBufferAndDisposeFreesBoth) {
   int before = CountLiveHandles();
   BlockHandle block = NewTextBlock(Rect{0, 0, 10, 10}, Rect{0, 0, 10, 10});
