@@ -692,7 +692,10 @@ int16_t ReadPointList(StreamState& s, BlockHandle* out) {
   BlockHandle h = AllocHandle(static_cast<uint32_t>(n));
   if (h == 0) return 666;
   uint8_t* p = static_cast<uint8_t*>(GetHandleData(h));
-  s.f->Bytes(p, static_cast<size_t>(n));
+  if (s.f->Bytes(p, static_cast<size_t>(n)) != 0) {
+    FreeHandle(h);
+    return kMalformed;
+  }
   if (s.f->swapped)
     for (int i = 0; i < n; i += 4) Swap4(p + i);
   *out = h;
@@ -820,13 +823,14 @@ int16_t ReadTextBlock(StreamState& s, ObjectId object, ObjectRecord* r) {
   uint8_t* chars;
   BlockHandle block = engine::NewFilledTextBlock(frame, frame, values, &chars);
   if (block == 0) return 666;
-  f.Chars(reinterpret_cast<char*>(chars), static_cast<size_t>(length));
+  // Attached before the read, so that a failed read frees it with the rest.
+  RecordSet(*r, ObjectField::Text, static_cast<int32_t>(block));
+  if (f.Chars(reinterpret_cast<char*>(chars), static_cast<size_t>(length)) != 0) return kMalformed;
   if (s.fontsRemapped) {
     MapDocumentTextFont(block);
     if (measured) UpdateTextMetricsFromPrinter(block);
   }
   (void)object;
-  RecordSet(*r, ObjectField::Text, static_cast<int32_t>(block));
   return 0;
 }
 
@@ -898,9 +902,9 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
     BlockHandle name = AllocHandle(static_cast<uint32_t>(n) + 1);
     if (name == 0) return 666;
     char* p = static_cast<char*>(GetHandleData(name));
-    s.f->Chars(p, n);
     p[n] = '\0';
     RecordSet(*r, ObjectField::PageName, static_cast<int32_t>(name));
+    if (s.f->Chars(p, n) != 0) return kMalformed;
   } else if (what == StoredData::Shaped) {
     if (shapeData == 1 || shapeData == 2) {
       BlockHandle points;
@@ -926,7 +930,11 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
     // lock and unlock would leave it just as it is.
     const bool small = IsBlockHandle(list);
     auto* p = static_cast<uint8_t*>(small ? GetHandleData(list) : LockDataBlock(list));
-    s.f->Bytes(p, n);
+    if (s.f->Bytes(p, n) != 0) {
+      if (!small) UnlockDataBlock(list);
+      FreeDataBlock(list);
+      return kMalformed;
+    }
     bool pad = false;
     uint32_t whole = WholeAttributeItemBytes(p, n, s.f->swapped, &pad);
     if (!small) UnlockDataBlock(list);
