@@ -263,11 +263,12 @@ enum class Outcome : uint8_t {
 }
 
 // The 32-bit image of a field at a place the field table gives, read
-// straight from the record the walk holds (never the null record).
+// straight from the record the walk holds (never the null record). Not for
+// the kind, which GetRecordField reads filtered to its seven values.
 template <ObjectField F>
 [[gnu::always_inline]] inline uint32_t Word(const store::ObjectRecord* r) {
   constexpr store::FieldSlot slot = store::GetFieldSlot(F);
-  static_assert(slot.width == 4);
+  static_assert(slot.width == 4 && F != ObjectField::Kind);
   return store::detail::LoadU32(r->bytes + slot.offset);
 }
 
