@@ -103,9 +103,9 @@ store::BlockHandle MakeTextBlock(const store::Rect& frame, const store::Rect& vi
                                  const TextBlockValues& values, uint32_t textBytes,
                                  uint8_t** chars) {
   *chars = nullptr;
-  store::BlockHandle block = store::AllocHandle(kNewTextBlockSize);
+  store::BlockHandle block = store::AllocUnclearedHandle(kNewTextBlockSize);
   if (block == 0) return 0;
-  store::BlockHandle text = store::AllocHandle(textBytes);
+  store::BlockHandle text = values.length > 0 ? store::AllocUnclearedHandle(textBytes) : store::AllocHandle(textBytes);
   if (text == 0) {
     store::FreeHandle(block);
     return 0;

@@ -3,11 +3,9 @@
 // and the object text file.
 #include "store/document_files.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -115,31 +113,18 @@ void EnsureDocumentRoot() {
   if (diagram) SetRecordField(GetObjectRecord(diagram), ObjectField::Kind, ObjectKind::Diagram);
 }
 
-// A file's bytes in memory. The buffer is not cleared first: the read
-// fills what is used, and clearing a large diagram's buffer costs as much
-// as a tenth of its load.
-struct FileBytes {
-  std::unique_ptr<uint8_t[]> data;
-  size_t size = 0;
-};
-
-// The whole file into memory: 0 or a file code.
-int16_t ReadWholeFile(win::HFILE file, FileBytes* bytes) {
+// Starts the reader on the whole file and reads its first piece, so that
+// a file that cannot be read at all is refused before anything is cleared:
+// 0 or a file code.
+int16_t StartReadingFile(win::HFILE file, NativeReader* reader) {
   int32_t length = 0;
   int16_t r = FileGetLength(file, &length);
   if (r != 0) return r;
   if (length < 0 || length > kMaxFileBytes) return kFileIoError;
   r = FileSetPosition(file, kSeekFromStart, 0);
   if (r != 0) return r;
-  bytes->data = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(length) + 1);
-  bytes->size = 0;
-  int32_t count = length;
-  if (length > 0) {
-    r = FileReadBlock(file, &count, bytes->data.get());
-    if (r != 0) return r;
-    bytes->size = static_cast<size_t>(std::clamp(count, 0, length));
-  }
-  return 0;
+  reader->StartFile(file, static_cast<size_t>(length));
+  return length > 0 ? reader->Ensure(1) : 0;
 }
 
 void DeleteInsertedPages(const std::vector<ObjectId>& pages) {
@@ -317,8 +302,8 @@ int16_t LoadDiagramFile(const char* path, win::HFILE* file, int16_t loadType) {
 }
 
 int16_t load_diagram(win::HFILE file, int16_t loadType) {
-  FileBytes bytes;
-  int16_t r = ReadWholeFile(file, &bytes);
+  NativeReader reader;
+  int16_t r = StartReadingFile(file, &reader);
   if (r != 0) {
     ShowFileReadError(r);
     return r;
@@ -327,9 +312,6 @@ int16_t load_diagram(win::HFILE file, int16_t loadType) {
     ClearDiagram();
     g_loadClearedDiagram = true;
   }
-  NativeReader reader;
-  reader.data = bytes.data.get();
-  reader.size = bytes.size;
   int16_t expected = loadType == kLoadPageFile ? kExpectPageFile : kExpectDiagram;
   int16_t version = 0;
   r = CheckFileHeader(&reader, &version, &expected);

@@ -76,6 +76,13 @@ inline BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
 
 // ---- Handle operations ----
 BlockHandle AllocHandle(uint32_t n);
+// AllocHandle for a caller that writes every byte of the block at once:
+// the bytes are not zero-filled first and read as whatever they were.
+BlockHandle AllocUnclearedHandle(uint32_t n);
+// Tests only: from now on every uncleared block is filled with `fill`
+// (0-255) as it is handed out, so that a byte its caller leaves unwritten
+// shows; -1 goes back to leaving the bytes as they were.
+void SetUnclearedFillForTesting(int fill);
 void FreeHandle(BlockHandle h);
 uint32_t GetHandleSize(BlockHandle h);
 void ResizeHandle(BlockHandle h, uint32_t n);
@@ -97,6 +104,9 @@ int16_t CopyHandle(BlockHandle* h);
 
 // ---- Data handles ----
 DataHandle AllocDataBlock(uint32_t n);
+// AllocDataBlock for a caller that writes every byte at once, as
+// AllocUnclearedHandle (a global block is zero-filled all the same).
+DataHandle AllocUnclearedDataBlock(uint32_t n);
 void* LockDataBlock(DataHandle h);
 void UnlockDataBlock(DataHandle h);
 void FreeDataBlock(DataHandle h);

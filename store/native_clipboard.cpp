@@ -54,9 +54,7 @@ win::HGLOBAL MakeNativeData(ObjectId page, const ObjectId* list, int32_t count) 
 
 int16_t ReadNativeBlock(const uint8_t* data, size_t size) {
   EmptyClipboardCopyBuffer();
-  NativeReader reader;
-  reader.data = data;
-  reader.size = size;
+  NativeReader reader(data, size);
   char magic[kFileMagicSize];
   if (reader.Bytes(magic, kFileMagicSize) != 0 ||
       std::memcmp(magic, kPageMagic, kFileMagicSize) != 0)
@@ -74,8 +72,8 @@ int16_t ReadNativeBlock(const uint8_t* data, size_t size) {
         static_cast<size_t>(length) > reader.Left() || length / kFontRowSize > kHighestShortId)
       return 0;
     fonts.count = static_cast<int16_t>(length / kFontRowSize);
-    fonts.rows.assign(reader.data + reader.pos, reader.data + reader.pos + length);
-    reader.pos += static_cast<size_t>(length);
+    fonts.rows.resize(static_cast<size_t>(length));
+    reader.Bytes(fonts.rows.data(), fonts.rows.size());
   }
   int16_t remapped = 0;
   if (fonts.count > 0 && DocumentFontsDiffer(fonts)) {

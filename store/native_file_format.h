@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,28 +102,53 @@ enum class FileFeature : int16_t {
 bool HasFileFeature(int16_t version, FileFeature feature);
 
 // ---- Byte access ----
-// A cursor over bytes read from a file (the whole rest of the file is read
-// at once). Each read returns 0, or -39 when fewer bytes are left than
-// asked (nothing is then consumed). In the other byte order 16- and 32-bit
-// values are swapped, and strings read by Chars have 0xC7/0xC8 replaced by
-// the Windows guillemets 0xAB/0xBB.
+// A cursor over a file's bytes. A file is read in pieces into one buffer
+// reused for the whole read, small enough to stay in the processor's
+// caches while the bytes are parsed (a large file read whole would be
+// copied into memory never touched before, and be out of the caches again
+// by the time it is parsed); bytes already in memory (a clipboard block)
+// are read in place. Each read returns 0, or -39 when fewer bytes are left
+// in the file than asked (nothing is then consumed), or the file's code
+// when a read from the file failed; that failure stays, and every later
+// read that needs the file returns it. In the other byte order 16- and
+// 32-bit values are swapped, and strings read by Chars have 0xC7/0xC8
+// replaced by the Windows guillemets 0xAB/0xBB.
 //
 // The small reads are inline: the object stream makes several for every
 // object, and each is no more than its bounds check and a load.
 struct NativeReader {
+  // The buffered bytes: data[pos, size) are the next ones.
   const uint8_t* data = nullptr;
   size_t size = 0;
   size_t pos = 0;
   bool swapped = false;
 
-  size_t Left() const { return size - pos; }
+  NativeReader() = default;
+  NativeReader(const uint8_t* bytes, size_t count) : data(bytes), size(count) {}
+  NativeReader(const NativeReader&) = delete;
+  NativeReader& operator=(const NativeReader&) = delete;
+
+  // Reads `length` bytes of the file from its current position on; the
+  // first piece is read by the first read that needs it.
+  void StartFile(win::HFILE file, size_t length);
+
+  // The bytes left in the file (or in memory), buffered or not.
+  size_t Left() const { return size - pos + unread_; }
+  size_t Buffered() const { return size - pos; }
+  // The first failure of a read from the file, 0 while there was none.
+  int16_t FileError() const { return error_; }
+  // Makes the next n bytes buffered, so that Here() shows them and reads
+  // of no more than n bytes cannot fail: 0 or the read's code.
+  int16_t Ensure(size_t n) { return Buffered() >= n ? 0 : Fill(n); }
+  const uint8_t* Here() const { return data + pos; }
+
   int16_t Byte(uint8_t* out) {
-    if (Left() < 1) return kFileEndOfFile;
+    if (int16_t r = Ensure(1)) return r;
     *out = data[pos++];
     return 0;
   }
   int16_t Word(int16_t* out) {
-    if (Left() < 2) return kFileEndOfFile;
+    if (int16_t r = Ensure(2)) return r;
     uint16_t v = static_cast<uint16_t>(data[pos] | (data[pos + 1] << 8));
     if (swapped) v = static_cast<uint16_t>((v >> 8) | (v << 8));
     *out = static_cast<int16_t>(v);
@@ -130,7 +156,7 @@ struct NativeReader {
     return 0;
   }
   int16_t Long(int32_t* out) {
-    if (Left() < 4) return kFileEndOfFile;
+    if (int16_t r = Ensure(4)) return r;
     const uint8_t* p = data + pos;
     uint32_t v = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                  (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -141,7 +167,7 @@ struct NativeReader {
     return 0;
   }
   int16_t Bytes(void* out, size_t n) {
-    if (n > Left()) return kFileEndOfFile;
+    if (n > Buffered()) return BytesFromFile(static_cast<uint8_t*>(out), n);
     if (n) std::memcpy(out, data + pos, n);
     pos += n;
     return 0;
@@ -152,16 +178,34 @@ struct NativeReader {
     return r;
   }
   int16_t Skip(size_t n) {
-    if (n > Left()) return kFileEndOfFile;
+    if (n > Buffered()) return SkipInFile(n);
     pos += n;
     return 0;
   }
   int16_t ReadRect(Rect* out);
 
  private:
+  int16_t Fill(size_t n);
+  int16_t BytesFromFile(uint8_t* out, size_t n);
+  int16_t SkipInFile(size_t n);
+  // Reads up to n bytes from the file into out: 0 or the failure, kept.
+  int16_t ReadFile(uint8_t* out, size_t n, size_t* got);
   // 0xC7/0xC8 -> 0xAB/0xBB over n bytes.
   static void ReplaceSwappedGuillemets(char* out, size_t n);
+
+  win::HFILE file_ = 0;
+  size_t unread_ = 0;  // bytes of the file not read yet
+  int16_t error_ = 0;
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t capacity_ = 0;
 };
+
+// Tests only: the size of the pieces a file is read in (0: the normal
+// size), the n-th read from a file from now on (1 = the next) failing with
+// the code given (0 turns it off), and the reads from files made since.
+void SetNativeReadPieceForTesting(size_t bytes);
+void FailNativeReadForTesting(int32_t n, int16_t code);
+int32_t CountNativeReadsForTesting();
 
 // A buffered writer onto the current file: bytes are gathered and written
 // in large pieces. The first failure is kept and every later call returns

@@ -1,5 +1,6 @@
 // The native files' byte access: the version table, the reading cursor with
 // its byte-order rules, and the buffered writer.
+#include <algorithm>
 #include <cstring>
 
 #include "store/file_layer.h"
@@ -49,6 +50,14 @@ constexpr FeatureRow kFeatureRows[] = {
 
 int32_t g_failWriteAt = 0;
 int16_t g_failWriteCode = 0;
+int32_t g_failReadAt = 0;
+int16_t g_failReadCode = 0;
+int32_t g_readsMade = 0;
+
+// A piece of the file stays in the second-level cache while it is parsed,
+// and is large enough that the read calls cost nothing next to the parse.
+constexpr size_t kReadPiece = 128 * 1024;
+size_t g_readPiece = kReadPiece;
 
 }  // namespace
 
@@ -72,11 +81,106 @@ void NativeReader::ReplaceSwappedGuillemets(char* out, size_t n) {
 }
 
 int16_t NativeReader::ReadRect(Rect* out) {
-  if (Left() < 8) return kFileEndOfFile;
+  if (int16_t r = Ensure(8)) return r;
   Word(&out->top);
   Word(&out->left);
   Word(&out->bottom);
   return Word(&out->right);
+}
+
+void SetNativeReadPieceForTesting(size_t bytes) { g_readPiece = bytes ? bytes : kReadPiece; }
+
+void FailNativeReadForTesting(int32_t n, int16_t code) {
+  g_failReadAt = n;
+  g_failReadCode = code;
+  g_readsMade = 0;
+}
+
+int32_t CountNativeReadsForTesting() { return g_readsMade; }
+
+void NativeReader::StartFile(win::HFILE file, size_t length) {
+  file_ = file;
+  unread_ = length;
+  error_ = 0;
+  data = buffer_.get();
+  size = pos = 0;
+}
+
+int16_t NativeReader::ReadFile(uint8_t* out, size_t n, size_t* got) {
+  *got = 0;
+  ++g_readsMade;
+  if (g_failReadAt > 0 && --g_failReadAt == 0) return error_ = g_failReadCode ? g_failReadCode : kFileIoError;
+  int32_t count = static_cast<int32_t>(n);
+  int16_t r = FileReadBlock(file_, &count, out);
+  // Fewer bytes than the file's length promised: it was cut while read.
+  if (r == 0 && count <= 0) r = kFileEndOfFile;
+  if (r != 0) return error_ = r;
+  *got = static_cast<size_t>(count);
+  unread_ -= *got;
+  return 0;
+}
+
+int16_t NativeReader::Fill(size_t n) {
+  if (n > Left()) return kFileEndOfFile;
+  if (error_) return error_;
+  const size_t have = Buffered();
+  // A piece, or what is left of the file when that is less; a read of more
+  // than a piece (a header block checked whole) makes the buffer larger.
+  const size_t wanted = std::max(n, std::min(g_readPiece, have + unread_));
+  if (capacity_ < wanted) {
+    auto larger = std::make_unique_for_overwrite<uint8_t[]>(wanted);
+    if (have) std::memcpy(larger.get(), data + pos, have);
+    buffer_ = std::move(larger);
+    capacity_ = wanted;
+  } else if (have) {
+    std::memmove(buffer_.get(), data + pos, have);
+  }
+  data = buffer_.get();
+  pos = 0;
+  size = have;
+  // A piece at a time even when the buffer grew for a larger read.
+  const size_t end = std::max(n, g_readPiece);
+  while (size < n) {
+    size_t got;
+    int16_t r = ReadFile(buffer_.get() + size, std::min(std::min(end, capacity_) - size, unread_), &got);
+    size += got;
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+int16_t NativeReader::BytesFromFile(uint8_t* out, size_t n) {
+  if (n > Left()) return kFileEndOfFile;
+  if (error_) return error_;
+  const size_t have = Buffered();
+  if (have) std::memcpy(out, data + pos, have);
+  pos = size;
+  out += have;
+  n -= have;
+  if (n < g_readPiece) {
+    if (int16_t r = Fill(n)) return r;
+    std::memcpy(out, data, n);
+    pos = n;
+    return 0;
+  }
+  // A large read (a picture, a long list) goes straight to its place.
+  while (n > 0) {
+    size_t got;
+    if (int16_t r = ReadFile(out, n, &got)) return r;
+    out += got;
+    n -= got;
+  }
+  return 0;
+}
+
+int16_t NativeReader::SkipInFile(size_t n) {
+  if (n > Left()) return kFileEndOfFile;
+  if (error_) return error_;
+  n -= Buffered();
+  pos = size;
+  if (int16_t r = FileSetPosition(file_, kSeekFromCurrent, static_cast<int32_t>(n))) return error_ = r;
+  unread_ -= n;
+  return 0;
 }
 
 // ---- Writing ----

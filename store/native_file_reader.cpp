@@ -151,9 +151,11 @@ int16_t CheckFileHeader(NativeReader* reader, int16_t* version, int16_t* expecte
   reader->swapped = false;
   g_lastSwapped = false;
   g_lastCutLists = false;
-  uint8_t magic[kFileMagicSize];
-  int16_t r = reader->Bytes(magic, kFileMagicSize);
+  // The magic is looked at in the buffer: a file without one starts with
+  // its version word.
+  int16_t r = reader->Ensure(kFileMagicSize);
   if (r != 0) return r;
+  const uint8_t* magic = reader->Here();
   const char* want = *expected == kExpectPageFile ? kPageMagic : kDiagramMagic;
   const char* kind = want + 4;
   bool hasMagic = false;
@@ -173,11 +175,11 @@ int16_t CheckFileHeader(NativeReader* reader, int16_t* version, int16_t* expecte
   } else if (magic[0] == 'R' && magic[1] == 'L') {
     hasMagic = true;
   }
-  if (!hasMagic) reader->pos = 0;
-  if (reader->Left() < 2) return kFileEndOfFile;
-  uint16_t raw = static_cast<uint16_t>(reader->data[reader->pos] |
-                                       (reader->data[reader->pos + 1] << 8));
-  reader->pos += 2;
+  if (hasMagic) reader->Skip(kFileMagicSize);
+  r = reader->Ensure(2);
+  if (r != 0) return r;
+  uint16_t raw = static_cast<uint16_t>(reader->Here()[0] | (reader->Here()[1] << 8));
+  reader->Skip(2);
   if (raw >= 256) {
     raw = Swap16(raw);
     reader->swapped = true;
@@ -274,7 +276,8 @@ int16_t ReadSettingsBlock(NativeReader* reader, int16_t version, int16_t inserti
 int16_t ReadOldSettingsBlock(NativeReader* reader, int16_t version, int16_t inserting) {
   size_t size = HasFileFeature(version, FileFeature::NodesOverlaySetting) ? 196 : 194;
   if (inserting) return reader->Skip(size);
-  if (reader->Left() < size) return kFileEndOfFile;
+  // Buffered whole, so that none of the reads below can fail.
+  if (int16_t r = reader->Ensure(size)) return r;
   shell::DocumentSettings d = shell::GetDocumentSettings();
   shell::UserSettings u = shell::GetUserSettings();
   NativeReader& f = *reader;
@@ -339,7 +342,7 @@ int16_t ReadOldSettingsBlock(NativeReader* reader, int16_t version, int16_t inse
 int16_t ReadOldDefaultsBlock(NativeReader* reader, int16_t, int16_t inserting) {
   constexpr size_t kSize = 404;
   if (inserting) return reader->Skip(kSize);
-  if (reader->Left() < kSize) return kFileEndOfFile;
+  if (int16_t r = reader->Ensure(kSize)) return r;
   shell::DocumentSettings d = shell::GetDocumentSettings();
   shell::BracketSettings br = shell::GetBracketSettings();
   NativeReader& f = *reader;
@@ -405,9 +408,9 @@ int16_t ReadFontTableBlock(NativeReader* reader, int16_t version, DocumentFontTa
 
 int16_t ReadColourTable(NativeReader* reader, int16_t version, int16_t inserting) {
   if (!HasFileFeature(version, FileFeature::ColourTable)) return 0;
-  if (reader->Left() < kColourTableSize) return kFileEndOfFile;
-  const uint8_t* p = reader->data + reader->pos;
-  reader->pos += kColourTableSize;
+  if (int16_t r = reader->Ensure(kColourTableSize)) return r;
+  const uint8_t* p = reader->Here();
+  reader->Skip(kColourTableSize);
   if (inserting || !HasFileFeature(version, FileFeature::ColourTableApplied)) return 0;
   uint32_t* palette = shell::GetDocumentPalette();
   for (int i = 1; i <= 14; ++i) {
@@ -432,9 +435,11 @@ int16_t ReadPrinterBlock(NativeReader* reader, int16_t version, int16_t insertin
     shell::ApplyStoredPrinterSetup({});  // the default printer
     return 0;
   }
-  NativeReader block = *reader;
-  block.size = block.pos + static_cast<size_t>(total);
-  reader->pos += static_cast<size_t>(total);
+  std::vector<uint8_t> bytes(static_cast<size_t>(total));
+  r = reader->Bytes(bytes.data(), bytes.size());
+  if (r != 0) return r;
+  NativeReader block(bytes.data(), bytes.size());
+  block.swapped = reader->swapped;
   shell::StoredPrinterSetup setup;
   if (HasFileFeature(version, FileFeature::FullPrinterBlock)) {
     std::string* strings[] = {&setup.device, &setup.driver, &setup.port};
@@ -456,7 +461,7 @@ int16_t ReadPrinterBlock(NativeReader* reader, int16_t version, int16_t insertin
     if (!HasFileFeature(version, FileFeature::DeviceModeKept)) block.Skip(block.Left());
   }
   if (block.Left() > static_cast<size_t>(kMaxDeviceMode)) return kMalformed;
-  setup.deviceMode.assign(block.data + block.pos, block.data + block.size);
+  setup.deviceMode.assign(block.Here(), block.Here() + block.Left());
   shell::ApplyStoredPrinterSetup(setup);
   *applied = 1;
   return 0;
@@ -494,6 +499,9 @@ int16_t ReadDocumentBlocks(NativeReader* reader, int16_t version, int16_t loadTy
   if (r == 0) r = ReadPrinterBlock(reader, version, inserting, printerApplied);
   if (r == 0 && !HasFileFeature(version, FileFeature::SettingsBlock))
     r = ReadOldDefaultsBlock(reader, version, inserting);
+  // The font rows are read unchecked once their length was: a failed read
+  // of the file among them is found here.
+  if (r == 0) r = reader->FileError();
   return r;
 }
 
@@ -681,7 +689,7 @@ int16_t ReadPointList(StreamState& s, BlockHandle* out) {
   if (s.f->Word(&n) != 0) return kMalformed;
   if (n < 0 || n % 8 != 0 || static_cast<size_t>(n) > s.f->Left()) return kMalformed;
   if (n == 0) return 0;
-  BlockHandle h = AllocHandle(static_cast<uint32_t>(n));
+  BlockHandle h = AllocUnclearedHandle(static_cast<uint32_t>(n));
   if (h == 0) return 666;
   uint8_t* p = static_cast<uint8_t*>(GetHandleData(h));
   s.f->Bytes(p, static_cast<size_t>(n));
@@ -711,8 +719,16 @@ int16_t ReadPicture(StreamState& s, ObjectRecord* r) {
     std::memcpy(record + 4, old + 2, 14);
   }
   if (size > kMaxPictureBytes || size > s.f->Left()) return kMalformed;
-  const uint8_t* bits = s.f->data + s.f->pos;
-  s.f->pos += size;
+  // Bits the buffer holds are used there; others are gathered first.
+  std::vector<uint8_t> gathered;
+  const uint8_t* bits = s.f->Here();
+  if (s.f->Buffered() >= size) {
+    s.f->Skip(size);
+  } else {
+    gathered.resize(size);
+    if (s.f->Bytes(gathered.data(), size) != 0) return kMalformed;
+    bits = gathered.data();
+  }
   BlockHandle picture = 0;
   if (!s.f->swapped) {
     record[0] = static_cast<uint8_t>(size);
@@ -904,7 +920,7 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
   if ((flags & ObjectFlag::USERDATA) && attributeBytes != 0) {
     uint32_t n = static_cast<uint32_t>(attributeBytes);
     if (n > kMaxAttributeListBytes || n > s.f->Left()) return kMalformed;
-    DataHandle list = AllocDataBlock(n);
+    DataHandle list = AllocUnclearedDataBlock(n);
     if (list == 0) return 666;
     // A small list is a block handle, whose bytes are reached directly: a
     // lock and unlock would leave it just as it is.
@@ -1210,8 +1226,13 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     if (reader->Left() == 0) break;
     if (clipboard && reader->Left() < 2 + static_cast<size_t>(kStoredRecordSize)) {
       // Too short for another object: the block's own padding, all zero.
-      for (size_t i = reader->pos; i < reader->size; ++i)
-        if (reader->data[i] != 0) message = kMsgDataStructureError;
+      while (reader->Left() > 0 && message == 0) {
+        if (reader->Ensure(1) != 0) message = kMsgDataStructureError;
+        const size_t n = reader->Buffered();
+        for (size_t i = 0; i < n && message == 0; ++i)
+          if (reader->Here()[i] != 0) message = kMsgDataStructureError;
+        reader->Skip(n);
+      }
       break;
     }
     uint32_t id;
@@ -1285,6 +1306,9 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     }
     if (!records132 && kind == ObjectKind::Connector) FinishOldConnector(target, version, !whole);
   }
+  // A read from the file that failed part way (the reads of owned data
+  // after their sizes were checked are not looked at one by one).
+  if (message == 0 && reader->FileError() != 0) message = kMsgDataStructureError;
   if (message == 0 && !ValidateReadTree(oldIds, loadType, used, links)) message = kMsgDataStructureError;
 
   if (message != 0) {

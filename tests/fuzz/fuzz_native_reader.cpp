@@ -1,7 +1,8 @@
 // libFuzzer target of the native file reader: the bytes are read as a
 // whole diagram, as a page file inserted into a small document, and as the
-// pages of a diagram file. Every malformed input must be refused (with its
-// message box, answered here) without a sanitizer report, and a refused
+// pages of a diagram file, in place or through a file read in small
+// pieces. Every malformed input must be refused (with its message box,
+// answered here) without a sanitizer report, and a refused
 // read must leave nothing of itself in the store. A diagram that loads is
 // used as a person would use it: every page is laid out again (as after a
 // font remap) and painted into a memory DC, and the document is saved and
@@ -103,10 +104,48 @@ void SaveAndReadAgain() {
   if (!ReadAs(saved.data(), saved.size(), store::kLoadWholeDiagram)) __builtin_trap();
 }
 
+// The input as a file of the host, in memory when the host has one.
+std::string InputHostPath() {
+  static const std::string host = [] {
+    std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return folder + "/quorvel-fuzz-input-" + std::to_string(getpid()) + ".qvd";
+  }();
+  return host;
+}
+
+// The bytes are read in place, or through a file in small pieces, so that
+// every read also crosses from one piece into the next (chosen by the
+// input's length, the same way each time for one input).
+bool ReadFrom(store::NativeReader* source, int16_t loadType);
+
 bool ReadAs(const uint8_t* data, size_t size, int16_t loadType) {
-  store::NativeReader reader;
-  reader.data = data;
-  reader.size = size;
+  store::NativeReader inPlace(data, size);
+  store::NativeReader fromFile;
+  store::NativeReader* reader = &inPlace;
+  win::HFILE file = 0;
+  const size_t pieces[] = {0, 7, 61};
+  const size_t piece = pieces[size % 3];
+  if (piece != 0) {
+    std::ofstream(InputHostPath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::string program = win::ProgramPathOf(InputHostPath());
+    std::string lps = std::string(1, static_cast<char>(program.size())) + program;
+    if (store::OpenFileReadWrite(lps.c_str(), &file) != 0) return false;
+    fromFile.StartFile(file, size);
+    store::SetNativeReadPieceForTesting(piece);
+    reader = &fromFile;
+  }
+  bool ok = ReadFrom(reader, loadType);
+  if (file) {
+    store::CloseFile(file);
+    store::SetNativeReadPieceForTesting(0);
+    std::remove(InputHostPath().c_str());
+  }
+  return ok;
+}
+
+bool ReadFrom(store::NativeReader* source, int16_t loadType) {
+  store::NativeReader& reader = *source;
   int16_t expected = loadType == store::kLoadPageFile ? store::kExpectPageFile
                                                       : store::kExpectDiagram;
   int16_t version = 0;

@@ -34,6 +34,7 @@
 #include "store/object_table.h"
 #include "store/object_tree.h"
 #include "store/pictures.h"
+#include "tests/store/native_file_fixtures.h"
 #include "tests/store/store_test_support.h"
 
 namespace store {
@@ -86,6 +87,9 @@ class NativeFileTest : public ::testing::Test {
   }
   void TearDown() override {
     FailNativeWriteForTesting(0, 0);
+    FailNativeReadForTesting(0, 0);
+    SetNativeReadPieceForTesting(0);
+    SetUnclearedFillForTesting(-1);
     win::UseRealClock();
     ClearHookTable();
   }
@@ -211,6 +215,49 @@ TEST_F(NativeFileTest, RoundTripIsStableAndKeepsEveryOwnedData) {
       for (ObjectId ch = GetFirstChild(x); ch; ch = GetNextSibling(ch)) stack.push_back(ch);
   }
   EXPECT_EQ(highest, largest);
+}
+
+// The reader fills the blocks of texts, routes and attribute lists without
+// clearing them first: a load whose fresh blocks are all 0xCC must read the
+// same bytes, and save the same file, as one whose blocks are zero.
+TEST_F(NativeFileTest, BlocksReadWithoutClearingAreWrittenWhole) {
+  BuildDocument();
+  const std::string file = Save("whole.qvd");
+  // Every byte the objects of page 1 own, in a fixed order.
+  auto ownedBytes = [] {
+    std::vector<std::vector<uint8_t>> all;
+    auto take = [&all](DataHandle h) {
+      const auto* p = static_cast<const uint8_t*>(LockDataBlock(h));
+      const uint32_t n = GetDataBlockSize(h);
+      all.emplace_back(p, p + (p ? n : 0));
+      UnlockDataBlock(h);
+    };
+    ObjectId p1 = GetFirstChild(GetPageListHeader(1));
+    for (ObjectId header : {GetNodeHeader(p1), GetConnectorHeader(p1)}) {
+      for (ObjectId o = GetFirstChild(header); o; o = GetNextSibling(o)) {
+        const auto text = static_cast<BlockHandle>(GetObjectField(o, ObjectField::Text));
+        if (text) {
+          take(text);
+          take(engine::GetTextBuffer(text));
+        }
+        for (ObjectField f : {ObjectField::PointList, ObjectField::ConnectorPoints})
+          if (const auto h = static_cast<DataHandle>(GetObjectField(o, f))) take(h);
+        if (const DataHandle list = PeekAttributeList(o)) take(list);
+      }
+    }
+    return all;
+  };
+  SetUnclearedFillForTesting(0xCC);
+  ASSERT_EQ(Load(file), 0);
+  SetUnclearedFillForTesting(-1);
+  const auto filled = ownedBytes();
+  const std::string filledSave = Save("filled.qvd");
+  ASSERT_EQ(Load(file), 0);
+  const auto zeroed = ownedBytes();
+  const std::string zeroedSave = Save("zeroed.qvd");
+  ASSERT_GE(filled.size(), 6u);  // two texts with their buffers, the route, a list
+  EXPECT_EQ(filled, zeroed);
+  EXPECT_EQ(ReadHostFile(filledSave), ReadHostFile(zeroedSave));
 }
 
 TEST_F(NativeFileTest, PageFileOfTwoPagesKeepsInnerConnectorsAndCutsTheRest) {
@@ -356,6 +403,111 @@ TEST_F(NativeFileTest, DamagedFilesAreRefusedWholly) {
     EXPECT_EQ(CountChildren(1), 4);
     win::ClearMessageBoxAnswers();
   }
+}
+
+// A file is read in pieces: every kind of read that crosses from one piece
+// into the next (header, settings, fonts, printer block, records old and
+// current, names, point lists, pictures, texts, attribute lists) must read
+// what the whole file read at once does. The documents read back are
+// compared by what they save.
+TEST_F(NativeFileTest, FilesReadInPiecesOfAnySizeLoadAsReadWhole) {
+  BuildDocument();
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> documents;
+  documents.emplace_back("written by the program", ReadHostFile(Save("built.qvd")));
+  documents.emplace_back("version 35", fixtures::Diagram35(false));
+  documents.emplace_back("version 35, other byte order", fixtures::Diagram35(true));
+  fixtures::OldFile old(12);
+  old.obj(1, fixtures::Old(2, 0, 0, 0));
+  old.obj(2, fixtures::Old(0, 3, 1, 0));
+  old.obj(3, fixtures::Old(4, 0, 1, 1));
+  old.obj(4, fixtures::Old(5, 0, 3, 2).f(88, 2, 2));
+  old.g.u8(3);
+  old.g.text("Old");
+  old.obj(5, fixtures::Old(6, 0, 4, 0));
+  old.obj(6, fixtures::Old(0, 0, 5, 4).f(12, 4, 1).f(56, 4, 100 << 13).f(60, 4, 80 << 13)
+                 .f(64, 4, 20 << 13).f(68, 4, 40 << 13));
+  fixtures::TextHeader(old.g, 12, "an old text");
+  documents.emplace_back("version 12", old.g.b);
+  for (const auto& [name, bytes] : documents) {
+    SCOPED_TRACE(name);
+    WriteHostFile(host_ + "/pieces.qvd", bytes);
+    std::vector<uint8_t> whole;
+    for (size_t piece : {size_t{1} << 30, size_t{7}, size_t{64}, size_t{1}}) {
+      SCOPED_TRACE(piece);
+      SetNativeReadPieceForTesting(piece);
+      ASSERT_EQ(Load(host_ + "/pieces.qvd"), 0);
+      SetNativeReadPieceForTesting(0);
+      std::vector<uint8_t> saved = ReadHostFile(Save("again.qvd"));
+      if (whole.empty()) whole = saved;
+      else EXPECT_EQ(saved, whole);
+    }
+    EXPECT_GT(CountPages(), 0);
+  }
+}
+
+// A file cut in the middle of a read that crosses pieces, and a read from
+// the file that fails part way, are refused as a short file is, with one
+// message and nothing of the file left.
+TEST_F(NativeFileTest, CutFilesAndFailedReadsAreRefusedInEveryPiece) {
+  BuildDocument();
+  const std::vector<uint8_t> original = ReadHostFile(Save("good.qvd"));
+  auto find = [&](const std::string& text) {
+    auto it = std::search(original.begin(), original.end(), text.begin(), text.end());
+    EXPECT_NE(it, original.end()) << text;
+    return static_cast<size_t>(it - original.begin());
+  };
+  size_t objects = 16 + 218;
+  objects += 4 + Get32(original, objects);
+  objects += 96;
+  const size_t printer = objects;
+  objects += 4 + Get32(original, objects);
+  struct Cut {
+    const char* name;
+    size_t at;
+  };
+  const Cut cuts[] = {
+      {"inside the header", 7},
+      {"inside the printer block", printer + 100},
+      {"inside the first record", objects + 4 + 70},
+      {"inside a page name", find("Second") + 3},
+      {"inside a text", find("Polygon") + 4},
+      {"inside an attribute list", find("attribute data") + 9},
+  };
+  auto expectRefused = [&](const std::string& host, int pagesLeft = 0) {
+    win::ClearMessageBoxLog();
+    win::AnswerMessageBox("", win::IDOK);
+    EXPECT_NE(Load(host), 0);
+    EXPECT_EQ(win::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(CountPages(), pagesLeft);
+    EXPECT_EQ(CountChildren(1), 4);
+    win::ClearMessageBoxAnswers();
+  };
+  for (size_t piece : {size_t{7}, size_t{64}}) {
+    SCOPED_TRACE(piece);
+    SetNativeReadPieceForTesting(piece);
+    for (const Cut& c : cuts) {
+      SCOPED_TRACE(c.name);
+      WriteHostFile(host_ + "/cut.qvd", {original.begin(), original.begin() + static_cast<long>(c.at)});
+      expectRefused(host_ + "/cut.qvd");
+    }
+    // The n-th read from the file fails: the first one before anything is
+    // cleared (the document read before stays), the others among the
+    // blocks and the objects.
+    WriteHostFile(host_ + "/failing.qvd", original);
+    FailNativeReadForTesting(0, 0);
+    ASSERT_EQ(Load(host_ + "/failing.qvd"), 0);
+    const int32_t reads = CountNativeReadsForTesting();
+    ASSERT_GT(reads, 20);
+    for (int32_t n : {1, 2, 5, reads / 2, reads}) {
+      SCOPED_TRACE(n);
+      FailNativeReadForTesting(n, kFileIoError);
+      expectRefused(host_ + "/failing.qvd", n == 1 ? 2 : 0);
+    }
+    FailNativeReadForTesting(0, 0);
+  }
+  SetNativeReadPieceForTesting(0);
+  ASSERT_EQ(Load(host_ + "/failing.qvd"), 0);
+  EXPECT_EQ(CountPages(), 2);
 }
 
 // Reading measures each text in its own font on the printer: a text must
