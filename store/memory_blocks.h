@@ -146,3 +146,18 @@ uint32_t CountDescriptorPools();
 uint32_t CountSubHeaps();
 
 }  // namespace store
+
+namespace store {
+
+// ---- Reads for walks ----
+// The data of a handle's block when the block holds at least `bytes` bytes;
+// null for null, malformed and freed handles and for shorter blocks. The
+// lookup ExamineHandle makes, but inline and leaving the last error alone: a
+// walk that reads the blocks of thousands of objects sets the last error
+// once, at its end, by ExamineHandle of the last handle it read.
+inline const void* PeekHandleData(BlockHandle h, uint32_t bytes) {
+  const BlockDescriptor* d = GetBlockDescriptor(h);
+  return d != nullptr && d->size >= bytes ? d->data : nullptr;
+}
+
+}  // namespace store
