@@ -58,12 +58,7 @@ int BuildDocument(int objects, int pages) {
   int perPage = objects / pages;
   int made = 5;
   for (int p = 0; p < pages; ++p) {
-    ObjectId page = bench::AddChild(diagram, ObjectKind::Page);
-    SetObjectField(page, ObjectField::PageNumber, p + 1);
-    bench::AddChild(page, 0);
-    ObjectId nodes = bench::AddChild(page, 0);
-    ObjectId connectors = bench::AddChild(page, 0);
-    bench::AddChild(page, ObjectKind::RegionHead);
+    const auto [page, nodes, connectors] = bench::AddNumberedPage(diagram, p + 1);
     made += 5;
     ObjectId previous = 0;
     for (int i = 0; i < (perPage - 5) / 2; ++i) {
