@@ -65,6 +65,22 @@ inline void Place(store::ObjectId o, int16_t cx, int16_t cy, int16_t w, int16_t 
   store::SetObjectField(o, store::ObjectField::Height, store::IntToFixedCoord(h));
 }
 
+// A new last page under the diagram object, numbered, with its four list
+// heads (the node and connector heads second and third, the region head
+// last).
+struct PageLists {
+  store::ObjectId page, nodes, connectors;
+};
+inline PageLists AddNumberedPage(store::ObjectId diagram, int32_t number) {
+  const store::ObjectId page = AddChild(diagram, store::ObjectKind::Page);
+  store::SetObjectField(page, store::ObjectField::PageNumber, number);
+  AddChild(page, 0);
+  const store::ObjectId nodes = AddChild(page, 0);
+  const store::ObjectId connectors = AddChild(page, 0);
+  AddChild(page, store::ObjectKind::RegionHead);
+  return PageLists{page, nodes, connectors};
+}
+
 using Clock = std::chrono::steady_clock;
 
 inline double Nanos(Clock::time_point a, Clock::time_point b) {

@@ -53,12 +53,7 @@ int BuildModel(int objects, int pages, int16_t version) {
   std::memcpy(duration.data(), "2.5", 3);
   duration[32] = 2;
   for (int p = 0; p < pages; ++p) {
-    const ObjectId page = bench::AddChild(diagram, ObjectKind::Page);
-    SetObjectField(page, ObjectField::PageNumber, p + 1);
-    bench::AddChild(page, 0);
-    const ObjectId nodes = bench::AddChild(page, 0);
-    const ObjectId connectors = bench::AddChild(page, 0);
-    bench::AddChild(page, ObjectKind::RegionHead);
+    const auto [page, nodes, connectors] = bench::AddNumberedPage(diagram, p + 1);
     std::vector<ObjectId> boxes;
     auto connect = [&](ObjectId from, ObjectId to) {
       bench::AddStraightConnector(connectors, from, to);

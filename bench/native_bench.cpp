@@ -58,12 +58,7 @@ int BuildDocument(int objects, int pages) {
   int perPage = objects / pages;
   int made = 5;
   for (int p = 0; p < pages; ++p) {
-    ObjectId page = bench::AddChild(diagram, ObjectKind::Page);
-    SetObjectField(page, ObjectField::PageNumber, p + 1);
-    bench::AddChild(page, 0);
-    ObjectId nodes = bench::AddChild(page, 0);
-    ObjectId connectors = bench::AddChild(page, 0);
-    bench::AddChild(page, ObjectKind::RegionHead);
+    const auto [page, nodes, connectors] = bench::AddNumberedPage(diagram, p + 1);
     made += 5;
     ObjectId previous = 0;
     for (int i = 0; i < (perPage - 5) / 2; ++i) {
@@ -141,7 +136,7 @@ int main() {
   };
   std::printf("%8s %6s %12s %12s %12s %8s %12s %12s %8s\n", "objects", "pages", "save ns/obj",
               "load ns/obj", "base ns/obj", "load/base", "load cpu", "base cpu", "cpu ratio");
-  double firstLoad = 0, lastLoad = 0, firstCpu = 0, lastCpu = 0;
+  double firstLoad = 0, lastLoad = 0, firstCpu = 0, lastCpu = 0, firstBase = 0, lastBase = 0;
   {
     // One small document saved and loaded untimed first: fonts, settings
     // and the first sub-heaps are made then, not in the first timed row.
@@ -180,8 +175,10 @@ int main() {
     if (!SaveFileAs(kSaveWholeDiagram, nullptr, path, title, directory, 0, nullptr, 0)) return 1;
     auto t1 = Clock::now();
     double save = Nanos(t0, t1) / n, load = 1e300, base = 1e300, loadCpu = 1e300, baseCpu = 1e300;
-    // The best of three of each, to keep scheduling noise out.
-    for (int run = 0; run < 3; ++run) {
+    // The best of several of each, to keep scheduling noise out: a small
+    // load takes a fraction of a millisecond, so it is run more often.
+    const int runs = s.objects >= 100000 ? 5 : s.objects >= 10000 ? 9 : 25;
+    for (int run = 0; run < runs; ++run) {
       double c0 = bench::ThreadCpuNanos();
       auto l0 = Clock::now();
       win::HFILE file = 0;
@@ -205,11 +202,14 @@ int main() {
     lastLoad = load;
     if (firstCpu == 0) firstCpu = loadCpu;
     lastCpu = loadCpu;
+    if (firstBase == 0) firstBase = baseCpu;
+    lastBase = baseCpu;
     std::printf("%8d %6d %12.0f %12.0f %12.0f %8.2f %12.0f %12.0f %8.2f\n", n, s.pages, save, load, base,
                 load / base, loadCpu, baseCpu, loadCpu / baseCpu);
   }
-  std::printf("load per object, 100k against 1k: %.2f, processor time %.2f (aim: at most 1.3)\n",
-              lastLoad / firstLoad, lastCpu / firstCpu);
+  std::printf("load per object, 100k against 1k: %.2f, processor time %.2f (aim: at most 1.3);"
+              " the baseline's own processor time %.2f\n",
+              lastLoad / firstLoad, lastCpu / firstCpu, lastBase / firstBase);
   std::remove(host.c_str());
   std::remove(folder);
   return 0;

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/drawing_resources.h"
 #include "engine/connector_drawing.h"
@@ -258,11 +263,12 @@ enum class Outcome : uint8_t {
 }
 
 // The 32-bit image of a field at a place the field table gives, read
-// straight from the record the walk holds (never the null record).
+// straight from the record the walk holds (never the null record). Not for
+// the kind, which GetRecordField reads filtered to its seven values.
 template <ObjectField F>
 [[gnu::always_inline]] inline uint32_t Word(const store::ObjectRecord* r) {
   constexpr store::FieldSlot slot = store::GetFieldSlot(F);
-  static_assert(slot.width == 4);
+  static_assert(slot.width == 4 && F != ObjectField::Kind);
   return store::detail::LoadU32(r->bytes + slot.offset);
 }
 
@@ -357,10 +363,145 @@ uint32_t RunEnd(ObjectId id, const store::ObjectRecord* r) {
   return std::min(chunkEnd, store::detail::g_recordIndex.capacity);
 }
 
-void CollectFrom(ObjectId object, CollectState* state) {
+#if defined(__SSE2__)
+// Four records side by side tested at once, on the way most records of a
+// page go: each is either OMIT or a box or rounded box without children
+// that lies wholly above or below the point, and each but the last links
+// to the record after. Then none of them needs anything done, and the walk
+// steps over all four. Whatever else (a hit, another shape, children, a
+// link elsewhere) leaves the four to the test of one object at a time, so
+// this answers nothing that test would not: it only finds sooner that
+// there is nothing to do. The arithmetic is WithinBoxVertically's, lane by
+// lane in 32 bits, each 16-bit value taken from bits 13 to 28 and
+// sign-extended with a shift pair.
+// The places come from the field table; what the loads take together must
+// lie together there.
+constexpr int OffsetOf(ObjectField f) { return store::GetFieldSlot(f).offset; }
+constexpr int kGeometry = OffsetOf(ObjectField::CenterY);
+static_assert(OffsetOf(ObjectField::Child) == 0 && OffsetOf(ObjectField::Next) == 4 &&
+              store::GetFieldSlot(ObjectField::Child).width == 4 &&
+              store::GetFieldSlot(ObjectField::Next).width == 4);
+static_assert(OffsetOf(ObjectField::Height) == kGeometry + 4 &&
+              OffsetOf(ObjectField::Shape) == kGeometry + 12 &&
+              store::GetFieldSlot(ObjectField::CenterY).width == 4 &&
+              store::GetFieldSlot(ObjectField::Height).width == 4 &&
+              store::GetFieldSlot(ObjectField::Shape).width == 2);
+static_assert(store::GetFieldSlot(ObjectField::Flags).width == 4 &&
+              store::GetFieldSlot(ObjectField::Thickness).width == 4);
+
+class FourAtOnce {
+ public:
+  explicit FourAtOnce(Point p) : point_(_mm_set1_epi32(p.v)) {}
+
+  // Whether the walk may step over records r[0] to r[3] (ids id to id + 3)
+  // within a run that ends before `end`. After four that needed more, the
+  // next four go one at a time, so that a row the point lies in is not
+  // tried twice over.
+  [[gnu::always_inline]] bool Skip(const store::ObjectRecord* r, ObjectId id, ObjectId end) {
+    if (oneAtATime_ > 0) {
+      --oneAtATime_;
+      return false;
+    }
+    if (end - id >= 4 && NothingToDo(r, id)) return true;
+    oneAtATime_ = 3;
+    return false;
+  }
+
+ private:
+  // Whether records r[0] to r[3], ids id to id + 3, need nothing done.
+  [[gnu::always_inline]] bool NothingToDo(const store::ObjectRecord* r, ObjectId id) const {
+    // Children and links, in the first 8 bytes of each record: no child
+    // anywhere, and the next of each of the first three the id after it.
+    const uint64_t link = uint64_t{1} << 32;
+    const uint64_t first = static_cast<uint64_t>(id + 1) << 32;
+    const uint64_t links = (Pair(r[0]) ^ first) | (Pair(r[1]) ^ (first + link)) |
+                           (Pair(r[2]) ^ (first + 2 * link)) | static_cast<uint32_t>(Pair(r[3]));
+    if (links != 0) return false;
+    // Centre, height and shape, from one 16-byte load per record, as
+    // four columns.
+    const __m128i g0 = Load(r[0]), g1 = Load(r[1]), g2 = Load(r[2]), g3 = Load(r[3]);
+    const __m128i g01 = _mm_unpacklo_epi32(g0, g1), g23 = _mm_unpacklo_epi32(g2, g3);
+    const __m128i centre = _mm_unpacklo_epi64(g01, g23);
+    const __m128i height = _mm_unpackhi_epi64(g01, g23);
+    const __m128i shape = _mm_and_si128(
+        _mm_unpackhi_epi64(_mm_unpackhi_epi32(g0, g1), _mm_unpackhi_epi32(g2, g3)),
+        _mm_set1_epi32(0xFFFF));
+    const __m128i flags = Column(r, OffsetOf(ObjectField::Flags));
+    const __m128i thickness = Column(r, OffsetOf(ObjectField::Thickness));
+
+    const __m128i half = _mm_srai_epi32(_mm_add_epi32(height, _mm_srli_epi32(height, 31)), 1);
+    const __m128i rounded = _mm_add_epi32(centre, _mm_set1_epi32(0x1000));
+    const __m128i top = Whole(_mm_sub_epi32(rounded, half));
+    const __m128i bottom = Whole(_mm_add_epi32(rounded, half));
+    const __m128i line = _mm_srai_epi32(
+        _mm_slli_epi32(_mm_add_epi32(thickness, _mm_set1_epi32(0x1000)), 3), 17);
+    const __m128i above = _mm_cmpgt_epi32(Wrap(_mm_sub_epi32(top, line)), point_);
+    const __m128i below = _mm_cmpgt_epi32(Wrap(_mm_add_epi32(bottom, line)), point_);
+    const __m128i within = _mm_andnot_si128(above, below);
+    const __m128i box = _mm_or_si128(_mm_cmpeq_epi32(shape, _mm_set1_epi32(ShapeCode::Box)),
+                                     _mm_cmpeq_epi32(shape, _mm_set1_epi32(ShapeCode::RoundedBox)));
+    const __m128i omit = _mm_srai_epi32(_mm_slli_epi32(flags, 31 - 2), 31);
+    static_assert(ObjectFlag::OMIT == 1u << 2);
+    // A lane needs the one-at-a-time test unless it is OMIT, or a box the
+    // point misses vertically.
+    const __m128i needed =
+        _mm_andnot_si128(omit, _mm_or_si128(within, _mm_cmpeq_epi32(box, _mm_setzero_si128())));
+    return _mm_movemask_epi8(needed) == 0;
+  }
+
+  // Child (low half) and next (high half).
+  static uint64_t Pair(const store::ObjectRecord& r) {
+    uint64_t v;
+    std::memcpy(&v, r.bytes, 8);
+    return v;
+  }
+  static __m128i Load(const store::ObjectRecord& r) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.bytes + kGeometry));
+  }
+  static __m128i Column(const store::ObjectRecord* r, int offset) {
+    const __m128i a = _mm_unpacklo_epi32(Word32(r[0], offset), Word32(r[1], offset));
+    const __m128i b = _mm_unpacklo_epi32(Word32(r[2], offset), Word32(r[3], offset));
+    return _mm_unpacklo_epi64(a, b);
+  }
+  static __m128i Word32(const store::ObjectRecord& r, int offset) {
+    int32_t v;
+    std::memcpy(&v, r.bytes + offset, 4);
+    return _mm_cvtsi32_si128(v);
+  }
+  // Bits 13 to 28, sign-extended: the rounded whole units of a sum that
+  // already holds half a unit.
+  static __m128i Whole(__m128i sum) { return _mm_srai_epi32(_mm_slli_epi32(sum, 3), 16); }
+  // Cut to 16 bits and sign-extended, as a 16-bit difference wraps.
+  static __m128i Wrap(__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); }
+
+  __m128i point_;
+  int oneAtATime_ = 0;
+};
+#else
+// Without the vector unit every record is tested on its own.
+class FourAtOnce {
+ public:
+  explicit FourAtOnce(Point) {}
+  bool Skip(const store::ObjectRecord*, ObjectId, ObjectId) { return false; }
+};
+#endif
+
+// Where the processor has AVX the walk is also built for it: the four-at-
+// once test then runs in VEX-encoded instructions, which do not stall when
+// code run before left the upper halves of the vector registers in use, as
+// the older encoding does on some processors (measured: the walk ran at
+// half speed after a page had been painted).
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__linux__)
+#define QUORVEL_HIT_WALK_CLONES [[gnu::target_clones("avx", "default")]]
+#else
+#define QUORVEL_HIT_WALK_CLONES
+#endif
+
+QUORVEL_HIT_WALK_CLONES void CollectFrom(ObjectId object, CollectState* state) {
   // The step budget: each object visited takes one.
   uint32_t steps = state->stepsLeft;
   const Point point = state->point;
+  FourAtOnce four(point);
   while (object != 0 && steps > 0) {
     // One lookup of a record serves every field read of it, and of the
     // siblings made one after another that follow it in the table: within
@@ -372,34 +513,41 @@ void CollectFrom(ObjectId object, CollectState* state) {
     const store::ObjectRecord* r = store::ReadableRecord(id);
     const ObjectId end = id + std::min(RunEnd(id, r) - id, steps);
     for (;;) {
-      const auto next = static_cast<ObjectId>(Word<ObjectField::Next>(r));
-      const uint32_t flags = Word<ObjectField::Flags>(r);
-      if (!(flags & ObjectFlag::OMIT)) {
-        const Outcome outcome = CollectOne(id, r, flags, point, state);
-        bool lookUpAgain = false;
-        if (outcome != Outcome::kPassed) [[unlikely]] {
-          if (outcome == Outcome::kFailed) {
-            state->failed = true;
-            return;
+      ObjectId next;
+      if (four.Skip(r, id, end)) {
+        r += 3;
+        id += 3;
+        next = static_cast<ObjectId>(Word<ObjectField::Next>(r));
+      } else {
+        next = static_cast<ObjectId>(Word<ObjectField::Next>(r));
+        const uint32_t flags = Word<ObjectField::Flags>(r);
+        if (!(flags & ObjectFlag::OMIT)) {
+          const Outcome outcome = CollectOne(id, r, flags, point, state);
+          bool lookUpAgain = false;
+          if (outcome != Outcome::kPassed) [[unlikely]] {
+            if (outcome == Outcome::kFailed) {
+              state->failed = true;
+              return;
+            }
+            r = store::ReadableRecord(id);
+            lookUpAgain = true;
           }
-          r = store::ReadableRecord(id);
-          lookUpAgain = true;
-        }
-        const auto child = static_cast<ObjectId>(Word<ObjectField::Child>(r));
-        if (child != 0) {
-          state->stepsLeft = steps - (id + 1 - object);
-          CollectFrom(child, state);
-          if (state->failed) return;
-          // The children's walk may have run hooks: the next sibling is
-          // looked up afresh.
-          steps = state->stepsLeft;
-          object = next;
-          break;
-        }
-        if (lookUpAgain) {
-          steps -= id + 1 - object;
-          object = next;
-          break;
+          const auto child = static_cast<ObjectId>(Word<ObjectField::Child>(r));
+          if (child != 0) {
+            state->stepsLeft = steps - (id + 1 - object);
+            CollectFrom(child, state);
+            if (state->failed) return;
+            // The children's walk may have run hooks: the next sibling is
+            // looked up afresh.
+            steps = state->stepsLeft;
+            object = next;
+            break;
+          }
+          if (lookUpAgain) {
+            steps -= id + 1 - object;
+            object = next;
+            break;
+          }
         }
       }
       if (next != id + 1 || next >= end) {

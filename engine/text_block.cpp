@@ -81,9 +81,6 @@ void WriteField(uint8_t* p, uint32_t size, TextBlockField field, int16_t value) 
   }
 }
 
-store::Rect ReadRect(const uint8_t* p) {
-  return store::Rect{ReadI16(p), ReadI16(p + 2), ReadI16(p + 4), ReadI16(p + 6)};
-}
 void WriteRect(uint8_t* p, const store::Rect& r) {
   WriteI16(p, r.top);
   WriteI16(p + 2, r.left);
@@ -103,9 +100,9 @@ store::BlockHandle MakeTextBlock(const store::Rect& frame, const store::Rect& vi
                                  const TextBlockValues& values, uint32_t textBytes,
                                  uint8_t** chars) {
   *chars = nullptr;
-  store::BlockHandle block = store::AllocHandle(kNewTextBlockSize);
+  store::BlockHandle block = store::AllocUnclearedHandle(kNewTextBlockSize);
   if (block == 0) return 0;
-  store::BlockHandle text = store::AllocHandle(textBytes);
+  store::BlockHandle text = values.length > 0 ? store::AllocUnclearedHandle(textBytes) : store::AllocHandle(textBytes);
   if (text == 0) {
     store::FreeHandle(block);
     return 0;
@@ -206,18 +203,17 @@ void SetTextBlockFields(store::BlockHandle block, std::initializer_list<TextBloc
 
 store::Rect GetTextBlockFrame(store::BlockHandle block) {
   const uint8_t* p = RecordBytes(block, kTextBlockFrameOffset + 8);
-  return p ? ReadRect(p + kTextBlockFrameOffset) : store::Rect{0, 0, 0, 0};
+  return p ? ReadTextBlockRect(p + kTextBlockFrameOffset) : store::Rect{0, 0, 0, 0};
 }
 void SetTextBlockFrame(store::BlockHandle block, const store::Rect& frame) {
   if (uint8_t* p = RecordBytes(block, kTextBlockFrameOffset + 8))
     WriteRect(p + kTextBlockFrameOffset, frame);
 }
 store::Rect GetTextBlockView(store::BlockHandle block) {
-  const uint8_t* p = RecordBytes(block, kTextBlockViewOffset + 8);
-  return p ? ReadRect(p + kTextBlockViewOffset) : store::Rect{0, 0, 0, 0};
+  return TextBlockViewAt(RecordBytes(block, kTextBlockViewEnd));
 }
 void SetTextBlockView(store::BlockHandle block, const store::Rect& view) {
-  if (uint8_t* p = RecordBytes(block, kTextBlockViewOffset + 8))
+  if (uint8_t* p = RecordBytes(block, kTextBlockViewEnd))
     WriteRect(p + kTextBlockViewOffset, view);
 }
 

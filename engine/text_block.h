@@ -109,6 +109,23 @@ void SetTextBlockFrame(store::BlockHandle block, const store::Rect& frame);
 store::Rect GetTextBlockView(store::BlockHandle block);
 void SetTextBlockView(store::BlockHandle block, const store::Rect& view);
 
+// A rectangle as the record keeps it: top, left, bottom, right, each a
+// 16-bit little-endian value.
+inline store::Rect ReadTextBlockRect(const uint8_t* p) {
+  auto at = [p](int i) { return static_cast<int16_t>(p[i] | (p[i + 1] << 8)); };
+  return store::Rect{at(0), at(2), at(4), at(6)};
+}
+// The view rectangle as GetTextBlockView reads it, for walks over the
+// blocks of many objects: store::PeekHandleData (block, kTextBlockViewEnd)
+// looks the block up inline without touching the last memory error, and
+// TextBlockViewAt reads the view from what it gave (zeros for null). Such
+// a walk sets the last error itself.
+constexpr uint32_t kTextBlockViewEnd = kTextBlockViewOffset + 8;
+inline store::Rect TextBlockViewAt(const void* data) {
+  return data ? ReadTextBlockRect(static_cast<const uint8_t*>(data) + kTextBlockViewOffset)
+              : store::Rect{0, 0, 0, 0};
+}
+
 // lineStarts[index], for index 0 .. lineCapacity; 0 outside.
 int16_t GetTextLineStart(store::BlockHandle block, int16_t index);
 void SetTextLineStart(store::BlockHandle block, int16_t index, int16_t offset);

@@ -54,6 +54,9 @@ struct HandleLayer {
   // directory order may start here.
   uint32_t firstOpenPool = 0;
   std::vector<FreeDescriptorBits> freeDescriptors;  // by pool
+  // By pool, a word of its bits below which none is set: a pool filled
+  // from its start is not searched from its start again for each handle.
+  std::vector<uint8_t> firstFreeWord;
   // Sub-heaps.
   win::HGLOBAL subHeapListHandle = 0;
   win::HGLOBAL* subHeaps = nullptr;
@@ -69,14 +72,22 @@ struct HandleLayer {
   // The largest block a fresh sub-heap can hold (measured on the first one);
   // larger blocks go to plain global blocks instead of wasting sub-heaps.
   uint32_t emptySubHeapRoom = 0;
+  // Sizes below this go straight to the last-used sub-heap: it folds the
+  // tests of the usual case (sub-heaps on, a sub-heap used last, the size
+  // one a sub-heap can hold and that one has not refused) into one.
+  // Kept by NoteFastPath whenever one of them changes.
+  uint32_t fastBelow = 0;
 };
 
 constexpr uint32_t kNoneRefused = UINT32_MAX;
 
-HandleLayer& Layer() {
-  static HandleLayer layer;
-  return layer;
-}
+// A plain global rather than a function's static: every handle call reads
+// it, and a static's guard would be tested on each of them.
+constinit HandleLayer g_layer;
+HandleLayer& Layer() { return g_layer; }
+
+// Tests only: the byte uncleared blocks are filled with, or -1.
+int g_unclearedFill = -1;
 
 void* LockedPointer(win::HGLOBAL h) {
   // The blocks of this layer stay locked for life: fetching the address
@@ -133,6 +144,7 @@ int32_t AddDescriptorPool(HandleLayer& s) {
   bits.fill(~uint64_t{0});
   if (kDescriptorsPerPool % 64 != 0) bits.back() = (uint64_t{1} << (kDescriptorsPerPool % 64)) - 1;
   s.freeDescriptors.push_back(bits);
+  s.firstFreeWord.push_back(0);
   return static_cast<int32_t>(s.poolCount - 1);
 }
 
@@ -140,14 +152,19 @@ void MarkDescriptorFree(HandleLayer& s, uint32_t pool, uint32_t slot, bool free)
   uint64_t& word = s.freeDescriptors[pool][slot / 64];
   const uint64_t bit = uint64_t{1} << (slot % 64);
   word = free ? word | bit : word & ~bit;
+  if (free) s.firstFreeWord[pool] = std::min<uint8_t>(s.firstFreeWord[pool], static_cast<uint8_t>(slot / 64));
 }
 
 // The first free descriptor of a pool, -1 when it has none.
 int32_t ScanPool(HandleLayer& s, uint32_t pool) {
   if (s.directory[pool].inUse >= kDescriptorsPerPool) return -1;
   const FreeDescriptorBits& bits = s.freeDescriptors[pool];
-  for (size_t w = 0; w < bits.size(); ++w)
-    if (bits[w] != 0) return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits[w])));
+  for (size_t w = s.firstFreeWord[pool]; w < bits.size(); ++w) {
+    if (bits[w] != 0) {
+      s.firstFreeWord[pool] = static_cast<uint8_t>(w);
+      return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits[w])));
+    }
+  }
   return -1;
 }
 
@@ -209,6 +226,17 @@ class SwitchDataSegment {
 // unused for ever.
 uint32_t RoomNeeded(uint32_t n) { return n; }
 
+void NoteFastPath(HandleLayer& s) {
+  if (!s.localHeaps || s.lastSubHeap < 0) {
+    s.fastBelow = 0;
+    return;
+  }
+  const uint32_t refused = s.subHeapRefused[static_cast<size_t>(s.lastSubHeap)];
+  // Before the first sub-heap is measured no size is known to be too large.
+  const uint32_t tooLarge = s.emptySubHeapRoom == 0 ? kNoneRefused : s.emptySubHeapRoom + 1;
+  s.fastBelow = std::min(refused, tooLarge);
+}
+
 bool SubHeapHasRoom(win::HGLOBAL segment, uint32_t n) {
   return win::detail::LocalCompactIn(segment, 0) >= RoomNeeded(n);
 }
@@ -249,12 +277,14 @@ int32_t AddSubHeap(HandleLayer& s) {
   if (s.emptySubHeapRoom == 0) s.emptySubHeapRoom = win::detail::LocalCompactIn(seg, 0);
   s.lastSubHeap = static_cast<int32_t>(s.subHeapCount);
   ++s.subHeapCount;
+  NoteFastPath(s);
   return s.lastSubHeap;
 }
 
 void NoteRefused(HandleLayer& s, int32_t heap, uint32_t n) {
   uint32_t& refused = s.subHeapRefused[static_cast<size_t>(heap)];
   refused = std::min(refused, n);
+  if (heap == s.lastSubHeap) NoteFastPath(s);
 }
 
 bool MayHaveRoom(const HandleLayer& s, int32_t heap, uint32_t n) {
@@ -270,7 +300,10 @@ bool AskForRoom(HandleLayer& s, int32_t heap, uint32_t n) {
 }
 
 // A sub-heap gave space back: it may hold any size again.
-void NoteSpaceBack(HandleLayer& s, uint32_t heap) { s.subHeapRefused[heap] = kNoneRefused; }
+void NoteSpaceBack(HandleLayer& s, uint32_t heap) {
+  s.subHeapRefused[heap] = kNoneRefused;
+  if (static_cast<int32_t>(heap) == s.lastSubHeap) NoteFastPath(s);
+}
 
 // Where a block's data lives: its local handle and sub-heap as a
 // descriptor keeps them.
@@ -285,15 +318,16 @@ int32_t FindSubHeap(HandleLayer& s, uint32_t n) {
     if (static_cast<int32_t>(i) == s.lastSubHeap) continue;
     if (AskForRoom(s, static_cast<int32_t>(i), n)) {
       s.lastSubHeap = static_cast<int32_t>(i);
+      NoteFastPath(s);
       return s.lastSubHeap;
     }
   }
   return AddSubHeap(s);
 }
 
-void* SubHeapAlloc(HandleLayer& s, int32_t heap, uint32_t n, BlockPlace* place) {
+void* SubHeapAlloc(HandleLayer& s, int32_t heap, uint32_t n, BlockPlace* place, bool zero) {
   if (!MayHaveRoom(s, heap, n)) return nullptr;
-  win::HLOCAL h = win::detail::LocalAllocIn(s.subHeaps[heap], win::LPTR, static_cast<win::UINT>(n));
+  win::HLOCAL h = win::detail::LocalAllocFixedIn(s.subHeaps[heap], static_cast<win::UINT>(n), zero);
   if (!h) {
     NoteRefused(s, heap, n);
     return nullptr;
@@ -319,8 +353,13 @@ void* GlobalBlockData(uint32_t n, BlockPlace* place) {
 
 // ---- Block data ----
 
-void* AllocBlockData(HandleLayer& s, BlockPlace* place, uint32_t n) {
+// With `zero` false the bytes of a sub-heap block are left as they were,
+// for a caller that writes them all at once.
+void* AllocBlockData(HandleLayer& s, BlockPlace* place, uint32_t n, bool zero = true) {
   if (n == 0) n = 1;
+  if (n < s.fastBelow) {
+    if (void* p = SubHeapAlloc(s, s.lastSubHeap, n, place, zero)) return p;
+  }
   if (!s.localHeaps) return GlobalBlockData(n, place);
   // A block no sub-heap could ever hold lives in a global block of its own.
   if (s.emptySubHeapRoom != 0 && RoomNeeded(n) > s.emptySubHeapRoom)
@@ -329,15 +368,15 @@ void* AllocBlockData(HandleLayer& s, BlockPlace* place, uint32_t n) {
   // plain attempt in the sub-heap used last answers what asking for its
   // room first would, with one call instead of two.
   if (s.lastSubHeap >= 0) {
-    if (void* p = SubHeapAlloc(s, s.lastSubHeap, n, place)) return p;
+    if (void* p = SubHeapAlloc(s, s.lastSubHeap, n, place, zero)) return p;
   }
   int32_t heap = FindSubHeap(s, n);
   if (heap >= 0) {
-    if (void* p = SubHeapAlloc(s, heap, n, place)) return p;
+    if (void* p = SubHeapAlloc(s, heap, n, place, zero)) return p;
   }
   heap = AddSubHeap(s);
   if (heap >= 0) {
-    if (void* p = SubHeapAlloc(s, heap, n, place)) return p;
+    if (void* p = SubHeapAlloc(s, heap, n, place, zero)) return p;
   }
   if (s.emptySubHeapRoom != 0 && RoomNeeded(n) > s.emptySubHeapRoom)
     return GlobalBlockData(n, place);
@@ -409,6 +448,7 @@ int16_t InitHandleLayer() {
   if (AddDescriptorPool(s) < 0) return 0;
   s.currentPool = 0;
   s.localHeaps = shell::ReadSettingInt(shell::kSectionDebug, shell::kKeyLocalHeaps, 1) != 0;
+  NoteFastPath(s);
   s.started = true;
   return 1;
 }
@@ -418,6 +458,7 @@ bool UsingLocalHeaps() { return Layer().localHeaps; }
 void SetLocalHeapsForTesting(bool on) {
   InitHandleLayer();
   Layer().localHeaps = on;
+  NoteFastPath(Layer());
 }
 
 
@@ -426,7 +467,9 @@ uint32_t CountSubHeaps() { return Layer().subHeapCount; }
 
 // ---- Handle operations ----
 
-BlockHandle AllocHandle(uint32_t n) {
+namespace {
+
+BlockHandle NewHandle(uint32_t n, bool zero) {
   HandleLayer& s = Layer();
   if (n > kMaxBlockSize) {
     // No message for an impossible size, but callers that test the last
@@ -438,7 +481,7 @@ BlockHandle AllocHandle(uint32_t n) {
   uint32_t pool = 0;
   const BlockHandle h = FindFreeDescriptor(s, &pool);
   BlockPlace place;
-  void* data = h ? AllocBlockData(s, &place, n) : nullptr;
+  void* data = h ? AllocBlockData(s, &place, n, zero) : nullptr;
   if (!data) {
     ShowOutOfMemory();
     s.lastError = kMemOutOfMemory;
@@ -455,8 +498,16 @@ BlockHandle AllocHandle(uint32_t n) {
   ++entry.inUse;
   MarkDescriptorFree(s, pool, h & 0xFFFF, false);
   s.lastError = kMemOk;
+  if (!zero && g_unclearedFill >= 0) std::memset(data, g_unclearedFill, n);
   return h;
 }
+
+}  // namespace
+
+BlockHandle AllocHandle(uint32_t n) { return NewHandle(n, true); }
+BlockHandle AllocUnclearedHandle(uint32_t n) { return NewHandle(n, false); }
+
+void SetUnclearedFillForTesting(int fill) { g_unclearedFill = fill; }
 
 void FreeHandle(BlockHandle h) {
   HandleLayer& s = Layer();
@@ -546,8 +597,10 @@ int16_t CopyHandle(BlockHandle* h) {
 
 // ---- Data handles ----
 
-DataHandle AllocDataBlock(uint32_t n) {
-  if (n <= kMaxSmallDataSize) return AllocHandle(n);
+namespace {
+
+DataHandle NewDataBlock(uint32_t n, bool zero) {
+  if (n <= kMaxSmallDataSize) return NewHandle(n, zero);
   if (n > 0xFFFFFFFFu - 4) return 0;
   win::HGLOBAL h = win::GlobalAlloc(win::GHND, n + 4);
   if (!h) return 0;
@@ -560,6 +613,11 @@ DataHandle AllocDataBlock(uint32_t n) {
   win::GlobalUnlock(h);
   return h;
 }
+
+}  // namespace
+
+DataHandle AllocDataBlock(uint32_t n) { return NewDataBlock(n, true); }
+DataHandle AllocUnclearedDataBlock(uint32_t n) { return NewDataBlock(n, false); }
 
 void* LockDataBlock(DataHandle h) {
   if (IsBlockHandle(h)) {

@@ -76,6 +76,13 @@ inline BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
 
 // ---- Handle operations ----
 BlockHandle AllocHandle(uint32_t n);
+// AllocHandle for a caller that writes every byte of the block at once:
+// the bytes are not zero-filled first and read as whatever they were.
+BlockHandle AllocUnclearedHandle(uint32_t n);
+// Tests only: from now on every uncleared block is filled with `fill`
+// (0-255) as it is handed out, so that a byte its caller leaves unwritten
+// shows; -1 goes back to leaving the bytes as they were.
+void SetUnclearedFillForTesting(int fill);
 void FreeHandle(BlockHandle h);
 uint32_t GetHandleSize(BlockHandle h);
 void ResizeHandle(BlockHandle h, uint32_t n);
@@ -97,6 +104,9 @@ int16_t CopyHandle(BlockHandle* h);
 
 // ---- Data handles ----
 DataHandle AllocDataBlock(uint32_t n);
+// AllocDataBlock for a caller that writes every byte at once, as
+// AllocUnclearedHandle (a global block is zero-filled all the same).
+DataHandle AllocUnclearedDataBlock(uint32_t n);
 void* LockDataBlock(DataHandle h);
 void UnlockDataBlock(DataHandle h);
 void FreeDataBlock(DataHandle h);
@@ -134,5 +144,20 @@ int16_t WriteFileBytes(int16_t file, const void* buffer, uint32_t count);
 // ---- Diagnostics for tests and the about box ----
 uint32_t CountDescriptorPools();
 uint32_t CountSubHeaps();
+
+}  // namespace store
+
+namespace store {
+
+// ---- Reads for walks ----
+// The data of a handle's block when the block holds at least `bytes` bytes;
+// null for null, malformed and freed handles and for shorter blocks. The
+// lookup ExamineHandle makes, but inline and leaving the last error alone: a
+// walk that reads the blocks of thousands of objects sets the last error
+// once, at its end, by ExamineHandle of the last handle it read.
+inline const void* PeekHandleData(BlockHandle h, uint32_t bytes) {
+  const BlockDescriptor* d = GetBlockDescriptor(h);
+  return d != nullptr && d->size >= bytes ? d->data : nullptr;
+}
 
 }  // namespace store

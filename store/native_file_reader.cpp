@@ -689,7 +689,7 @@ int16_t ReadPointList(StreamState& s, BlockHandle* out) {
   if (s.f->Word(&n) != 0) return kMalformed;
   if (n < 0 || n % 8 != 0 || static_cast<size_t>(n) > s.f->Left()) return kMalformed;
   if (n == 0) return 0;
-  BlockHandle h = AllocHandle(static_cast<uint32_t>(n));
+  BlockHandle h = AllocUnclearedHandle(static_cast<uint32_t>(n));
   if (h == 0) return 666;
   uint8_t* p = static_cast<uint8_t*>(GetHandleData(h));
   if (s.f->Bytes(p, static_cast<size_t>(n)) != 0) {
@@ -924,7 +924,7 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
   if ((flags & ObjectFlag::USERDATA) && attributeBytes != 0) {
     uint32_t n = static_cast<uint32_t>(attributeBytes);
     if (n > kMaxAttributeListBytes || n > s.f->Left()) return kMalformed;
-    DataHandle list = AllocDataBlock(n);
+    DataHandle list = AllocUnclearedDataBlock(n);
     if (list == 0) return 666;
     // A small list is a block handle, whose bytes are reached directly: a
     // lock and unlock would leave it just as it is.

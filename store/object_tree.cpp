@@ -8,6 +8,7 @@
 #include "engine/text_block.h"
 #include "store/geometry.h"
 #include "store/id_lists.h"
+#include "store/memory_blocks.h"
 #include "store/object_table.h"
 
 namespace store {
@@ -388,6 +389,14 @@ struct OpenChain {
   uint32_t left;           // members still to visit
 };
 
+// The fields the walk reads lie in a record's first 64 bytes, which span
+// at most two cache lines.
+void Prefetch(const ObjectRecord* r) {
+  __builtin_prefetch(r->bytes);
+  __builtin_prefetch(r->bytes + 63);
+}
+constexpr ObjectId kLookAheadIds = 4;
+
 class BoundsWalk {
  public:
   BoundsWalk(const Rect& start, int16_t includePages, uint32_t limit, std::vector<OpenChain>* stack)
@@ -406,11 +415,26 @@ class BoundsWalk {
       --chain.left;
       const ObjectRecord* c = chain.at;
       const auto next = static_cast<ObjectId>(GetRecordField(c, ObjectField::Next));
-      if (next != 0) chain.at = ReadableRecord(next);
-      else chain.left = 0;
+      if (next != 0) {
+        chain.at = ReadableRecord(next);
+        // The next member is read after this one's subtree, and the walk
+        // waits on each record it meets in a large document: its fetch is
+        // asked for now, and so is that of a record a few ids on, where
+        // the members after it usually lie (siblings made one after
+        // another, nodes and connectors alternating). A wrong guess costs
+        // a fetch, nothing else.
+        Prefetch(chain.at);
+        Prefetch(ReadableRecord(next + kLookAheadIds));
+      } else {
+        chain.left = 0;
+      }
       // Visiting may open a chain and move the stack: `chain` is not used after.
       if (GetRecordField(c, ObjectField::Kind) != ObjectKind::RegionHead && open_.size() <= limit_) Visit(c);
     }
+    // The views are read without touching the last memory error; it ends
+    // as reading each through its accessor would leave it: as the lookup of
+    // the last block read leaves it.
+    if (lastText_ != 0) ExamineHandle(lastText_);
     return bounds_;
   }
 
@@ -444,13 +468,17 @@ class BoundsWalk {
         Unite(geometry);
       }
       auto text = static_cast<BlockHandle>(GetRecordField(r, ObjectField::Text));
-      if (text != 0) Unite(engine::GetTextBlockView(text));
+      if (text != 0) {
+        Unite(engine::TextBlockViewAt(PeekHandleData(text, engine::kTextBlockViewEnd)));
+        lastText_ = text;
+      }
     }
     const auto child = static_cast<ObjectId>(GetRecordField(r, ObjectField::Child));
     if (child != 0 && limit_ > 0) open_.push_back(OpenChain{ReadableRecord(child), limit_});
   }
 
   Rect bounds_;
+  BlockHandle lastText_ = 0;
   const int16_t includePages_;
   const uint32_t limit_;
   std::vector<OpenChain>& open_;

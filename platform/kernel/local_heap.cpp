@@ -915,6 +915,19 @@ HLOCAL LocalFreeIn(HGLOBAL segment, HLOCAL mem) {
   return FreeIn(NamedHeap(s, &segment), mem);
 }
 
+HLOCAL LocalAllocFixedIn(HGLOBAL segment, UINT bytes, bool zero) {
+  LocalState& s = State();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  LocalHeap* heap = HeapOf(s, segment);
+  if (!heap) return 0;
+  LocalBlock b;
+  b.asked = bytes;
+  const uint32_t offset = Carve(segment, *heap, Footprint(bytes), true, b);
+  if (offset == 0) return 0;
+  if (zero) Zero(segment, *heap, offset + kHeader, b.footprint - kHeader);
+  return static_cast<HLOCAL>(offset + kHeader);
+}
+
 UINT LocalCompactIn(HGLOBAL segment, UINT) {
   LocalState& s = State();
   std::lock_guard<std::mutex> guard(s.mutex);

@@ -25,6 +25,10 @@ uint64_t SegmentGeneration();
 HLOCAL LocalAllocIn(HGLOBAL segment, UINT flags, UINT bytes);
 HLOCAL LocalFreeIn(HGLOBAL segment, HLOCAL mem);
 UINT LocalCompactIn(HGLOBAL segment, UINT minFree);
+// LocalAllocIn(segment, LPTR, bytes) for a segment other than 0, except
+// that with `zero` false the block's bytes are left as they were: for a
+// caller that writes every byte of the block at once.
+HLOCAL LocalAllocFixedIn(HGLOBAL segment, UINT bytes, bool zero);
 
 // Called by GlobalFree so that a heap does not outlive its segment.
 void DropLocalHeap(HGLOBAL segment);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "engine/hit_testing.h"
@@ -267,6 +268,10 @@ TEST_F(HitTest, BoxesAreHitExactlyInTheirExtentWhateverTheirRawGeometry) {
       {static_cast<int32_t>(0x80000000u), static_cast<int32_t>(0x80001FFFu),
        static_cast<int32_t>(0x80000001u), static_cast<int32_t>(0x80000000u), 0x12345, ShapeCode::Box},
       {0x0FFFF000, -0x0FFFF000, 0x20000000, 0x1FFFE001, 0, ShapeCode::RoundedBox},
+      // A negative line that moves the top past the 16-bit range: the
+      // extent wraps round to hold the middle of the page.
+      {store::IntToFixedCoord(100), store::IntToFixedCoord(30050), store::IntToFixedCoord(30000),
+       store::IntToFixedCoord(100), store::IntToFixedCoord(-20000), ShapeCode::Box},
       // A side exactly half a unit off a whole one: it rounds up.
       {store::IntToFixedCoord(100), store::IntToFixedCoord(100) + 0x1000, store::IntToFixedCoord(40),
        store::IntToFixedCoord(30), 0x4000, ShapeCode::Box},
@@ -275,14 +280,23 @@ TEST_F(HitTest, BoxesAreHitExactlyInTheirExtentWhateverTheirRawGeometry) {
       {store::IntToFixedCoord(100), 0xFFE, store::IntToFixedCoord(40), -3,
        store::IntToFixedCoord(4), ShapeCode::Box},
   };
+  // Four of each, one after another: the walk may take four records at a
+  // time, and then each group is such a four.
+  std::vector<ObjectId> made;
   for (const Raw& raw : raws) {
-    ObjectId box = Child(store::GetNodeHeader(page_), store::ObjectKind::Node);
-    store::SetObjectField(box, ObjectField::Shape, raw.shape);
-    store::SetObjectField(box, ObjectField::CenterX, raw.cx);
-    store::SetObjectField(box, ObjectField::CenterY, raw.cy);
-    store::SetObjectField(box, ObjectField::Width, raw.width);
-    store::SetObjectField(box, ObjectField::Height, raw.height);
-    store::SetObjectField(box, ObjectField::Thickness, raw.thickness);
+    for (int copy = 0; copy < 4; ++copy) {
+      ObjectId box = Child(store::GetNodeHeader(page_), store::ObjectKind::Node);
+      store::SetObjectField(box, ObjectField::Shape, raw.shape);
+      store::SetObjectField(box, ObjectField::CenterX, raw.cx);
+      store::SetObjectField(box, ObjectField::CenterY, raw.cy);
+      store::SetObjectField(box, ObjectField::Width, raw.width);
+      store::SetObjectField(box, ObjectField::Height, raw.height);
+      store::SetObjectField(box, ObjectField::Thickness, raw.thickness);
+      made.push_back(box);
+    }
+  }
+  for (size_t k = 0; k < std::size(raws); ++k) {
+    const ObjectId box = made[4 * k];
     store::Rect e{};
     ASSERT_EQ(store::GetObjectExtent(box, &e), 1);
     // Around each side of the extent, and across the 16-bit range.
@@ -295,11 +309,80 @@ TEST_F(HitTest, BoxesAreHitExactlyInTheirExtentWhateverTheirRawGeometry) {
         const Point p{static_cast<int16_t>(y), static_cast<int16_t>(x)};
         const bool inside = p.v >= e.top && p.v < e.bottom && p.h >= e.left && p.h < e.right;
         const std::vector<ObjectId> hits = Candidates(p.h, p.v);
-        EXPECT_EQ(std::find(hits.begin(), hits.end(), box) != hits.end(), inside)
-            << "box " << raw.cx << "," << raw.cy << " " << raw.width << "x" << raw.height
-            << " at " << p.h << "," << p.v;
+        const auto copies = std::count_if(hits.begin(), hits.end(), [&](ObjectId o) {
+          return std::find(made.begin() + 4 * k, made.begin() + 4 * k + 4, o) != made.begin() + 4 * k + 4;
+        });
+        EXPECT_EQ(copies, inside ? 4 : 0) << "box " << raws[k].cx << "," << raws[k].cy << " "
+                                          << raws[k].width << "x" << raws[k].height << " at "
+                                          << p.h << "," << p.v;
       }
     }
+  }
+}
+
+// The candidates of a subtree of boxes by the plain rule, read through
+// the store's own readers: each object not OMIT, then its children; a hit
+// where a shown box's extent holds the point.
+void PlainCandidates(ObjectId first, Point p, std::vector<ObjectId>* out) {
+  for (ObjectId o = first; o != 0; o = store::GetNextSibling(o)) {
+    const auto flags = static_cast<uint32_t>(store::GetObjectField(o, ObjectField::Flags));
+    if (flags & store::ObjectFlag::OMIT) continue;
+    store::Rect g{}, e{};
+    store::GetObjectGeometryRect(o, &g);
+    const bool zero = g.top == 0 && g.left == 0 && g.bottom == 0 && g.right == 0;
+    if (!(flags & store::ObjectFlag::HIDE) && !zero && store::GetObjectExtent(o, &e) &&
+        p.v >= e.top && p.v < e.bottom && p.h >= e.left && p.h < e.right)
+      out->push_back(o);
+    PlainCandidates(store::GetFirstChild(o), p, out);
+  }
+}
+
+TEST_F(HitTest, LongRunsOfBoxesGiveTheCandidatesOfThePlainRule) {
+  // Rows of boxes made one after another, as a page of many is walked,
+  // with what breaks a run here and there: OMIT and hidden boxes, OMIT
+  // boxes with children, boxes with children of their own, other shapes,
+  // a chain relinked out of the order of the records, and rows that
+  // overlap so that many boxes share a line of points.
+  std::mt19937 random(7);
+  const ObjectId nodes = store::GetNodeHeader(page_);
+  std::vector<ObjectId> made, parents;
+  for (int i = 0; i < 300; ++i) {
+    const int cx = 20 + (i % 20) * 30, cy = 20 + (i / 20) * 25;
+    ObjectId box = Node(i % 37 == 5 ? ShapeCode::RoundedBox : ShapeCode::Box, cx, cy,
+                        20 + static_cast<int>(random() % 30), 10 + static_cast<int>(random() % 30),
+                        static_cast<int>(random() % 3) * 3);
+    const uint32_t pick = random() % 30;
+    if (pick == 0) store::SetObjectField(box, ObjectField::Flags, store::ObjectFlag::OMIT);
+    if (pick == 1) store::SetObjectField(box, ObjectField::Flags, store::ObjectFlag::HIDE);
+    if (pick == 2) store::SetObjectField(box, ObjectField::Flags, store::ObjectFlag::OMIT);
+    if (pick == 2 || pick == 3 || pick == 4) parents.push_back(box);
+    if (pick == 5) store::SetObjectField(box, ObjectField::Shape, ShapeCode::Ellipse);
+    made.push_back(box);
+  }
+  // The children are made after all the boxes, so that their parents stay
+  // in the runs; each lies away from its parent, and is tested whether or
+  // not its parent is hit.
+  for (ObjectId parent : parents) {
+    ObjectId inner = Child(parent, store::ObjectKind::Node);
+    Geometry(inner, ShapeCode::Box, static_cast<int>(random() % 600),
+             static_cast<int>(random() % 380), 60, 60, 0);
+  }
+  // Two boxes swapped in the chain: 100 -> 102 -> 101 -> 103.
+  store::SetObjectField(made[100], ObjectField::Next, static_cast<int32_t>(made[102]));
+  store::SetObjectField(made[102], ObjectField::Next, static_cast<int32_t>(made[101]));
+  store::SetObjectField(made[101], ObjectField::Next, static_cast<int32_t>(made[103]));
+  for (int i = 0; i < 2000; ++i) {
+    const Point p{static_cast<int16_t>(random() % 400), static_cast<int16_t>(random() % 620)};
+    std::vector<ObjectId> expected;
+    PlainCandidates(store::GetFirstChild(nodes), p, &expected);
+    // The ellipses follow their own test; only boxes are compared.
+    std::vector<ObjectId> boxes;
+    for (ObjectId o : Candidates(p.h, p.v))
+      if (store::GetObjectField(o, ObjectField::Shape) != ShapeCode::Ellipse) boxes.push_back(o);
+    std::erase_if(expected, [](ObjectId o) {
+      return store::GetObjectField(o, ObjectField::Shape) == ShapeCode::Ellipse;
+    });
+    ASSERT_EQ(boxes, expected) << "at " << p.h << "," << p.v;
   }
 }
 

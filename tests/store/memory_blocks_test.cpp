@@ -27,6 +27,7 @@ class MemoryBlocksTest : public ::testing::TestWithParam<bool> {
   }
   void TearDown() override {
     win::testing::ResetMemoryTesting();
+    SetUnclearedFillForTesting(-1);
     SetLocalHeapsForTesting(true);
   }
   MessageBoxRecorder boxes_;
@@ -93,6 +94,36 @@ TEST_P(MemoryBlocksTest, FreedDescriptorIsReused) {
   EXPECT_EQ(AllocHandle(32), a);
   EXPECT_EQ(GetHandleSize(a), 32u);
   FreeHandle(a);
+}
+
+// An uncleared block is a block like any other but for its first bytes:
+// the same handles, sizes and room as AllocHandle, while AllocHandle still
+// zero-fills a block whose bytes an uncleared one left dirty.
+TEST_P(MemoryBlocksTest, UnclearedBlocksDifferOnlyInTheirFirstBytes) {
+  for (uint32_t size : {0u, 1u, 16u, 63u, 20000u, kMaxBlockSize}) {
+    SetUnclearedFillForTesting(0xCC);
+    BlockHandle uncleared = AllocUnclearedHandle(size);
+    ASSERT_NE(uncleared, 0u) << size;
+    EXPECT_EQ(GetHandleSize(uncleared), size);
+    const auto* p = static_cast<const uint8_t*>(GetHandleData(uncleared));
+    for (uint32_t i = 0; i < size; ++i) ASSERT_EQ(p[i], 0xCC) << size << " byte " << i;
+    FreeHandle(uncleared);
+    SetUnclearedFillForTesting(-1);
+    BlockHandle cleared = AllocHandle(size);
+    EXPECT_EQ(cleared, uncleared) << size;
+    EXPECT_EQ(GetHandleSize(cleared), size);
+    const auto* q = static_cast<const uint8_t*>(GetHandleData(cleared));
+    for (uint32_t i = 0; i < size; ++i) ASSERT_EQ(q[i], 0) << size << " byte " << i;
+    FreeHandle(cleared);
+  }
+  // Data blocks of either kind.
+  for (uint32_t size : {12u, kMaxSmallDataSize + 1}) {
+    DataHandle d = AllocUnclearedDataBlock(size);
+    ASSERT_NE(d, 0u);
+    EXPECT_EQ(IsBlockHandle(d), size <= kMaxSmallDataSize);
+    EXPECT_EQ(GetDataBlockSize(d), size);
+    FreeDataBlock(d);
+  }
 }
 
 TEST_P(MemoryBlocksTest, ResizeKeepsContentsAndZeroFillsGrowth) {

@@ -89,6 +89,7 @@ class NativeFileTest : public ::testing::Test {
     FailNativeWriteForTesting(0, 0);
     FailNativeReadForTesting(0, 0);
     SetNativeReadPieceForTesting(0);
+    SetUnclearedFillForTesting(-1);
     win::UseRealClock();
     ClearHookTable();
   }
@@ -214,6 +215,49 @@ TEST_F(NativeFileTest, RoundTripIsStableAndKeepsEveryOwnedData) {
       for (ObjectId ch = GetFirstChild(x); ch; ch = GetNextSibling(ch)) stack.push_back(ch);
   }
   EXPECT_EQ(highest, largest);
+}
+
+// The reader fills the blocks of texts, routes and attribute lists without
+// clearing them first: a load whose fresh blocks are all 0xCC must read the
+// same bytes, and save the same file, as one whose blocks are zero.
+TEST_F(NativeFileTest, BlocksReadWithoutClearingAreWrittenWhole) {
+  BuildDocument();
+  const std::string file = Save("whole.qvd");
+  // Every byte the objects of page 1 own, in a fixed order.
+  auto ownedBytes = [] {
+    std::vector<std::vector<uint8_t>> all;
+    auto take = [&all](DataHandle h) {
+      const auto* p = static_cast<const uint8_t*>(LockDataBlock(h));
+      const uint32_t n = GetDataBlockSize(h);
+      all.emplace_back(p, p + (p ? n : 0));
+      UnlockDataBlock(h);
+    };
+    ObjectId p1 = GetFirstChild(GetPageListHeader(1));
+    for (ObjectId header : {GetNodeHeader(p1), GetConnectorHeader(p1)}) {
+      for (ObjectId o = GetFirstChild(header); o; o = GetNextSibling(o)) {
+        const auto text = static_cast<BlockHandle>(GetObjectField(o, ObjectField::Text));
+        if (text) {
+          take(text);
+          take(engine::GetTextBuffer(text));
+        }
+        for (ObjectField f : {ObjectField::PointList, ObjectField::ConnectorPoints})
+          if (const auto h = static_cast<DataHandle>(GetObjectField(o, f))) take(h);
+        if (const DataHandle list = PeekAttributeList(o)) take(list);
+      }
+    }
+    return all;
+  };
+  SetUnclearedFillForTesting(0xCC);
+  ASSERT_EQ(Load(file), 0);
+  SetUnclearedFillForTesting(-1);
+  const auto filled = ownedBytes();
+  const std::string filledSave = Save("filled.qvd");
+  ASSERT_EQ(Load(file), 0);
+  const auto zeroed = ownedBytes();
+  const std::string zeroedSave = Save("zeroed.qvd");
+  ASSERT_GE(filled.size(), 6u);  // two texts with their buffers, the route, a list
+  EXPECT_EQ(filled, zeroed);
+  EXPECT_EQ(ReadHostFile(filledSave), ReadHostFile(zeroedSave));
 }
 
 TEST_F(NativeFileTest, PageFileOfTwoPagesKeepsInnerConnectorsAndCutsTheRest) {

@@ -364,6 +364,56 @@ TEST_F(ObjectTreeTest, BoundsWalkReadsEveryMemberOfAChain) {
   SetObjectField(nodes.back(), ObjectField::Next, 0);
 }
 
+// The walk reads text views through an inline lookup that must answer as
+// the accessors do: a view for a good block, zeros for a freed or made-up
+// handle and for a block too short to hold one; and after the walk the last
+// memory error is what the accessor of the last view would leave.
+TEST_F(ObjectTreeTest, BoundsWalkReadsTextViewsAsTheAccessorsDo) {
+  const ObjectId node = AddTestNode(page_, 100, 100, 10, 10);  // 95..105 both ways
+  const BlockHandle good = engine::NewTextBlock(Rect{0, 0, 10, 10}, Rect{30, 40, 50, 300});
+  const BlockHandle tooShort = AllocHandle(engine::kTextBlockViewEnd - 1);
+  const BlockHandle freed = AllocHandle(64);  // freed last: no block takes its place
+  FreeHandle(freed);
+  struct Case {
+    const char* what;
+    BlockHandle text;
+    Rect bounds;
+  };
+  const Rect withZeroView{0, 0, 105, 105};
+  const Case cases[] = {
+      {"good block", good, Rect{30, 40, 105, 300}},
+      {"freed handle", freed, withZeroView},
+      {"unknown pool", 0x12345678u, withZeroView},
+      {"slot beyond its pool", (1u << 16) | kDescriptorsPerPool, withZeroView},
+      {"block too short", tooShort, withZeroView},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BlockDescriptor* d = ExamineHandle(c.text);
+    const void* expected = d != nullptr && d->size >= engine::kTextBlockViewEnd ? d->data : nullptr;
+    const int16_t errorBefore = GetLastMemError();
+    EXPECT_EQ(PeekHandleData(c.text, engine::kTextBlockViewEnd), expected);
+    EXPECT_EQ(GetLastMemError(), errorBefore);  // the lookup leaves it alone
+
+    engine::GetTextBlockView(c.text);
+    const int16_t errorAfterView = GetLastMemError();
+    // The last error set the other way first, so the walk must set it.
+    GetHandleSize(errorAfterView == kMemOk ? freed : good);
+    ASSERT_NE(GetLastMemError(), errorAfterView);
+    SetObjectField(node, ObjectField::Text, static_cast<int32_t>(c.text));
+    Rect bounds{0, 0, 0, 0};
+    AccumulateObjectBounds(page_, &bounds, 0);
+    EXPECT_EQ(bounds.top, c.bounds.top);
+    EXPECT_EQ(bounds.left, c.bounds.left);
+    EXPECT_EQ(bounds.bottom, c.bounds.bottom);
+    EXPECT_EQ(bounds.right, c.bounds.right);
+    EXPECT_EQ(GetLastMemError(), errorAfterView);
+  }
+  SetObjectField(node, ObjectField::Text, 0);
+  engine::DisposeTextBlock(good);
+  FreeHandle(tooShort);
+}
+
 TEST_F(ObjectTreeTest, IdListEditing) {
   ObjectId list[kScratchListCapacity + 5] = {};
   int16_t count = 0;
