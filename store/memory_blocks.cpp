@@ -489,12 +489,7 @@ BlockHandle NewHandle(uint32_t n, bool zero) {
   }
   PoolEntry& entry = s.directory[pool];
   BlockDescriptor* d = &entry.pool[h & 0xFFFF];
-  d->data = data;
-  d->size = n;
-  d->localHandle = place.localHandle;
-  d->inUseMark = kDescriptorInUse;
-  d->lockFlag = 0;
-  d->subHeap = place.subHeap;
+  *d = BlockDescriptor{data, n, place.localHandle, kDescriptorInUse, 0, place.subHeap};
   ++entry.inUse;
   MarkDescriptorFree(s, pool, h & 0xFFFF, false);
   s.lastError = kMemOk;

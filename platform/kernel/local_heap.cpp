@@ -477,24 +477,29 @@ void DropTableIfUnused(LocalHeap& heap, UINT table) {
 // left of the free block stays free in place: its neighbour behind is used
 // (free blocks are always merged), so it needs no merging, keeps the free
 // block's tail and reuses its tree node, if it had one.
+// Carve's usual case: when no block but the top fits, the block comes
+// from the bottom of the top block, which stays apart and only moves up.
+// 0 when that is not the case.
+inline uint32_t CarveFromTop(LocalHeap& heap, uint32_t footprint, LocalBlock& taken) {
+  if (heap.top.footprint < footprint + kMinFootprint || heap.recent.footprint >= footprint ||
+      (!heap.freeBySize.empty() && heap.freeBySize.rbegin()->footprint >= footprint))
+    return 0;
+  const uint32_t offset = heap.top.offset;
+  const uint32_t rest = offset + footprint;
+  heap.top.offset = rest;
+  heap.top.footprint -= footprint;
+  heap.top.order = ++heap.entries;
+  Reach(heap, rest);
+  heap.slots[rest / 4] = kSlotStart | (heap.top.footprint / 4);
+  taken.footprint = footprint;
+  taken.used = true;
+  heap.slots[offset / 4] = SlotOf(taken);
+  return offset;
+}
+
 uint32_t Carve(HGLOBAL segment, LocalHeap& heap, uint32_t footprint, bool mayCompact,
                LocalBlock& taken) {
-  if (heap.top.footprint >= footprint + kMinFootprint && heap.recent.footprint < footprint &&
-      (heap.freeBySize.empty() || heap.freeBySize.rbegin()->footprint < footprint)) {
-    // Most blocks come from the bottom of the top block when no other
-    // block fits: it stays apart and only moves up.
-    const uint32_t offset = heap.top.offset;
-    const uint32_t rest = offset + footprint;
-    heap.top.offset = rest;
-    heap.top.footprint -= footprint;
-    heap.top.order = ++heap.entries;
-    Reach(heap, rest);
-    heap.slots[rest / 4] = kSlotStart | (heap.top.footprint / 4);
-    taken.footprint = footprint;
-    taken.used = true;
-    heap.slots[offset / 4] = SlotOf(taken);
-    return offset;
-  }
+  if (const uint32_t offset = CarveFromTop(heap, footprint, taken)) return offset;
   FreeChoice choice = BestFit(heap, footprint);
   if (choice.where == FreeChoice::kNone && mayCompact) {
     Compact(segment, heap);
@@ -922,7 +927,9 @@ HLOCAL LocalAllocFixedIn(HGLOBAL segment, UINT bytes, bool zero) {
   if (!heap) return 0;
   LocalBlock b;
   b.asked = bytes;
-  const uint32_t offset = Carve(segment, *heap, Footprint(bytes), true, b);
+  const uint32_t footprint = Footprint(bytes);
+  uint32_t offset = CarveFromTop(*heap, footprint, b);
+  if (offset == 0) offset = Carve(segment, *heap, footprint, true, b);
   if (offset == 0) return 0;
   if (zero) Zero(segment, *heap, offset + kHeader, b.footprint - kHeader);
   return static_cast<HLOCAL>(offset + kHeader);
