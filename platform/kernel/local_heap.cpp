@@ -472,11 +472,6 @@ void DropTableIfUnused(LocalHeap& heap, UINT table) {
   Release(heap, table);
 }
 
-// Takes a block of `footprint` bytes (best fit) and marks it used as
-// `taken` says, which receives its footprint; 0 when none is free. What is
-// left of the free block stays free in place: its neighbour behind is used
-// (free blocks are always merged), so it needs no merging, keeps the free
-// block's tail and reuses its tree node, if it had one.
 // Carve's usual case: when no block but the top fits, the block comes
 // from the bottom of the top block, which stays apart and only moves up.
 // 0 when that is not the case.
@@ -497,6 +492,11 @@ inline uint32_t CarveFromTop(LocalHeap& heap, uint32_t footprint, LocalBlock& ta
   return offset;
 }
 
+// Takes a block of `footprint` bytes (best fit) and marks it used as
+// `taken` says, which receives its footprint; 0 when none is free. What is
+// left of the free block stays free in place: its neighbour behind is used
+// (free blocks are always merged), so it needs no merging, keeps the free
+// block's tail and reuses its tree node, if it had one.
 uint32_t Carve(HGLOBAL segment, LocalHeap& heap, uint32_t footprint, bool mayCompact,
                LocalBlock& taken) {
   if (const uint32_t offset = CarveFromTop(heap, footprint, taken)) return offset;
@@ -908,12 +908,6 @@ UINT LocalHeapFreeBytes(HGLOBAL segment) {
 }  // namespace testing
 
 namespace detail {
-HLOCAL LocalAllocIn(HGLOBAL segment, UINT flags, UINT bytes) {
-  LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
-  return AllocIn(segment, NamedHeap(s, &segment), flags, bytes);
-}
-
 HLOCAL LocalFreeIn(HGLOBAL segment, HLOCAL mem) {
   LocalState& s = State();
   std::lock_guard<std::mutex> guard(s.mutex);
@@ -927,9 +921,7 @@ HLOCAL LocalAllocFixedIn(HGLOBAL segment, UINT bytes, bool zero) {
   if (!heap) return 0;
   LocalBlock b;
   b.asked = bytes;
-  const uint32_t footprint = Footprint(bytes);
-  uint32_t offset = CarveFromTop(*heap, footprint, b);
-  if (offset == 0) offset = Carve(segment, *heap, footprint, true, b);
+  const uint32_t offset = Carve(segment, *heap, Footprint(bytes), true, b);
   if (offset == 0) return 0;
   if (zero) Zero(segment, *heap, offset + kHeader, b.footprint - kHeader);
   return static_cast<HLOCAL>(offset + kHeader);

@@ -18,14 +18,13 @@ BYTE* SegmentBytes(HGLOBAL segment, DWORD* size);
 // good while the count reads the same.
 uint64_t SegmentGeneration();
 
-// LocalAlloc, LocalFree and LocalCompact on the heap of the segment named
-// (the data segment for 0), each as if that segment were the data segment
-// for the one call: for a layer that keeps many heaps of its own, which
-// would otherwise switch the data segment there and back around every call.
-HLOCAL LocalAllocIn(HGLOBAL segment, UINT flags, UINT bytes);
+// LocalFree and LocalCompact on the heap of the segment named (the data
+// segment for 0), each as if that segment were the data segment for the
+// one call: for a layer that keeps many heaps of its own, which would
+// otherwise switch the data segment there and back around every call.
 HLOCAL LocalFreeIn(HGLOBAL segment, HLOCAL mem);
 UINT LocalCompactIn(HGLOBAL segment, UINT minFree);
-// LocalAllocIn(segment, LPTR, bytes) for a segment other than 0, except
+// LocalAlloc(LPTR, bytes) in the heap of a segment other than 0, except
 // that with `zero` false the block's bytes are left as they were: for a
 // caller that writes every byte of the block at once.
 HLOCAL LocalAllocFixedIn(HGLOBAL segment, UINT bytes, bool zero);
