@@ -85,8 +85,20 @@ int BuildModel(int objects, int pages, int16_t version) {
   return made;
 }
 
+// The method version the file was read with. A load made outside the open
+// command finishes the open at once, conversions included, so by the time
+// the load returns the settings already name today's version: the version
+// read is kept by the after-load hook, before it converts.
+int16_t g_versionRead = 0;
+
+int16_t CheckAndKeepVersion(win::HFILE file, int16_t version, int16_t loadType, ObjectId page) {
+  method::GetMethodVersion(GetPageListHeader(1), &g_versionRead);
+  return method::CheckModelVersions(file, version, loadType, page);
+}
+
 // What an open runs of the method layer after the read, and the deferred
-// timer step at once.
+// timer step at once (nothing is left to run after a load that finished
+// the open itself).
 void RunConversions() {
   method::MethodSettings& s = method::GetMethodSettings();
   if (s.LoadedMethodVersion != method::kCurrentMethodVersion) method::ConvertModel(0);
@@ -115,10 +127,11 @@ double OpenConvertSave(int objects, int pages, int16_t version, const std::strin
     ResetObjectStore();
     method::ResetMethodSettings();
     method::ResetMethodScratch();
+    g_versionRead = -1;
     const auto t0 = Clock::now();
     win::HFILE file = 0;
     if (LoadDiagramFile(dos.c_str(), &file, kLoadWholeDiagram) != 0) std::exit(1);
-    if (method::GetMethodSettings().LoadedMethodVersion != version) std::exit(2);
+    if (g_versionRead != version) std::exit(2);
     RunConversions();
     if (!Save(dos)) std::exit(1);
     best = std::min(best, Nanos(t0, Clock::now()) / made);
@@ -135,7 +148,7 @@ int main() {
   // lets it pass at once, so only the work is timed.
   win::UseSteppedClock(0, win::LocalTime{2026, 1, 1, 12, 0, 0, 0});
   win::AnswerMessageBox("", win::IDOK);
-  SetAfterLoadHook(method::CheckModelVersions);
+  SetAfterLoadHook(CheckAndKeepVersion);
   SetBeforeSaveHook(method::StampModelVersions);
   char folder[] = "/tmp/method_open_bench_XXXXXX";
   if (!mkdtemp(folder)) return 1;
