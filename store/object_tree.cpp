@@ -497,16 +497,23 @@ class FetchAhead {
   ObjectId views_ = 0, descriptors_ = 0, records_ = 0;
 };
 
+// A table of fewer records than this (about 4 MB of them), with the
+// blocks its objects own, mostly stays in the processor's caches from
+// walk to walk, where the hardware's own fetching keeps up and fetching
+// ahead only costs the time it takes.
+constexpr uint32_t kFetchAheadFrom = 32768;
+
 class BoundsWalk {
  public:
+  // `ahead` null: nothing is fetched ahead.
   BoundsWalk(const Rect& start, int16_t includePages, uint32_t limit, std::vector<OpenChain>* stack,
              FetchAhead* ahead)
-      : bounds_(start), includePages_(includePages), limit_(limit), open_(*stack), ahead_(*ahead) {
+      : bounds_(start), includePages_(includePages), limit_(limit), open_(*stack), ahead_(ahead) {
     open_.clear();
   }
 
   Rect Walk(ObjectId root) {
-    ahead_.Begin(root);
+    if (ahead_) ahead_->Begin(root);
     Visit(ReadableRecord(root), root);
     while (!open_.empty()) {
       OpenChain& chain = open_.back();
@@ -551,7 +558,7 @@ class BoundsWalk {
 
   // An object's own part, then its child chain opened.
   void Visit(const ObjectRecord* r, ObjectId id) {
-    ahead_.At(id);
+    if (ahead_) ahead_->At(id);
     auto flags = static_cast<uint32_t>(GetRecordField(r, ObjectField::Flags));
     if (flags & ObjectFlag::OMIT) return;
     int32_t kind = GetRecordField(r, ObjectField::Kind);
@@ -582,7 +589,7 @@ class BoundsWalk {
   const int16_t includePages_;
   const uint32_t limit_;
   std::vector<OpenChain>& open_;
-  FetchAhead& ahead_;
+  FetchAhead* const ahead_;
 };
 
 }  // namespace
@@ -598,7 +605,9 @@ void AccumulateObjectBounds(ObjectId object, Rect* bounds, int16_t includePages)
   // walk costs fetches, nothing else.
   thread_local FetchAhead ahead;
   std::vector<OpenChain> stack = std::move(kept);
-  *bounds = BoundsWalk(*bounds, includePages, GetObjectTableCapacity(), &stack, &ahead).Walk(object);
+  const uint32_t capacity = GetObjectTableCapacity();
+  *bounds = BoundsWalk(*bounds, includePages, capacity, &stack, capacity >= kFetchAheadFrom ? &ahead : nullptr)
+                .Walk(object);
   kept = std::move(stack);
 }
 

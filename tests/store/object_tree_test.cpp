@@ -414,11 +414,13 @@ TEST_F(ObjectTreeTest, BoundsWalkReadsTextViewsAsTheAccessorsDo) {
   FreeHandle(tooShort);
 }
 
-// The walk reads the records and texts of ids ahead of it to have them
-// fetched, ids it may never visit: records beyond the table's last and
-// records off the tree whose texts are freed, made up or too short must
-// leave the bounds those of the objects walked.
+// In a large table the walk reads the records and texts of ids ahead of it
+// to have them fetched, ids it may never visit: records beyond the table's
+// last and records off the tree whose texts are freed, made up or too
+// short must leave the bounds those of the objects walked.
 TEST_F(ObjectTreeTest, BoundsWalkIsNotLedAstrayByTheRecordsAheadOfIt) {
+  // Only the walks of a large table fetch ahead: ids off the tree fill it.
+  while (GetObjectTableCapacity() < 40000) ASSERT_NE(NewObjectId(), 0u);
   const ObjectId first = AddTestNode(page_, 100, 100, 10, 10);  // 95..105 both ways
   const BlockHandle tooShort = AllocHandle(engine::kTextBlockViewEnd - 1);
   const BlockHandle freed = AllocHandle(64);
