@@ -1017,6 +1017,16 @@ ReadLinks LinksOf(const ObjectRecord* r) {
 
 // The check below for a whole diagram of current records, on the links
 // alone: every id read has its entry, marked read.
+//
+// A large diagram's links have left the cache by the time they are
+// checked, and each member of a chain is found only from the one before.
+// Siblings usually have ids a little apart in the order they are chained
+// (made one after another, nodes and connectors alternating), so the
+// entries some ids on are asked for ahead of the chain: all of the first
+// ones when a chain starts, then one more at each step. A wrong guess
+// costs a fetch, never a result.
+constexpr size_t kLinksAhead = 128;
+constexpr size_t kLinksPerLine = 64 / sizeof(ReadLinks);
 bool ValidateWholeReadTree(size_t readCount, std::vector<ReadLinks>& links) {
   const size_t ids = links.size();
   if (ids < 2 || links[1].mark != kLinksRead || links[1].parent != 0 || links[1].next != 0)
@@ -1027,7 +1037,11 @@ bool ValidateWholeReadTree(size_t readCount, std::vector<ReadLinks>& links) {
   while (!stack.empty()) {
     const uint32_t x = stack.back();
     stack.pop_back();
-    for (uint32_t c = links[x].child; c != 0; c = links[c].next) {
+    const uint32_t first = links[x].child;
+    for (size_t i = first; first != 0 && i < ids && i < first + kLinksAhead; i += kLinksPerLine)
+      __builtin_prefetch(&links[i]);
+    for (uint32_t c = first; c != 0; c = links[c].next) {
+      if (c + kLinksAhead < ids) __builtin_prefetch(&links[c + kLinksAhead]);
       if (c >= ids || links[c].mark != kLinksRead || links[c].parent != x) return false;
       links[c].mark = kLinksVisited;
       ++visited;

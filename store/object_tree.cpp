@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/object_paths.h"
@@ -386,6 +387,7 @@ int16_t GetRecordExtent(const ObjectRecord* record, Rect* out) {
 // further, no subtree deeper.
 struct OpenChain {
   const ObjectRecord* at;  // the member to visit next
+  ObjectId id;             // its id
   uint32_t left;           // members still to visit
 };
 
@@ -395,17 +397,124 @@ void Prefetch(const ObjectRecord* r) {
   __builtin_prefetch(r->bytes);
   __builtin_prefetch(r->bytes + 63);
 }
-constexpr ObjectId kLookAheadIds = 4;
+
+// Where a handle's descriptor lies, without reading it: null for null and
+// malformed handles.
+const void* DescriptorPlace(BlockHandle h) {
+  const uint32_t pool = h >> 16;
+  const uint32_t slot = h & 0xFFFF;
+  const detail::DescriptorPools& p = detail::g_descriptorPools;
+  if (pool == 0 || pool > p.count || slot >= static_cast<uint32_t>(kDescriptorsPerPool)) return nullptr;
+  return &p.pools[pool - 1][slot];
+}
+
+// In a large document each text costs the walk two waits on memory, one
+// after the other: its handle's descriptor, then the block's data. Ids
+// mostly follow the walk's order (objects are made, saved and read in tree
+// order), so the fetches are asked for ahead by id, in three stages: far
+// ahead the record; nearer, where the record has come in, the descriptor
+// its text names; nearer still, where that has come in, the text's view.
+// Each stage keeps the next id it has not yet reached, so that a walk that
+// turns back over ids it has passed (a page's connectors after its nodes)
+// asks for nothing twice, and the places are kept from walk to walk, the
+// next page's ids following the last. Every read goes through the checked
+// lookups, so an id beyond the table, a freed or made-up handle reads as
+// nothing to fetch; a wrong guess costs a fetch, never a result.
+class FetchAhead {
+ public:
+  // The stages are written out as plain loops in one function that also
+  // moves the stages on: a fetch is an instruction without effect to the
+  // compiler, which may drop a call to a helper holding nothing else.
+  void At(ObjectId id) {
+    ObjectId from = 0, to = 0;
+    if (Span(&views_, id, kViewsAhead, &from, &to)) {
+      for (ObjectId i = from; i <= to; ++i) {
+        const void* data = PeekHandleData(TextOf(ReadableRecord(i)), engine::kTextBlockViewEnd);
+        if (data != nullptr) __builtin_prefetch(static_cast<const uint8_t*>(data) + engine::kTextBlockViewOffset);
+      }
+    }
+    if (Span(&descriptors_, id, kDescriptorsAhead, &from, &to)) {
+      for (ObjectId i = from; i <= to; ++i) {
+        if (const void* d = DescriptorPlace(TextOf(ReadableRecord(i)))) __builtin_prefetch(d);
+      }
+    }
+    if (Span(&records_, id, kRecordsAhead, &from, &to)) {
+      for (ObjectId i = from; i <= to; ++i) {
+        const ObjectRecord* r = ReadableRecord(i);
+        __builtin_prefetch(r->bytes);
+        __builtin_prefetch(r->bytes + 63);
+      }
+    }
+  }
+
+  // A new walk goes on from the last only where it starts at the ids the
+  // last one reached (the next page after a page); anywhere else what the
+  // stages fetched is no guide to what is in the cache, and they start
+  // again from the walk.
+  void Begin(ObjectId root) {
+    const ObjectId aheads[] = {kViewsAhead, kDescriptorsAhead, kRecordsAhead};
+    ObjectId* stages[] = {&views_, &descriptors_, &records_};
+    for (int i = 0; i < 3; ++i)
+      if (*stages[i] > root + aheads[i] + 1 || root >= std::numeric_limits<ObjectId>::max() - aheads[i] - 1)
+        *stages[i] = 0;
+  }
+
+ private:
+  // How far ahead of the walk each stage runs, in ids: far enough that
+  // what it asks for has come in by the time the next stage, or the walk,
+  // reads it.
+  static constexpr ObjectId kViewsAhead = 24;
+  static constexpr ObjectId kDescriptorsAhead = 56;
+  static constexpr ObjectId kRecordsAhead = 96;
+  // Ids one visit may move a stage on: after a jump forward the stage
+  // starts this far short of its place rather than at the walk.
+  static constexpr ObjectId kMostSteps = 8;
+  // Within a walk, one this far behind a stage has gone back to ids it met
+  // a moment ago, which are still in the cache; further back, the stage
+  // starts again from the walk.
+  static constexpr ObjectId kReach = 1024;
+
+  static BlockHandle TextOf(const ObjectRecord* r) {
+    return static_cast<BlockHandle>(GetRecordField(r, ObjectField::Text));
+  }
+
+  // The ids a stage `ahead` of the walk at `at` has still to reach, at
+  // most kMostSteps + 1 of them; false when it has reached them all.
+  static bool Span(ObjectId* next, ObjectId at, ObjectId ahead, ObjectId* from, ObjectId* to) {
+    if (at >= std::numeric_limits<ObjectId>::max() - ahead) return false;
+    *to = at + ahead;
+    *from = *next;
+    if (*from > *to) {
+      if (*from - *to <= kReach) return false;  // reached already
+      *from = *to - kMostSteps;
+    } else if (*to - *from > kMostSteps) {
+      *from = *to - kMostSteps;
+    }
+    *next = *to + 1;
+    return true;
+  }
+
+  ObjectId views_ = 0, descriptors_ = 0, records_ = 0;
+};
+
+// A table of fewer records than this (about 4 MB of them), with the
+// blocks its objects own, mostly stays in the processor's caches from
+// walk to walk, where the hardware's own fetching keeps up and fetching
+// ahead only costs the time it takes.
+constexpr uint32_t kFetchAheadFrom = 32768;
 
 class BoundsWalk {
  public:
-  BoundsWalk(const Rect& start, int16_t includePages, uint32_t limit, std::vector<OpenChain>* stack)
-      : bounds_(start), includePages_(includePages), limit_(limit), open_(*stack) {
+  // `ahead` null: nothing is fetched ahead.
+  BoundsWalk(const Rect& start, int16_t includePages, uint32_t limit, std::vector<OpenChain>* stack,
+             FetchAhead* ahead)
+      : bounds_(start), includePages_(includePages), limit_(limit), open_(*stack), ahead_(ahead) {
     open_.clear();
   }
 
-  Rect Walk(const ObjectRecord* root) {
-    Visit(root);
+  Rect Walk(ObjectId root) {
+    if (ahead_) ahead_->Begin(root);
+    Visit(ReadableRecord(root), root);
     while (!open_.empty()) {
       OpenChain& chain = open_.back();
       if (chain.left == 0) {
@@ -414,22 +523,19 @@ class BoundsWalk {
       }
       --chain.left;
       const ObjectRecord* c = chain.at;
+      const ObjectId id = chain.id;
       const auto next = static_cast<ObjectId>(GetRecordField(c, ObjectField::Next));
       if (next != 0) {
         chain.at = ReadableRecord(next);
-        // The next member is read after this one's subtree, and the walk
-        // waits on each record it meets in a large document: its fetch is
-        // asked for now, and so is that of a record a few ids on, where
-        // the members after it usually lie (siblings made one after
-        // another, nodes and connectors alternating). A wrong guess costs
-        // a fetch, nothing else.
+        chain.id = next;
+        // The next member is read after this one's subtree, where the ids
+        // may not have led the fetches ahead: its own fetch is asked for now.
         Prefetch(chain.at);
-        Prefetch(ReadableRecord(next + kLookAheadIds));
       } else {
         chain.left = 0;
       }
       // Visiting may open a chain and move the stack: `chain` is not used after.
-      if (GetRecordField(c, ObjectField::Kind) != ObjectKind::RegionHead && open_.size() <= limit_) Visit(c);
+      if (GetRecordField(c, ObjectField::Kind) != ObjectKind::RegionHead && open_.size() <= limit_) Visit(c, id);
     }
     // The views are read without touching the last memory error; it ends
     // as reading each through its accessor would leave it: as the lookup of
@@ -451,7 +557,8 @@ class BoundsWalk {
   }
 
   // An object's own part, then its child chain opened.
-  void Visit(const ObjectRecord* r) {
+  void Visit(const ObjectRecord* r, ObjectId id) {
+    if (ahead_) ahead_->At(id);
     auto flags = static_cast<uint32_t>(GetRecordField(r, ObjectField::Flags));
     if (flags & ObjectFlag::OMIT) return;
     int32_t kind = GetRecordField(r, ObjectField::Kind);
@@ -474,7 +581,7 @@ class BoundsWalk {
       }
     }
     const auto child = static_cast<ObjectId>(GetRecordField(r, ObjectField::Child));
-    if (child != 0 && limit_ > 0) open_.push_back(OpenChain{ReadableRecord(child), limit_});
+    if (child != 0 && limit_ > 0) open_.push_back(OpenChain{ReadableRecord(child), child, limit_});
   }
 
   Rect bounds_;
@@ -482,6 +589,7 @@ class BoundsWalk {
   const int16_t includePages_;
   const uint32_t limit_;
   std::vector<OpenChain>& open_;
+  FetchAhead* const ahead_;
 };
 
 }  // namespace
@@ -493,8 +601,13 @@ void AccumulateObjectBounds(ObjectId object, Rect* bounds, int16_t includePages)
   // The stack is taken for the walk, so a walk within a walk gets one of
   // its own.
   thread_local std::vector<OpenChain> kept;
+  // The fetches' places are only guesses: one shared by a walk within a
+  // walk costs fetches, nothing else.
+  thread_local FetchAhead ahead;
   std::vector<OpenChain> stack = std::move(kept);
-  *bounds = BoundsWalk(*bounds, includePages, GetObjectTableCapacity(), &stack).Walk(ReadableRecord(object));
+  const uint32_t capacity = GetObjectTableCapacity();
+  *bounds = BoundsWalk(*bounds, includePages, capacity, &stack, capacity >= kFetchAheadFrom ? &ahead : nullptr)
+                .Walk(object);
   kept = std::move(stack);
 }
 

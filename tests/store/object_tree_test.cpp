@@ -414,6 +414,46 @@ TEST_F(ObjectTreeTest, BoundsWalkReadsTextViewsAsTheAccessorsDo) {
   FreeHandle(tooShort);
 }
 
+// In a large table the walk reads the records and texts of ids ahead of it
+// to have them fetched, ids it may never visit: records beyond the table's
+// last and records off the tree whose texts are freed, made up or too
+// short must leave the bounds those of the objects walked.
+TEST_F(ObjectTreeTest, BoundsWalkIsNotLedAstrayByTheRecordsAheadOfIt) {
+  // Only the walks of a large table fetch ahead: ids off the tree fill it.
+  while (GetObjectTableCapacity() < 40000) ASSERT_NE(NewObjectId(), 0u);
+  const ObjectId first = AddTestNode(page_, 100, 100, 10, 10);  // 95..105 both ways
+  const BlockHandle tooShort = AllocHandle(engine::kTextBlockViewEnd - 1);
+  const BlockHandle freed = AllocHandle(64);
+  FreeHandle(freed);
+  std::vector<ObjectId> loose;
+  for (BlockHandle text : {freed, BlockHandle{0x12345678u}, BlockHandle{(1u << 16) | kDescriptorsPerPool}, tooShort}) {
+    loose.push_back(NewObjectId());  // on no chain: only read ahead
+    ASSERT_GT(loose.back(), first);
+    SetObjectField(loose.back(), ObjectField::Kind, ObjectKind::Node);
+    SetObjectField(loose.back(), ObjectField::Text, static_cast<int32_t>(text));
+  }
+  // Nodes up to the table's last id, so that the ids ahead run past it.
+  ObjectId last = AddTestNode(page_, 100, 100, 10, 10);
+  while (last + 1 < GetObjectTableCapacity()) last = AddTestNode(page_, 100, 100, 10, 10);
+  ASSERT_EQ(last + 1, GetObjectTableCapacity());
+  SetObjectField(last, ObjectField::CenterX, IntToFixedCoord(300));
+  const BlockHandle view = engine::NewTextBlock(Rect{0, 0, 10, 10}, Rect{20, 290, 40, 310});
+  SetObjectField(last, ObjectField::Text, static_cast<int32_t>(view));
+  // Twice: the second walk starts where the first left the fetches.
+  for (int pass = 0; pass < 2; ++pass) {
+    Rect bounds{0, 0, 0, 0};
+    AccumulateObjectBounds(page_, &bounds, 0);
+    EXPECT_EQ(bounds.top, 20);
+    EXPECT_EQ(bounds.left, 95);
+    EXPECT_EQ(bounds.bottom, 105);
+    EXPECT_EQ(bounds.right, 310);
+  }
+  for (ObjectId id : loose) SetObjectField(id, ObjectField::Text, 0);
+  SetObjectField(last, ObjectField::Text, 0);
+  engine::DisposeTextBlock(view);
+  FreeHandle(tooShort);
+}
+
 TEST_F(ObjectTreeTest, IdListEditing) {
   ObjectId list[kScratchListCapacity + 5] = {};
   int16_t count = 0;
