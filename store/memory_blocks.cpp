@@ -325,8 +325,6 @@ int32_t FindSubHeap(HandleLayer& s, uint32_t n) {
   return AddSubHeap(s);
 }
 
-constexpr uint32_t kCarvedAhead = 192;
-
 void* SubHeapAlloc(HandleLayer& s, int32_t heap, uint32_t n, BlockPlace* place, bool zero) {
   if (!MayHaveRoom(s, heap, n)) return nullptr;
   win::HLOCAL h = win::detail::LocalAllocFixedIn(s.subHeaps[heap], static_cast<win::UINT>(n), zero);
@@ -338,11 +336,7 @@ void* SubHeapAlloc(HandleLayer& s, int32_t heap, uint32_t n, BlockPlace* place, 
   // which stays locked where it is: no lock call is needed to find them.
   place->localHandle = h;
   place->subHeap = static_cast<uint16_t>(heap + 1);
-  uint8_t* base = s.subHeapBases[static_cast<size_t>(heap)];
-  // Blocks are mostly carved one after another: the bytes the next few
-  // will take are fetched now.
-  if (h + n + kCarvedAhead < kSubHeapSize) __builtin_prefetch(base + h + n + kCarvedAhead, 1);
-  return base + h;
+  return s.subHeapBases[static_cast<size_t>(heap)] + h;
 }
 
 void* GlobalBlockData(uint32_t n, BlockPlace* place) {
@@ -475,8 +469,6 @@ uint32_t CountSubHeaps() { return Layer().subHeapCount; }
 
 namespace {
 
-constexpr uint32_t kDescriptorsAhead = 8;
-
 BlockHandle NewHandle(uint32_t n, bool zero) {
   HandleLayer& s = Layer();
   if (n > kMaxBlockSize) {
@@ -496,12 +488,7 @@ BlockHandle NewHandle(uint32_t n, bool zero) {
     return 0;
   }
   PoolEntry& entry = s.directory[pool];
-  const uint32_t slot = h & 0xFFFF;
-  BlockDescriptor* d = &entry.pool[slot];
-  // A pool fills from its start: the descriptors a few handles on are
-  // fetched now, so that writing them later does not wait for memory.
-  if (slot + kDescriptorsAhead < static_cast<uint32_t>(kDescriptorsPerPool))
-    __builtin_prefetch(d + kDescriptorsAhead, 1);
+  BlockDescriptor* d = &entry.pool[h & 0xFFFF];
   *d = BlockDescriptor{data, n, place.localHandle, kDescriptorInUse, 0, place.subHeap};
   ++entry.inUse;
   MarkDescriptorFree(s, pool, h & 0xFFFF, false);

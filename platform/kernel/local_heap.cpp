@@ -475,8 +475,6 @@ void DropTableIfUnused(LocalHeap& heap, UINT table) {
 // Carve's usual case: when no block but the top fits, the block comes
 // from the bottom of the top block, which stays apart and only moves up.
 // 0 when that is not the case.
-constexpr size_t kSlotsAhead = 48;
-
 inline uint32_t CarveFromTop(LocalHeap& heap, uint32_t footprint, LocalBlock& taken) {
   if (heap.top.footprint < footprint + kMinFootprint || heap.recent.footprint >= footprint ||
       (!heap.freeBySize.empty() && heap.freeBySize.rbegin()->footprint >= footprint))
@@ -488,8 +486,6 @@ inline uint32_t CarveFromTop(LocalHeap& heap, uint32_t footprint, LocalBlock& ta
   heap.top.order = ++heap.entries;
   Reach(heap, rest);
   heap.slots[rest / 4] = kSlotStart | (heap.top.footprint / 4);
-  // The slots of the next blocks carved, fetched before they are written.
-  if (rest / 4 + kSlotsAhead < heap.slots.size()) __builtin_prefetch(&heap.slots[rest / 4 + kSlotsAhead], 1);
   taken.footprint = footprint;
   taken.used = true;
   heap.slots[offset / 4] = SlotOf(taken);
