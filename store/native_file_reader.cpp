@@ -924,6 +924,23 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
   if ((flags & ObjectFlag::USERDATA) && attributeBytes != 0) {
     uint32_t n = static_cast<uint32_t>(attributeBytes);
     if (n > kMaxAttributeListBytes || n > s.f->Left()) return kMalformed;
+    if (s.f->Buffered() >= n) {
+      // The usual list, whole and buffered: checked where it lies and
+      // copied once, rather than read back from a block the copy has only
+      // just begun to fill.
+      bool pad = false;
+      if (WholeAttributeItemBytes(s.f->Here(), n, s.f->swapped, &pad) == n && !pad) {
+        DataHandle list = AllocUnclearedDataBlock(n);
+        if (list == 0) return 666;
+        const bool small = IsBlockHandle(list);
+        void* p = small ? GetHandleData(list) : LockDataBlock(list);
+        s.f->Bytes(p, n);
+        if (!small) UnlockDataBlock(list);
+        RecordSet(*r, ObjectField::UserData, static_cast<int32_t>(list));
+        RecordSetFlag(*r, ObjectFlag::USERDATA, true);
+        return 0;
+      }
+    }
     DataHandle list = AllocUnclearedDataBlock(n);
     if (list == 0) return 666;
     // A small list is a block handle, whose bytes are reached directly: a
@@ -1215,7 +1232,10 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
   const bool bounded = highest >= 0;  // page files older than 19 carry no highest id
   StreamState s{reader, version, loadType, fontsRemapped != 0};
 
-  std::vector<uint32_t> used;  // whole load: the used marks by id
+  // Whole load: the ids read, a bit each, small enough to stay in the
+  // first-level cache however many objects the file holds.
+  std::vector<uint64_t> readBits;
+  std::vector<uint32_t> used;  // whole load of old records: the used marks by id
   std::vector<ReadLinks> links;  // whole load of current records: the links by id
   if (whole) {
     if (!bounded) return 0;
@@ -1227,21 +1247,22 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       ResetObjectStore();
       return 0;
     }
-    used.assign(static_cast<size_t>(highest) + 1, 0);
-    if (records132) links.assign(used.size(), ReadLinks{});
+    const size_t ids = static_cast<size_t>(highest) + 1;
+    readBits.assign((ids + 63) / 64, 0);
+    if (records132) links.assign(ids, ReadLinks{});
   } else {
     BeginIdMap();
   }
+  auto wasRead = [&readBits](uint32_t id) { return (readBits[id / 64] >> (id % 64)) & 1u; };
 
   std::vector<ObjectId> readIds;  // new ids in reading order
-  std::vector<ObjectId> oldIds;
+  std::vector<ObjectId> insertedOldIds;  // an insertion's ids as read
+  // A whole load keeps its ids: the ids read are the new ones.
+  const std::vector<ObjectId>& oldIds = whole ? readIds : insertedOldIds;
   // The ids read with a text that has an area, the only ones placing may
   // change.
   std::vector<ObjectId> placedIds;
-  if (whole) {
-    readIds.reserve(used.size());
-    oldIds.reserve(used.size());
-  }
+  if (whole) readIds.reserve(static_cast<size_t>(highest) + 1);
   uint16_t message = 0;
   ObjectId failing = 0;
   for (;;) {
@@ -1268,22 +1289,24 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       id = v > 0 ? static_cast<uint32_t>(v) : 0;
     }
     bool valid = id >= 1 && (!bounded || id <= static_cast<uint32_t>(highest));
-    if (valid && whole && used[id]) valid = false;
+    if (valid && whole && wasRead(id)) valid = false;
     if (valid && !whole && MapOldId(id) != 0) valid = false;
     if (!valid) { message = kMsgIllegalId; break; }
     ObjectId target = id;
     if (whole) {
-      used[id] = 1;
+      readBits[id / 64] |= uint64_t{1} << (id % 64);
     } else {
       target = NewObjectId();
       if (target == 0) { message = kMsgNoFreeObjects; break; }
       AddIdMapping(id, target);
     }
-    // The record is read straight into its place in the table (nothing
-    // that follows can move the table). A current record is the file's
-    // bytes whole, or, short, not read at all; an old one, read field by
-    // field, starts cleared. On a failure the record is cleared with the
-    // others.
+    // The record is read and completed beside the table and then written
+    // to its place in one pass (nothing that follows can move the table):
+    // in a large table that place is out of the cache, and reading fields
+    // back from it would wait for each line to arrive. A current record is
+    // the file's bytes whole, or, short, not read at all; an old one, read
+    // field by field, starts cleared. On a failure the record is cleared
+    // with the others.
     static_assert(kStoredRecordSize == kObjectRecordSize);
     ObjectRecord* placed = GetObjectRecord(target);
     if (IsDummyObjectRecord(placed)) {
@@ -1291,7 +1314,15 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
       failing = target;
       break;
     }
-    ObjectRecord& record = *placed;
+    if (whole) {
+      // Ids mostly come in rising order: the places of the records after
+      // this one are fetched while this one is read.
+      const uintptr_t ahead = reinterpret_cast<uintptr_t>(placed) + 2 * kObjectRecordSize;
+      for (uintptr_t line = 0; line < kObjectRecordSize; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(ahead + line), 1);
+      if (id + 8 < links.size()) __builtin_prefetch(&links[id + 8], 1);
+    }
+    ObjectRecord record;
     int16_t e;
     if (records132) {
       e = reader->Bytes(record.bytes, kStoredRecordSize);
@@ -1314,13 +1345,16 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     if (kind == ObjectKind::Connector && reader->swapped)
       RecordSetFlag(record, ObjectFlag::GROUPMEMBER, false);
     e = ReadOwnedData(s, target, &record);
+    // Placed whatever the outcome: what a failed read attached goes with
+    // the record.
+    *placed = record;
     NoteLinksChanged();
     if (!links.empty()) links[id] = LinksOf(&record);
     if (RecordGet(record, ObjectField::Text) != 0 && RecordGet(record, ObjectField::TextWidth) > 0 &&
         RecordGet(record, ObjectField::TextHeight) > 0)
       placedIds.push_back(target);
     readIds.push_back(target);
-    oldIds.push_back(id);
+    if (!whole) insertedOldIds.push_back(id);
     if (e != 0) {
       message = kMsgDataStructureError;
       failing = 0;  // its data is attached and goes with the others
@@ -1331,6 +1365,11 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
   // A read from the file that failed part way (the reads of owned data
   // after their sizes were checked are not looked at one by one).
   if (message == 0 && reader->FileError() != 0) message = kMsgDataStructureError;
+  if (message == 0 && whole && links.empty()) {
+    // Old records: the tree check reads the used marks by id.
+    used.assign(static_cast<size_t>(highest) + 1, 0);
+    for (ObjectId id : oldIds) used[id] = 1;
+  }
   if (message == 0 && !ValidateReadTree(oldIds, loadType, used, links)) message = kMsgDataStructureError;
 
   if (message != 0) {
@@ -1356,8 +1395,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
 
   ObjectId firstPage = 0;
   if (whole) {
-    used[0] = 1;
-    BuildFreeIdBitmap(used.data(), static_cast<uint32_t>(used.size()));
+    BuildFreeIdBitmapFromBits(readBits.data(), static_cast<uint32_t>(highest) + 1);
     CallOnObjectRead(readIds);
     firstPage = GetFirstChild(GetPageListHeader(1));
   } else {

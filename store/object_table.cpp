@@ -728,25 +728,28 @@ void ResetObjectStore() {
 }
 
 void BuildFreeIdBitmap(const uint32_t* usedIdMap, uint32_t count) {
+  std::vector<uint64_t> bits((static_cast<size_t>(count) + 63) / 64, 0);
+  for (uint32_t id = 0; id < count; ++id)
+    if (usedIdMap[id] != 0) bits[id / 64] |= uint64_t{1} << (id % 64);
+  BuildFreeIdBitmapFromBits(bits.data(), count);
+}
+
+void BuildFreeIdBitmapFromBits(const uint64_t* usedBits, uint32_t count) {
   ObjectTable& t = Table();
   if (!InitFreeIdBitmap()) return;
   if (count > t.capacity) count = t.capacity;
   uint16_t* w = BitmapWords();
-  for (uint32_t id = 2; id < count; ++id) {
-    if (usedIdMap[id] == 0) w[id / 16] = static_cast<uint16_t>(w[id / 16] | (1u << (id % 16)));
+  // A word of the bitmap is the complement of 16 used bits; every id from
+  // count on is free.
+  for (uint32_t i = 0; i < t.bitmapWords; ++i) {
+    const uint32_t first = i * 16;
+    uint32_t usedWord = 0;
+    if (first < count) {
+      usedWord = static_cast<uint32_t>(usedBits[first / 64] >> (first % 64)) & 0xFFFFu;
+      if (count - first < 16) usedWord &= (1u << (count - first)) - 1;
+    }
+    w[i] = static_cast<uint16_t>(~usedWord);
   }
-  // Every id from count on is free: the rest of the last word touched, then
-  // whole words.
-  uint32_t firstWhole = t.bitmapWords;
-  if (count > 0) {
-    uint32_t last = (count - 1) / 16;
-    for (uint32_t bit = (count - 1) % 16 + 1; bit < 16; ++bit)
-      w[last] = static_cast<uint16_t>(w[last] | (1u << bit));
-    firstWhole = last + 1;
-  } else {
-    firstWhole = 0;
-  }
-  for (uint32_t i = firstWhole; i < t.bitmapWords; ++i) w[i] = 0xFFFF;
   if (t.bitmapWords > 0) w[0] = static_cast<uint16_t>(w[0] & ~3u);  // ids 0 and 1
 }
 

@@ -254,6 +254,9 @@ void ResetFreeIdBitmap();
 int16_t InitFreeIdBitmap();
 // usedIdMap holds one 32-bit entry per id 0 .. count - 1; 0 marks a free id.
 void BuildFreeIdBitmap(const uint32_t* usedIdMap, uint32_t count);
+// The same from one bit per id (bit id % 64 of word id / 64), set for a
+// used id: (count + 63) / 64 words.
+void BuildFreeIdBitmapFromBits(const uint64_t* usedBits, uint32_t count);
 int16_t CreateObjectTable();
 int16_t object_table_create(uint32_t records);
 int16_t GrowObjectTable(uint32_t newCapacity);
