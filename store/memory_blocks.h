@@ -62,16 +62,22 @@ struct DescriptorPools {
 extern DescriptorPools g_descriptorPools;
 }  // namespace detail
 
-// The descriptor a handle stands for; null for null, malformed or freed
-// handles. Inline: the engine looks handles up for every field it reads.
-inline BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
+// Where a handle's descriptor lies, in use or not, without reading it:
+// null for null and malformed handles.
+inline BlockDescriptor* DescriptorSlot(BlockHandle h) {
   const uint32_t pool = h >> 16;
   const uint32_t slot = h & 0xFFFF;
   const detail::DescriptorPools& p = detail::g_descriptorPools;
   if (pool == 0 || pool > p.count || slot >= static_cast<uint32_t>(kDescriptorsPerPool))
     return nullptr;
-  BlockDescriptor* d = &p.pools[pool - 1][slot];
-  return d->inUseMark == kDescriptorInUse ? d : nullptr;
+  return &p.pools[pool - 1][slot];
+}
+
+// The descriptor a handle stands for; null for null, malformed or freed
+// handles. Inline: the engine looks handles up for every field it reads.
+inline BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
+  BlockDescriptor* d = DescriptorSlot(h);
+  return d != nullptr && d->inUseMark == kDescriptorInUse ? d : nullptr;
 }
 
 // ---- Handle operations ----

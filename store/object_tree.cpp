@@ -398,16 +398,6 @@ void Prefetch(const ObjectRecord* r) {
   __builtin_prefetch(r->bytes + 63);
 }
 
-// Where a handle's descriptor lies, without reading it: null for null and
-// malformed handles.
-const void* DescriptorPlace(BlockHandle h) {
-  const uint32_t pool = h >> 16;
-  const uint32_t slot = h & 0xFFFF;
-  const detail::DescriptorPools& p = detail::g_descriptorPools;
-  if (pool == 0 || pool > p.count || slot >= static_cast<uint32_t>(kDescriptorsPerPool)) return nullptr;
-  return &p.pools[pool - 1][slot];
-}
-
 // In a large document each text costs the walk two waits on memory, one
 // after the other: its handle's descriptor, then the block's data. Ids
 // mostly follow the walk's order (objects are made, saved and read in tree
@@ -435,7 +425,7 @@ class FetchAhead {
     }
     if (Span(&descriptors_, id, kDescriptorsAhead, &from, &to)) {
       for (ObjectId i = from; i <= to; ++i) {
-        if (const void* d = DescriptorPlace(TextOf(ReadableRecord(i)))) __builtin_prefetch(d);
+        if (const void* d = DescriptorSlot(TextOf(ReadableRecord(i)))) __builtin_prefetch(d);
       }
     }
     if (Span(&records_, id, kRecordsAhead, &from, &to)) {
