@@ -37,6 +37,13 @@ std::vector<ObjectId> Chain(ObjectId parent) {
   return out;
 }
 
+void ExpectRect(const Rect& r, int top, int left, int bottom, int right) {
+  EXPECT_EQ(r.top, top);
+  EXPECT_EQ(r.left, left);
+  EXPECT_EQ(r.bottom, bottom);
+  EXPECT_EQ(r.right, right);
+}
+
 int16_t Record(ObjectId id, void* data) {
   static_cast<std::vector<ObjectId>*>(data)->push_back(id);
   return 1;
@@ -290,10 +297,7 @@ TEST_F(ObjectTreeTest, ExtentsAndBounds) {
 
   Rect bounds{0, 0, 0, 0};
   AccumulateObjectBounds(node, &bounds, 0);
-  EXPECT_EQ(bounds.left, 80);
-  EXPECT_EQ(bounds.right, 210);
-  EXPECT_EQ(bounds.top, 90);
-  EXPECT_EQ(bounds.bottom, 110);
+  ExpectRect(bounds, 90, 80, 110, 210);
 
   // NOBOUND leaves out the object's own box but not its text view.
   SetObjectFlags(node, ObjectFlag::NOBOUND, 1);
@@ -350,10 +354,7 @@ TEST_F(ObjectTreeTest, BoundsWalkReadsEveryMemberOfAChain) {
       SetObjectField(probe, ObjectField::CenterY, IntToFixedCoord(20));
       Rect bounds{0, 0, 0, 0};
       AccumulateObjectBounds(page_, &bounds, 0);
-      EXPECT_EQ(bounds.right, 905);
-      EXPECT_EQ(bounds.top, 15);
-      EXPECT_EQ(bounds.left, 95);
-      EXPECT_EQ(bounds.bottom, 105);
+      ExpectRect(bounds, 15, 95, 105, 905);
       SetObjectField(probe, ObjectField::CenterX, IntToFixedCoord(100));
       SetObjectField(probe, ObjectField::CenterY, IntToFixedCoord(100));
     }
@@ -403,10 +404,7 @@ TEST_F(ObjectTreeTest, BoundsWalkReadsTextViewsAsTheAccessorsDo) {
     SetObjectField(node, ObjectField::Text, static_cast<int32_t>(c.text));
     Rect bounds{0, 0, 0, 0};
     AccumulateObjectBounds(page_, &bounds, 0);
-    EXPECT_EQ(bounds.top, c.bounds.top);
-    EXPECT_EQ(bounds.left, c.bounds.left);
-    EXPECT_EQ(bounds.bottom, c.bounds.bottom);
-    EXPECT_EQ(bounds.right, c.bounds.right);
+    ExpectRect(bounds, c.bounds.top, c.bounds.left, c.bounds.bottom, c.bounds.right);
     EXPECT_EQ(GetLastMemError(), errorAfterView);
   }
   SetObjectField(node, ObjectField::Text, 0);
@@ -443,10 +441,7 @@ TEST_F(ObjectTreeTest, BoundsWalkIsNotLedAstrayByTheRecordsAheadOfIt) {
   for (int pass = 0; pass < 2; ++pass) {
     Rect bounds{0, 0, 0, 0};
     AccumulateObjectBounds(page_, &bounds, 0);
-    EXPECT_EQ(bounds.top, 20);
-    EXPECT_EQ(bounds.left, 95);
-    EXPECT_EQ(bounds.bottom, 105);
-    EXPECT_EQ(bounds.right, 310);
+    ExpectRect(bounds, 20, 95, 105, 310);
   }
   for (ObjectId id : loose) SetObjectField(id, ObjectField::Text, 0);
   SetObjectField(last, ObjectField::Text, 0);
