@@ -499,6 +499,9 @@ BlockHandle NewHandle(uint32_t n, bool zero) {
 
 }  // namespace
 
+BlockRunHold::BlockRunHold() { win::detail::HoldLocalHeaps(); }
+BlockRunHold::~BlockRunHold() { win::detail::ReleaseLocalHeaps(); }
+
 BlockHandle AllocHandle(uint32_t n) { return NewHandle(n, true); }
 BlockHandle AllocUnclearedHandle(uint32_t n) { return NewHandle(n, false); }
 

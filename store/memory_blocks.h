@@ -81,6 +81,18 @@ inline BlockDescriptor* GetBlockDescriptor(BlockHandle h) {
 }
 
 // ---- Handle operations ----
+// For a run of many allocations and frees on one thread that waits on no
+// other (a file's records being read): the heaps' lock is taken once for
+// the run rather than once for each block. Other threads wait until it
+// ends.
+class BlockRunHold {
+ public:
+  BlockRunHold();
+  ~BlockRunHold();
+  BlockRunHold(const BlockRunHold&) = delete;
+  BlockRunHold& operator=(const BlockRunHold&) = delete;
+};
+
 BlockHandle AllocHandle(uint32_t n);
 // AllocHandle for a caller that writes every byte of the block at once:
 // the bytes are not zero-filled first and read as whatever they were.

@@ -2,6 +2,7 @@
 // stream with its checks, id maps and the links rewritten on insertion.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/attribute_defaults.h"
@@ -1265,6 +1266,9 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
   if (whole) readIds.reserve(static_cast<size_t>(highest) + 1);
   uint16_t message = 0;
   ObjectId failing = 0;
+  // The records' blocks are made one after another with nothing else
+  // between them: the heaps' lock is taken once for them all.
+  std::optional<BlockRunHold> blockRun(std::in_place);
   for (;;) {
     if (reader->Left() == 0) break;
     if (clipboard && reader->Left() < 2 + static_cast<size_t>(kStoredRecordSize)) {
@@ -1362,6 +1366,7 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     }
     if (!records132 && kind == ObjectKind::Connector) FinishOldConnector(target, version, !whole);
   }
+  blockRun.reset();
   // A read from the file that failed part way (the reads of owned data
   // after their sizes were checked are not looked at one by one).
   if (message == 0 && reader->FileError() != 0) message = kMsgDataStructureError;

@@ -132,6 +132,26 @@ LocalState& State() {
   return *state;
 }
 
+// How many holds of the heaps' lock this thread has (see HoldLocalHeaps):
+// while it has one, its calls find the lock already theirs.
+thread_local int t_holds = 0;
+
+// The heaps' lock for one call: taken unless this thread holds it already.
+class HeapLock {
+ public:
+  explicit HeapLock(LocalState& s) : mutex_(t_holds == 0 ? &s.mutex : nullptr) {
+    if (mutex_) mutex_->lock();
+  }
+  ~HeapLock() {
+    if (mutex_) mutex_->unlock();
+  }
+  HeapLock(const HeapLock&) = delete;
+  HeapLock& operator=(const HeapLock&) = delete;
+
+ private:
+  std::mutex* mutex_;
+};
+
 UINT Footprint(UINT bytes) {
   UINT rounded = (static_cast<uint32_t>(bytes) + 3u) & ~3u;
   uint32_t f = kHeader + (rounded == 0 ? 4 : rounded);
@@ -633,7 +653,7 @@ HGLOBAL SetDataSegment(HGLOBAL segment) {
 
 BOOL LocalInit(HGLOBAL segment, UINT start, UINT end) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   if (segment == 0) {
     const HGLOBAL current = s.current.load(std::memory_order_acquire);
     segment = current == 0 ? s.defaultSegment : current;
@@ -701,7 +721,7 @@ UINT CompactIn(HGLOBAL seg, LocalHeap* heap) {
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   return AllocIn(seg, heap, flags, bytes);
@@ -709,7 +729,7 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes) {
 
 HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return 0;
@@ -781,14 +801,14 @@ HLOCAL LocalReAlloc(HLOCAL mem, UINT bytes, UINT flags) {
 
 HLOCAL LocalFree(HLOCAL mem) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   HGLOBAL seg = 0;
   return FreeIn(CurrentHeap(s, &seg), mem);
 }
 
 void* LocalLock(HLOCAL mem) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return nullptr;
@@ -803,7 +823,7 @@ void* LocalLock(HLOCAL mem) {
 
 BOOL LocalUnlock(HLOCAL mem) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return FALSE;
@@ -816,7 +836,7 @@ BOOL LocalUnlock(HLOCAL mem) {
 
 UINT LocalSize(HLOCAL mem) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   if (!heap) return 0;
@@ -828,7 +848,7 @@ UINT LocalSize(HLOCAL mem) {
 
 UINT LocalCompact(UINT) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   HGLOBAL seg = 0;
   LocalHeap* heap = CurrentHeap(s, &seg);
   return CompactIn(seg, heap);
@@ -837,7 +857,7 @@ UINT LocalCompact(UINT) {
 namespace testing {
 bool LocalHeapIsConsistent(HGLOBAL segment) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   auto it = s.heaps.find(segment);
   if (it == s.heaps.end()) return false;
   const LocalHeap& heap = it->second;
@@ -897,7 +917,7 @@ void SetLocalHeapBlocksApart(bool apart) { g_keepApart.store(apart, std::memory_
 
 UINT LocalHeapFreeBytes(HGLOBAL segment) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   auto it = s.heaps.find(segment);
   if (it == s.heaps.end()) return 0;
   const LocalHeap& heap = it->second;
@@ -910,13 +930,21 @@ UINT LocalHeapFreeBytes(HGLOBAL segment) {
 namespace detail {
 HLOCAL LocalFreeIn(HGLOBAL segment, HLOCAL mem) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   return FreeIn(NamedHeap(s, &segment), mem);
+}
+
+void HoldLocalHeaps() {
+  if (t_holds++ == 0) State().mutex.lock();
+}
+
+void ReleaseLocalHeaps() {
+  if (t_holds > 0 && --t_holds == 0) State().mutex.unlock();
 }
 
 HLOCAL LocalAllocFixedIn(HGLOBAL segment, UINT bytes, bool zero) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   LocalHeap* heap = HeapOf(s, segment);
   if (!heap) return 0;
   LocalBlock b;
@@ -929,13 +957,13 @@ HLOCAL LocalAllocFixedIn(HGLOBAL segment, UINT bytes, bool zero) {
 
 UINT LocalCompactIn(HGLOBAL segment, UINT) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   return CompactIn(segment, NamedHeap(s, &segment));
 }
 
 void DropLocalHeap(HGLOBAL segment) {
   LocalState& s = State();
-  std::lock_guard<std::mutex> guard(s.mutex);
+  HeapLock guard(s);
   s.heaps.erase(segment);
   if (s.cachedSegment == segment) {
     s.cachedSegment = 0;

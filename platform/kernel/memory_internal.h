@@ -29,6 +29,14 @@ UINT LocalCompactIn(HGLOBAL segment, UINT minFree);
 // caller that writes every byte of the block at once.
 HLOCAL LocalAllocFixedIn(HGLOBAL segment, UINT bytes, bool zero);
 
+// The local heaps' lock, taken once for a run of many calls on this thread
+// (the blocks of a file's records) instead of once for each: between
+// HoldLocalHeaps and its ReleaseLocalHeaps the thread's calls find it
+// theirs, other threads' calls wait. Holds nest. Only for a run that waits
+// on no other thread.
+void HoldLocalHeaps();
+void ReleaseLocalHeaps();
+
 // Called by GlobalFree so that a heap does not outlive its segment.
 void DropLocalHeap(HGLOBAL segment);
 

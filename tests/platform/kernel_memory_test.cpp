@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/memory_internal.h"
 #include "platform/kernel/memory_testing.h"
 
 using namespace win;
@@ -409,6 +413,36 @@ TEST_F(LocalHeapTest, AHeapFreedWhileInUseIsGoneAtOnce) {
   EXPECT_EQ(LocalCompact(0), 0u);
   SetDataSegment(segment_);
   EXPECT_NE(LocalAlloc(LPTR, 10), 0);
+}
+
+// A run's hold: the holding thread's calls go on as usual, holds nest, and
+// another thread's call waits until the last hold ends, then goes ahead.
+TEST_F(LocalHeapTest, AHoldKeepsOtherThreadsWaitingUntilItsLastRelease) {
+  detail::HoldLocalHeaps();
+  detail::HoldLocalHeaps();
+  HLOCAL mine = detail::LocalAllocFixedIn(segment_, 10, true);
+  ASSERT_NE(mine, 0);
+  EXPECT_EQ(detail::LocalFreeIn(segment_, mine), 0);
+  std::atomic<bool> done{false};
+  HLOCAL theirs = 0;
+  std::thread other([&] {
+    theirs = detail::LocalAllocFixedIn(segment_, 10, true);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(done);
+  detail::ReleaseLocalHeaps();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(done);  // one hold is left
+  detail::ReleaseLocalHeaps();
+  other.join();
+  EXPECT_TRUE(done);
+  ASSERT_NE(theirs, 0);
+  EXPECT_EQ(detail::LocalFreeIn(segment_, theirs), 0);
+  // A release without a hold changes nothing: the lock is free for others.
+  detail::ReleaseLocalHeaps();
+  std::thread again([&] { EXPECT_EQ(detail::LocalFreeIn(segment_, detail::LocalAllocFixedIn(segment_, 4, true)), 0); });
+  again.join();
 }
 
 }  // namespace
