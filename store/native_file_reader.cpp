@@ -925,23 +925,12 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
   if ((flags & ObjectFlag::USERDATA) && attributeBytes != 0) {
     uint32_t n = static_cast<uint32_t>(attributeBytes);
     if (n > kMaxAttributeListBytes || n > s.f->Left()) return kMalformed;
-    if (s.f->Buffered() >= n) {
-      // The usual list, whole and buffered: checked where it lies and
-      // copied once, rather than read back from a block the copy has only
-      // just begun to fill.
-      bool pad = false;
-      if (WholeAttributeItemBytes(s.f->Here(), n, s.f->swapped, &pad) == n && !pad) {
-        DataHandle list = AllocUnclearedDataBlock(n);
-        if (list == 0) return 666;
-        const bool small = IsBlockHandle(list);
-        void* p = small ? GetHandleData(list) : LockDataBlock(list);
-        s.f->Bytes(p, n);
-        if (!small) UnlockDataBlock(list);
-        RecordSet(*r, ObjectField::UserData, static_cast<int32_t>(list));
-        RecordSetFlag(*r, ObjectFlag::USERDATA, true);
-        return 0;
-      }
-    }
+    // The usual list lies whole in the read buffer: it is checked there,
+    // rather than read back from a block the copy has only just begun to
+    // fill.
+    bool pad = false;
+    const bool wholeInBuffer = s.f->Buffered() >= n &&
+                               WholeAttributeItemBytes(s.f->Here(), n, s.f->swapped, &pad) == n && !pad;
     DataHandle list = AllocUnclearedDataBlock(n);
     if (list == 0) return 666;
     // A small list is a block handle, whose bytes are reached directly: a
@@ -953,8 +942,7 @@ int16_t ReadOwnedData(StreamState& s, ObjectId object, ObjectRecord* r) {
       FreeDataBlock(list);
       return kMalformed;
     }
-    bool pad = false;
-    uint32_t whole = WholeAttributeItemBytes(p, n, s.f->swapped, &pad);
+    const uint32_t whole = wholeInBuffer ? n : WholeAttributeItemBytes(p, n, s.f->swapped, &pad);
     if (!small) UnlockDataBlock(list);
     if (whole == 0) {
       FreeDataBlock(list);  // a list exists only while it holds an item
