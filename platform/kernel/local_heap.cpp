@@ -133,8 +133,11 @@ LocalState& State() {
 }
 
 // How many holds of the heaps' lock this thread has (see HoldLocalHeaps):
-// while it has one, its calls find the lock already theirs.
-thread_local int t_holds = 0;
+// while it has one, its calls find the lock already theirs. Every heap call
+// reads it; the library is loaded with the program, never opened later, so
+// the count can sit at a fixed place in the thread's block rather than be
+// looked up through the loader on each read.
+[[gnu::tls_model("initial-exec")]] thread_local int t_holds = 0;
 
 // The heaps' lock for one call: taken unless this thread holds it already.
 class HeapLock {
