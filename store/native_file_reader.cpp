@@ -1231,7 +1231,12 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     uint32_t records = ((static_cast<uint32_t>(highest) + 1 + kObjectTableChunk - 1) /
                         kObjectTableChunk) * kObjectTableChunk;
     if (records < kObjectTableChunk) records = kObjectTableChunk;
-    if (!object_table_create(records)) {
+    // Current records are written whole to their places, and nothing reads
+    // the table before the record loop ends, where the records not read are
+    // cleared: the table's memory is written once rather than cleared first.
+    // Old records are not: finishing a connector reads its ends, which may
+    // come later in the file and must read as cleared until then.
+    if (!(records132 ? CreateUnclearedObjectTable(records) : object_table_create(records))) {
       ShowErrorMessage(68);
       ResetObjectStore();
       return 0;
@@ -1355,6 +1360,11 @@ int16_t ReadObjectStream(NativeReader* reader, int16_t version, int16_t loadType
     if (!records132 && kind == ObjectKind::Connector) FinishOldConnector(target, version, !whole);
   }
   blockRun.reset();
+  if (whole && records132) {
+    // A record whose own bytes failed to read was never written.
+    if (failing != 0) readBits[failing / 64] &= ~(uint64_t{1} << (failing % 64));
+    ClearObjectRecordsExcept(readBits.data(), static_cast<uint32_t>(highest) + 1);
+  }
   // A read from the file that failed part way (the reads of owned data
   // after their sizes were checked are not looked at one by one).
   if (message == 0 && reader->FileError() != 0) message = kMsgDataStructureError;

@@ -7,6 +7,7 @@
 
 #include "engine/object_paths.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/memory_internal.h"
 #include "shell/setting_ids.h"
 #include "shell/settings.h"
 #include "store/geometry.h"
@@ -129,8 +130,9 @@ void FreeChunks(ObjectTable& t) {
   SyncRecordIndex(t, 0);
 }
 
-// Appends a zero-filled, locked chunk of `records` records to the directory.
-bool AddChunk(ObjectTable& t, uint32_t records) {
+// Appends a locked chunk of `records` records to the directory, zero-filled
+// unless its caller writes or clears every record itself.
+bool AddChunk(ObjectTable& t, uint32_t records, bool cleared = true) {
   uint32_t bytes = (t.chunkCount + 1) * sizeof(ChunkEntry);
   win::HGLOBAL dir = t.directoryHandle == 0
                          ? win::GlobalAlloc(win::GHND, bytes)
@@ -140,7 +142,9 @@ bool AddChunk(ObjectTable& t, uint32_t records) {
   if (t.directoryHandle == 0) win::GlobalLock(dir);
   t.directoryHandle = dir;
   t.directory = static_cast<ChunkEntry*>(LockedPointer(dir));
-  win::HGLOBAL chunk = win::GlobalAlloc(win::GHND, records * sizeof(ObjectRecord));
+  const uint32_t chunkBytes = records * sizeof(ObjectRecord);
+  win::HGLOBAL chunk = cleared ? win::GlobalAlloc(win::GHND, chunkBytes)
+                               : win::detail::GlobalAllocUncleared(win::GHND, chunkBytes);
   if (!chunk) return false;
   auto* p = static_cast<ObjectRecord*>(win::GlobalLock(chunk));
   if (!p) {
@@ -755,21 +759,59 @@ void BuildFreeIdBitmapFromBits(const uint64_t* usedBits, uint32_t count) {
 
 int16_t CreateObjectTable() { return object_table_create(kObjectTableChunk); }
 
-int16_t object_table_create(uint32_t records) {
+namespace {
+bool FreeMemoryBelowRequired() {
+  int16_t kb = shell::ReadSettingInt(shell::kSectionDebug, shell::kKeyRequiredMemory,
+                                     kDefaultRequiredMemoryKb);
+  uint32_t required = static_cast<uint32_t>(static_cast<uint16_t>(kb)) * 1024u;
+  return win::GetFreeSpace(0) < required;
+}
+
+int16_t CreateTable(uint32_t records, bool cleared) {
   ++g_linkGeneration;
   ObjectTable& t = Table();
   FreeChunks(t);
   uint32_t chunks = (records + kObjectTableChunk - 1) / kObjectTableChunk;
   for (uint32_t i = 0; i < chunks; ++i) {
-    if (!AddChunk(t, RecordsInChunk(i, records))) {
+    if (!AddChunk(t, RecordsInChunk(i, records), cleared)) {
       FreeChunks(t);  // all or nothing
       return 0;
     }
   }
   t.capacity = records;
   SyncRecordIndex(t, 0);
-  CheckFreeMemory();
+  if (FreeMemoryBelowRequired()) {
+    // The warning waits for an answer: whatever runs meanwhile finds the
+    // records cleared, as in any table.
+    if (!cleared) ClearObjectRecordsExcept(nullptr, 0);
+    ShowErrorMessage(kStrMemoryCritical);
+  }
   return 1;
+}
+}  // namespace
+
+int16_t object_table_create(uint32_t records) { return CreateTable(records, true); }
+
+int16_t CreateUnclearedObjectTable(uint32_t records) { return CreateTable(records, false); }
+
+void ClearObjectRecordsExcept(const uint64_t* keptBits, uint32_t count) {
+  const uint32_t capacity = detail::g_recordIndex.capacity;
+  ObjectRecord* const* records = detail::g_recordIndex.records;
+  if (count > capacity) count = capacity;
+  for (uint32_t word = 0; word * 64 < count; ++word) {
+    uint64_t clear = ~keptBits[word];
+    if (count - word * 64 < 64) clear &= (uint64_t{1} << (count - word * 64)) - 1;
+    for (; clear != 0; clear &= clear - 1)
+      std::memset(records[word * 64 + static_cast<uint32_t>(std::countr_zero(clear))], 0,
+                  sizeof(ObjectRecord));
+  }
+  // The ids past the kept ones lie in runs, one per chunk.
+  for (uint32_t id = count; id < capacity;) {
+    const uint32_t chunkEnd = (id / kObjectTableChunk + 1) * kObjectTableChunk;
+    const uint32_t end = std::min(chunkEnd, capacity);
+    std::memset(records[id], 0, (end - id) * sizeof(ObjectRecord));
+    id = end;
+  }
 }
 
 int16_t GrowObjectTable(uint32_t newCapacity) {
@@ -811,10 +853,7 @@ int16_t GrowObjectTable(uint32_t newCapacity) {
 }
 
 void CheckFreeMemory() {
-  int16_t kb = shell::ReadSettingInt(shell::kSectionDebug, shell::kKeyRequiredMemory,
-                                     kDefaultRequiredMemoryKb);
-  uint32_t required = static_cast<uint32_t>(static_cast<uint16_t>(kb)) * 1024u;
-  if (win::GetFreeSpace(0) < required) ShowErrorMessage(kStrMemoryCritical);
+  if (FreeMemoryBelowRequired()) ShowErrorMessage(kStrMemoryCritical);
 }
 
 void DestroyObjectTable() { FreeChunks(Table()); }

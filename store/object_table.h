@@ -259,6 +259,14 @@ void BuildFreeIdBitmap(const uint32_t* usedIdMap, uint32_t count);
 void BuildFreeIdBitmapFromBits(const uint64_t* usedBits, uint32_t count);
 int16_t CreateObjectTable();
 int16_t object_table_create(uint32_t records);
+// object_table_create, but the records are left as the memory came: for a
+// load that writes the records it reads and then, before anything else
+// reads the table, clears the others with ClearObjectRecordsExcept.
+int16_t CreateUnclearedObjectTable(uint32_t records);
+// Clears every record of the table but those of the ids below `count`
+// whose bit is set (bit id % 64 of word id / 64: (count + 63) / 64 words;
+// none for a count of 0).
+void ClearObjectRecordsExcept(const uint64_t* keptBits, uint32_t count);
 int16_t GrowObjectTable(uint32_t newCapacity);
 void CheckFreeMemory();
 void DestroyObjectTable();

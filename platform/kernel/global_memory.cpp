@@ -55,6 +55,7 @@ struct GlobalState {
   long successesLeft = -1;  // -1: no fault
   bool byteLimitSet = false;
   DWORD byteLimit = 0;
+  int unclearedFill = -1;  // -1: uncleared blocks keep what they are given
 };
 
 // Bumped on every change that may move or shrink a block's bytes.
@@ -94,6 +95,16 @@ std::unique_ptr<BYTE[]> NewBytes(DWORD capacity) {
   return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[capacity]());
 }
 
+// The same for a caller that writes the first `size` bytes itself: only the
+// bytes past them are cleared, which growing the block in place shows.
+std::unique_ptr<BYTE[]> NewUnclearedBytes(const GlobalState& s, DWORD size, DWORD capacity) {
+  std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[capacity]);
+  if (!bytes) return bytes;
+  if (s.unclearedFill >= 0) std::memset(bytes.get(), s.unclearedFill, size);
+  std::memset(bytes.get() + size, 0, capacity - size);
+  return bytes;
+}
+
 void Unindex(GlobalState& s, GlobalBlock& b) {
   if (b.bytes) s.byAddress.erase(reinterpret_cast<uintptr_t>(b.bytes.get()));
 }
@@ -102,9 +113,7 @@ void Index(GlobalState& s, GlobalBlock& b, HGLOBAL h) {
   if (b.bytes) s.byAddress[reinterpret_cast<uintptr_t>(b.bytes.get())] = h;
 }
 
-}  // namespace
-
-HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+HGLOBAL AllocBlock(UINT flags, DWORD bytes, bool zero) {
   GlobalState& s = State();
   std::lock_guard<std::mutex> guard(s.mutex);
   bool moveable = (flags & GMEM_MOVEABLE) != 0;
@@ -124,7 +133,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     b.discarded = true;
   } else {
     b.capacity = RoundCapacity(bytes);
-    b.bytes = NewBytes(b.capacity);
+    b.bytes = zero ? NewBytes(b.capacity) : NewUnclearedBytes(s, bytes, b.capacity);
     if (!b.bytes) return 0;
     b.size = bytes;
   }
@@ -143,6 +152,10 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   s.liveBytes += bytes;
   return h;
 }
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) { return AllocBlock(flags, bytes, true); }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
   GlobalState& s = State();
@@ -293,6 +306,8 @@ void hmemcpy(void* dest, const void* src, LONG bytes) {
 }
 
 namespace detail {
+HGLOBAL GlobalAllocUncleared(UINT flags, DWORD bytes) { return AllocBlock(flags, bytes, false); }
+
 uint64_t SegmentGeneration() { return g_generation.load(std::memory_order_acquire); }
 
 BYTE* SegmentBytes(HGLOBAL segment, DWORD* size) {
@@ -333,6 +348,12 @@ void SetGlobalByteLimit(DWORD bytes) {
   s.byteLimit = bytes;
 }
 
+void SetUnclearedGlobalFill(int fill) {
+  GlobalState& s = State();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  s.unclearedFill = fill < 0 ? -1 : fill & 0xFF;
+}
+
 void ClearGlobalAllocFaults() {
   GlobalState& s = State();
   std::lock_guard<std::mutex> guard(s.mutex);
@@ -355,6 +376,7 @@ DWORD LiveGlobalBytes() {
 void ResetMemoryTesting() {
   ClearFreeSpace();
   ClearGlobalAllocFaults();
+  SetUnclearedGlobalFill(-1);
   SetLocalHeapBlocksApart(true);
 }
 

@@ -8,6 +8,12 @@
 
 namespace win::detail {
 
+// GlobalAlloc, except that the block's bytes are left as they were: for a
+// caller that writes every byte of the block before anything reads it, or
+// clears what it does not write. The bytes of the capacity past the size
+// are cleared all the same, so that growing the block shows zeros.
+HGLOBAL GlobalAllocUncleared(UINT flags, DWORD bytes);
+
 // The current bytes of a global block and their count; null for an invalid
 // or discarded handle. Does not lock. The pointer is good until the block is
 // resized or freed.

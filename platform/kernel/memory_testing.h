@@ -26,6 +26,10 @@ void SetGlobalByteLimit(DWORD bytes);
 // Ends both kinds of injected failure.
 void ClearGlobalAllocFaults();
 
+// Blocks given out uncleared from now on have their bytes set to `fill`
+// (its low byte), as memory used before would leave them; -1 ends it.
+void SetUnclearedGlobalFill(int fill);
+
 // Figures of the live global blocks (discarded ones count as blocks of 0).
 size_t LiveGlobalBlockCount();
 DWORD LiveGlobalBytes();

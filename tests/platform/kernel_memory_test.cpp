@@ -100,6 +100,30 @@ TEST_F(GlobalMemory, ReAllocKeepsContentsAndZeroesGrowth) {
   GlobalFree(h);
 }
 
+// An uncleared block keeps what its memory held (the fill stands for it),
+// but growing it in place or by a move still shows zeros past the old size,
+// and every other allocation is cleared as before.
+TEST_F(GlobalMemory, AnUnclearedBlockLeavesOnlyItsAskedBytesAsTheyWere) {
+  win::testing::SetUnclearedGlobalFill(0xA5);
+  HGLOBAL h = detail::GlobalAllocUncleared(GMEM_MOVEABLE, 37);  // capacity 64
+  HGLOBAL cleared = GlobalAlloc(GHND, 37);
+  ASSERT_NE(h, 0);
+  ASSERT_NE(cleared, 0);
+  EXPECT_EQ(GlobalSize(h), 37u);
+  const auto* c = static_cast<const BYTE*>(GlobalLock(cleared));
+  for (int i = 0; i < 37; ++i) ASSERT_EQ(c[i], 0) << i;
+  GlobalUnlock(cleared);
+  GlobalFree(cleared);
+  for (DWORD size : {DWORD{64}, DWORD{5000}}) {
+    ASSERT_EQ(GlobalReAlloc(h, size, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+    const auto* p = static_cast<const BYTE*>(GlobalLock(h));
+    for (int i = 0; i < 37; ++i) ASSERT_EQ(p[i], 0xA5) << size << " " << i;
+    for (DWORD i = 37; i < size; ++i) ASSERT_EQ(p[i], 0) << size << " " << i;
+    GlobalUnlock(h);
+  }
+  GlobalFree(h);
+}
+
 TEST_F(GlobalMemory, ModifyAndDiscard) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 10);
   EXPECT_EQ(GlobalReAlloc(h, 0, GMEM_MODIFY | GMEM_MOVEABLE | GMEM_DISCARDABLE), h);

@@ -20,6 +20,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/memory_testing.h"
 #include "platform/user/message_box.h"
 #include "resources/program_resources.h"
 #include "shell/settings_values.h"
@@ -90,6 +91,7 @@ class NativeFileTest : public ::testing::Test {
     FailNativeReadForTesting(0, 0);
     SetNativeReadPieceForTesting(0);
     SetUnclearedFillForTesting(-1);
+    win::testing::SetUnclearedGlobalFill(-1);
     win::UseRealClock();
     ClearHookTable();
   }
@@ -340,6 +342,22 @@ void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
+// Where a file of the current version holds its printer block, and where
+// its objects start: after the header, settings, fonts, colours, printer.
+size_t PrinterBlockAt(const std::vector<uint8_t>& b) {
+  size_t at = 16 + 218;
+  at += 4 + Get32(b, at);
+  return at + 96;
+}
+size_t ObjectsAt(const std::vector<uint8_t>& b) {
+  const size_t printer = PrinterBlockAt(b);
+  return printer + 4 + Get32(b, printer);
+}
+size_t FindText(const std::vector<uint8_t>& b, const std::string& text) {
+  auto it = std::search(b.begin(), b.end(), text.begin(), text.end());
+  EXPECT_NE(it, b.end()) << text;
+  return static_cast<size_t>(it - b.begin());
+}
 
 const Damage kDamages[] = {
     {"bad magic kind", 270, [](std::vector<uint8_t>& b, size_t) { b[4] = 'Q'; }},
@@ -379,11 +397,7 @@ TEST_F(NativeFileTest, DamagedFilesAreRefusedWholly) {
   BuildDocument();
   std::string good = Save("good.qvd");
   std::vector<uint8_t> original = ReadHostFile(good);
-  // Where the objects start: header, settings, fonts, colours, printer.
-  size_t at = 16 + 218;
-  at += 4 + Get32(original, at);
-  at += 96;
-  at += 4 + Get32(original, at);
+  const size_t at = ObjectsAt(original);
   for (const Damage& d : kDamages) {
     SCOPED_TRACE(d.name);
     std::vector<uint8_t> bytes = original;
@@ -451,16 +465,9 @@ TEST_F(NativeFileTest, FilesReadInPiecesOfAnySizeLoadAsReadWhole) {
 TEST_F(NativeFileTest, CutFilesAndFailedReadsAreRefusedInEveryPiece) {
   BuildDocument();
   const std::vector<uint8_t> original = ReadHostFile(Save("good.qvd"));
-  auto find = [&](const std::string& text) {
-    auto it = std::search(original.begin(), original.end(), text.begin(), text.end());
-    EXPECT_NE(it, original.end()) << text;
-    return static_cast<size_t>(it - original.begin());
-  };
-  size_t objects = 16 + 218;
-  objects += 4 + Get32(original, objects);
-  objects += 96;
-  const size_t printer = objects;
-  objects += 4 + Get32(original, objects);
+  auto find = [&](const std::string& text) { return FindText(original, text); };
+  const size_t printer = PrinterBlockAt(original);
+  const size_t objects = ObjectsAt(original);
   struct Cut {
     const char* name;
     size_t at;
@@ -508,6 +515,59 @@ TEST_F(NativeFileTest, CutFilesAndFailedReadsAreRefusedInEveryPiece) {
   SetNativeReadPieceForTesting(0);
   ASSERT_EQ(Load(host_ + "/failing.qvd"), 0);
   EXPECT_EQ(CountPages(), 2);
+}
+
+// A whole load writes the table's records it reads over memory it does not
+// clear first: loaded over memory left dirty on purpose, every record it
+// did not write (id 0, the gaps between the ids of the file, the ids past
+// its highest, a record cut short) must read as zero, whether the load ends
+// well or fails, and a good load must save what a load over clean memory
+// does.
+TEST_F(NativeFileTest, RecordsAWholeLoadDoesNotReadAreClearedOverDirtyMemory) {
+  std::vector<ObjectId> gaps;
+  for (int i = 0; i < 3; ++i) gaps.push_back(NewObjectId());
+  BuildDocument();
+  for (ObjectId id : gaps) MarkObjectIdFree(id);  // never linked: not written
+  const std::vector<uint8_t> original = ReadHostFile(Save("gaps.qvd"));
+  ASSERT_EQ(Load(host_ + "/gaps.qvd"), 0);
+  const std::vector<uint8_t> cleanSave = ReadHostFile(Save("clean.qvd"));
+  const size_t objects = ObjectsAt(original);
+  struct Case {
+    const char* name;
+    size_t length;  // of the file kept
+  };
+  const Case cases[] = {
+      {"the whole file", original.size()},
+      {"cut inside the third record", objects + 2 * (4 + kStoredRecordSize) + 4 + 50},
+      {"cut inside a text", FindText(original, "Polygon") + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool whole = c.length == original.size();
+    WriteHostFile(host_ + "/dirty.qvd", {original.begin(), original.begin() + static_cast<long>(c.length)});
+    win::ClearMessageBoxLog();
+    if (!whole) win::AnswerMessageBox("", win::IDOK);
+    win::testing::SetUnclearedGlobalFill(0xCC);
+    const int16_t result = Load(host_ + "/dirty.qvd");
+    win::testing::SetUnclearedGlobalFill(-1);
+    win::ClearMessageBoxAnswers();
+    EXPECT_EQ(result == 0, whole);
+    if (whole) {
+      for (ObjectId id : gaps) EXPECT_TRUE(IsObjectIdFree(id)) << id;
+    }
+    const uint32_t capacity = GetObjectTableCapacity();
+    uint32_t checked = 0;
+    for (ObjectId id = 0; id < capacity; ++id) {
+      if (id != 0 && !IsObjectIdFree(id)) continue;
+      ++checked;
+      const uint8_t* bytes = GetObjectRecord(id)->bytes;
+      for (int i = 0; i < kObjectRecordSize; ++i) ASSERT_EQ(bytes[i], 0) << id << " " << i;
+    }
+    EXPECT_GT(checked, kObjectTableChunk / 2);
+    if (whole) {
+      EXPECT_EQ(ReadHostFile(Save("dirty-saved.qvd")), cleanSave);
+    }
+  }
 }
 
 // Reading measures each text in its own font on the printer: a text must

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/kernel/memory_testing.h"
+#include "platform/user/message_box.h"
 #include "store/geometry.h"
 #include "store/memory_blocks.h"
 #include "store/object_tree.h"
@@ -479,6 +480,49 @@ TEST(ObjectTableMemory, LowFreeMemoryWarnsAndGoesOn) {
   EXPECT_EQ(boxes.count(), 2);
   EXPECT_EQ(GetObjectTableCapacity(), 992u);
   win::testing::ResetMemoryTesting();
+}
+
+// An uncleared table keeps the records whose bits are set below the count
+// and clears all others: the gaps in a word, the rest of the last word, and
+// everything past the count, across chunk boundaries.
+TEST(ObjectTableMemory, AnUnclearedTableClearsExactlyTheRecordsNotKept) {
+  ResetStoreWithRoot();
+  win::testing::SetUnclearedGlobalFill(0xCC);
+  const uint32_t capacity = 3 * kObjectTableChunk;
+  ASSERT_EQ(CreateUnclearedObjectTable(capacity), 1);
+  win::testing::ResetMemoryTesting();
+  ASSERT_EQ(GetObjectTableCapacity(), capacity);
+  const uint32_t count = kObjectTableChunk + 70;  // ends inside a word of the second chunk
+  std::vector<uint64_t> kept((count + 63) / 64, ~uint64_t{0});
+  kept[0] = 0xFFFF'0000'FFFF'FFFEull;        // id 0 and ids 32-47 are gaps
+  kept[kObjectTableChunk / 64] = 0x5555'5555'5555'5555ull;  // every other id over a chunk edge
+  kept.back() = ~uint64_t{0};              // bits past the count are not looked at
+  ClearObjectRecordsExcept(kept.data(), count);
+  for (uint32_t id = 0; id < capacity; ++id) {
+    const bool isKept = id < count && ((kept[id / 64] >> (id % 64)) & 1u);
+    const uint8_t want = isKept ? 0xCC : 0;
+    const uint8_t* bytes = GetObjectRecord(id)->bytes;
+    for (int i = 0; i < kObjectRecordSize; ++i) ASSERT_EQ(bytes[i], want) << id << " " << i;
+  }
+  // The low-memory warning waits for an answer with the new table made:
+  // whatever runs meanwhile must find its records cleared.
+  MessageBoxRecorder boxes;
+  bool clearedWhileShown = false;
+  win::AnswerMessageBoxIf(
+      [&](const win::MessageBoxRecord&) {
+        clearedWhileShown = GetObjectTableCapacity() == capacity;
+        for (ObjectId id = 0; id < capacity && clearedWhileShown; ++id)
+          clearedWhileShown = std::memcmp(GetObjectRecord(id), &detail::kZeroRecord, kObjectRecordSize) == 0;
+        return true;
+      },
+      win::IDOK);
+  win::testing::SetFreeSpace(100 * 1024);
+  win::testing::SetUnclearedGlobalFill(0xCC);
+  ASSERT_EQ(CreateUnclearedObjectTable(capacity), 1);
+  win::testing::ResetMemoryTesting();
+  EXPECT_EQ(boxes.count(), 1);
+  EXPECT_TRUE(clearedWhileShown);
+  ResetStoreWithRoot();
 }
 
 }  // namespace
