@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
@@ -82,8 +83,21 @@ std::string ProfileHostPath(LPCSTR file, bool forWriting) {
 // The same with every name as written (HostPathAsWritten).
 std::string ProfileHostPathAsWritten(LPCSTR file) {
   if (!file || !*file) return {};
-  if (std::strpbrk(file, "\\/:") == nullptr) return HostPathAsWrittenIn(WindowsDirectoryHost(false), file);
-  return HostPathAsWritten(file);
+  if (std::strpbrk(file, "\\/:") != nullptr) return HostPathAsWritten(file);
+  // A bare name in a given Windows directory always maps to the same path,
+  // and a program reads the same few files over and over: the last few
+  // mappings are kept, by the directory and the name.
+  struct Mapped {
+    std::string dir, file, host;
+  };
+  thread_local std::vector<Mapped> mapped;
+  std::string dir = WindowsDirectoryHost(false);
+  for (const Mapped& m : mapped)
+    if (m.file == file && m.dir == dir) return m.host;
+  std::string host = HostPathAsWrittenIn(dir, file);
+  if (mapped.size() >= 4) mapped.erase(mapped.begin());
+  mapped.push_back(Mapped{std::move(dir), file, host});
+  return host;
 }
 
 bool ReadWhole(const std::string& host, std::string* text) {
