@@ -128,15 +128,31 @@ struct MadeFrom {
 };
 MadeFrom g_madeFrom;
 
-bool SameStoredSetup(const StoredPrinterSetup& a, const StoredPrinterSetup& b) {
-  return a.device == b.device && a.driver == b.driver && a.port == b.port && a.deviceMode == b.deviceMode;
+// Whether a set-up block holds the stored set-up, compared where it lies.
+bool SetupBlockIs(store::DataHandle setup, const StoredPrinterSetup& stored) {
+  bool same = false;
+  const auto name = [](const char* held, const std::string& given) { return given == (held ? held : ""); };
+  WithPrinterSetup(setup, [&](PrinterSetup* s) {
+    if (!name(s->device, stored.device) || !name(s->driver, stored.driver) || !name(s->port, stored.port))
+      return;
+    if (!s->deviceMode) {
+      same = stored.deviceMode.empty();
+      return;
+    }
+    const uint32_t n = win::GlobalSize(s->deviceMode);
+    if (n != stored.deviceMode.size()) return;
+    if (const auto* p = static_cast<const uint8_t*>(win::GlobalLock(s->deviceMode))) {
+      same = n == 0 || std::memcmp(p, stored.deviceMode.data(), n) == 0;
+      win::GlobalUnlock(s->deviceMode);
+    }
+  });
+  return same;
 }
 
 // Whether the context and the font table in force were made from the
 // set-up as it now stands.
 bool MadeFromCurrentSetup() {
-  StoredPrinterSetup now;
-  return g_madeFrom.valid && GetStoredPrinterSetup(&now) && SameStoredSetup(now, g_madeFrom.setup) &&
+  return g_madeFrom.valid && SetupBlockIs(g_setup, g_madeFrom.setup) &&
          g_madeFrom.contextSerial == GetPrinterICSerial() && g_madeFrom.fontRows != 0 &&
          g_madeFrom.fontRows == engine::CurrentFontTable().rows;
 }
@@ -150,7 +166,9 @@ void FinishPrinterChange(bool sameContext, bool defaultPrinter) {
   engine::FontTable& table = engine::CurrentFontTable();
   if (!sameContext)
     engine::BuildFontTable(GetPrinterIC(), &table.rows, &table.count, &table.defaultIndex);
-  g_madeFrom.valid = GetStoredPrinterSetup(&g_madeFrom.setup);
+  // The same context was found made from the set-up in force: what it was
+  // made from stands as recorded.
+  if (!sameContext) g_madeFrom.valid = GetStoredPrinterSetup(&g_madeFrom.setup);
   g_madeFrom.defaultPrinter = defaultPrinter;
   g_madeFrom.contextSerial = GetPrinterICSerial();
   g_madeFrom.fontRows = table.rows;
@@ -180,8 +198,7 @@ bool DefaultPrinterInForce() {
       s->deviceMode = pd.hDevMode;
       pd.hDevMode = 0;
     });
-    StoredPrinterSetup would;
-    same = StoredSetupOf(now, &would) && SameStoredSetup(would, g_madeFrom.setup);
+    same = SetupBlockIs(now, g_madeFrom.setup);
     FreeSetupBlock(now);
   }
   if (pd.hDevMode) win::GlobalFree(pd.hDevMode);
@@ -241,30 +258,33 @@ void ValidatePrinterPort(char* port, uint32_t portSize, const char* nullPort) {
   ValidatePortIn(*win::ReadProfileLines("win.ini"), port, portSize, nullPort);
 }
 
-win::HINSTANCE LoadPrinterDriver(PrinterSetup* s) {
-  if (!s || !s->device || !s->driver || !s->port) return 0;
-  // WIN.INI lists the printers as they are now, as far as this device
-  // depends on them.
-  win::PublishPrinterDevicesFor(s->device);
-  // WIN.INI read once for all the keys looked at below.
-  const win::ProfileLines read = win::ReadProfileLines("win.ini");
-  const std::vector<win::profile::Line>& winIni = *read;
+namespace {
+
+// What WIN.INI makes of a device on a port: not listed there (or listed
+// without a port it can use), listed with the port given, or listed with
+// other ports only, the first of them to be used.
+struct DevicePort {
+  enum Use { kUnusable, kGivenPort, kFirstPort } use = kUnusable;
+  std::string first;
+};
+
+DevicePort FindDevicePort(const std::vector<win::profile::Line>& winIni, const char* device,
+                          const char* givenPort) {
   char keys[1024] = {};
-  if (win::ProfileStringFrom(winIni, "devices", nullptr, "No Devices", keys, sizeof keys) == 1023) return 0;
+  if (win::ProfileStringFrom(winIni, "devices", nullptr, "No Devices", keys, sizeof keys) == 1023) return {};
   char nullPort[64] = {};
   win::ProfileStringFrom(winIni, "windows", "NullPort", "None", nullPort, sizeof nullPort);
   char port[128] = {};
-  std::strncpy(port, s->port, sizeof port - 1);
+  std::strncpy(port, givenPort, sizeof port - 1);
   ValidatePortIn(winIni, port, sizeof port, nullPort);
   for (const char* key = keys; *key; key += std::strlen(key) + 1) {
-    if (strcasecmp(key, s->device) != 0) continue;
+    if (strcasecmp(key, device) != 0) continue;
     char value[256] = {};
     win::ProfileStringFrom(winIni, "devices", key, "", value, sizeof value);
     std::string entry = value;
     const size_t comma = entry.find(',');
-    if (comma == std::string::npos) return 0;
+    if (comma == std::string::npos) return {};
     std::string first, ports = entry.substr(comma + 1);
-    bool usable = false;
     for (size_t at = 0; at <= ports.size();) {
       size_t next = ports.find(',', at);
       if (next == std::string::npos) next = ports.size();
@@ -273,25 +293,53 @@ win::HINSTANCE LoadPrinterDriver(PrinterSetup* s) {
       one.erase(one.find_last_not_of(' ') + 1);
       at = next + 1;
       if (one.empty() || strcasecmp(one.c_str(), nullPort) == 0) continue;
+      if (strcasecmp(one.c_str(), port) == 0) return {DevicePort::kGivenPort, {}};
       if (first.empty()) first = one;
-      if (strcasecmp(one.c_str(), port) == 0) usable = true;
     }
-    if (!usable && !first.empty()) {
-      char* moved = CopyName(first.c_str());
-      if (!moved) return 0;
-      store::FreeFar(s->port);
-      s->port = moved;
-      usable = true;
-    }
-    if (!usable) return 0;
-    // Only the platform's own drivers are loaded: a driver a document names
-    // is never looked for as a library of its own.
-    const std::string file = std::string(s->driver) + ".DRV";
-    if (win::PrinterDriverDeviceMode(file.c_str()) == nullptr) return 0;
-    win::HINSTANCE module = win::LoadLibrary(file.c_str());
-    return module < 32 ? 0 : module;
+    if (first.empty()) return {};
+    return {DevicePort::kFirstPort, first};
   }
-  return 0;
+  return {};
+}
+
+// The answer last found, with the very WIN.INI lines it was found in. The
+// profile reader hands out the same lines while the file stays as it was,
+// and holding them here keeps that copy alive, so the same lines are the
+// same text and give the same answer; a changed file gives new lines.
+struct FoundDevicePort {
+  win::ProfileLines winIni;
+  std::string device, port;
+  DevicePort found;
+};
+
+const DevicePort& DevicePortIn(const win::ProfileLines& winIni, const char* device, const char* port) {
+  static auto* last = new FoundDevicePort;
+  if (last->winIni != winIni || last->device != device || last->port != port)
+    *last = FoundDevicePort{winIni, device, port, FindDevicePort(*winIni, device, port)};
+  return last->found;
+}
+
+}  // namespace
+
+win::HINSTANCE LoadPrinterDriver(PrinterSetup* s) {
+  if (!s || !s->device || !s->driver || !s->port) return 0;
+  // WIN.INI lists the printers as they are now, as far as this device
+  // depends on them.
+  win::PublishPrinterDevicesFor(s->device);
+  const DevicePort& found = DevicePortIn(win::ReadProfileLines("win.ini"), s->device, s->port);
+  if (found.use == DevicePort::kUnusable) return 0;
+  if (found.use == DevicePort::kFirstPort) {
+    char* moved = CopyName(found.first.c_str());
+    if (!moved) return 0;
+    store::FreeFar(s->port);
+    s->port = moved;
+  }
+  // Only the platform's own drivers are loaded: a driver a document names
+  // is never looked for as a library of its own.
+  const std::string file = std::string(s->driver) + ".DRV";
+  if (win::PrinterDriverDeviceMode(file.c_str()) == nullptr) return 0;
+  win::HINSTANCE module = win::LoadLibrary(file.c_str());
+  return module < 32 ? 0 : module;
 }
 
 win::HGLOBAL BuildDeviceMode(win::HINSTANCE driver, win::LPFNDEVMODE entry, win::HGLOBAL old,

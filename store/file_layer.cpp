@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/kernel/file_handles.h"
 #include "platform/kernel/kernel.h"
 #include "shell/string_loader.h"
 #include "platform/user/message_box.h"
@@ -104,11 +105,10 @@ int16_t FileGetPosition(win::HFILE file, int32_t* position) {
 
 int16_t FileGetLength(win::HFILE file, int32_t* length) {
   if (!IsOpenHandle(file)) return kFileIoError;
-  win::LONG at = win::_llseek(file, 0, 1);
-  if (at < 0) return kFileIoError;
-  win::LONG end = win::_llseek(file, 0, 2);
-  win::LONG back = win::_llseek(file, at, 0);
-  if (end < 0 || back < 0) return kFileIoError;
+  // The file's own status, not a seek to the end and back: the position
+  // stays where it is, and the length is the file's as it is now.
+  const win::LONG end = win::HandleFileLength(file);
+  if (end < 0) return kFileIoError;
   if (length) *length = end;
   return kFileOk;
 }

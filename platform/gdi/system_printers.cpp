@@ -223,12 +223,41 @@ std::vector<PrinterDevice> DevicesOf(const std::vector<std::string>& names) {
   return out;
 }
 
+bool SameDevices(const std::vector<PrinterDevice>& a, const std::vector<PrinterDevice>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].device != b[i].device || a[i].driver != b[i].driver || a[i].port != b[i].port) return false;
+  return true;
+}
+
+// The WIN.INI lines last found to hold the devices as published, with
+// nothing to write. The profile reader hands out the same lines for as long
+// as the file stays as it was, and keeping them here keeps that copy alive,
+// so the same lines are the same text: publishing the same devices onto
+// them again would write nothing, and they need no second look.
+struct AlreadyPublished {
+  ProfileLines lines;
+  std::vector<PrinterDevice> devices;
+};
+AlreadyPublished& Published() {
+  static auto* published = new AlreadyPublished;
+  return *published;
+}
+
 // WIN.INI read once and written only where it differs from the devices.
 void Publish(const std::vector<PrinterDevice>& devices) {
   PrinterList& list = List();
   if (list.holds > 0 && list.publishedInHold) return;
   const ProfileLines read = ReadProfileLines("win.ini");
+  if (list.holds > 0) list.publishedInHold = true;
+  AlreadyPublished& published = Published();
+  if (published.lines == read && SameDevices(published.devices, devices)) return;
   const std::vector<profile::Line>& lines = *read;
+  bool wrote = false;
+  const auto write = [&wrote](LPCSTR section, LPCSTR key, LPCSTR value) {
+    WriteProfileString(section, key, value);
+    wrote = true;
+  };
   // The machine's printers listed before and gone now leave the list.
   for (const std::string& key : profile::ListKeys(lines, "devices")) {
     const std::string value = profile::FindValue(lines, "devices", key).value_or("");
@@ -236,19 +265,24 @@ void Publish(const std::vector<PrinterDevice>& devices) {
     bool present = false;
     for (const PrinterDevice& d : devices)
       if (SameText(d.device, key.c_str())) present = true;
-    if (!present) WriteProfileString("devices", key.c_str(), nullptr);
+    if (!present) write("devices", key.c_str(), nullptr);
   }
   for (const PrinterDevice& d : devices) {
     std::string value = d.driver + "," + d.port;
     if (value != profile::FindValue(lines, "devices", d.device).value_or(""))
-      WriteProfileString("devices", d.device.c_str(), value.c_str());
-    if (!profile::FindValue(lines, "ports", d.port)) WriteProfileString("ports", d.port.c_str(), "");
+      write("devices", d.device.c_str(), value.c_str());
+    if (!profile::FindValue(lines, "ports", d.port)) write("ports", d.port.c_str(), "");
   }
   if (profile::FindValue(lines, "windows", "device").value_or("").empty()) {
     std::string value = std::string(kPdfPrinterDevice) + "," + kPdfPrinterDriver + "," + kPdfPrinterPort;
-    WriteProfileString("windows", "device", value.c_str());
+    write("windows", "device", value.c_str());
   }
-  if (list.holds > 0) list.publishedInHold = true;
+  if (wrote) {
+    published = AlreadyPublished{};
+  } else {
+    published.lines = read;
+    published.devices = devices;
+  }
 }
 
 }  // namespace

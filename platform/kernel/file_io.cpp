@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/kernel/file_errors.h"
+#include "platform/kernel/file_handles.h"
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
 
@@ -49,8 +50,10 @@ bool IsOurs(HFILE file) {
 int OpenHost(const std::string& host, int flags, mode_t mode = 0666) {
   int fd = open(host.c_str(), flags | O_CLOEXEC, mode);
   if (fd < 0) return -errno;
+  // A folder opens for reading only (asked to write, the system refuses it
+  // with EISDIR itself), so only a handle opened to read needs the look.
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if ((flags & O_ACCMODE) == O_RDONLY && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
     close(fd);
     return -EISDIR;
   }
@@ -239,6 +242,21 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
   off_t at = lseek(file, offset, whence);
   if (at < 0 || at > 0x7FFFFFFF) return -1;
   return static_cast<LONG>(at);
+}
+
+LONG HandleFileLength(HFILE file) {
+  if (!IsOurs(file)) return -1;
+  struct stat st;
+  if (fstat(file, &st) == 0 && S_ISREG(st.st_mode))
+    return st.st_size > 0x7FFFFFFF ? -1 : static_cast<LONG>(st.st_size);
+  // A device or a pipe tells no length in its status: its length is where
+  // a seek to the end lands, and the position is put back after.
+  const off_t at = lseek(file, 0, SEEK_CUR);
+  if (at < 0 || at > 0x7FFFFFFF) return -1;
+  const off_t end = lseek(file, 0, SEEK_END);
+  const off_t back = lseek(file, at, SEEK_SET);
+  if (end < 0 || back < 0 || end > 0x7FFFFFFF) return -1;
+  return static_cast<LONG>(end);
 }
 
 HFILE _lclose(HFILE file) {

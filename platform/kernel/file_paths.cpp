@@ -98,7 +98,8 @@ std::string Resolve(std::string resolved, const std::string& path) {
   // of the whole path answers for every component: the system walks each
   // prefix as written, so each of them exists, and the walk below would
   // keep every component as it is.
-  if (std::string exact = AsWritten(resolved, path); Exists(exact)) return exact;
+  const std::string exact = AsWritten(resolved, path);
+  if (Exists(exact)) return exact;
   bool missing = false;
   size_t pos = 0;
   while (pos < path.size()) {
@@ -108,7 +109,9 @@ std::string Resolve(std::string resolved, const std::string& path) {
     pos = next + 1;
     if (component.empty() || component == ".") continue;
     std::string candidate = resolved + "/" + component;
-    if (!missing && component != ".." && !Exists(candidate)) {
+    // Every name before this one found as written, the last name is the
+    // whole path just found missing: no second look.
+    if (!missing && component != ".." && (candidate == exact || !Exists(candidate))) {
       std::string match = MatchIgnoringCase(resolved, component);
       if (match.empty()) {
         missing = true;

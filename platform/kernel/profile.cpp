@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
@@ -82,8 +83,21 @@ std::string ProfileHostPath(LPCSTR file, bool forWriting) {
 // The same with every name as written (HostPathAsWritten).
 std::string ProfileHostPathAsWritten(LPCSTR file) {
   if (!file || !*file) return {};
-  if (std::strpbrk(file, "\\/:") == nullptr) return HostPathAsWrittenIn(WindowsDirectoryHost(false), file);
-  return HostPathAsWritten(file);
+  if (std::strpbrk(file, "\\/:") != nullptr) return HostPathAsWritten(file);
+  // A bare name in a given Windows directory always maps to the same path,
+  // and a program reads the same few files over and over: the last few
+  // mappings are kept, by the directory and the name.
+  struct Mapped {
+    std::string dir, file, host;
+  };
+  thread_local std::vector<Mapped> mapped;
+  std::string dir = WindowsDirectoryHost(false);
+  for (const Mapped& m : mapped)
+    if (m.file == file && m.dir == dir) return m.host;
+  std::string host = HostPathAsWrittenIn(dir, file);
+  if (mapped.size() >= 4) mapped.erase(mapped.begin());
+  mapped.push_back(Mapped{std::move(dir), file, host});
+  return host;
 }
 
 bool ReadWhole(const std::string& host, std::string* text) {
@@ -164,14 +178,24 @@ void Forget(const std::string& host) {
 
 ProfileLines LoadFromFile(const std::string& host, const struct stat* given = nullptr);
 
+// The lines of a file that is not there: none.
+ProfileLines MissingFile(const std::string& host) {
+  DropKeptCopy(host);
+  return std::make_shared<const std::vector<profile::Line>>();
+}
+
 // The lines of a profile file by its name. The file is looked for under
 // its name as written first: found there, that look-up is the one the
-// kept copy is checked by, and the names need no resolving.
+// kept copy is checked by, and the names need no resolving. Not found, and
+// no other name matches it ignoring case, it is the path just found
+// missing, which needs no second look.
 ProfileLines LoadNamedNow(LPCSTR file) {
   const std::string exact = ProfileHostPathAsWritten(file);
   struct stat st {};
   if (!exact.empty() && stat(exact.c_str(), &st) == 0) return LoadFromFile(exact, &st);
-  return LoadFromFile(ProfileHostPath(file, false));
+  const std::string host = ProfileHostPath(file, false);
+  if (!exact.empty() && host == exact) return MissingFile(host);
+  return LoadFromFile(host);
 }
 
 ProfileLines LoadNamed(LPCSTR file) {
@@ -188,10 +212,12 @@ ProfileLines LoadFromFile(const std::string& host, const struct stat* given) {
   ProfileCache& cache = Cache();
   struct stat st {};
   if (given) st = *given;
-  if (host.empty() || (!given && stat(host.c_str(), &st) != 0) || !S_ISREG(st.st_mode)) {
+  // Nothing there (a path that cannot be looked up cannot be opened either).
+  if (host.empty() || (!given && stat(host.c_str(), &st) != 0)) return MissingFile(host);
+  if (!S_ISREG(st.st_mode)) {
     DropKeptCopy(host);
     std::string text;
-    if (!host.empty()) ReadWhole(host, &text);  // a directory or device reads as whatever it gives
+    ReadWhole(host, &text);  // a directory or device reads as whatever it gives
     return std::make_shared<const std::vector<profile::Line>>(profile::Parse(text));
   }
   const FileState state{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};

@@ -17,6 +17,7 @@
 #include "platform/gdi/printer_list_testing.h"
 #include "platform/gdi/window_surface.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_testing.h"
 #include "platform/user/user.h"
 
 using namespace win;
@@ -528,6 +529,33 @@ TEST(Printer, PublishingDropsGoneMachinePrintersAndKeepsTheRest) {
   WriteProfileString("windows", "device", nullptr);
   PublishPrinterDevices();
   EXPECT_EQ(value("windows", "device"), "PDF Printer,PDFPRN,FILE:");
+}
+
+// A publish that found WIN.INI as it should be leaves it alone, and the
+// next one still looks at the file: a line another program took out in
+// between is put back, whether or not the file's times alone tell the
+// change.
+TEST(Printer, PublishingAgainSeesWinIniChangedByAnotherProgram) {
+  const std::string path = TempPath("win.ini");
+  for (int clockShift : {0, 60}) {
+    SCOPED_TRACE(clockShift);
+    win::testing::ShiftProfileClock(clockShift);
+    PublishPrinterDevices();
+    const std::string published = ReadAll(path);
+    PublishPrinterDevicesFor(kPdfPrinterDevice);
+    EXPECT_EQ(ReadAll(path), published);
+    const std::string line = std::string(kPdfPrinterDevice) + "=PDFPRN,FILE:";
+    const size_t at = published.find(line);
+    ASSERT_NE(at, std::string::npos);
+    std::string cut = published;
+    cut.erase(at, line.size());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << cut;
+    PublishPrinterDevicesFor(kPdfPrinterDevice);
+    char value[64] = {};
+    GetProfileString("devices", kPdfPrinterDevice, "(none)", value, sizeof value);
+    EXPECT_STREQ(value, "PDFPRN,FILE:");
+  }
+  win::testing::ShiftProfileClock(0);
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ TEST_F(Files, LopenOpensTheFileTheNamesResolveTo) {
     EXPECT_STREQ(buf, c.text);
     _lclose(f);
   }
-  EXPECT_EQ(_lopen("Case Dir", READ), HFILE_ERROR);  // a folder is no file
+  for (int mode : {READ, WRITE, READ_WRITE})
+    EXPECT_EQ(_lopen("Case Dir", mode), HFILE_ERROR) << mode;  // a folder is no file
 }
 
 TEST_F(Files, CurrentDriveAndDirectoryInDosForm) {
@@ -159,7 +160,10 @@ TEST_F(Files, OpenFileModesAndErrorCodes) {
       {"missing.txt", OF_EXIST, 2},
       {"nofolder\\missing.txt", OF_READ, 3},
       {"nofolder\\new.txt", OF_CREATE, 3},
-      {".", OF_READ, 5},
+      {".", OF_READ, 5},  // a folder is refused however it is opened
+      {".", OF_READWRITE, 5},
+      {".", OF_WRITE, 5},
+      {".", OF_CREATE, 5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OpenFile(c.path, &of, c.style), HFILE_ERROR) << c.path;

@@ -266,6 +266,39 @@ TEST_F(Profile, KeptCopySeesEveryChangeByAnotherProgram) {
   EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "kept.ini"), 5u);
 }
 
+// A file that is not there reads as empty, and whatever another program
+// then makes of its name is seen on the next read: the file made under
+// another case, taken away, made as named, left as a link to nothing.
+TEST_F(Profile, MissingFileIsLookedForOnEveryRead) {
+  const std::string asked = "late.ini";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    UINT expected;
+  } cases[] = {
+      {"missing", [] {}, 9},
+      {"made under another case", [&] { Put("[A]\r\nx=1\r\n", "LATE.INI"); }, 1},
+      {"taken away", [&] { std::remove((dir_ + "/LATE.INI").c_str()); }, 9},
+      {"made as named", [&] { Put("[A]\r\nx=2\r\n", asked); }, 2},
+      {"a link to nothing",
+       [&] {
+         std::remove((dir_ + "/" + asked).c_str());
+         fs::create_symlink(dir_ + "/nowhere.ini", dir_ + "/" + asked);
+       },
+       9},
+  };
+  for (int clockShift : {0, 60}) {
+    win::testing::ShiftProfileClock(clockShift);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (clockShift ? ", settled" : ""));
+      c.change();
+      EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, asked.c_str()), c.expected);
+      EXPECT_EQ(GetPrivateProfileInt("A", "x", 9, "LATE.ini"), c.expected);
+    }
+    std::remove((dir_ + "/" + asked).c_str());
+  }
+}
+
 // One piece of work under a read hold sees one state of each file: what
 // another program does meanwhile is seen once the hold ends, and a write
 // through the profile functions at once.

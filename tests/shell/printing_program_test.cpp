@@ -9,6 +9,8 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "platform/kernel/file_paths.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/memory_testing.h"
+#include "platform/kernel/profile_testing.h"
 #include "platform/user/message_box.h"
 #include "shell/command_router.h"
 #include "shell/diagram_changed.h"
@@ -341,6 +344,37 @@ TEST_F(PrintingTest, SameSetupAppliedAgainKeepsItsContextAndFonts) {
   apply(win::DMPAPER_LETTER);
   EXPECT_NE(shell::GetPrinterICSerial(), chosen);
   EXPECT_EQ(now().sheetWidth, letter);
+}
+
+// The same set-up applied again looks at WIN.INI as it is then: another
+// program making the device's only port the null port between two
+// documents sends the next one to the default printer, and putting it back
+// takes the document's printer again. Whether or not the file's times alone
+// tell the change.
+TEST_F(PrintingTest, SameSetupAppliedAgainSeesWinIniChangedInBetween) {
+  const std::vector<uint8_t> mode = ModeBytes(win::DMPAPER_A4);
+  auto apply = [&] {
+    shell::ApplyPrinterSetup("PDF Printer", "PDFPRN", "FILE:", mode.data(), static_cast<uint32_t>(mode.size()));
+    return SetupPaper();
+  };
+  const std::string winIni = WindowsDirectory() + "/win.ini";
+  auto rewrite = [&](const std::string& text) { std::ofstream(winIni, std::ios::binary | std::ios::trunc) << text; };
+  for (int clockShift : {0, 60}) {
+    SCOPED_TRACE(clockShift);
+    win::testing::ShiftProfileClock(clockShift);
+    EXPECT_EQ(apply(), win::DMPAPER_A4);
+    EXPECT_EQ(apply(), win::DMPAPER_A4);
+    std::ifstream in(winIni, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(before.find("[windows]"), std::string::npos);
+    std::string nulled = before;
+    nulled.insert(nulled.find("[windows]") + 9, "\nNullPort=FILE:");
+    rewrite(nulled);
+    EXPECT_EQ(apply(), win::DMPAPER_LETTER) << "no usable port: the default printer";
+    rewrite(before);
+    EXPECT_EQ(apply(), win::DMPAPER_A4);
+  }
+  win::testing::ShiftProfileClock(0);
 }
 
 // A document that names no printer gets the default printer: opened once,

@@ -83,6 +83,38 @@ TEST_F(FileLayerTest, ReadsReportShortfallAndEndOfFile) {
   EXPECT_TRUE(Boxes().empty()) << "primitives never show messages";
 }
 
+// The length is the file's as it is when asked: another program growing
+// or cutting the open file is seen, and the handle's position stays.
+TEST_F(FileLayerTest, LengthFollowsTheFileAsItIsNow) {
+  Write("g.bin", "abcdef");
+  win::HFILE f = -1;
+  ASSERT_EQ(OpenFileReadWrite(Lp(Path("g.bin")).c_str(), &f), kFileOk);
+  ASSERT_EQ(FileSetPosition(f, kSeekFromStart, 4), kFileOk);
+  struct Case {
+    const char* bytes;
+    int32_t length;
+  };
+  for (const Case& c : {Case{"abcdefghij", 10}, Case{"ab", 2}, Case{"", 0}, Case{"abcdefg", 7}}) {
+    Write("g.bin", c.bytes);  // through a handle of its own, as another program would
+    int32_t length = -1, position = -1;
+    EXPECT_EQ(FileGetLength(f, &length), kFileOk);
+    EXPECT_EQ(length, c.length) << c.bytes;
+    EXPECT_EQ(FileGetPosition(f, &position), kFileOk);
+    EXPECT_EQ(position, 4) << c.bytes;
+  }
+  EXPECT_EQ(CloseFile(f), kFileOk);
+  int32_t length = 5;
+  EXPECT_EQ(FileGetLength(f, &length), kFileIoError);  // closed: no longer a handle
+  EXPECT_EQ(length, 5);
+  // A device has no length in its status; a seek to its end gives one.
+  win::HFILE device = win::_lopen("/dev/null", win::READ);
+  ASSERT_NE(device, win::HFILE_ERROR);
+  length = -1;
+  EXPECT_EQ(FileGetLength(device, &length), kFileOk);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(CloseFile(device), kFileOk);
+}
+
 TEST_F(FileLayerTest, WritesCreateRenameDelete) {
   std::string a = Lp(Path("a.bin")), b = Lp(Path("b.bin"));
   ASSERT_EQ(FileCreateEmpty(a.c_str()), kFileOk);
